@@ -1,0 +1,62 @@
+# One static library per subsystem: ketrano_<name>, alias ketrano::<name>.
+# Sources are every .cpp below the subsystem's folder, so adding a file needs no
+# edit here; a folder with no sources yet becomes an interface library.
+
+set(KETRANO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wcast-qual -Wdouble-promotion)
+
+function(ketrano_apply_options target)
+  target_compile_options(${target} PRIVATE ${KETRANO_WARNINGS})
+  if(KETRANO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(KETRANO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(KETRANO_TEST_OPT)
+    add_compile_options(-O1)
+  endif()
+endif()
+
+function(ketrano_add_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(APPEND sources ${ARG_EXTRA_SOURCES})
+  if(sources)
+    add_library(ketrano_${name} STATIC ${sources})
+    target_include_directories(ketrano_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(ketrano_${name} PUBLIC ${ARG_DEPS})
+    ketrano_apply_options(ketrano_${name})
+  else()
+    add_library(ketrano_${name} INTERFACE)
+    target_include_directories(ketrano_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(ketrano_${name} INTERFACE ${ARG_DEPS})
+  endif()
+  add_library(ketrano::${name} ALIAS ketrano_${name})
+endfunction()
+
+# One GoogleTest executable per test folder: every .cpp below it.
+# LABEL is "headless" or "gui"; gui tests get their display from xvfb-run.
+function(ketrano_add_tests name)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL headless)
+  endif()
+  add_executable(ketrano_tests_${name} ${sources})
+  target_link_libraries(ketrano_tests_${name} PRIVATE ${ARG_DEPS} ketrano::test_support GTest::gmock GTest::gtest)
+  if(NOT ARG_LABEL STREQUAL "gui")
+    target_link_libraries(ketrano_tests_${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(ketrano_tests_${name} PRIVATE
+    KETRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    KETRANO_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/bench-data")
+  ketrano_apply_options(ketrano_tests_${name})
+  gtest_discover_tests(ketrano_tests_${name}
+    PROPERTIES LABELS ${ARG_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs every Debian package Ketrano and its tests need. Safe to run again.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  libwxgtk3.2-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
