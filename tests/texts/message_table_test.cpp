@@ -1,0 +1,239 @@
+#include "texts/languages.h"
+#include "texts/message_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// True when text is well-formed UTF-8 without control characters.
+bool is_clean_utf8(std::string_view text)
+{
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int follow = 0;
+    if (c < 0x20 || c == 0x7F)
+      return false;
+    if (c < 0x80)
+      follow = 0;
+    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+      follow = 1;
+    else if ((c & 0xF0) == 0xE0)
+      follow = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+      follow = 3;
+    else
+      return false;
+    if (follow > 0 && i + follow >= text.size())
+      return false;
+    for (int k = 1; k <= follow; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        return false;
+    i += follow + 1;
+  }
+  return true;
+}
+
+TEST(MessageTable, CapacitiesAndReservedIndices)
+{
+  // Buffer sizes by how many messages have them; reserved indices have none.
+  const std::map<int, int> expected_counts = {
+    {350, 484}, {100, 65}, {50, 23}, {200, 15}, {30, 14}, {150, 11},
+    {300, 5}, {500, 5}, {250, 1}, {600, 1}, {1000, 1}, {64, 1},
+  };
+  const std::set<int> reserved = {77, 139, 140, 141, 142, 143, 144, 145, 207, 252, 273, 277, 361,
+                                  392, 393, 394, 421, 503, 504, 507, 544, 583, 600, 601, 616, 617};
+  std::map<int, int> counts;
+  for (int i = 0; i < message_count; ++i) {
+    EXPECT_EQ(message_is_reserved(i), reserved.count(i) == 1) << i;
+    if (!message_is_reserved(i))
+      ++counts[static_cast<int>(message_capacity(i))];
+  }
+  EXPECT_EQ(counts, expected_counts);
+  EXPECT_EQ(message_capacity(msg_save_all), 64u);
+  EXPECT_EQ(message_capacity(-1), 0u);
+  EXPECT_EQ(message_capacity(message_count), 0u);
+}
+
+TEST(MessageTable, EnglishFillsEveryMessageExactly)
+{
+  load_texts_english();
+  std::set<int> written;
+  for (const t_message_entry& e : english_texts.entries) {
+    EXPECT_STREQ(message_texts[e.index], e.text) << e.index;
+    written.insert(e.index);
+  }
+  EXPECT_EQ(written.size(), 626u);
+  for (int i = 0; i < message_count; ++i) {
+    if (message_is_reserved(i)) {
+      EXPECT_STREQ(message_texts[i], "") << i;
+    }
+  }
+
+  // Texts whose bytes are easy to get wrong when typed in.
+  EXPECT_STREQ(message_texts[594],
+               "You may not have enough rights. Please check or change the working directory from menu "
+               "Settings | Working directory to a folder where you have rights to write (for instance c:\\temp).");
+  EXPECT_NE(std::strstr(message_texts[202], "edges  will"), nullptr);
+  EXPECT_EQ(std::strlen(message_texts[448]), 210u);
+  EXPECT_EQ(message_capacity(448), 1000u);
+  EXPECT_STREQ(message_texts[msg_printing], "Printing");
+  EXPECT_STREQ(message_texts[msg_centering], "Centering");
+
+  // Pairs of messages that share their English text.
+  for (auto [a, b] : {std::pair{16, 311}, {80, 418}, {114, 641}, {352, 569}, {366, 372}, {436, 463}, {482, 494}})
+    EXPECT_STREQ(message_texts[a], message_texts[b]) << a << " " << b;
+  EXPECT_STREQ(message_texts[482], "Length");
+}
+
+TEST(MessageTable, IndexOutsideTheTableReadsEmpty)
+{
+  load_texts_english();
+  EXPECT_STREQ(message_texts[-1], "");
+  EXPECT_STREQ(message_texts[message_count], "");
+}
+
+// Every language that the program holds: each text fits its buffer, is clean
+// UTF-8 on one line, and names only messages that exist. A language added to
+// the loader table is checked here without further work.
+TEST(LanguageTexts, EveryLanguageWritesOnlyItsOwnMessagesAndFits)
+{
+  std::set<const t_language_texts*> seen;
+  for (int k = 0; k < language_loader_count; ++k) {
+    const t_language_loader& loader = language_loaders[k];
+    if (loader.texts == nullptr || !seen.insert(loader.texts).second)
+      continue;
+    SCOPED_TRACE(loader.name);
+    EXPECT_TRUE(language_entries_are_valid(loader.texts->entries));
+    for (const t_message_entry& e : loader.texts->entries) {
+      ASSERT_NE(e.text, nullptr) << e.index;
+      EXPECT_FALSE(message_is_reserved(e.index)) << e.index;
+      EXPECT_LT(std::strlen(e.text), message_capacity(e.index)) << e.index;
+      EXPECT_TRUE(is_clean_utf8(e.text)) << e.index;
+    }
+    if (std::string_view(loader.name) == "English")
+      continue;
+    // Another language overlays English: each message it lacks keeps the
+    // English text, each one it has holds its own text.
+    load_texts_english();
+    load_language_texts(loader.name);
+    std::set<int> own;
+    for (const t_message_entry& e : loader.texts->entries)
+      own.insert(e.index);
+    for (const t_message_entry& e : english_texts.entries) {
+      if (own.count(e.index) == 0) {
+        EXPECT_STREQ(message_texts[e.index], e.text) << e.index;
+      }
+    }
+  }
+  EXPECT_TRUE(seen.count(&english_texts));
+}
+
+TEST(LanguageTexts, ValidityCheckRejectsBadEntries)
+{
+  const t_message_entry fits[] = {{msg_dot, "12345678901234567890123456789"}};
+  const t_message_entry too_long[] = {{msg_dot, "123456789012345678901234567890"}};
+  const t_message_entry reserved[] = {{77, ""}};
+  const t_message_entry out_of_range[] = {{message_count, "x"}};
+  const t_message_entry unordered[] = {{5, "a"}, {4, "b"}};
+  const t_message_entry repeated[] = {{4, "a"}, {4, "b"}};
+  const t_message_entry null_text[] = {{4, nullptr}};
+  EXPECT_TRUE(language_entries_are_valid(fits));
+  EXPECT_FALSE(language_entries_are_valid(too_long));
+  EXPECT_FALSE(language_entries_are_valid(reserved));
+  EXPECT_FALSE(language_entries_are_valid(out_of_range));
+  EXPECT_FALSE(language_entries_are_valid(unordered));
+  EXPECT_FALSE(language_entries_are_valid(repeated));
+  EXPECT_FALSE(language_entries_are_valid(null_text));
+}
+
+TEST(LanguageTexts, OverlayKeepsOtherMessagesAndShorterTextReadsWhole)
+{
+  load_texts_english();
+  const t_message_entry first_entries[] = {{msg_stop, "Halt die Arbeit"}, {msg_printing, "Drucken der Seiten"}};
+  const t_message_entry second_entries[] = {{msg_stop, "Stopp"}};
+  load_texts(t_language_texts{first_entries});
+  load_texts(t_language_texts{second_entries});
+  EXPECT_STREQ(message_texts[msg_stop], "Stopp");
+  EXPECT_STREQ(message_texts[msg_printing], "Drucken der Seiten");  // second lacks it
+  EXPECT_STREQ(message_texts[msg_start], "Start");                  // neither has it
+  load_texts_english();
+  EXPECT_STREQ(message_texts[msg_printing], "Printing");
+}
+
+TEST(LanguageTexts, OverLongTextIsCutAtACharacterBoundaryInsideItsBuffer)
+{
+  load_texts_english();
+  // 20 two-byte characters: 40 bytes for a 30-byte buffer. The cut must not
+  // split a character and must not touch the next message.
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += "\xC3\xA9";
+  const t_message_entry entries[] = {{msg_dot, text.c_str()}, {77, "reserved stays empty"}};
+  ASSERT_EQ(message_capacity(msg_dot), 30u);
+  load_texts(t_language_texts{entries});
+  EXPECT_EQ(std::string(message_texts[msg_dot]), text.substr(0, 28));
+  EXPECT_STREQ(message_texts[msg_dot + 1], "Space");
+  EXPECT_STREQ(message_texts[77], "");
+  load_texts_english();
+}
+
+TEST(LanguageSelection, PositionsInTheLanguageList)
+{
+  const struct {
+    const char* name;
+    int position;
+  } cases[] = {
+    {"English", 10}, {"Vietnamese", 36}, {"Afrikaans", 0}, {"Chinese (Traditional)", 5},
+    {"Chinese", 4},          // alias of the simplified texts
+    {"Romana", 27},          // Romanian is stored under this name
+    {"Romanian", -1}, {"Hindi", -1}, {"english", -1}, {"Czech ", -1}, {"", -1}, {nullptr, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(language_index(c.name), c.position) << (c.name ? c.name : "(null)");
+  for (int i = 0; i < language_count; ++i)
+    EXPECT_EQ(language_index(language_name_table[i]), i);
+}
+
+TEST(LanguageSelection, LoaderNamesCoverTheListPlusAliases)
+{
+  std::set<std::string> loader_names;
+  for (int k = 0; k < language_loader_count; ++k)
+    EXPECT_TRUE(loader_names.insert(language_loaders[k].name).second) << language_loaders[k].name;
+  for (int i = 0; i < language_count; ++i)
+    EXPECT_EQ(loader_names.count(language_name_table[i]), 1u) << language_name_table[i];
+  EXPECT_EQ(loader_names.count("Chinese"), 1u);
+  EXPECT_EQ(loader_names.count("Hindi"), 1u);
+  EXPECT_EQ(loader_names.size(), static_cast<std::size_t>(language_count) + 2);
+}
+
+TEST(LanguageSelection, UnknownNamesLoadEnglish)
+{
+  const t_message_entry other[] = {{msg_printing, "X"}, {msg_centering, "Y"}};
+  for (const char* name : {"", "english", "Romanian", "Czech ", "afrikaans", static_cast<const char*>(nullptr)}) {
+    load_texts(t_language_texts{other});
+    load_language_texts(name);
+    EXPECT_STREQ(message_texts[msg_printing], "Printing") << (name ? name : "(null)");
+    EXPECT_STREQ(message_texts[msg_centering], "Centering");
+  }
+}
+
+TEST(LanguageSelection, LanguagesWithoutTextsYetLoadEnglish)
+{
+  const t_message_entry other[] = {{msg_printing, "X"}};
+  for (int k = 0; k < language_loader_count; ++k) {
+    if (language_loaders[k].texts != nullptr)
+      continue;
+    load_texts(t_language_texts{other});
+    load_language_texts(language_loaders[k].name);
+    EXPECT_STREQ(message_texts[msg_printing], "Printing") << language_loaders[k].name;
+  }
+}
+
+} // namespace
