@@ -1,0 +1,82 @@
+#pragma once
+// Part orders, group orders, the driver's sorts and the searches' random
+// generator. Every search draws from its own seeded generator so that a run
+// with the same input and seed gives the same layouts on any thread.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engines/rectangular/rect_records.h"
+
+// Combined Tausworthe generator (LFSR113).
+struct t_random_generator {
+  std::uint32_t z1 = 987654321U, z2 = 987654321U, z3 = 987654321U, z4 = 987654321U;
+};
+
+void init_random_generator(t_random_generator& generator);
+// Words a*1000000 + 987654321 and b*1000000 + 987654321, wrapping in 32 bits.
+void seed_random_generator(t_random_generator& generator, std::int32_t a, std::int32_t b);
+double random_unit(t_random_generator& generator);  // [0, 1)
+int random_bit(t_random_generator& generator);
+int random_int(t_random_generator& generator, int a, int b);  // uniform in [a, b]
+double random_real(t_random_generator& generator, double a, double b);
+
+// Sorts of a part order (positions into parts) between low and high
+// inclusive; fit_count ascending comes first.
+void sort_order_by_area(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
+void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
+                               int high);
+void sort_order_by_shorter_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
+                                int high);
+void sort_order_by_length(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
+
+// Group orders: the order becomes the identity, then whole groups (runs of
+// equal length and width in list order) are moved together.
+void order_groups_by_count(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n);
+void order_groups_by_area(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n);
+void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n,
+                    t_random_generator& generator);
+
+// Driver sorts. The parallel arrays move along with the records.
+void sort_parts_by_area(std::vector<t_rect_part>& parts, std::vector<int>& order);
+void sort_stock_by_priority(std::vector<t_rect_stock>& stock, std::vector<int>& order);
+void sort_areas(std::vector<double>& areas, std::vector<int>& order);
+
+// The optimiser's own middle-pivot quicksort; compare(x, y) < 0 puts x first.
+// The key comparisons carry tolerances and are not strict weak orders, so
+// std::sort must not be used with them; this partition stays in bounds for any
+// comparison because each scan stops at an element the same pivot test
+// already accepted. on_swap(i, j) moves parallel arrays along.
+template <typename T, typename Compare, typename OnSwap>
+void rect_quicksort(std::vector<T>& items, int low, int high, Compare compare, OnSwap on_swap)
+{
+  while (low < high) {
+    const T pivot = items[static_cast<std::size_t>(low + (high - low) / 2)];
+    int i = low;
+    int j = high;
+    while (i <= j) {
+      while (i <= high && compare(items[static_cast<std::size_t>(i)], pivot) < 0)
+        ++i;
+      while (j >= low && compare(pivot, items[static_cast<std::size_t>(j)]) < 0)
+        --j;
+      if (i <= j) {
+        if (i != j) {
+          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+          on_swap(i, j);
+        }
+        ++i;
+        --j;
+      }
+    }
+    // Recurse into the smaller side and loop on the larger: bounded stack.
+    if (j - low < high - i) {
+      if (low < j)
+        rect_quicksort(items, low, j, compare, on_swap);
+      low = i;
+    } else {
+      if (i < high)
+        rect_quicksort(items, i, high, compare, on_swap);
+      high = j;
+    }
+  }
+}
