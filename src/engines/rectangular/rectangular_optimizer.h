@@ -1,0 +1,131 @@
+#pragma once
+// The rectangular sheet optimiser's job object and its flat interface: set
+// the counts, then the parts, stock sheets and parameters by index, call a
+// run entry, and read the sheet layouts inside the solution notification.
+// Everything is in scaled integer units except prices and areas.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engines/rectangular/block_search.h"
+#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular/rect_solution.h"
+#include "engines/rectangular/strategy_state.h"
+
+struct t_rectangular_optimizer {
+  t_rectangular_optimizer();
+  ~t_rectangular_optimizer();
+  t_rectangular_optimizer(const t_rectangular_optimizer&) = delete;
+  t_rectangular_optimizer& operator=(const t_rectangular_optimizer&) = delete;
+
+  std::int32_t candidate_accepted = 0;
+  std::uint8_t order_by_percent = 0;  // 0 candidates by covered area, 1 by covered percent
+  std::int32_t committed_sheet_count = 0;
+  std::int32_t current_stock = -1;  // sorted position of the sheet being tried
+  std::int32_t pass_count = 5;
+  t_layout_solution trial_solution;
+  std::vector<std::int32_t> strategy_to_trial_part;
+  std::vector<std::int32_t> strategy_to_part_index;
+  std::vector<std::int32_t> stock_order;  // sorted position -> job stock index
+  std::vector<std::int32_t> part_order;   // sorted position -> job part index
+  std::vector<std::int32_t> part_rank;    // job part index -> sorted position
+  t_strategy_state strategy;
+  t_layout_sheet best_sheet;       // totals of the pass's best candidate
+  t_layout_sheet candidate_sheet;  // totals of the candidate just reported
+  std::vector<std::uint8_t> part_in_pass;
+  std::vector<std::uint8_t> stock_in_pass;
+  std::int32_t repeat_count = 0;
+  t_notification active_progress;
+  t_cut_parameters parameters;
+  t_layout_solution best_solution;
+  t_rect_part_list parts, sorted_parts, trial_parts;
+  t_rect_stock_list stock, sorted_stock, trial_stock;
+  std::int32_t no_improvement_limit = 5;
+  // 1 when no run is under way; setting it during a run is the stop request,
+  // which may come from another thread.
+  std::atomic<bool> idle{true};
+  std::vector<std::int32_t> stock_group_last;  // sorted position of each group's last sheet
+  std::int32_t placed_part_count = 0;
+  double mutation_rate = 0.2;
+  std::uint8_t edge_to_edge = 0, multi_stage = 0, follow_contour = 0;
+  char version[20] = "4.7.7.0";
+  t_notification progress;  // called with the user data alone
+  t_notification solution;  // called once at the end of a run with parts and stock
+  t_divisor_table divisors;
+};
+
+void init_rectangular_optimizer(t_rectangular_optimizer& optimizer);
+void destroy_rectangular_optimizer(t_rectangular_optimizer& optimizer);
+
+void set_rect_progress_notification(t_rectangular_optimizer& o, void (*function)(void*), void* user_data);
+void set_rect_solution_notification(t_rectangular_optimizer& o, void (*function)(void*), void* user_data);
+
+// Job. Setters do nothing during a run, except the random seed and idle.
+void set_rect_part_count(t_rectangular_optimizer& o, int n);
+void set_rect_stock_count(t_rectangular_optimizer& o, int n);
+// Both return false when the part is refused: an index out of range, or a
+// length or width below 1 (such a part stays unplaced).
+bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width,
+                                 std::uint8_t allow_rotation, std::int64_t id);
+bool set_rect_part_with_grain(t_rectangular_optimizer& o, int i, int length, int width, std::uint8_t grain,
+                              std::int64_t id);
+// Returns the price. A sheet of length or width below 1 is kept at size 0,
+// so nothing is ever laid on it; negative trims become 0.
+double set_rect_stock(t_rectangular_optimizer& o, int i, int length, int width, int trim_top, int trim_left,
+                      int trim_bottom, int trim_right, double price, std::int64_t id, int priority,
+                      std::uint8_t grain);
+void set_rect_cutter_thickness(t_rectangular_optimizer& o, int value);
+void set_rect_minimal_break_width(t_rectangular_optimizer& o, int value);
+void set_rect_minimal_break_length(t_rectangular_optimizer& o, int value);
+void set_rect_optimization_level(t_rectangular_optimizer& o, int value);
+void set_rect_random_seed(t_rectangular_optimizer& o, int value);
+void set_rect_cut_all_strips_first(t_rectangular_optimizer& o, int value);
+void set_rect_first_direction_multi_stages(t_rectangular_optimizer& o, int value);
+void set_rect_only_same_size_in_strip(t_rectangular_optimizer& o, int value);
+void set_rect_single_piece_strips(t_rectangular_optimizer& o, int value);
+void set_rect_waste_type(t_rectangular_optimizer& o, int value);
+void set_rect_size_tolerance(t_rectangular_optimizer& o, int value);
+void set_rect_maximal_cut_length(t_rectangular_optimizer& o, int value);
+void set_rect_minimal_useful_size(t_rectangular_optimizer& o, int value);
+void set_rect_number_of_stages(t_rectangular_optimizer& o, int value);
+void set_rect_mutation_rate(t_rectangular_optimizer& o, double value);
+// Works at any time; during a run it asks the run to stop with the best
+// layout found so far. Safe to call from another thread.
+void set_rect_idle(t_rectangular_optimizer& o);
+
+// Run entries; each returns when the run is over.
+void run_rect_edge_to_edge(t_rectangular_optimizer& o);
+// Runs with no strategy selected: every sheet stays empty.
+void run_rect_without_strategy(t_rectangular_optimizer& o);
+
+// Result getters, valid inside the solution notification.
+void get_rect_result_sheet_count(const t_rectangular_optimizer& o, int& count);
+void get_rect_placed_part_count(const t_rectangular_optimizer& o, int& count);
+void get_rect_sheet_stock(const t_rectangular_optimizer& o, int i, int& stock_index, std::int64_t& stock_id);
+void get_rect_sheet_piece_count(const t_rectangular_optimizer& o, int i, int& count, int& stock_index,
+                                std::int64_t& stock_id);
+void get_rect_sheet_cut_count(const t_rectangular_optimizer& o, int i, int& count, int& stock_index,
+                              std::int64_t& stock_id);
+void get_rect_sheet_waste_count(const t_rectangular_optimizer& o, int i, int& count, int& stock_index,
+                                std::int64_t& stock_id);
+void get_rect_sheet_piece(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                          std::uint8_t& rotated, int& stock_index, int& part_index, std::int64_t& stock_id,
+                          std::int64_t& part_id);
+void get_rect_sheet_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                        int& thickness, int& level, int& stock_index, std::int64_t& stock_id);
+void get_rect_sheet_waste(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                          int& stock_index, std::int64_t& stock_id);
+void get_rect_sheet_waste_area(const t_rectangular_optimizer& o, int i, double& area, int& stock_index,
+                               std::int64_t& stock_id);
+void get_rect_sheet_cut_length(const t_rectangular_optimizer& o, int i, double& length, int& stock_index,
+                               std::int64_t& stock_id);
+void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& width, int& trim_top,
+                    int& trim_left, int& trim_bottom, int& trim_right, std::int64_t& id, int& priority,
+                    std::uint8_t& grain, double& price);
+const char* rect_optimizer_version_text(const t_rectangular_optimizer& o);
+// The result sheets themselves, for callers inside the notification that
+// want the whole records (the layout checker, the benchmark).
+const t_layout_solution& get_rect_best_solution(const t_rectangular_optimizer& o);
+
+// Driver steps.
+void run_rect_job(t_rectangular_optimizer& o);

@@ -1,0 +1,451 @@
+#include "engines/rectangular/strategy_state.h"
+
+#include <algorithm>
+
+#include "engines/rectangular/rect_fit.h"
+
+void init_strategy_state(t_strategy_state& state)
+{
+  init_cut_parameters(state.parameters);
+  state.parameters.optimization_level = 1;
+  state.parameters.cut_all_strips_first = 1;
+  state.parameters.number_of_stages = 2;
+  state.block_search.stop.store(true);
+  state.block_search.no_improvement_limit = 1;
+  state.block_search.mutation_rate = 0.1;
+  init_rect_stock(state.sheet);
+  state.result = t_strategy_sheet{};
+  state.second = t_strategy_sheet{};
+  state.parts.clear();
+  state.mutation_rate = 0.1;
+  state.idle.store(true);
+  state.stage_running = state.contour_running = state.edge_running = 0;
+  state.copy_count = 0;
+  state.no_improvement_limit = 1;
+  state.progress = t_notification{};
+  state.finished = t_notification{};
+}
+
+void destroy_strategy_state(t_strategy_state& state)
+{
+  free_strategy_sheet(state.result);
+  free_strategy_sheet(state.second);
+  state.block_search.best = t_block_candidate{};
+  state.block_search.best_layout = t_block_layout{};
+}
+
+void set_strategy_callbacks(t_strategy_state& state, void* user_data, void (*progress)(void*),
+                            void (*finished)(void*))
+{
+  state.progress = {progress, user_data};
+  state.finished = {finished, user_data};
+}
+
+void set_strategy_parameters(t_strategy_state& state, const t_cut_parameters& parameters)
+{
+  if (state.idle.load())
+    state.parameters = parameters;
+}
+
+void set_strategy_level(t_strategy_state& state, std::int32_t level)
+{
+  if (state.idle.load())
+    state.parameters.optimization_level = level <= 0 ? 1 : level;
+}
+
+void set_strategy_minimal_break_width(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.parameters.minimal_break_width = std::max(value, 0);
+}
+
+void set_strategy_minimal_break_length(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.parameters.minimal_break_length_2d = std::max(value, 0);
+}
+
+double set_strategy_mutation_rate(t_strategy_state& state, double rate)
+{
+  if (rate >= 0 && rate <= 1)
+    state.mutation_rate = rate;
+  return rate;
+}
+
+void set_strategy_no_improvement_limit(t_strategy_state& state, std::int32_t limit)
+{
+  state.no_improvement_limit = limit;
+}
+
+void set_strategy_sheet_length(t_strategy_state& state, std::int32_t length) { state.sheet.length = length; }
+
+void set_strategy_sheet_width(t_strategy_state& state, std::int32_t width)
+{
+  if (state.idle.load())
+    state.sheet.width = std::max(width, 0);
+}
+
+void set_strategy_trim_top(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.sheet.trim.top = std::max(value, 0);
+}
+
+void set_strategy_trim_left(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.sheet.trim.left = std::max(value, 0);
+}
+
+void set_strategy_trim_bottom(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.sheet.trim.bottom = std::max(value, 0);
+}
+
+void set_strategy_trim_right(t_strategy_state& state, std::int32_t value)
+{
+  if (state.idle.load())
+    state.sheet.trim.right = std::max(value, 0);
+}
+
+void set_strategy_part_count(t_strategy_state& state, std::int32_t n)
+{
+  if (!state.idle.load())
+    return;
+  state.parts.assign(n > 0 ? static_cast<std::size_t>(n) : 0U, t_rect_part{});
+  for (std::size_t i = 0; i < state.parts.size(); ++i) {
+    auto& part = state.parts[i];
+    part.length = part.width = 0;
+    part.allow_rotation = 0;
+    part.rotated = 0;
+    part.index = static_cast<std::int32_t>(i);
+    part.id = -1;
+    part.fit_count = 0;
+  }
+}
+
+// Shrinks the list to the entries the driver filled; a larger count than
+// the list holds is refused, so no entry past the end is ever read.
+void set_strategy_part_count_only(t_strategy_state& state, std::int32_t n)
+{
+  if (n >= 0 && static_cast<std::size_t>(n) <= state.parts.size())
+    state.parts.resize(static_cast<std::size_t>(n));
+}
+
+void set_strategy_part(t_strategy_state& state, std::int32_t i, std::int32_t length, std::int32_t width,
+                       std::uint8_t allow_rotation, std::int64_t id, std::int32_t fit_count, std::uint8_t rotated)
+{
+  if (!state.idle.load() || i < 0 || i >= state.part_count())
+    return;
+  auto& part = state.parts[static_cast<std::size_t>(i)];
+  part.length = length;
+  part.width = width;
+  part.allow_rotation = allow_rotation;
+  part.id = id;
+  part.fit_count = fit_count;
+  part.rotated = rotated;
+  part.index = i;
+}
+
+void stop_strategy(t_strategy_state& state)
+{
+  state.idle.store(true);
+  stop_block_search(state.block_search);
+}
+
+void reset_strategy_sheet(t_strategy_sheet& sheet)
+{
+  std::fill(sheet.per_part.begin(), sheet.per_part.end(), -1);
+  sheet.covered_area = sheet.area_max1 = sheet.area_max2 = sheet.area_max3 = sheet.waste_surface = 0;
+  sheet.pieces.clear();
+  sheet.cuts.clear();
+  sheet.wastes.clear();
+  sheet.copy_pieces.clear();
+  sheet.last_x = sheet.last_y = 0;
+}
+
+void free_strategy_sheet(t_strategy_sheet& sheet)
+{
+  const auto length = sheet.length, width = sheet.width;
+  sheet = t_strategy_sheet{};
+  sheet.length = length;
+  sheet.width = width;
+}
+
+void mirror_sheet_x(t_strategy_sheet& sheet, std::int32_t length)
+{
+  auto flip = [length](auto& item) {
+    const auto x1 = item.x1;
+    item.x1 = length - item.x2;
+    item.x2 = length - x1;
+  };
+  for (auto& waste : sheet.wastes)
+    flip(waste);
+  for (auto& piece : sheet.pieces)
+    flip(piece);
+  for (auto& cut : sheet.cuts) {
+    flip(cut);
+    if (layout_cut_is_vertical(cut)) {
+      cut.x1 -= cut.thickness;
+      cut.x2 -= cut.thickness;
+    }
+  }
+}
+
+void mirror_sheet_y(t_strategy_sheet& sheet, std::int32_t width)
+{
+  auto flip = [width](auto& item) {
+    const auto y1 = item.y1;
+    item.y1 = width - item.y2;
+    item.y2 = width - y1;
+  };
+  for (auto& waste : sheet.wastes)
+    flip(waste);
+  for (auto& piece : sheet.pieces)
+    flip(piece);
+  for (auto& cut : sheet.cuts) {
+    flip(cut);
+    if (layout_cut_is_horizontal(cut)) {
+      cut.y1 -= cut.thickness;
+      cut.y2 -= cut.thickness;
+    }
+  }
+}
+
+void remove_covered_cuts(t_strategy_sheet& sheet)
+{
+  const auto n = sheet.cuts.size();
+  std::vector<char> marked(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& a = sheet.cuts[i];
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j == i || marked[j])
+        continue;
+      const auto& b = sheet.cuts[j];
+      if (layout_cuts_equal(a, b) && marked[i])
+        continue;
+      const bool horizontal = layout_cut_is_horizontal(a) && layout_cut_is_horizontal(b) && a.y1 == b.y1 &&
+                              b.x1 >= a.x1 && b.x1 <= a.x2 && b.x2 >= a.x1 && b.x2 <= a.x2;
+      const bool vertical = layout_cut_is_vertical(a) && layout_cut_is_vertical(b) && a.x1 == b.x1 &&
+                            b.y1 >= a.y1 && b.y1 <= a.y2 && b.y2 >= a.y1 && b.y2 <= a.y2;
+      if (horizontal || vertical)
+        marked[j] = 1;
+    }
+  }
+  std::vector<t_layout_cut> kept;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!marked[i])
+      kept.push_back(sheet.cuts[i]);
+  sheet.cuts = std::move(kept);
+}
+
+namespace {
+
+void order_inside(const std::vector<t_layout_cut>& cuts, std::vector<char>& used, std::vector<std::size_t>& order,
+                  std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+  while (true) {
+    int h = -1;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      const auto& c = cuts[i];
+      if (used[i] || !layout_cut_is_horizontal(c) || c.x1 != x1 || c.x2 != x2 || c.y1 < y1 || c.y1 > y2)
+        continue;
+      if (h < 0 || c.y1 < cuts[static_cast<std::size_t>(h)].y1)
+        h = static_cast<int>(i);
+    }
+    bool vertical_at_end = false;
+    int v = -1;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      const auto& c = cuts[i];
+      if (used[i] || !layout_cut_is_vertical(c) || c.y1 != y1 || c.y2 != y2 || c.x1 < x1 || c.x1 > x2)
+        continue;
+      if (h >= 0 && c.x1 == x2)
+        vertical_at_end = true;
+      if (v < 0 || c.x1 < cuts[static_cast<std::size_t>(v)].x1)
+        v = static_cast<int>(i);
+    }
+    const bool take_vertical = (h < 0 || vertical_at_end) && v >= 0;
+    const int chosen = take_vertical ? v : h;
+    if (chosen < 0)
+      return;
+    const auto& c = cuts[static_cast<std::size_t>(chosen)];
+    used[static_cast<std::size_t>(chosen)] = 1;
+    order.push_back(static_cast<std::size_t>(chosen));
+    if (take_vertical) {
+      order_inside(cuts, used, order, x1, y1, c.x1, y2);
+      x1 = c.x1 + c.thickness;
+    } else {
+      order_inside(cuts, used, order, x1, y1, x2, c.y1);
+      y1 = c.y1 + c.thickness;
+    }
+    if (x1 > x2 || y1 > y2)
+      return;
+  }
+}
+
+}  // namespace
+
+bool order_cuts_for_guillotine(t_strategy_sheet& sheet, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                               std::int32_t y2)
+{
+  std::vector<char> used(sheet.cuts.size(), 0);
+  std::vector<std::size_t> order;
+  order_inside(sheet.cuts, used, order, x1, y1, x2, y2);
+  if (order.size() != sheet.cuts.size())
+    return false;
+  std::vector<t_layout_cut> ordered;
+  ordered.reserve(order.size());
+  for (auto i : order)
+    ordered.push_back(sheet.cuts[i]);
+  sheet.cuts = std::move(ordered);
+  return true;
+}
+
+void compute_copy_count(t_strategy_state& state)
+{
+  auto& sheet = state.result;
+  const auto pieces = sheet.pieces.size();
+  sheet.copy_pieces.clear();
+  // An empty layout has exactly one copy: matching "all of no pieces" would
+  // otherwise count copies for ever.
+  if (pieces == 0) {
+    state.copy_count = 1;
+    return;
+  }
+  std::int32_t c = 1;
+  std::vector<t_layout_piece> current(pieces);
+  bool complete = true;
+  while (complete) {
+    for (std::size_t j = 0; j < pieces; ++j) {
+      const auto& piece = sheet.pieces[j];
+      const auto& piece_part = state.parts[static_cast<std::size_t>(piece.part_index)];
+      int found = -1, match = 0;
+      for (std::size_t k = 0; k < state.parts.size(); ++k) {
+        if (sheet.per_part[k] != -1)
+          continue;
+        match = piece_matches_part(state.parts, static_cast<std::int32_t>(k), piece_part);
+        if (match != 0) {
+          found = static_cast<int>(k);
+          break;
+        }
+      }
+      if (found < 0) {
+        complete = false;
+        break;
+      }
+      sheet.per_part[static_cast<std::size_t>(found)] = c;
+      auto entry = piece;
+      entry.part_index = found;
+      entry.id = state.parts[static_cast<std::size_t>(found)].id;
+      entry.rotated = match == 1 ? piece.rotated : static_cast<std::uint8_t>(piece.rotated ^ 1U);
+      current[j] = entry;
+    }
+    if (complete) {
+      sheet.copy_pieces.insert(sheet.copy_pieces.end(), current.begin(), current.end());
+      ++c;
+    }
+  }
+  for (auto& entry : sheet.per_part)
+    if (entry == c)
+      entry = -1;
+  state.copy_count = c;
+}
+
+bool get_strategy_piece_of_copy(const t_strategy_state& state, std::int32_t j, std::int32_t c, t_layout_piece& piece)
+{
+  const auto& sheet = state.result;
+  const auto pieces = static_cast<std::int32_t>(sheet.pieces.size());
+  if (j < 0 || j >= pieces || c < 0 || c >= state.copy_count)
+    return false;
+  piece = sheet.pieces[static_cast<std::size_t>(j)];
+  if (c > 0) {
+    const auto& entry = sheet.copy_pieces[static_cast<std::size_t>((c - 1) * pieces + j)];
+    piece.part_index = entry.part_index;
+    piece.id = entry.id;
+    piece.rotated = entry.rotated;
+  }
+  return true;
+}
+
+std::int32_t get_strategy_copy_number(const t_strategy_state& state, std::int32_t part)
+{
+  if (part < 0 || static_cast<std::size_t>(part) >= state.result.per_part.size())
+    return -1;
+  return state.result.per_part[static_cast<std::size_t>(part)];
+}
+
+void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
+{
+  state.idle.store(false);
+  state.edge_running = 1;
+  const std::int32_t L = state.sheet.length, W = state.sheet.width;
+  auto& result = state.result;
+  result = t_strategy_sheet{};
+  result.length = L;
+  result.width = W;
+  result.part_count = state.part_count();
+  result.per_part.assign(state.parts.size(), -1);
+
+  t_layout_waste whole;
+  set_layout_waste(whole, 0, 0, L, W);
+  t_rect_part_list list;
+  std::int32_t capacity = 0;
+  build_fitting_part_list(state.parts, whole, list, capacity, state.sheet, state.parameters);
+
+  if (list.items.empty()) {
+    result.wastes.push_back(whole);
+  } else {
+    // The search keeps margins only at the far edges; a near trim is moved
+    // there and the layout mirrored back afterwards.
+    t_rect_stock search_sheet = state.sheet;
+    bool moved_top = false, moved_left = false;
+    if (search_sheet.trim.bottom == 0 && search_sheet.trim.top > 0) {
+      search_sheet.trim.bottom = search_sheet.trim.top;
+      search_sheet.trim.top = 0;
+      moved_top = true;
+    }
+    if (search_sheet.trim.right == 0 && search_sheet.trim.left > 0) {
+      search_sheet.trim.right = search_sheet.trim.left;
+      search_sheet.trim.left = 0;
+      moved_left = true;
+    }
+    t_strategy_sheet work;
+    work.length = L;
+    work.width = W;
+    work.part_count = list.count();
+    state.block_search.parameters = state.parameters;
+    state.block_search.no_improvement_limit = state.no_improvement_limit;
+    state.block_search.mutation_rate = state.mutation_rate;
+    run_block_search(state.block_search, work, list.items, search_sheet, sort_type, capacity, divisors,
+                     state.progress);
+    // Pieces name their entry in the state's part list from here on.
+    for (auto& piece : work.pieces)
+      piece.part_index = list.items[static_cast<std::size_t>(piece.part_index)].index;
+    result.pieces = std::move(work.pieces);
+    result.cuts = std::move(work.cuts);
+    result.wastes = std::move(work.wastes);
+    result.covered_area = work.covered_area;
+    result.area_max1 = work.area_max1;
+    result.area_max2 = work.area_max2;
+    result.area_max3 = work.area_max3;
+    result.waste_surface = work.waste_surface;
+    result.last_x = work.last_x;
+    result.last_y = work.last_y;
+    for (std::size_t e = 0; e < list.items.size() && e < work.per_part.size(); ++e)
+      if (work.per_part[e] == 0)
+        result.per_part[static_cast<std::size_t>(list.items[e].index)] = 0;
+    if (moved_top)
+      mirror_sheet_y(result, W);
+    if (moved_left)
+      mirror_sheet_x(result, L);
+    drop_empty_wastes(result.wastes);
+    remove_covered_cuts(result);
+    order_cuts_for_guillotine(result, 0, 0, L, W);
+  }
+  compute_copy_count(state);
+  state.idle.store(true);
+  state.finished.call();
+  free_strategy_sheet(result);
+  state.edge_running = 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Runs a rectangular job through the optimiser's flat interface, copies the
+// result sheets out inside the solution notification and checks them.
+#include <cstdint>
+#include <vector>
+
+#include "checks/rectangular_checker.h"
+#include "engines/rectangular/rectangular_optimizer.h"
+
+struct t_test_part {
+  int length, width;
+  std::uint8_t allow_rotation = 1;
+  std::uint8_t grain = rect_not_set;  // set: the part is set with a grain instead
+  int quantity = 1;
+};
+
+struct t_test_sheet {
+  int length, width;
+  t_rect_sides trim{};
+  int quantity = 1;
+  int priority = 0;
+  std::uint8_t grain = rect_not_set;
+};
+
+struct t_test_job {
+  std::vector<t_test_part> parts;
+  std::vector<t_test_sheet> stock;
+  int kerf = 0;
+  int level = 1;
+  int seed = 0;
+  int break_width = -1, break_length = -1;
+  void (*progress)(void*) = nullptr;  // called with the optimiser
+};
+
+struct t_test_result {
+  bool notified = false;
+  std::vector<t_layout_sheet> sheets;
+  int placed = 0;
+  int part_count = 0;
+  std::vector<t_rect_violation> violations;
+  t_rect_check_job check_job;
+};
+
+inline void rect_test_copy_result(void* data)
+{
+  auto* pair = static_cast<std::pair<t_rectangular_optimizer*, t_test_result*>*>(data);
+  pair->second->notified = true;
+  pair->second->sheets = get_rect_best_solution(*pair->first).sheets;
+  get_rect_placed_part_count(*pair->first, pair->second->placed);
+}
+
+inline t_test_result run_test_job(const t_test_job& job, t_rectangular_optimizer& o)
+{
+  t_test_result result;
+  int part_count = 0, stock_count = 0;
+  for (const auto& p : job.parts)
+    part_count += p.quantity;
+  for (const auto& s : job.stock)
+    stock_count += s.quantity;
+  set_rect_part_count(o, part_count);
+  set_rect_stock_count(o, stock_count);
+  int i = 0;
+  for (const auto& p : job.parts)
+    for (int q = 0; q < p.quantity; ++q, ++i) {
+      if (p.grain == rect_not_set)
+        set_rect_part_with_rotation(o, i, p.length, p.width, p.allow_rotation, 1000 + i);
+      else
+        set_rect_part_with_grain(o, i, p.length, p.width, p.grain, 1000 + i);
+      t_rect_part part;
+      part.length = p.length > 0 && p.width > 0 ? p.length : 0;
+      part.width = p.length > 0 && p.width > 0 ? p.width : 0;
+      part.allow_rotation = p.grain == rect_not_set ? p.allow_rotation : rect_not_set;
+      part.grain = p.grain;
+      part.index = i;
+      result.check_job.parts.push_back(part);
+    }
+  int m = 0;
+  for (const auto& s : job.stock)
+    for (int q = 0; q < s.quantity; ++q, ++m) {
+      set_rect_stock(o, m, s.length, s.width, s.trim.top, s.trim.left, s.trim.bottom, s.trim.right, 1.0, 500 + m,
+                     s.priority, s.grain);
+      t_rect_stock sheet;
+      sheet.length = s.length;
+      sheet.width = s.width;
+      sheet.trim = s.trim;
+      sheet.grain = s.grain;
+      sheet.index = m;
+      result.check_job.stock.push_back(sheet);
+    }
+  set_rect_cutter_thickness(o, job.kerf);
+  set_rect_optimization_level(o, job.level);
+  set_rect_random_seed(o, job.seed);
+  if (job.break_width >= 0)
+    set_rect_minimal_break_width(o, job.break_width);
+  if (job.break_length >= 0)
+    set_rect_minimal_break_length(o, job.break_length);
+  std::pair<t_rectangular_optimizer*, t_test_result*> data{&o, &result};
+  set_rect_solution_notification(o, rect_test_copy_result, &data);
+  set_rect_progress_notification(o, job.progress, &o);
+  run_rect_edge_to_edge(o);
+  set_rect_solution_notification(o, nullptr, nullptr);
+  result.part_count = part_count;
+  result.check_job.cutter_thickness = job.kerf;
+  result.violations = check_rect_layout(result.check_job, result.sheets, result.placed);
+  return result;
+}
+
+inline t_test_result run_test_job(const t_test_job& job)
+{
+  t_rectangular_optimizer o;
+  return run_test_job(job, o);
+}
