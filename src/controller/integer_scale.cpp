@@ -62,3 +62,42 @@ double scaled_integer_to_decimal(std::int64_t value, std::int32_t digits, std::i
     --quotient;
   return static_cast<double>(quotient) / static_cast<double>(power_of_ten(keep_digits));
 }
+
+bool scale_to_integer(const t_fraction& value, double& scale, std::int32_t& digits, t_fraction& failing)
+{
+  if (scale_value_to_integer(value.to_double(), scale, digits))
+    return true;
+  failing = value;
+  return false;
+}
+
+bool fits_scale_limit(const t_fraction& value, t_fraction& failing, double scale)
+{
+  if (value_fits_scale(value.to_double(), scale))
+    return true;
+  failing = value;
+  return false;
+}
+
+t_fraction scaled_integer_to_fraction(std::int64_t value, std::int32_t digits, bool as_fraction,
+                                      std::int32_t keep_digits)
+{
+  t_fraction result;
+  if (!as_fraction || digits <= 0) {
+    result.set_double(scaled_integer_to_decimal(value, digits, keep_digits));
+    return result;
+  }
+  const std::int64_t denominator = power_of_ten(digits);
+  // Dimensions are never negative; a negative value keeps its sign on the
+  // whole part, as the fraction's sign rule asks.
+  const std::int64_t magnitude = value < 0 ? -value : value;
+  const std::int64_t whole = magnitude / denominator;
+  result.whole = static_cast<double>(value < 0 ? -whole : whole);
+  result.numerator = magnitude % denominator;
+  result.denominator = denominator;
+  if (result.numerator == 0)
+    result.denominator = 1;
+  else
+    fraction_reduce(result);
+  return result;
+}

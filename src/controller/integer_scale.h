@@ -9,6 +9,8 @@
 // engines. Results come back as integers and are divided by the scale again;
 // that division rounds from the integer, in 64-bit, never by truncating a
 // double through a 32-bit integer (0.29 must not come back as 0.28).
+#include "foundation/fraction.h"
+
 #include <cstdint>
 
 // Largest scaled value an engine accepts; a value equal to it is accepted.
@@ -39,3 +41,19 @@ std::int64_t power_of_ten(std::int32_t digits);
 // to the exact quotient (scale 100, 29 gives 0.29; scale 10, 323 gives 32.3).
 // A negative `keep_digits` keeps every digit of the scale.
 double scaled_integer_to_decimal(std::int64_t value, std::int32_t digits, std::int32_t keep_digits = -1);
+
+// ---- The same on project values ------------------------------------------
+
+
+// `scale_value_to_integer` on a fraction's value (a true fraction is scaled
+// through its decimal value: 1/16 needs 10000). On failure `failing` := value.
+bool scale_to_integer(const t_fraction& value, double& scale, std::int32_t& digits, t_fraction& failing);
+
+// `value_fits_scale` on a fraction's value; on failure `failing` := value.
+bool fits_scale_limit(const t_fraction& value, t_fraction& failing, double scale);
+
+// An engine integer as a project value: a decimal rounded as
+// `scaled_integer_to_decimal` does, or, in a project written with true
+// fractions, the exact fraction value / 10^digits in lowest terms.
+t_fraction scaled_integer_to_fraction(std::int64_t value, std::int32_t digits, bool as_fraction,
+                                      std::int32_t keep_digits = -1);

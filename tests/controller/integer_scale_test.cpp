@@ -89,3 +89,52 @@ TEST(IntegerScale, IntegersComeBackRoundedNotTruncated)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IntegerScale, FractionsScaleThroughTheirValueAndReportTheFailingValue)
+{
+  t_fraction sixteenth;
+  sixteenth.numerator = 1;
+  sixteenth.denominator = 16;
+  double scale = 1.0;
+  std::int32_t digits = 0;
+  t_fraction failing;
+  ASSERT_TRUE(scale_to_integer(sixteenth, scale, digits, failing));
+  EXPECT_DOUBLE_EQ(scale, 10000.0);
+
+  t_fraction third;
+  third.numerator = 1;
+  third.denominator = 3;
+  scale = 1.0;
+  digits = 0;
+  EXPECT_FALSE(scale_to_integer(third, scale, digits, failing));
+  EXPECT_EQ(failing.numerator, 1);
+  EXPECT_EQ(failing.denominator, 3);
+
+  t_fraction big;
+  big.set_double(300000);
+  EXPECT_FALSE(fits_scale_limit(big, failing, 1000.0));
+  EXPECT_DOUBLE_EQ(failing.to_double(), 300000.0);
+}
+
+TEST(IntegerScale, IntegersBecomeExactFractionsInFractionalProjects)
+{
+  // Scale 10000: 625 is 1/16 with no whole part.
+  t_fraction f = scaled_integer_to_fraction(625, 4, true);
+  EXPECT_EQ(f.whole, 0.0);
+  EXPECT_EQ(f.numerator, 1);
+  EXPECT_EQ(f.denominator, 16);
+  f = scaled_integer_to_fraction(105000, 4, true);  // 10 1/2
+  EXPECT_EQ(f.whole, 10.0);
+  EXPECT_EQ(f.numerator, 1);
+  EXPECT_EQ(f.denominator, 2);
+  f = scaled_integer_to_fraction(120000, 4, true);  // whole
+  EXPECT_EQ(f.whole, 12.0);
+  EXPECT_EQ(f.numerator, 0);
+  f = scaled_integer_to_fraction(1237, 2, false, 1);
+  EXPECT_EQ(f.whole, 12.4);
+  EXPECT_EQ(f.numerator, 0);
+}
+
+}  // namespace
