@@ -3,6 +3,7 @@
 // stable in-place record sort. Plain free functions without state: the
 // engines call the compares from several threads at once.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
