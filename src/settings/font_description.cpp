@@ -1,0 +1,26 @@
+#include "settings/font_description.h"
+
+#include "settings/xml_values.h"
+
+bool write_font_description_xml(const t_font_description& font, pugi::xml_node element)
+{
+  write_text_xml(element, "name", font.face);
+  write_int_xml(element, "size", font.size);
+  write_int_xml(element, "bold", font.bold);
+  write_int_xml(element, "italic", font.italic);
+  return true;
+}
+
+bool read_font_description_xml(t_font_description& font, pugi::xml_node element)
+{
+  read_text_xml(element, "name", font.face);
+  int size = font_size_when_missing;
+  if (read_int_xml(element, "size", size) && (size < 1 || size > max_font_size))
+    size = font_size_when_missing;
+  font.size = size;
+  if (!read_flag_xml(element, "bold", font.bold))
+    font.bold = 0;
+  if (!read_flag_xml(element, "italic", font.italic))
+    font.italic = 0;
+  return true;
+}
