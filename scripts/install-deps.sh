@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libwxgtk3.2-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick locales
 )
 missing=()
 for p in "${packages[@]}"; do
