@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -214,5 +215,33 @@ TEST(number_text, time_stamp_shape)
             EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
         else
             EXPECT_EQ(stamp[i], '_') << stamp;
+    }
+}
+
+TEST(fraction_text, random_texts_never_misbehave)
+{
+    // Random texts from the characters that matter to the reader: whatever
+    // they hold, parsing ends, and an accepted text gives a finite value
+    // whose own text reads back to the same value.
+    const std::string alphabet = "0123456789 /.-+eEinfa\t\r\nx";
+    std::mt19937 gen(31);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int n = static_cast<int>(gen() % 14);
+        for (int k = 0; k < n; ++k)
+            text += alphabet[gen() % alphabet.size()];
+        SCOPED_TRACE(text);
+        t_fraction f;
+        if (!parse_fraction_text(f, text.c_str()))
+            continue;
+        ASSERT_TRUE(std::isfinite(f.whole));
+        ASSERT_NE(f.denominator, 0);
+        t_fraction back;
+        ASSERT_TRUE(parse_fraction_text(back, fraction_to_narrow_text(f).c_str()));
+        EXPECT_EQ(back.numerator, f.numerator);
+        if (f.numerator != 0) {
+            EXPECT_EQ(back.denominator, f.denominator);
+        }
+        EXPECT_NEAR(back.to_double(), f.to_double(), 1e-6 * (1 + std::fabs(f.to_double())));
     }
 }

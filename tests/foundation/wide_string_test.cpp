@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <random>
 #include <string>
 
 namespace {
@@ -163,4 +164,33 @@ TEST(wide_string, invalid_bytes_are_reported_not_fatal)
     EXPECT_EQ(bytes, "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(wide_to_utf8(L"\u00e4", bytes));
     EXPECT_EQ(bytes, "\xC3\xA4");
+}
+
+TEST(wide_string, utf8_round_trip_of_random_code_points)
+{
+    std::mt19937 gen(5);
+    for (int i = 0; i < 500; ++i) {
+        std::wstring text;
+        for (int k = 0; k < 8; ++k) {
+            char32_t c = gen() % 0x110000;
+            if (c >= 0xD800 && c <= 0xDFFF)
+                c = 0x41;
+            text.push_back(static_cast<wchar_t>(c));
+        }
+        std::string bytes;
+        ASSERT_TRUE(wide_to_utf8(text, bytes));
+        std::wstring back;
+        ASSERT_TRUE(utf8_to_wide(bytes, back));
+        EXPECT_EQ(back, text);
+    }
+    // Random bytes decode without fault, and what they decode to encodes again.
+    for (int i = 0; i < 2000; ++i) {
+        std::string bytes;
+        for (int k = 0; k < 10; ++k)
+            bytes.push_back(static_cast<char>(gen() & 0xFF));
+        std::wstring decoded;
+        utf8_to_wide(bytes, decoded);
+        std::string again;
+        EXPECT_TRUE(wide_to_utf8(decoded, again));
+    }
 }
