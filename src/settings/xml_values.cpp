@@ -26,7 +26,10 @@ std::string format_double_text(double value)
   // Large enough for any fixed six-decimal double (up to ~1e308).
   char buffer[400];
   auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  if (fixed.ec == std::errc()) {
+  // Six decimals as long as they are exact and the text stays within the 24
+  // characters files have always had for a number; huge values would
+  // otherwise spell out hundreds of digits.
+  if (fixed.ec == std::errc() && fixed.ptr - buffer <= 24) {
     double back = 0;
     auto parsed = std::from_chars(buffer, fixed.ptr, back);
     if (parsed.ec == std::errc() && back == value)

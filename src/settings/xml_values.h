@@ -13,7 +13,8 @@
 std::string format_int_text(long long value);
 
 // Double text as written: six decimals ("%lf") when they give back the same
-// value, otherwise the shortest text that does, so no value is lost.
+// value within 24 characters, otherwise the shortest text that does, so no
+// value is lost and no number is cut.
 std::string format_double_text(double value);
 
 // Base-10 integer at the start of the text (after blanks, with an optional
