@@ -1,0 +1,46 @@
+#pragma once
+// The cutting-pattern linear programme: how often each pattern is cut so that
+// every piece kind is cut at least as often as demanded, at least total cost.
+//   minimise sum_j cost[j] x[j]  s.t.  sum_j q[j][k] x[j] >= demand[k], x >= 0
+
+#include "engines/linear/bar_records.h"
+#include "engines/linear/simplex.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One column: a pattern cut from one stock kind.
+struct t_cutting_pattern {
+    std::int32_t merged_stock = -1;       // stock kind, -1 unset
+    std::vector<std::int32_t> quantities; // pieces of each kind
+    double repetitions = 0.0;             // the LP's value of the column
+    double waste = 0.0;
+    double utilized_length = 0.0;
+    double shadow_cost = 0.0; // value under the dual prices when priced
+};
+
+t_cutting_pattern make_cutting_pattern(int kinds);
+void reset_cutting_pattern(t_cutting_pattern& p);
+bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern& b);
+
+// A pattern with the bar it was read from.
+struct t_pool_pattern {
+    t_cutting_pattern pattern;
+    std::optional<t_solution_bar> source;
+};
+
+// Solves the pattern LP, then rounds by fixing the first fractional basic
+// pattern to its floor and solving again, up to `node_budget` nodes; when the
+// budget runs out the root solution stands. Returns the status of the solve
+// whose values were written:
+// - optimal: repetitions and duals written;
+// - not_optimal: repetitions of a feasible (not proven optimal) basis written,
+//   duals left as they were, since pricing on them would mislead;
+// - anything else: nothing written.
+// A pattern the solution does not use keeps its repetitions; callers zero them.
+t_lp_status solve_patterns_with_rounding(t_simplex_solver& solver,
+                                         std::vector<t_cutting_pattern>& patterns, int m,
+                                         const std::vector<double>& cost,
+                                         const std::vector<double>& demand, int node_budget,
+                                         std::vector<double>& duals);
