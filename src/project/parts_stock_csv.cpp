@@ -1,0 +1,342 @@
+#include "project/parts_stock_csv.h"
+
+#include "project/csv_text.h"
+#include "project/file_output.h"
+#include "project/xml_fields.h"
+#include "texts/message_table.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+// ---- writing ----
+
+std::string title(int message)
+{
+  return message_texts[message];
+}
+
+std::string side_title(int message, int side)
+{
+  static const int sides[4] = {msg_top, msg_left, msg_bottom, msg_right};
+  return title(message) + " " + title(sides[side]);
+}
+
+// ---- reading ----
+
+struct t_csv_record {
+  int line = 0;  // 1-based line where the record starts
+  std::vector<std::string> fields;
+};
+
+// Splits delimited text into records: a field starting with a quote runs to
+// the closing quote ("" inside is one quote) and may hold separators and
+// line breaks; lines end at LF, CR LF or a lone CR; a byte-order mark at the
+// start is skipped; a last line without a line break is a record too.
+std::vector<t_csv_record> split_records(std::string_view text, char separator)
+{
+  std::vector<t_csv_record> records;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    text.remove_prefix(3);
+  int line = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    t_csv_record record;
+    record.line = line;
+    std::string field;
+    bool record_done = false;
+    while (!record_done) {
+      field.clear();
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        while (i < text.size()) {
+          if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+              field += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (text[i] == '\n')
+            ++line;
+          field += text[i++];
+        }
+      }
+      // Unquoted text, or what follows a closing quote.
+      while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
+        field += text[i++];
+      record.fields.push_back(field);
+      if (i >= text.size()) {
+        record_done = true;
+      } else if (text[i] == separator) {
+        ++i;
+      } else {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+          ++i;
+        ++i;
+        ++line;
+        record_done = true;
+      }
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// A number cell with either '.' or ',' as decimal point (a fraction text
+// never holds a comma).
+std::string number_text(std::string_view cell, char decimal_separator)
+{
+  std::string text(trimmed(cell));
+  for (char& c : text)
+    if (c == decimal_separator || c == ',')
+      c = '.';
+  return text;
+}
+
+bool read_fraction_cell(std::string_view cell, char decimal_separator, t_fraction& value)
+{
+  const std::string text = number_text(cell, decimal_separator);
+  return parse_fraction_value_text(text.c_str(), value);
+}
+
+bool read_int_cell(std::string_view cell, std::int64_t low, std::int64_t high, std::int64_t& value)
+{
+  const std::string text(trimmed(cell));
+  const auto parsed = parse_leading_integer(text);
+  if (!parsed || *parsed < low || *parsed > high)
+    return false;
+  // The whole cell must be the number.
+  std::size_t digits = 0;
+  while (digits < text.size() && (text[digits] == '-' || text[digits] == '+' || (text[digits] >= '0' && text[digits] <= '9')))
+    ++digits;
+  if (digits != text.size())
+    return false;
+  value = *parsed;
+  return true;
+}
+
+bool all_empty(const t_csv_record& record)
+{
+  for (const std::string& field : record.fields)
+    if (!trimmed(field).empty())
+      return false;
+  return true;
+}
+
+constexpr std::int64_t k_int32_max = std::numeric_limits<std::int32_t>::max();
+
+// Fills `part` from one record; the index of the first invalid field, or -1.
+int fill_part(t_part& part, const t_csv_record& record)
+{
+  const auto& f = record.fields;
+  const auto has = [&](std::size_t k) { return k < f.size() && !trimmed(f[k]).empty(); };
+  std::int64_t integer = 0;
+  if (has(0) && (!read_fraction_cell(f[0], '.', part.length) || !part.length.is_greater_than_double(0)))
+    return 0;
+  if (!has(0))
+    return 0;
+  if (has(1) && (!read_fraction_cell(f[1], '.', part.width) || part.width.is_less_than_double(0)))
+    return 1;
+  if (has(2)) {
+    if (!read_int_cell(f[2], 1, k_int32_max, integer))
+      return 2;
+    part.quantity = static_cast<std::int32_t>(integer);
+  }
+  if (f.size() > 3)
+    part.material = wide_text(f[3]);
+  if (has(4)) {
+    if (!read_int_cell(f[4], -1, 2, integer))
+      return 4;
+    part.allow_rotation = integer < 0 ? 255 : (integer > 0 ? 1 : 0);
+  }
+  if (f.size() > 5)
+    part.label = wide_text(f[5]);
+  t_wide_string* names[4] = {&part.edge_band.top_name, &part.edge_band.left_name, &part.edge_band.bottom_name,
+                             &part.edge_band.right_name};
+  for (std::size_t k = 0; k < 4; ++k)
+    if (f.size() > 6 + k)
+      *names[k] = wide_text(f[6 + k]);
+  t_fraction* grinding[4] = {&part.grinding.top_thick, &part.grinding.left_thick, &part.grinding.bottom_thick,
+                             &part.grinding.right_thick};
+  for (std::size_t k = 0; k < 4; ++k)
+    if (has(10 + k) && (!read_fraction_cell(f[10 + k], '.', *grinding[k]) || grinding[k]->is_less_than_double(0)))
+      return static_cast<int>(10 + k);
+  if (f.size() > 14)
+    part.customer = wide_text(f[14]);
+  if (has(15)) {
+    if (!read_int_cell(f[15], -1, 2, integer))
+      return 15;
+    part.grain = static_cast<std::uint8_t>(integer & 0xff);
+  }
+  if (has(16)) {
+    if (!read_int_cell(f[16], 0, k_int32_max, integer))
+      return 16;
+    part.color = static_cast<std::int32_t>(integer);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool export_parts_csv(const t_parts_list& list, const std::string& path, char separator, char decimal_separator,
+                      bool header)
+{
+  t_csv_text out(separator, decimal_separator);
+  out.byte_order_mark();
+  if (header) {
+    for (int message : {msg_length_482, msg_width, msg_quantity, msg_material, msg_allow_rotation, msg_label})
+      out.text_field(title(message));
+    for (int side = 0; side < 4; ++side)
+      out.text_field(side_title(msg_edge_bands, side));
+    for (int side = 0; side < 4; ++side)
+      out.text_field(side_title(msg_grinding, side));
+    for (int message : {msg_customer, msg_texture, msg_color})
+      out.text_field(title(message));
+    out.end_record();
+  }
+  for (const t_part& part : list.parts) {
+    out.fraction_field(part.length);
+    out.fraction_field(part.width);
+    out.int_field(part.quantity);
+    out.text_field(utf8_text(part.material));
+    out.int_field(static_cast<std::int8_t>(part.allow_rotation));
+    out.text_field(utf8_text(part.label));
+    for (const t_wide_string* name : {&part.edge_band.top_name, &part.edge_band.left_name,
+                                      &part.edge_band.bottom_name, &part.edge_band.right_name})
+      out.text_field(utf8_text(*name));
+    for (const t_fraction* thick : {&part.grinding.top_thick, &part.grinding.left_thick,
+                                    &part.grinding.bottom_thick, &part.grinding.right_thick})
+      out.fraction_field(*thick);
+    out.text_field(utf8_text(part.customer));
+    out.int_field(static_cast<std::int8_t>(part.grain));
+    out.int_field(part.color);
+    out.end_record();
+  }
+  return write_file_atomically(path, out.text());
+}
+
+bool export_stock_csv(const t_stock_list& list, const std::string& path, char separator, char decimal_separator,
+                      bool header)
+{
+  t_csv_text out(separator, decimal_separator);
+  out.byte_order_mark();
+  if (header) {
+    for (int message :
+         {msg_length_482, msg_width, msg_quantity, msg_material, msg_texture, msg_label, msg_price, msg_priority})
+      out.text_field(title(message));
+    out.end_record();
+  }
+  for (const t_stock& entry : list.stock) {
+    out.fraction_field(entry.length);
+    out.fraction_field(entry.width);
+    out.int_field(entry.quantity);
+    out.text_field(utf8_text(entry.material));
+    out.int_field(static_cast<std::int8_t>(entry.grain));
+    out.text_field(utf8_text(entry.label));
+    out.double_field(entry.price);
+    out.int_field(entry.priority);
+    out.end_record();
+  }
+  return write_file_atomically(path, out.text());
+}
+
+t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string& path, char separator)
+{
+  t_csv_import_result result;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    result.status = t_csv_import_status::cannot_open;
+    return result;
+  }
+  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    result.status = t_csv_import_status::cannot_open;
+    return result;
+  }
+
+  std::vector<t_part> parts;
+  bool first = true;
+  for (const t_csv_record& record : split_records(content, separator)) {
+    if (all_empty(record))
+      continue;
+    t_part part;
+    const int bad = fill_part(part, record);
+    if (bad >= 0) {
+      t_fraction probe;
+      // Only the very first record may be the column titles.
+      if (first && bad == 0 && !trimmed(record.fields[0]).empty()
+          && !read_fraction_cell(record.fields[0], '.', probe)) {
+        first = false;
+        continue;
+      }
+      result.status = t_csv_import_status::invalid_value;
+      result.line = record.line;
+      result.column = bad;
+      return result;
+    }
+    first = false;
+    part.row_index = static_cast<std::int32_t>(parts.size());
+    parts.push_back(std::move(part));
+  }
+  list.parts = std::move(parts);
+  list.up_to_date = 0;
+  return result;
+}
+
+void t_parts_list::load_from_table(const t_text_table& table, const char* row_flags,
+                                   const t_parts_table_columns& columns, char decimal_separator)
+{
+  clear();
+  up_to_date = 0;
+  if (row_flags == nullptr)
+    return;
+  const auto cell = [&](std::uint32_t row, int column) -> std::string_view {
+    if (column < 0)
+      return {};
+    const char* text = table.cell(row, static_cast<std::uint32_t>(column));
+    return text != nullptr ? std::string_view(text) : std::string_view();
+  };
+  for (std::uint32_t row = 0; row < table.row_count(); ++row) {
+    if (row_flags[row] == 0)
+      continue;
+    t_part part;
+    t_fraction value;
+    std::int64_t integer = 0;
+    if (columns.length >= 0 && read_fraction_cell(cell(row, columns.length), decimal_separator, value))
+      part.length = value;
+    if (columns.width >= 0 && read_fraction_cell(cell(row, columns.width), decimal_separator, value))
+      part.width = value;
+    if (columns.quantity >= 0 && read_int_cell(cell(row, columns.quantity), 0, k_int32_max, integer))
+      part.quantity = static_cast<std::int32_t>(integer);
+    if (columns.grain >= 0) {
+      part.grain = 0;
+      if (read_int_cell(cell(row, columns.grain), -1, 255, integer))
+        part.grain = static_cast<std::uint8_t>(integer & 0xff);
+    }
+    if (columns.material >= 0)
+      part.material = wide_text(cell(row, columns.material));
+    if (columns.label >= 0)
+      part.label = wide_text(cell(row, columns.label));
+    if (columns.customer >= 0)
+      part.customer = wide_text(cell(row, columns.customer));
+    if (columns.color >= 0 && read_int_cell(cell(row, columns.color), 0, k_int32_max, integer))
+      part.color = static_cast<std::int32_t>(integer);
+    part.row_index = static_cast<std::int32_t>(parts.size());
+    parts.push_back(std::move(part));
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Parts and stock as delimited text. The parts columns that the export
+// writes are the columns the parts text file reader takes, so a parts file
+// the program writes loads back into the same parts:
+//
+//   0 length, 1 width, 2 quantity, 3 material, 4 allow_rotation, 5 label,
+//   6-9 edge-band names top, left, bottom, right,
+//   10-13 grinding thicknesses top, left, bottom, right, 14 customer,
+//   15 grain, 16 color
+//
+// Files are UTF-8 with a byte-order mark, one record per line ended by LF;
+// a field holding the separator, a quote or a line break is quoted (quotes
+// doubled). Numbers never go through the process locale: with a decimal
+// comma the formatted '.' is replaced by ','.
+
+#include "project/part.h"
+#include "project/stock.h"
+#include "project/text_table.h"
+
+#include <string>
+
+bool export_parts_csv(const t_parts_list& list, const std::string& path, char separator, char decimal_separator,
+                      bool header);
+// Columns: length, width, quantity, material, grain, label, price, priority.
+bool export_stock_csv(const t_stock_list& list, const std::string& path, char separator, char decimal_separator,
+                      bool header);
+
+enum class t_csv_import_status {
+  ok,
+  cannot_open,    // the file could not be opened or read
+  invalid_value,  // a number is malformed, not finite, out of range, or not positive where it must be
+};
+
+struct t_csv_import_result {
+  t_csv_import_status status = t_csv_import_status::ok;
+  int line = 0;    // 1-based line of the record with the invalid value
+  int column = 0;  // 0-based column of the invalid value
+  explicit operator bool() const { return status == t_csv_import_status::ok; }
+};
+
+// Reads a parts text file into `list` (which it replaces; the caller appends
+// it to the project's parts). Records whose fields are all empty are
+// skipped; a first record whose length is not a number is taken as the
+// column titles. Empty fields and missing trailing fields keep the
+// constructor's values. Either separator, '.' or ',', is taken as decimal
+// point. Length must be above 0; width, grinding not below 0; quantity above
+// 0; allow_rotation and grain -1 (not set) to 2; color not below 0. On any
+// invalid value the list is left unchanged.
+t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string& path, char separator);
+
+

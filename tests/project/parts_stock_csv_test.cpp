@@ -1,0 +1,196 @@
+#include "project/parts_stock_csv.h"
+
+#include "project_test_support.h"
+#include "texts/message_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+t_part csv_part(const wchar_t* label)
+{
+  t_part part;
+  part.length = mixed(12.5);
+  part.width = mixed(10, 3, 16);
+  part.quantity = 3;
+  part.material = text(L"MDF, 18");
+  part.allow_rotation = 0;
+  part.label = text(label);
+  part.edge_band.top_name = text(L"ABS");
+  part.edge_band.right_name = text(L"Eiche \"natur\"");
+  part.grinding.left_thick = mixed(0.5);
+  part.grinding.bottom_thick = mixed(0, 1, 8);
+  part.customer = text(L"Łukasz\r\nZürich");
+  part.grain = 2;
+  part.color = 0x00ff80;
+  return part;
+}
+
+void expect_same_parts(const t_parts_list& read, const t_parts_list& written)
+{
+  ASSERT_EQ(read.size(), written.size());
+  for (int i = 0; i < read.size(); ++i) {
+    SCOPED_TRACE(i);
+    const t_part& a = read.parts[static_cast<std::size_t>(i)];
+    const t_part& b = written.parts[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(a.equals(b)) << "label " << a.label.to_multibyte();
+    EXPECT_EQ(a.quantity, b.quantity);
+    EXPECT_EQ(a.label.str(), b.label.str());
+    EXPECT_EQ(a.customer.str(), b.customer.str());
+  }
+}
+
+TEST(PartsCsv, WhatTheExportWritesImportsBackIntoTheSameParts)
+{
+  load_texts_english();
+  t_parts_list parts;
+  for (const wchar_t* label : {L"plain", L"a;b", L"a,b", L"say \"hi\"", L"two\nlines", L"ä 中 ñ", L"", L" padded"})
+    parts.parts.push_back(csv_part(label));
+  t_part unset;  // grain and rotation not set, no texts
+  unset.length = mixed(100);
+  unset.width = mixed(0);
+  parts.parts.push_back(unset);
+
+  struct t_format {
+    char separator;
+    char decimal;
+    bool header;
+  };
+  for (const t_format f : {t_format{';', '.', false}, {';', ',', true}, {',', ',', true}, {'\t', '.', true}}) {
+    SCOPED_TRACE(std::string("separator ") + f.separator + " decimal " + f.decimal);
+    t_temporary_path file("parts.csv");
+    ASSERT_TRUE(export_parts_csv(parts, file.path(), f.separator, f.decimal, f.header));
+    const std::string content = read_whole_file(file.path());
+    EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
+    if (f.decimal == ',')
+      EXPECT_NE(content.find("12,5"), std::string::npos);
+    else
+      EXPECT_NE(content.find("12.5"), std::string::npos);
+    t_parts_list read;
+    const t_csv_import_result result = import_parts_csv_file(read, file.path(), f.separator);
+    ASSERT_TRUE(result) << "line " << result.line << " column " << result.column;
+    expect_same_parts(read, parts);
+  }
+}
+
+TEST(PartsCsv, FixedColumnLinesAsOtherProgramsWriteThem)
+{
+  t_temporary_path file("parts.csv");
+  // CR LF line ends, a line of separators, no line feed after the last line.
+  write_whole_file(file.path(),
+                   "100;50;2;MDF;1;A1\r\n"
+                   ";;;\r\n"
+                   "200;60;;;;B;e1;e2;e3;e4;1;2;3;4;Kunde\r\n"
+                   "300;70;1;;-1;C");
+  t_parts_list read;
+  ASSERT_TRUE(import_parts_csv_file(read, file.path(), ';'));
+  ASSERT_EQ(read.size(), 3);
+  const t_part& a = read.parts[0];
+  EXPECT_DOUBLE_EQ(a.length.to_double(), 100);
+  EXPECT_DOUBLE_EQ(a.width.to_double(), 50);
+  EXPECT_EQ(a.quantity, 2);
+  EXPECT_EQ(a.material.str(), L"MDF");
+  EXPECT_EQ(a.allow_rotation, 1);
+  EXPECT_EQ(a.label.str(), L"A1");
+  EXPECT_EQ(a.grain, 255);
+  EXPECT_EQ(a.edge_band.top_name.length(), 0u);
+  const t_part& b = read.parts[1];
+  EXPECT_EQ(b.quantity, 1);  // an empty quantity keeps the default
+  EXPECT_EQ(b.edge_band.bottom_name.str(), L"e3");
+  EXPECT_DOUBLE_EQ(b.grinding.right_thick.to_double(), 4);
+  EXPECT_EQ(b.customer.str(), L"Kunde");  // no carriage return left behind
+  EXPECT_EQ(read.parts[2].label.str(), L"C");
+  EXPECT_EQ(read.parts[2].allow_rotation, 255);
+}
+
+TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
+{
+  struct t_case {
+    const char* content;
+    int line;
+    int column;
+  };
+  const t_case cases[] = {
+      {"100;50;1\n0;50;1\n", 2, 0},           // length must be above 0
+      {"100;-5;1\n", 1, 1},                   // negative width
+      {"100;50;0\n", 1, 2},                   // quantity must be above 0
+      {"100;50;3000000000\n", 1, 2},          // beyond a 32-bit quantity
+      {"100;50;1\ninf;50;1\n", 2, 0},
+      {"100;nan;1\n", 1, 1},
+      {"100;50;1;m;5\n", 1, 4},               // rotation beyond -1..2
+      {"100;50;1;;;;;;;;-1\n", 1, 10},        // negative grinding
+      {"100;50;1;;;;;;;;;;;;;9\n", 1, 15},    // grain beyond -1..2
+      {"Length;Width\nLength;Width\n", 2, 0}, // only the first line may be titles
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.content);
+    t_temporary_path file("parts.csv");
+    write_whole_file(file.path(), c.content);
+    t_parts_list read;
+    read.parts.push_back(t_part());
+    const t_csv_import_result result = import_parts_csv_file(read, file.path(), ';');
+    EXPECT_EQ(result.status, t_csv_import_status::invalid_value);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(result.column, c.column);
+    EXPECT_EQ(read.size(), 1);
+  }
+  t_parts_list read;
+  EXPECT_EQ(import_parts_csv_file(read, "/nonexistent/parts.csv", ';').status, t_csv_import_status::cannot_open);
+}
+
+TEST(PartsCsv, StockExportQuotesAndUsesTheDecimalSeparator)
+{
+  load_texts_english();
+  t_stock_list stock;
+  t_stock entry;
+  entry.length = mixed(2800);
+  entry.width = mixed(2070.5);
+  entry.material = text(L"Span;platte");
+  entry.label = text(L"\"A\"");
+  entry.price = 12.75;
+  entry.priority = 2;
+  stock.stock.push_back(entry);
+  t_temporary_path file("stock.csv");
+  ASSERT_TRUE(export_stock_csv(stock, file.path(), ';', ',', true));
+  EXPECT_EQ(read_whole_file(file.path()),
+            "\xEF\xBB\xBFLength;Width;Quantity;Material;Texture;Label;Price;Priority\n"
+            "2800;2070,5;1;\"Span;platte\";-1;\"\"\"A\"\"\";12,75;2\n");
+  EXPECT_FALSE(export_stock_csv(stock, "/nonexistent/stock.csv", ';', '.', false));
+}
+
+TEST(PartsCsv, TableImportTakesTheMarkedRowsFromTheMappedColumns)
+{
+  t_text_table table;
+  const char* rows[3][5] = {{"12,5", "7", "", "A", ""}, {"1", "1", "1", "skip", "1"}, {"3 1/2", "2", "4", "C", "-1"}};
+  for (std::uint32_t r = 0; r < 3; ++r)
+    for (std::uint32_t c = 0; c < 5; ++c)
+      table.set_cell(r, c, rows[r][c]);
+  const char flags[3] = {1, 0, 1};
+  t_parts_table_columns columns;
+  columns.length = 0;
+  columns.width = 1;
+  columns.quantity = 2;
+  columns.label = 3;
+  columns.grain = 4;
+  t_parts_list list;
+  list.parts.push_back(t_part());
+  list.load_from_table(table, flags, columns, ',');
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_DOUBLE_EQ(list.parts[0].length.to_double(), 12.5);
+  EXPECT_EQ(list.parts[0].quantity, 1);  // empty quantity
+  EXPECT_EQ(list.parts[0].grain, 0);     // empty grain
+  EXPECT_EQ(list.parts[0].color, 0xffffff);
+  EXPECT_EQ(list.parts[1].label.str(), L"C");
+  EXPECT_DOUBLE_EQ(list.parts[1].length.to_double(), 3.5);
+  EXPECT_EQ(list.parts[1].quantity, 4);
+  EXPECT_EQ(list.parts[1].grain, 255);
+  EXPECT_EQ(list.up_to_date, 0);
+
+  const char none[3] = {0, 0, 0};
+  list.load_from_table(table, none, columns, '.');
+  EXPECT_EQ(list.size(), 0);
+}
+
+}  // namespace
