@@ -2,10 +2,13 @@
 
 #include "foundation/fraction.h"
 #include "foundation/number_text.h"
+#include "foundation/wide_string.h"
 #include "foundation/compare.h"
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <limits>
 #include <charconv>
 #include <string_view>
@@ -183,4 +186,26 @@ bool compare_versions(int a, int b, int c, int d, int e, int f, int g, int h)
   if (c != g)
     return c > g;
   return d > h;
+}
+
+std::unique_ptr<char[]> wide_text_to_new_multibyte(const wchar_t* text)
+{
+  if (text == nullptr)
+    return nullptr;
+  std::string utf8;
+  wide_to_utf8(text, utf8);
+  auto result = std::make_unique<char[]>(utf8.size() + 1);
+  std::memcpy(result.get(), utf8.c_str(), utf8.size() + 1);
+  return result;
+}
+
+std::unique_ptr<wchar_t[]> multibyte_text_to_new_wide(const char* text)
+{
+  if (text == nullptr)
+    return nullptr;
+  std::wstring wide;
+  utf8_to_wide(text, wide);
+  auto result = std::make_unique<wchar_t[]>(wide.size() + 1);
+  std::wmemcpy(result.get(), wide.c_str(), wide.size() + 1);
+  return result;
 }

@@ -8,6 +8,7 @@
 // input is reported as an invalid value instead of reaching the formatters.
 
 #include <cstdint>
+#include <memory>
 
 // Value types of import fields and grid cells.
 enum : std::uint8_t {
@@ -57,3 +58,9 @@ bool validate_stock_grid_cell(const char* text, int grid_column, const int* colu
 bool parse_version_string(const char* text, int version[4]);
 // Whether version a.b.c.d is newer than e.f.g.h.
 bool compare_versions(int a, int b, int c, int d, int e, int f, int g, int h);
+
+// A new UTF-8 copy of a wide text, whatever LC_CTYPE is; null for null.
+// Characters that are not code points become U+FFFD.
+std::unique_ptr<char[]> wide_text_to_new_multibyte(const wchar_t* text);
+// A new wide copy of a UTF-8 text; invalid bytes read as U+FFFD; null for null.
+std::unique_ptr<wchar_t[]> multibyte_text_to_new_wide(const char* text);

@@ -114,4 +114,14 @@ TEST(ValueChecks, Versions)
   EXPECT_TRUE(compare_versions(2024, 0, 0, 0, 2023, 12, 31, 9));
 }
 
+TEST(ValueChecks, TextConversionsAreUtf8WhateverTheLocale)
+{
+  EXPECT_EQ(wide_text_to_new_multibyte(nullptr), nullptr);
+  EXPECT_EQ(multibyte_text_to_new_wide(nullptr), nullptr);
+  EXPECT_STREQ(wide_text_to_new_multibyte(L"ä中").get(), "\xC3\xA4\xE4\xB8\xAD");
+  EXPECT_STREQ(multibyte_text_to_new_wide("\xC3\xA4\xE4\xB8\xAD").get(), L"ä中");
+  EXPECT_STREQ(multibyte_text_to_new_wide("a\xFF").get(), L"a\xFFFD");
+  EXPECT_STREQ(wide_text_to_new_multibyte(L"").get(), "");
+}
+
 }  // namespace
