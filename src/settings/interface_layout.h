@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <initializer_list>
 #include <span>
 
 // Column widths of one table in pixels: entry 0 is the row-label column,

@@ -26,7 +26,10 @@ struct t_language_loader {
 };
 
 // Every name load_language_texts accepts, in the order in which it compares
-// them. Adding a language means giving its entry here its texts.
+// them. A language's texts live in a data file of their own under texts/,
+// made like english_texts.cpp (entries by index, checked at compile time with
+// language_entries_are_valid); adding a language means writing that file and
+// pointing its entry here at its texts. The language test then checks it.
 extern const t_language_loader language_loaders[];
 extern const int language_loader_count;
 
