@@ -68,7 +68,9 @@ void t_bounds::add_rectangle(double x, double y, double width, double height)
 
 bool t_bounds::fits_inside(const t_bounds& other, double tolerance) const
 {
-    if (L > other.L || W > other.W)
+    // Extents with the tolerance too: a box turned by 90 degrees comes back a few
+    // ulps longer and must still fit a sheet of exactly its size.
+    if (compare_with_tolerance(L, other.L, tolerance) > 0 || compare_with_tolerance(W, other.W, tolerance) > 0)
         return false;
     const double t = 2 * tolerance;
     return min_x >= other.min_x - t && max_x <= other.max_x + t && min_y >= other.min_y - t &&

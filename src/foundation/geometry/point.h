@@ -59,8 +59,8 @@ struct t_bounds {
     void add_rectangle_at(const t_point& size, double x, double y) { add_rectangle(x, y, size.x, size.y); }
     // True when other's box is strictly larger in area (exact compare).
     bool area_less_than(const t_bounds& other) const { return other.L * other.W > L * W; }
-    // Whether this box fits inside other: extents compared exactly, corners with
-    // twice the tolerance.
+    // Whether this box fits inside other: extents compared within the tolerance,
+    // corners within twice the tolerance.
     bool fits_inside(const t_bounds& other, double tolerance) const;
     // Grows the box from the origin side (placement scoring of the nesting engine).
     void shift_max_corner(double dx, double dy);

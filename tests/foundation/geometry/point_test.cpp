@@ -105,13 +105,18 @@ TEST(bounds, empty_box_and_growth)
     EXPECT_EQ(b.L, 13);
 }
 
-TEST(bounds, fits_inside_compares_extents_exactly_and_corners_with_tolerance)
+TEST(bounds, fits_inside_uses_the_tolerance)
 {
     t_bounds outer;
     outer.add_rectangle(0, 0, 10, 10);
+    // A sheet-sized box whose extent came back a hair longer (say after a quarter
+    // turn) still fits; one longer beyond the tolerance does not.
     t_bounds inner;
     inner.add_rectangle(0, 0, 10.0000001, 5);
-    EXPECT_FALSE(inner.fits_inside(outer, 1));
+    EXPECT_TRUE(inner.fits_inside(outer, 1e-6));
+    t_bounds longer;
+    longer.add_rectangle(0, 0, 10.00001, 5);
+    EXPECT_FALSE(longer.fits_inside(outer, 1e-6));
 
     t_bounds shifted;
     shifted.add_rectangle(-1.5e-6, 0, 5, 5);
