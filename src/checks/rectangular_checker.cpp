@@ -61,6 +61,13 @@ std::vector<std::size_t> replay_cuts(const t_layout_sheet& sheet, std::vector<t_
         const t_box box = boxes[b];
         const int direction = horizontal ? 1 : 2;
         const int stage = box.direction == direction ? box.stage : box.stage + 1;
+        // A cut of no thickness along a rectangle's border only marks a
+        // stage boundary (the sheet edge); it splits nothing.
+        if (c.thickness == 0 && ((horizontal && c.x1 == box.x1 && c.x2 == box.x2 && (c.y1 == box.y1 || c.y1 == box.y2)) ||
+                                 (vertical && c.y1 == box.y1 && c.y2 == box.y2 && (c.x1 == box.x1 || c.x1 == box.x2)))) {
+          applied = true;
+          break;
+        }
         if (horizontal && c.x1 == box.x1 && c.x2 == box.x2 && c.y1 >= box.y1 && c.y1 < box.y2 &&
             c.y1 + c.thickness <= box.y2) {
           boxes[b] = {box.x1, box.y1, box.x2, c.y1, direction, stage};

@@ -97,6 +97,8 @@ t_layout_waste make_waste(i64 x1, i64 y1, i64 x2, i64 y2)
   return waste;
 }
 
+}  // namespace
+
 // Largest, second and third waste areas, in waste order.
 void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2,
                       double& m3)
@@ -122,6 +124,8 @@ void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, 
     }
   }
 }
+
+namespace {
 
 // The two wastes w (shrunk) and n (split off) may be merged with w's
 // sibling v when they line up exactly: same extent along the common edge,

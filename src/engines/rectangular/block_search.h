@@ -83,3 +83,8 @@ void run_block_search(t_block_search& search, t_strategy_sheet& result, const st
                       const t_notification& progress);
 
 void stop_block_search(t_block_search& search);
+
+// Total, largest, second and third largest waste area, in waste order;
+// areas within 0.01 count as equal.
+void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2,
+                      double& m3);

@@ -445,6 +445,8 @@ void run_selected_strategy(t_rectangular_optimizer& o, int variant)
 {
   if (o.edge_to_edge != 0)
     run_edge_to_edge(o.strategy, variant, o.divisors);
+  else if (o.multi_stage != 0)
+    run_multi_stage(o.strategy, variant, o.divisors);
 }
 
 void build_rect_solution(t_rectangular_optimizer& o, t_layout_solution& solution, std::int32_t level, int variant)
@@ -721,6 +723,13 @@ void run_rect_edge_to_edge(t_rectangular_optimizer& o)
   o.edge_to_edge = 1;
   run_rect_job(o);
   o.edge_to_edge = 0;
+}
+
+void run_rect_multi_stage(t_rectangular_optimizer& o)
+{
+  o.multi_stage = 1;
+  run_rect_job(o);
+  o.multi_stage = 0;
 }
 
 void run_rect_without_strategy(t_rectangular_optimizer& o) { run_rect_job(o); }

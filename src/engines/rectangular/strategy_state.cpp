@@ -13,6 +13,10 @@ void init_strategy_state(t_strategy_state& state)
   state.block_search.stop.store(true);
   state.block_search.no_improvement_limit = 1;
   state.block_search.mutation_rate = 0.1;
+  state.stage_search.stop.store(true);
+  state.stage_search.no_improvement_limit = 1;
+  state.stage_search.mutation_rate = 0.1;
+  init_cut_parameters(state.stage_search.parameters);
   init_rect_stock(state.sheet);
   state.result = t_strategy_sheet{};
   state.second = t_strategy_sheet{};
@@ -152,6 +156,7 @@ void stop_strategy(t_strategy_state& state)
 {
   state.idle.store(true);
   stop_block_search(state.block_search);
+  request_multi_stage_stop(state.stage_search);
 }
 
 void reset_strategy_sheet(t_strategy_sheet& sheet)
@@ -375,10 +380,49 @@ std::int32_t get_strategy_copy_number(const t_strategy_state& state, std::int32_
   return state.result.per_part[static_cast<std::size_t>(part)];
 }
 
-void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
+namespace {
+
+enum class t_strategy_kind { edge_to_edge, multi_stage };
+
+// Adds a zero-thickness cut along the far edge when the outermost cut runs
+// across the first-stage direction, so that cut levels count stages from the
+// sheet edge; every other level moves down one stage.
+void add_edge_stage_cut(t_strategy_sheet& sheet, std::int32_t L, std::int32_t W, int first_direction)
+{
+  for (const auto& cut : sheet.cuts) {
+    const bool needs = first_direction == 0
+                           ? (layout_cut_is_vertical(cut) && cut.y1 == 0 && cut.y2 == W && cut.x1 != L)
+                           : (layout_cut_is_horizontal(cut) && cut.x1 == 0 && cut.x2 == L && cut.y1 != W);
+    if (!needs)
+      continue;
+    for (auto& other : sheet.cuts)
+      other.level += 1;
+    t_layout_cut edge;
+    if (first_direction == 0) {
+      edge.x1 = 0;
+      edge.y1 = W;
+      edge.x2 = L;
+      edge.y2 = W;
+    } else {
+      edge.x1 = L;
+      edge.y1 = 0;
+      edge.x2 = L;
+      edge.y2 = W;
+    }
+    edge.thickness = 0;
+    edge.level = 0;
+    sheet.cuts.push_back(edge);
+    return;
+  }
+}
+
+void run_strategy(t_strategy_state& state, int sort_type, t_divisor_table& divisors, t_strategy_kind kind)
 {
   state.idle.store(false);
-  state.edge_running = 1;
+  if (kind == t_strategy_kind::edge_to_edge)
+    state.edge_running = 1;
+  else
+    state.stage_running = 1;
   const std::int32_t L = state.sheet.length, W = state.sheet.width;
   auto& result = state.result;
   result = t_strategy_sheet{};
@@ -396,7 +440,7 @@ void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& d
   if (list.items.empty()) {
     result.wastes.push_back(whole);
   } else {
-    // The search keeps margins only at the far edges; a near trim is moved
+    // The searches keep margins only at the far edges; a near trim is moved
     // there and the layout mirrored back afterwards.
     t_rect_stock search_sheet = state.sheet;
     bool moved_top = false, moved_left = false;
@@ -414,11 +458,19 @@ void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& d
     work.length = L;
     work.width = W;
     work.part_count = list.count();
-    state.block_search.parameters = state.parameters;
-    state.block_search.no_improvement_limit = state.no_improvement_limit;
-    state.block_search.mutation_rate = state.mutation_rate;
-    run_block_search(state.block_search, work, list.items, search_sheet, sort_type, capacity, divisors,
-                     state.progress);
+    if (kind == t_strategy_kind::edge_to_edge) {
+      state.block_search.parameters = state.parameters;
+      state.block_search.no_improvement_limit = state.no_improvement_limit;
+      state.block_search.mutation_rate = state.mutation_rate;
+      run_block_search(state.block_search, work, list.items, search_sheet, sort_type, capacity, divisors,
+                       state.progress);
+    } else {
+      state.stage_search.parameters = state.parameters;
+      state.stage_search.no_improvement_limit = state.no_improvement_limit;
+      state.stage_search.mutation_rate = state.mutation_rate;
+      multi_stage_search(state.stage_search, work, list.items, search_sheet, sort_type, capacity, divisors,
+                         state.progress);
+    }
     // Pieces name their entry in the state's part list from here on.
     for (auto& piece : work.pieces)
       piece.part_index = list.items[static_cast<std::size_t>(piece.part_index)].index;
@@ -441,11 +493,34 @@ void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& d
       mirror_sheet_x(result, L);
     drop_empty_wastes(result.wastes);
     remove_covered_cuts(result);
-    order_cuts_for_guillotine(result, 0, 0, L, W);
+    if (kind == t_strategy_kind::edge_to_edge) {
+      order_cuts_for_guillotine(result, 0, 0, L, W);
+    } else if (state.sheet.trim.top == 0 && state.sheet.trim.left == 0) {
+      const int direction = state.parameters.first_direction_multi_stages == 1 ? 1 : 0;
+      if (state.parameters.cut_all_strips_first != 0) {
+        order_cuts_strips_first(result.cuts, L, W, direction);
+      } else {
+        add_edge_stage_cut(result, L, W, direction);
+        order_cuts_for_guillotine(result, 0, 0, L, W);
+      }
+    }
   }
   compute_copy_count(state);
   state.idle.store(true);
   state.finished.call();
   free_strategy_sheet(result);
   state.edge_running = 0;
+  state.stage_running = 0;
+}
+
+}  // namespace
+
+void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
+{
+  run_strategy(state, sort_type, divisors, t_strategy_kind::edge_to_edge);
+}
+
+void run_multi_stage(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
+{
+  run_strategy(state, sort_type, divisors, t_strategy_kind::multi_stage);
 }

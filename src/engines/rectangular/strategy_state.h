@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
+#include "engines/rectangular/multi_stage.h"
 #include "engines/rectangular/rect_records.h"
 
 struct t_strategy_state {
   t_cut_parameters parameters;
   t_block_search block_search;
+  t_multi_stage_search stage_search;
   t_rect_stock sheet;
   double mutation_rate = 0.1;
   std::int32_t copy_count = 0;
@@ -49,6 +51,7 @@ void set_strategy_part(t_strategy_state& state, std::int32_t i, std::int32_t len
                        std::uint8_t allow_rotation, std::int64_t id, std::int32_t fit_count, std::uint8_t rotated);
 
 void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors);
+void run_multi_stage(t_strategy_state& state, int sort_type, t_divisor_table& divisors);
 void stop_strategy(t_strategy_state& state);
 
 // Result getters: the layout of the last run, readable inside the finished

@@ -30,6 +30,13 @@ struct t_test_job {
   int seed = 0;
   int break_width = -1, break_length = -1;
   void (*progress)(void*) = nullptr;  // called with the optimiser
+  int engine = 0;                     // 0 edge to edge, 2 multiple stages
+  int stages = 2;
+  int first_direction = 0;
+  int strips_first = 0;
+  int single_piece = 0;
+  int same_size = 0;
+  int waste_type = 0;
 };
 
 struct t_test_result {
@@ -97,7 +104,24 @@ inline t_test_result run_test_job(const t_test_job& job, t_rectangular_optimizer
   std::pair<t_rectangular_optimizer*, t_test_result*> data{&o, &result};
   set_rect_solution_notification(o, rect_test_copy_result, &data);
   set_rect_progress_notification(o, job.progress, &o);
-  run_rect_edge_to_edge(o);
+  set_rect_number_of_stages(o, job.stages);
+  set_rect_first_direction_multi_stages(o, job.first_direction);
+  set_rect_cut_all_strips_first(o, job.strips_first);
+  set_rect_single_piece_strips(o, job.single_piece);
+  set_rect_only_same_size_in_strip(o, job.same_size);
+  set_rect_waste_type(o, job.waste_type);
+  if (job.engine == 2) {
+    run_rect_multi_stage(o);
+    // Stages of a staged layout: its stages plus one for trimming pieces to
+    // size. A near trim that cannot be moved to the far edge (both edges of
+    // an axis trimmed) is cut inside its strip, which takes one stage more.
+    bool near_trim_kept = false;
+    for (const auto& s : job.stock)
+      near_trim_kept = near_trim_kept || (s.trim.top > 0 && s.trim.bottom > 0) || (s.trim.left > 0 && s.trim.right > 0);
+    result.check_job.stage_limit = job.stages + 1 + (near_trim_kept ? 1 : 0);
+  } else {
+    run_rect_edge_to_edge(o);
+  }
   set_rect_solution_notification(o, nullptr, nullptr);
   result.part_count = part_count;
   result.check_job.cutter_thickness = job.kerf;
