@@ -15,15 +15,8 @@ namespace {
 
 constexpr int k_many_pieces = 30000;
 
-struct t_bar_orders {
-    t_bar_list ascending;
-    t_bar_list descending;
-    t_bar_list by_price;
-    t_bar_list by_unit_price;
-};
+} // namespace
 
-// Working bar orders; drops bars no piece fits and pieces no bar holds, and
-// caps runs of identical bars at the number of pieces.
 void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
 {
     o.ascending.clear();
@@ -93,6 +86,8 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
     if (e.OptimizationType == 2 && pieces.size() >= 2)
         sort_pieces_by_group_value(pieces);
 }
+
+namespace {
 
 // ---------------------------------------------------------------- driver
 

@@ -10,6 +10,20 @@
 using t_bar_list = std::vector<t_repository_bar>;
 using t_piece_list = std::vector<t_demand_piece>;
 
+// The working orders of the repository bars for one run.
+struct t_bar_orders {
+    t_bar_list ascending;     // priority, length, price ascending
+    t_bar_list descending;    // priority ascending, length descending
+    t_bar_list by_price;      // cost runs only
+    t_bar_list by_unit_price; // cost runs only
+};
+
+// Fills the orders from the engine's repository (bars of length 0 or less
+// left out), drops bars no piece fits and pieces no bar holds, caps runs of
+// identical bars at the number of pieces, and sorts the pieces (which must
+// arrive sorted by length ascending).
+void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces);
+
 // Bar by bar with the pattern builder.
 void fill_bars_by_repeated_pattern(t_bar_optimizer& e, t_bar_solution& s, const t_bar_list& bars,
                                    const t_piece_list& pieces);
