@@ -21,7 +21,7 @@ std::string format_int_text(long long value)
   return std::string(buffer, result.ptr);
 }
 
-std::string format_double_text(double value)
+std::string format_settings_double(double value)
 {
   // Large enough for any fixed six-decimal double (up to ~1e308).
   char buffer[400];
@@ -88,7 +88,7 @@ void write_int_xml(pugi::xml_node parent, const char* key, long long value)
 
 void write_double_xml(pugi::xml_node parent, const char* key, double value)
 {
-  parent.append_child(key).text().set(format_double_text(value).c_str());
+  parent.append_child(key).text().set(format_settings_double(value).c_str());
 }
 
 void write_text_xml(pugi::xml_node parent, const char* key, std::string_view text)

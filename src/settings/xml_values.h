@@ -15,7 +15,7 @@ std::string format_int_text(long long value);
 // Double text as written: six decimals ("%lf") when they give back the same
 // value within 24 characters, otherwise the shortest text that does, so no
 // value is lost and no number is cut.
-std::string format_double_text(double value);
+std::string format_settings_double(double value);
 
 // Base-10 integer at the start of the text (after blanks, with an optional
 // sign); 0 when the text starts with no number. Values beyond the int range

@@ -41,11 +41,11 @@ TEST(XmlValues, DoubleTextReadsItsLeadingNumberAndRefusesNonFinite)
 
 TEST(XmlValues, DoubleTextKeepsSixDecimalsWhereExactAndLosesNothingElsewhere)
 {
-  EXPECT_EQ(format_double_text(0.1), "0.100000");
-  EXPECT_EQ(format_double_text(100.0), "100.000000");
-  EXPECT_EQ(format_double_text(-2.5), "-2.500000");
+  EXPECT_EQ(format_settings_double(0.1), "0.100000");
+  EXPECT_EQ(format_settings_double(100.0), "100.000000");
+  EXPECT_EQ(format_settings_double(-2.5), "-2.500000");
   for (double v : {0.1234567891, 1e300, -1e-300, DBL_MAX, DBL_MIN, 1.0 / 3.0}) {
-    const std::string text = format_double_text(v);
+    const std::string text = format_settings_double(v);
     EXPECT_LE(text.size(), 24u) << text;
     EXPECT_EQ(parse_double_text(text.c_str()), v) << text;
   }
@@ -56,7 +56,7 @@ TEST(XmlValues, NumbersIgnoreADecimalCommaLocale)
   t_decimal_comma_locale comma;
   if (!comma.active())
     GTEST_SKIP() << "no decimal-comma locale available";
-  EXPECT_EQ(format_double_text(12.5), "12.500000");
+  EXPECT_EQ(format_settings_double(12.5), "12.500000");
   EXPECT_EQ(parse_double_text("12.5"), 12.5);
   EXPECT_EQ(format_int_text(-1234567), "-1234567");
 }
