@@ -218,6 +218,7 @@ TEST(offset, concave_arc_smaller_than_the_distance)
         SCOPED_TRACE(d);
         check_offset(notch, d, stats);
     }
+    EXPECT_EQ(stats.fallbacks, 0);
 }
 
 TEST(offset, offset_in_place)
