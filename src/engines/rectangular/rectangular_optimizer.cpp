@@ -445,6 +445,8 @@ void run_selected_strategy(t_rectangular_optimizer& o, int variant)
 {
   if (o.edge_to_edge != 0)
     run_edge_to_edge(o.strategy, variant, o.divisors);
+  else if (o.follow_contour != 0)
+    run_contour(o.strategy, variant, o.divisors);
   else if (o.multi_stage != 0)
     run_multi_stage(o.strategy, variant, o.divisors);
 }
@@ -730,6 +732,13 @@ void run_rect_multi_stage(t_rectangular_optimizer& o)
   o.multi_stage = 1;
   run_rect_job(o);
   o.multi_stage = 0;
+}
+
+void run_rect_contour(t_rectangular_optimizer& o)
+{
+  o.follow_contour = 1;
+  run_rect_job(o);
+  o.follow_contour = 0;
 }
 
 void run_rect_without_strategy(t_rectangular_optimizer& o) { run_rect_job(o); }

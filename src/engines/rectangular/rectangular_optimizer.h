@@ -96,6 +96,8 @@ void set_rect_idle(t_rectangular_optimizer& o);
 // Run entries; each returns when the run is over.
 void run_rect_edge_to_edge(t_rectangular_optimizer& o);
 void run_rect_multi_stage(t_rectangular_optimizer& o);
+// Follow the contour of the pieces: layouts without cuts.
+void run_rect_contour(t_rectangular_optimizer& o);
 // Runs with no strategy selected: every sheet stays empty.
 void run_rect_without_strategy(t_rectangular_optimizer& o);
 

@@ -17,6 +17,10 @@ void init_strategy_state(t_strategy_state& state)
   state.stage_search.no_improvement_limit = 1;
   state.stage_search.mutation_rate = 0.1;
   init_cut_parameters(state.stage_search.parameters);
+  init_cut_parameters(state.contour_search.parameters);
+  state.contour_search.idle.store(true);
+  state.contour_search.no_improvement_limit = 1;
+  state.contour_search.mutation_rate = 0.1;
   init_rect_stock(state.sheet);
   state.result = t_strategy_sheet{};
   state.second = t_strategy_sheet{};
@@ -157,6 +161,7 @@ void stop_strategy(t_strategy_state& state)
   state.idle.store(true);
   stop_block_search(state.block_search);
   request_multi_stage_stop(state.stage_search);
+  request_contour_stop(state.contour_search);
 }
 
 void reset_strategy_sheet(t_strategy_sheet& sheet)
@@ -523,4 +528,152 @@ void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& d
 void run_multi_stage(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
 {
   run_strategy(state, sort_type, divisors, t_strategy_kind::multi_stage);
+}
+
+namespace {
+
+void copy_contour_parameters(t_strategy_state& state)
+{
+  state.contour_search.parameters = state.parameters;
+  state.contour_search.no_improvement_limit = state.no_improvement_limit;
+  state.contour_search.mutation_rate = state.mutation_rate;
+}
+
+// Whether a new piece keeps the kerf from every piece already on the sheet
+// and stays inside the sheet less its trims: the last word on a refill.
+bool piece_is_clear(const t_strategy_state& state, const t_layout_piece& piece)
+{
+  const auto& sheet = state.sheet;
+  if (piece.x1 < sheet.trim.left || piece.y1 < sheet.trim.top ||
+      static_cast<std::int64_t>(piece.x2) > static_cast<std::int64_t>(sheet.length) - sheet.trim.right ||
+      static_cast<std::int64_t>(piece.y2) > static_cast<std::int64_t>(sheet.width) - sheet.trim.bottom)
+    return false;
+  const std::int64_t kerf = std::max(state.parameters.cutter_thickness, 0);
+  for (const auto& other : state.result.pieces) {
+    const std::int64_t gap_x = std::max<std::int64_t>(static_cast<std::int64_t>(other.x1) - piece.x2,
+                                                      static_cast<std::int64_t>(piece.x1) - other.x2);
+    const std::int64_t gap_y = std::max<std::int64_t>(static_cast<std::int64_t>(other.y1) - piece.y2,
+                                                      static_cast<std::int64_t>(piece.y1) - other.y2);
+    const std::int64_t gap = std::max(gap_x, gap_y);
+    if (gap < 0 || gap < kerf)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool fill_contour_wastes(t_strategy_state& state, int variant, t_divisor_table& divisors)
+{
+  auto& result = state.result;
+  bool changed = false;
+  for (std::size_t i = 0; i < result.wastes.size(); ++i) {
+    const t_layout_waste rect = result.wastes[i];
+    const double room = static_cast<double>(rect_area(rect.length, rect.width));
+    std::vector<t_rect_part> candidates;
+    std::size_t j = 0;
+    while (j < state.parts.size()) {
+      const auto& part = state.parts[j];
+      if (result.per_part[j] != -1) {
+        ++j;
+        continue;
+      }
+      int orientation = -1;
+      if (part_fits_in_waste(part, rect, 0, state.sheet, state.parameters))
+        orientation = 0;
+      else if (part.allow_rotation != 0 && part_fits_in_waste(part, rect, 1, state.sheet, state.parameters))
+        orientation = 1;
+      if (orientation < 0) {
+        ++j;
+        continue;
+      }
+      double sum = 0;
+      const double area = static_cast<double>(rect_area(part.length, part.width));
+      std::size_t r = j;
+      while (r < state.parts.size() && state.parts[r].length == part.length && state.parts[r].width == part.width &&
+             state.parts[r].allow_rotation == part.allow_rotation) {
+        if (result.per_part[r] == -1 && sum + area <= room) {
+          sum += area;
+          t_rect_part entry = state.parts[r];
+          entry.index = static_cast<std::int32_t>(r);
+          if (orientation == 1) {
+            std::swap(entry.length, entry.width);
+            entry.rotated = static_cast<std::uint8_t>(entry.rotated ^ 1U);
+          }
+          candidates.push_back(entry);
+        }
+        ++r;
+      }
+      j = r;
+    }
+    if (candidates.empty())
+      continue;
+    t_contour_candidate layout;
+    copy_contour_parameters(state);
+    search_contour_layout(state.contour_search, layout, candidates, rect, state.sheet, variant,
+                          static_cast<std::int32_t>(candidates.size()), divisors, state.progress);
+    if (layout.wastes.size() != 1 || (layout.wastes[0].length == rect.length && layout.wastes[0].width == rect.width))
+      continue;
+    bool clear = !layout.pieces.empty();
+    for (const auto& piece : layout.pieces)
+      clear = clear && piece_is_clear(state, piece);
+    if (!clear)
+      continue;
+    result.covered_area += layout.placed_area;
+    for (auto piece : layout.pieces) {
+      piece.part_index = candidates[static_cast<std::size_t>(piece.part_index)].index;
+      result.per_part[static_cast<std::size_t>(piece.part_index)] = 0;
+      result.pieces.push_back(piece);
+    }
+    result.wastes.push_back(layout.wastes[0]);
+    result.wastes.erase(result.wastes.begin() + static_cast<std::ptrdiff_t>(i));
+    changed = true;
+  }
+  return changed;
+}
+
+void run_contour(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
+{
+  state.idle.store(false);
+  state.contour_running = 1;
+  const std::int32_t L = state.sheet.length, W = state.sheet.width;
+  auto& result = state.result;
+  result = t_strategy_sheet{};
+  result.length = L;
+  result.width = W;
+  result.part_count = state.part_count();
+  result.per_part.assign(state.parts.size(), -1);
+  t_layout_waste whole;
+  set_layout_waste(whole, 0, 0, L, W);
+  t_rect_part_list list;
+  std::int32_t capacity = 0;
+  build_fitting_part_list(state.parts, whole, list, capacity, state.sheet, state.parameters);
+  if (list.items.empty()) {
+    result.wastes.push_back(whole);
+  } else {
+    t_contour_candidate layout;
+    copy_contour_parameters(state);
+    search_contour_layout(state.contour_search, layout, list.items, whole, state.sheet, sort_type, capacity, divisors,
+                          state.progress);
+    for (auto piece : layout.pieces) {
+      piece.part_index = list.items[static_cast<std::size_t>(piece.part_index)].index;
+      result.per_part[static_cast<std::size_t>(piece.part_index)] = 0;
+      result.pieces.push_back(piece);
+    }
+    result.wastes = layout.wastes;
+    result.covered_area = layout.placed_area;
+    result.last_x = layout.used_length;
+    result.last_y = layout.used_width;
+    while (fill_contour_wastes(state, sort_type, divisors)) {
+    }
+  }
+  drop_empty_wastes(result.wastes);
+  double total = 0;
+  waste_statistics(result.wastes, total, result.area_max1, result.area_max2, result.area_max3);
+  result.waste_surface = total;
+  compute_copy_count(state);
+  state.idle.store(true);
+  state.finished.call();
+  free_strategy_sheet(result);
+  state.contour_running = 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
+#include "engines/rectangular/contour.h"
 #include "engines/rectangular/multi_stage.h"
 #include "engines/rectangular/rect_records.h"
 
@@ -13,6 +14,7 @@ struct t_strategy_state {
   t_cut_parameters parameters;
   t_block_search block_search;
   t_multi_stage_search stage_search;
+  t_contour_search contour_search;
   t_rect_stock sheet;
   double mutation_rate = 0.1;
   std::int32_t copy_count = 0;
@@ -52,6 +54,11 @@ void set_strategy_part(t_strategy_state& state, std::int32_t i, std::int32_t len
 
 void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors);
 void run_multi_stage(t_strategy_state& state, int sort_type, t_divisor_table& divisors);
+void run_contour(t_strategy_state& state, int sort_type, t_divisor_table& divisors);
+// One pass over the free rectangles of the result sheet: each is laid out
+// again with the unplaced parts that fit it, and replaced when that leaves a
+// single free rectangle. True when some rectangle was replaced.
+bool fill_contour_wastes(t_strategy_state& state, int variant, t_divisor_table& divisors);
 void stop_strategy(t_strategy_state& state);
 
 // Result getters: the layout of the last run, readable inside the finished

@@ -233,34 +233,36 @@ TEST(RectOptimizer, RunsAreRepeatable)
   EXPECT_TRUE(wrapped.violations.empty()) << describe_violations(wrapped.violations);
 }
 
-struct t_stop_probe {
-  int calls = 0;
-};
+int progress_calls = 0;
 
 void stop_on_third_progress(void* data)
 {
   auto* o = static_cast<t_rectangular_optimizer*>(data);
-  static thread_local int calls = 0;
-  if (++calls >= 3)
+  if (++progress_calls >= 3)
     set_rect_idle(*o);
 }
 
 TEST(RectOptimizer, StopReturnsTheBestLayoutSoFarAndRestoresTheSettings)
 {
-  auto job = mixed_job();
-  job.level = 50;
-  job.seed = 17;
-  job.break_length = 7;  // the width stays unset
-  job.progress = stop_on_third_progress;
-  t_rectangular_optimizer o;
-  const auto r = run_test_job(job, o);
-  ASSERT_TRUE(r.notified);
-  EXPECT_GT(r.placed, 0);
-  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
-  EXPECT_EQ(o.parameters.random_seed, 17);
-  EXPECT_EQ(o.parameters.minimal_break_width, -1);
-  EXPECT_EQ(o.parameters.minimal_break_length_2d, 7);
-  EXPECT_TRUE(o.idle.load());
+  for (int engine : {0, 1, 2}) {
+    SCOPED_TRACE(engine);
+    auto job = mixed_job();
+    job.engine = engine;
+    job.level = 50;
+    job.seed = 17;
+    job.break_length = 7;  // the width stays unset
+    job.progress = stop_on_third_progress;
+    progress_calls = 0;
+    t_rectangular_optimizer o;
+    const auto r = run_test_job(job, o);
+    ASSERT_TRUE(r.notified);
+    EXPECT_GT(r.placed, 0);
+    EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+    EXPECT_EQ(o.parameters.random_seed, 17);
+    EXPECT_EQ(o.parameters.minimal_break_width, -1);
+    EXPECT_EQ(o.parameters.minimal_break_length_2d, 7);
+    EXPECT_TRUE(o.idle.load());
+  }
 }
 
 TEST(RectOptimizer, SettersClampAndAreIgnoredDuringARun)

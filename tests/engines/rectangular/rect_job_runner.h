@@ -30,7 +30,7 @@ struct t_test_job {
   int seed = 0;
   int break_width = -1, break_length = -1;
   void (*progress)(void*) = nullptr;  // called with the optimiser
-  int engine = 0;                     // 0 edge to edge, 2 multiple stages
+  int engine = 0;                     // 0 edge to edge, 1 contour, 2 multiple stages
   int stages = 2;
   int first_direction = 0;
   int strips_first = 0;
@@ -119,6 +119,9 @@ inline t_test_result run_test_job(const t_test_job& job, t_rectangular_optimizer
     for (const auto& s : job.stock)
       near_trim_kept = near_trim_kept || (s.trim.top > 0 && s.trim.bottom > 0) || (s.trim.left > 0 && s.trim.right > 0);
     result.check_job.stage_limit = job.stages + 1 + (near_trim_kept ? 1 : 0);
+  } else if (job.engine == 1) {
+    run_rect_contour(o);
+    result.check_job.guillotine = false;
   } else {
     run_rect_edge_to_edge(o);
   }
