@@ -101,7 +101,7 @@ t_sheet_result sample_sheet_result()
   s.board.trim.top_thick = mixed(10);
   s.board.trim.left_thick = mixed(5, 1, 2);
   s.board.trim.bottom_thick = mixed(0.1);
-  s.board.trim.right_thick = mixed(1e-7);
+  s.board.trim.right_thick = mixed(0.015625);
   s.board.priority = 3;
   s.board.label = text(L"Plat\u0103");
   s.board.material = text(L"MDF 18");
