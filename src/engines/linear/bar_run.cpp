@@ -335,7 +335,7 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
             if (!d.stopped() && n <= k_many_pieces) {
                 d.run(18, [&] {
                     fill_bars_first_fit_open(d.candidate, pieces, asc, e.MaxPiecesPerBar,
-                                             e.BladeWidth);
+                                             e.BladeWidth, &e.idle);
                 });
                 d.keep(18);
             }
@@ -344,7 +344,7 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
                 desc.front().length != desc.back().length) {
                 d.run(19, [&] {
                     fill_bars_first_fit_open(d.candidate, pieces, desc, e.MaxPiecesPerBar,
-                                             e.BladeWidth);
+                                             e.BladeWidth, &e.idle);
                 });
                 if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
                     d.take(19);

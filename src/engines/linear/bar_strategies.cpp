@@ -394,10 +394,12 @@ void close_bars(t_bar_solution& s, bool refill_piece_map)
 
 double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces,
                                 const t_bar_list& bars, std::int32_t piece_limit,
-                                std::int32_t blade_width)
+                                std::int32_t blade_width, const std::atomic<std::uint8_t>* stop)
 {
     open_bars(s, bars);
     for (const auto& x : pieces) {
+        if (stop != nullptr && *stop)
+            break;
         for (auto& bar : s.bars) {
             if (can_take(bar, x, piece_limit)) {
                 place_piece(s, bar, x, blade_width);
@@ -416,7 +418,7 @@ double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s,
     const int count = static_cast<int>(s.bars.size());
     int reach = -1;
     for (const auto& x : pieces) {
-        if (count == 0)
+        if (count == 0 || e.idle)
             break;
         double best = static_cast<double>(bars.back().length) + 1.0;
         int choice = -1;
@@ -449,6 +451,8 @@ double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_
 {
     open_bars(s, bars);
     for (const auto& x : pieces) {
+        if (e.idle)
+            break;
         for (auto& bar : s.bars) {
             if (can_take(bar, x, e.MaxPiecesPerBar)) {
                 place_piece(s, bar, x, e.BladeWidth);

@@ -8,6 +8,7 @@
 #include "foundation/compare.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -456,7 +457,7 @@ constexpr int k_generated_cap = 301;
 
 void generate_and_solve_patterns(const t_kinds& k, std::vector<t_cutting_pattern>& list,
                                  int level, std::int32_t garbage, std::int32_t reused,
-                                 std::int32_t blade)
+                                 std::int32_t blade, const std::atomic<std::uint8_t>& stop)
 {
     bool exhaustive = false;
     if (list.size() > k_enumeration_cap || garbage != 0 || reused != 0) {
@@ -484,8 +485,9 @@ void generate_and_solve_patterns(const t_kinds& k, std::vector<t_cutting_pattern
             cost[j] = k.stock[list[j].merged_stock].price;
         const t_lp_status status =
             solve_patterns_with_rounding(solver, list, m, cost, demand, 1, duals);
-        // Only a proven optimum gives duals worth pricing on.
-        if (status != t_lp_status::optimal || exhaustive)
+        // Only a proven optimum gives duals worth pricing on; a stop request
+        // keeps the values of the last solve.
+        if (status != t_lp_status::optimal || exhaustive || stop)
             return;
         t_cutting_pattern fresh = make_cutting_pattern(m);
         const int s = find_improving_pattern(duals, k, fresh, garbage, reused, blade);
@@ -494,15 +496,9 @@ void generate_and_solve_patterns(const t_kinds& k, std::vector<t_cutting_pattern
         fresh.merged_stock = s;
         list.push_back(std::move(fresh));
         if (++appended >= k_generated_cap) {
-            for (auto& p : list)
-                p.repetitions = 0.0;
-            // The last column is not solved for; solve once more without pricing.
-            for (std::size_t j = 0; j < list.size(); ++j)
-                cost[j] = k.stock[list[j].merged_stock].price;
-            cost.resize(list.size());
-            for (std::size_t j = 0; j < list.size(); ++j)
-                cost[j] = k.stock[list[j].merged_stock].price;
-            solve_patterns_with_rounding(solver, list, m, cost, demand, 1, duals);
+            // The last column is not solved for: the values of the solve
+            // before it stand, and the new column is not cut.
+            list.back().repetitions = 0.0;
             return;
         }
     }
@@ -727,7 +723,7 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
         const bool bounded = e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0;
         if (bounded || !choose_patterns_exhaustively(k, list, e.OptimizationLevel))
             generate_and_solve_patterns(k, list, e.OptimizationLevel, e.MaxGarbageWaste,
-                                        e.MinReusedWaste, e.BladeWidth);
+                                        e.MinReusedWaste, e.BladeWidth, e.idle);
         st.piece_kind_used_up = false;
         st.stock_kind_used_up = false;
         const int made = cut_patterns(e, s, pieces, bars, k, list, nullptr, st);

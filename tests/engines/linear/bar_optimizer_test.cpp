@@ -326,3 +326,24 @@ TEST_F(BarOptimizer, StopFromTheProgressNotificationKeepsAValidResult)
     EXPECT_LE(stopper.ticks, 4);
     EXPECT_GT(o.bars, 0);
 }
+
+TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
+{
+    load({{300, 3}, {500, 1}}, {});
+    set_StockLengthRange(e, 1000, 1200, 100);
+    struct t_trials {
+        int count = 0;
+    } trials;
+    e.trial_length = {[](void* user) { ++static_cast<t_trials*>(user)->count; }, &trials};
+    const t_outcome o = run();
+    EXPECT_EQ(trials.count, 3); // 1000, 1100 and 1200
+    EXPECT_EQ(o.placed, 4);
+    int repository = 0;
+    get_NumberOfRepositoryPieces(e, repository);
+    EXPECT_EQ(repository, o.bars);
+    std::int32_t start = -1, end = -1, step = -1;
+    get_StockLengthRange(e, start, end, step);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(step, 1);
+}
