@@ -1,0 +1,136 @@
+// Files from outside: damaged or hostile files must load with a clean
+// failure or with defaults, never a crash or an overrun (run under the
+// sanitizers); files written by older versions must still load.
+
+#include "project/parts_stock_csv.h"
+#include "project/parts_stock_xml.h"
+#include "project/technical_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string data_file(const std::string& name)
+{
+  return std::string(KETRANO_TEST_DATA_DIR) + "/project/" + name;
+}
+
+struct t_hostile_case {
+  const char* file;
+  bool loads;
+  std::function<void(const t_parts_list&)> check;
+};
+
+TEST(ProjectFilesCorpus, HostilePartsFiles)
+{
+  const t_hostile_case cases[] = {
+      {"hostile/parts_cut_short.xml", false, nullptr},
+      {"hostile/parts_vertex_count_huge.xml", false, nullptr},
+      {"hostile/parts_vertex_count_negative.xml", false, nullptr},
+      {"hostile/parts_hole_contour_damaged.xml", false, nullptr},
+      {"hostile/parts_numbers_are_words.xml", true,
+       [](const t_parts_list& list) {
+         ASSERT_EQ(list.size(), 1);
+         const t_part& p = list.parts[0];
+         EXPECT_DOUBLE_EQ(p.length.to_double(), 0);
+         EXPECT_DOUBLE_EQ(p.width.to_double(), 0);
+         EXPECT_EQ(p.quantity, 1);
+         EXPECT_EQ(p.grain, 255);
+         EXPECT_EQ(p.allow_rotation, 255);
+         EXPECT_EQ(p.color, 0xffffff);
+         EXPECT_EQ(p.id, -1);
+         EXPECT_EQ(p.rotation_step, 0);
+         EXPECT_EQ(p.rotation_count(), 0);
+         EXPECT_EQ(p.angle_1, 90);
+         EXPECT_DOUBLE_EQ(p.edge_band.top_thick.to_double(), 0);
+         EXPECT_DOUBLE_EQ(p.grinding.top_thick.to_double(), 0);
+       }},
+  };
+  for (const t_hostile_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    t_parts_list list;
+    list.parts.resize(2);
+    EXPECT_EQ(load_parts_file(list, data_file(c.file)), c.loads);
+    if (c.check)
+      c.check(list);
+    else
+      EXPECT_EQ(list.size(), 2);  // a failed load leaves the list
+  }
+}
+
+TEST(ProjectFilesCorpus, HostileStockAndParameterFiles)
+{
+  t_stock_list stock;
+  EXPECT_FALSE(load_stock_file(stock, data_file("hostile/stock_wrong_root.xml")));
+  ASSERT_TRUE(load_stock_file(stock, data_file("hostile/stock_invalid_utf8.xml")));
+  ASSERT_EQ(stock.size(), 1);
+  EXPECT_NE(stock.stock[0].label.find_char(L'\xFFFD'), -1);
+
+  t_technical_parameters parameters;
+  ASSERT_TRUE(load_technical_parameters_file(parameters, data_file("hostile/technical_numbers_are_words.xml")));
+  EXPECT_EQ(parameters.price_per_what, 0);
+  EXPECT_EQ(parameters.round_to_fractional_index, 3);
+  EXPECT_EQ(parameters.rectangular.precision, 1e-6);
+  EXPECT_EQ(parameters.rectangular.number_of_stages, 1);
+  EXPECT_EQ(parameters.rectangular.num_threads, 2);
+  EXPECT_EQ(parameters.rectangular.first_direction_multi_stages, 0);
+  EXPECT_DOUBLE_EQ(parameters.rectangular.cutter_thickness.to_double(), 0);
+  EXPECT_EQ(parameters.true_shape.num_threads, 2);
+  EXPECT_EQ(parameters.dxf.linking_distance, 0.01);
+}
+
+TEST(ProjectFilesCorpus, HostileDelimitedFiles)
+{
+  struct t_csv_case {
+    const char* file;
+    int parts;
+  };
+  for (const t_csv_case c : {t_csv_case{"hostile/parts_unclosed_quote.csv", 1},
+                             {"hostile/parts_invalid_utf8.csv", 1},
+                             {"hostile/parts_long_line.csv", 1},
+                             {"hostile/parts_only_bom.csv", 0}}) {
+    SCOPED_TRACE(c.file);
+    t_parts_list list;
+    ASSERT_TRUE(import_parts_csv_file(list, data_file(c.file), ';'));
+    EXPECT_EQ(list.size(), c.parts);
+  }
+}
+
+TEST(ProjectFilesCorpus, OlderFilesStillLoad)
+{
+  t_parts_list parts;
+  ASSERT_TRUE(load_parts_file(parts, data_file("legacy/parts_grid_form.xml")));
+  ASSERT_EQ(parts.size(), 2);
+  const t_part& side = parts.parts[0];
+  EXPECT_DOUBLE_EQ(side.width.to_double(), 396.5);
+  EXPECT_EQ(side.grain, 1);
+  EXPECT_EQ(side.allow_rotation, 0);
+  EXPECT_EQ(side.edge_band.right_name.str(), L"ABS");
+  EXPECT_DOUBLE_EQ(side.edge_band.right_thick.to_double(), 0.4);
+  EXPECT_DOUBLE_EQ(side.grinding.left_thick.to_double(), 1.0625);
+  EXPECT_EQ(side.id, 17);
+  EXPECT_EQ(side.use_it, 1);
+  const t_part& old = parts.parts[1];
+  EXPECT_DOUBLE_EQ(old.length.to_double(), 1200);
+  EXPECT_DOUBLE_EQ(old.width.to_double(), 500);
+  EXPECT_EQ(old.rotation_step, 22.5);
+  EXPECT_EQ(old.rotation_count(), 4);
+  EXPECT_EQ(old.allow_mirror, 1);
+  EXPECT_EQ(old.allow_rotation, 1);
+
+  t_stock_list stock;
+  ASSERT_TRUE(load_stock_file(stock, data_file("legacy/stock_older_keys.xml")));
+  ASSERT_EQ(stock.size(), 1);
+  const t_stock& rack = stock.stock[0];
+  EXPECT_DOUBLE_EQ(rack.trim.left_thick.to_double(), 5);
+  EXPECT_DOUBLE_EQ(rack.trim.top_thick.to_double(), 10);
+  EXPECT_DOUBLE_EQ(rack.trim.right_thick.to_double(), 0);
+  EXPECT_EQ(rack.use_it, 0);
+  EXPECT_EQ(rack.grain, 255);
+  EXPECT_EQ(rack.price, 35.5);
+}
+
+}  // namespace
