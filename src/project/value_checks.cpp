@@ -120,29 +120,38 @@ bool validate_size_cell(const char* text, double minimum)
 
 }  // namespace
 
-bool validate_parts_grid_cell(const char* text, int grid_column, const int* column_table, double minimum)
+namespace {
+
+bool validate_size_quantity_cell(const char* text, int column, int length, int width, int quantity, double minimum)
 {
-  if (text == nullptr || *text == '\0' || column_table == nullptr)
-    return true;
   std::int64_t integer = 0;
-  if (grid_column == column_table[k_grid_field_length] || grid_column == column_table[k_grid_field_width])
+  if (column == length || column == width)
     return validate_size_cell(text, minimum);
-  if (grid_column == column_table[k_grid_field_quantity])
+  if (column == quantity)
     return parse_int32_text(text, &integer) && integer > 0;
   return true;
 }
 
-bool validate_stock_grid_cell(const char* text, int grid_column, const int* column_table, double minimum)
+}  // namespace
+
+bool validate_parts_grid_cell(const char* text, int grid_column, const t_parts_column_map& columns, double minimum)
 {
-  if (text == nullptr || *text == '\0' || column_table == nullptr)
+  if (text == nullptr || *text == '\0' || grid_column < 0)
     return true;
-  if (!validate_parts_grid_cell(text, grid_column, column_table, minimum))
+  return validate_size_quantity_cell(text, grid_column, columns.Length, columns.Width, columns.Quantity, minimum);
+}
+
+bool validate_stock_grid_cell(const char* text, int grid_column, const t_stock_column_map& columns, double minimum)
+{
+  if (text == nullptr || *text == '\0' || grid_column < 0)
+    return true;
+  if (!validate_size_quantity_cell(text, grid_column, columns.Length, columns.Width, columns.Quantity, minimum))
     return false;
   std::int64_t integer = 0;
   double real = 0;
-  if (grid_column == column_table[k_grid_field_price])
+  if (grid_column == columns.Price)
     return parse_double_text(text, &real) && real >= 0;
-  if (grid_column == column_table[k_grid_field_priority])
+  if (grid_column == columns.Priority)
     return parse_int32_text(text, &integer) && integer >= 0;
   return true;
 }

@@ -7,6 +7,8 @@
 // infinity, not-a-number and values beyond the target type's range, so such
 // input is reported as an invalid value instead of reaching the formatters.
 
+#include "settings/column_maps.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -35,22 +37,12 @@ bool parse_double_text(const char* text, double* value);
 // every field they fill.
 bool validate_import_value(const char* text, std::uint8_t value_type, bool required);
 
-// Field positions of the grid column tables (one int per field: the grid
-// column that shows the field, -1 when none does).
-enum : int {
-  k_grid_field_length = 0,
-  k_grid_field_width = 1,
-  k_grid_field_quantity = 2,
-  k_grid_field_price = 6,     // stock grid only
-  k_grid_field_priority = 7,  // stock grid only
-};
-
-// A typed cell of the parts or stock grid. Empty is valid; Length and Width
-// must be fractions not below `minimum` by more than 1e-6; Quantity an
-// integer above 0; for stock also Price a real not below 0 and Priority an
-// integer not below 0. `column_table` holds at least 9 entries.
-bool validate_parts_grid_cell(const char* text, int grid_column, const int* column_table, double minimum);
-bool validate_stock_grid_cell(const char* text, int grid_column, const int* column_table, double minimum);
+// A typed cell of the parts or stock grid, the column found through the
+// grid's column map. Empty is valid; Length and Width must be fractions not
+// below `minimum` by more than 1e-6; Quantity an integer above 0; for stock
+// also Price a real not below 0 and Priority an integer not below 0.
+bool validate_parts_grid_cell(const char* text, int grid_column, const t_parts_column_map& columns, double minimum);
+bool validate_stock_grid_cell(const char* text, int grid_column, const t_stock_column_map& columns, double minimum);
 
 // "a.b.c.d": true and the four numbers written when four dot-separated parts
 // each begin with a number that fits an int; the outputs stay untouched

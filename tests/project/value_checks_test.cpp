@@ -75,8 +75,15 @@ TEST(ValueChecks, StrictWholeTextParses)
 
 TEST(ValueChecks, GridCells)
 {
-  // Parts grid: Length 0, Width 1, Quantity 2, Material 3 ...; stock: Price 6, Priority 7.
-  const int columns[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  t_parts_column_map columns;
+  columns.Length = 0;
+  columns.Width = 1;
+  columns.Quantity = 2;
+  columns.Material = 3;
+  t_stock_column_map stock_columns;
+  stock_columns.Quantity = 2;
+  stock_columns.Price = 6;
+  stock_columns.Priority = 7;
   EXPECT_TRUE(validate_parts_grid_cell("4.9999995", 0, columns, 5));
   EXPECT_FALSE(validate_parts_grid_cell("4.99", 0, columns, 5));
   EXPECT_FALSE(validate_parts_grid_cell("abc", 1, columns, 5));
@@ -86,11 +93,11 @@ TEST(ValueChecks, GridCells)
   EXPECT_FALSE(validate_parts_grid_cell("inf", 0, columns, 5));
   EXPECT_TRUE(validate_parts_grid_cell("", 0, columns, 5));
 
-  EXPECT_TRUE(validate_stock_grid_cell("0", 6, columns, 0));
-  EXPECT_FALSE(validate_stock_grid_cell("-0.5", 6, columns, 0));
-  EXPECT_FALSE(validate_stock_grid_cell("nan", 6, columns, 0));
-  EXPECT_FALSE(validate_stock_grid_cell("-1", 7, columns, 0));
-  EXPECT_FALSE(validate_stock_grid_cell("0", 2, columns, 0));
+  EXPECT_TRUE(validate_stock_grid_cell("0", 6, stock_columns, 0));
+  EXPECT_FALSE(validate_stock_grid_cell("-0.5", 6, stock_columns, 0));
+  EXPECT_FALSE(validate_stock_grid_cell("nan", 6, stock_columns, 0));
+  EXPECT_FALSE(validate_stock_grid_cell("-1", 7, stock_columns, 0));
+  EXPECT_FALSE(validate_stock_grid_cell("0", 2, stock_columns, 0));
 }
 
 TEST(ValueChecks, Versions)
