@@ -6,16 +6,18 @@
 // severe one is kept, so a group that could not be scaled is never hidden by
 // another group that merely left pieces unplaced, whichever ran first.
 
+#include "project/solution_totals.h"
+
 // Codes of `t_solution_totals::status`.
-inline constexpr int run_status_ok = 0;
+inline constexpr int run_status_ok = k_status_success;
 // A number needs too many decimals or is too big for the integer engines;
 // the offending value travels with it.
-inline constexpr int run_status_scale_failed = 8;
+inline constexpr int run_status_scale_failed = k_status_number_too_big;
 // Not every demanded piece was placed.
-inline constexpr int run_status_not_all_placed = 9;
+inline constexpr int run_status_not_all_placed = k_status_not_all_placed;
 // The project mixes values written as fractions with non-whole decimals;
 // no engine ran.
-inline constexpr int run_status_mixed_notation = 10;
+inline constexpr int run_status_mixed_notation = k_status_mixed_notation;
 // A stop was requested (button or stop file) before every group had been
 // optimised; what was found so far is kept.
 inline constexpr int run_status_stopped = 11;

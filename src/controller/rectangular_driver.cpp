@@ -1,0 +1,310 @@
+// Rectangular driver: each material's rectangular parts and sheets go to the
+// rectangular optimiser in integer units; the sheets it reports become sheet
+// results. A material with any true shape in use is left to the nesting.
+#include "controller/run_controller.h"
+
+#include "controller/bar_angles.h"
+#include "controller/integer_scale.h"
+#include "engines/rectangular/rectangular_optimizer.h"
+#include "foundation/compare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int to_engine_int(const t_fraction& value, double scale)
+{
+  const std::int64_t v = to_scaled_integer(value.to_double(), scale);
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+t_solution_totals t_run_controller::optimize_rectangular(const t_progress_function& progress_function)
+{
+  t_solution_totals result{};
+  rectangular_digits = 0;
+  rectangular_scale = 1.0;
+  progress_callback_ = progress_function;
+  sheet_results_grouped = 0;
+  std::vector<const t_wide_string*> handled;
+  for (int i = 0; i < parts.size(); ++i) {
+    progress();
+    if (stop_wanted()) {
+      raise_status(result, run_status_stopped);
+      break;
+    }
+    rectangular_placed_count = 0;
+    const t_wide_string& material = parts.parts[static_cast<std::size_t>(i)].material;
+    if (std::any_of(handled.begin(), handled.end(),
+                    [&](const t_wide_string* m) { return wide_strings_equal(*m, material); }))
+      continue;
+    handled.push_back(&material);
+    if (parts.has_used_true_shape_of_material(material) || stock.has_used_true_shape_of_material(material))
+      continue;
+
+    t_group group = collect_group(
+        [&](const t_part& p) { return wide_strings_equal(p.material, material) && p.is_rectangular(); },
+        [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_rectangular(); });
+    if (group.parts.empty())
+      continue;
+    if (group.stock.empty() || !group.fits_engine()) {
+      raise_status(result, run_status_not_all_placed);
+      continue;
+    }
+    t_fraction failing;
+    if (!compute_group_scale(group, 2, rectangular_scale, rectangular_digits, failing)) {
+      raise_scale_failure(result, failing);
+      continue;
+    }
+    current_material_ = material;
+    set_rectangular_parameters(rectangular_scale);
+    fill_rectangular_job(group);
+    if (group.demanded != rectangular_placed_count)
+      raise_status(result, run_status_not_all_placed);
+    if (stop_wanted())
+      raise_status(result, run_status_stopped);
+  }
+  summarize_rectangular_results();
+  summarize_edge_band_usage();
+  progress();
+  return result;
+}
+
+void t_run_controller::set_rectangular_parameters(double s)
+{
+  const t_rectangular_parameters& p = technical_parameters.rectangular;
+  t_rectangular_optimizer& o = *rectangular_optimizer_;
+  set_rect_cutter_thickness(o, to_engine_int(p.cutter_thickness, s));
+  set_rect_minimal_break_width(o, to_engine_int(p.minimal_break_width, s));
+  set_rect_minimal_break_length(o, to_engine_int(p.minimal_break_length_2d, s));
+  set_rect_optimization_level(o, p.optimization_level);
+  set_rect_random_seed(o, p.random_seed);
+  set_rect_cut_all_strips_first(o, p.cut_all_strips_first);
+  set_rect_first_direction_multi_stages(o, p.first_direction_multi_stages);
+  set_rect_single_piece_strips(o, p.single_piece_strips);
+  set_rect_waste_type(o, p.waste_type);
+  set_rect_only_same_size_in_strip(o, p.only_pieces_of_the_same_size_in_a_strip);
+  set_rect_number_of_stages(o, p.number_of_stages);
+  set_rect_size_tolerance(o, to_engine_int(p.size_tolerance, s));
+  set_rect_maximal_cut_length(o, to_engine_int(p.maximal_cut_length, s));
+  set_rect_minimal_useful_size(o, to_engine_int(p.minimal_useful_size, s));
+}
+
+void t_run_controller::fill_rectangular_job(const t_group& group)
+{
+  if (group.demanded == 0 || group.stock_units == 0)
+    return;
+  const double s = rectangular_scale;
+  const t_rectangular_parameters& p = technical_parameters.rectangular;
+  t_rectangular_optimizer& o = *rectangular_optimizer_;
+  set_rect_part_count(o, static_cast<int>(group.demanded));
+  int index = 0;
+  for (const t_group_part& entry : group.parts) {
+    const t_part& part = *entry.part;
+    t_fraction length = part.length;
+    t_fraction width = part.width;
+    if (p.subtract_band_thickness_from_part_size) {
+      length.subtract(part.edge_band.left_thick);
+      length.subtract(part.edge_band.right_thick);
+      width.subtract(part.edge_band.top_thick);
+      width.subtract(part.edge_band.bottom_thick);
+    }
+    if (p.add_grinding_thickness_to_part_size) {
+      length.add(part.grinding.left_thick);
+      length.add(part.grinding.right_thick);
+      width.add(part.grinding.top_thick);
+      width.add(part.grinding.bottom_thick);
+    }
+    const int l = to_engine_int(length, s);
+    const int w = to_engine_int(width, s);
+    for (std::int32_t k = 0; k < part.quantity; ++k, ++index) {
+      // Each part by its own rule: its rotation permission when it has
+      // one, otherwise its grain.
+      if (part.allow_rotation == 255)
+        set_rect_part_with_grain(o, index, l, w, part.grain, entry.position);
+      else
+        set_rect_part_with_rotation(o, index, l, w, part.allow_rotation, entry.position);
+    }
+  }
+  set_rect_stock_count(o, static_cast<int>(group.stock_units));
+  index = 0;
+  const bool all_trims_first = p.trim_everything_from_beginning != 0;
+  for (const t_group_stock& entry : group.stock) {
+    const t_stock& sheet = *entry.stock;
+    t_fraction length = sheet.length;
+    t_fraction width = sheet.width;
+    length.subtract(sheet.trim.left_thick);
+    width.subtract(sheet.trim.top_thick);
+    int bottom = 0, right = 0;
+    if (all_trims_first) {
+      length.subtract(sheet.trim.right_thick);
+      width.subtract(sheet.trim.bottom_thick);
+    } else {
+      bottom = to_engine_int(sheet.trim.bottom_thick, s);
+      right = to_engine_int(sheet.trim.right_thick, s);
+    }
+    const int l = to_engine_int(length, s);
+    const int w = to_engine_int(width, s);
+    for (std::int32_t k = 0; k < entry.units; ++k, ++index)
+      set_rect_stock(o, index, l, w, 0, 0, bottom, right, sheet.price, entry.position, sheet.priority, sheet.grain);
+  }
+  switch (p.which_optimization_engine) {
+  case 0:
+    run_rect_edge_to_edge(o);
+    break;
+  case 2:
+    run_rect_multi_stage(o);
+    break;
+  default:
+    // No other strategy is available: the group stays unplaced and the
+    // driver reports it.
+    break;
+  }
+}
+
+void t_run_controller::on_rect_progress(void* user_data)
+{
+  auto* self = static_cast<t_run_controller*>(user_data);
+  self->progress();
+  if (self->stop_wanted())
+    set_rect_idle(*self->rectangular_optimizer_);
+}
+
+void t_run_controller::on_rect_solution(void* user_data)
+{
+  static_cast<t_run_controller*>(user_data)->convert_rect_solution();
+}
+
+void t_run_controller::convert_rect_solution()
+{
+  const t_rectangular_optimizer& o = *rectangular_optimizer_;
+  const std::int32_t d = rectangular_digits;
+  const bool fractional = fraction_value_index != -100;
+  const t_rectangular_parameters& p = technical_parameters.rectangular;
+  auto value = [&](std::int64_t v) { return scaled_integer_to_fraction(v, d, fractional); };
+  auto area = [&](std::int64_t v) { return scaled_integer_to_fraction(v, 2 * d, fractional); };
+  get_rect_result_sheet_count(o, rectangular_sheet_count);
+  get_rect_placed_part_count(o, rectangular_placed_count);
+  for (int k = 0; k < rectangular_sheet_count; ++k) {
+    int e = -1;
+    std::int64_t q = -1;
+    get_rect_sheet_stock(o, k, e, q);
+    if (q < 0 || q >= stock.size())
+      continue;
+    const t_stock& entry = stock.stock[static_cast<std::size_t>(q)];
+    auto result = std::make_unique<t_sheet_result>();
+    t_sheet_result& r = *result;
+    r.quantity = 1;
+    t_board& board = r.board;
+    board.id = entry.id;
+    int length = 0, width = 0, tt = 0, tl = 0, tb = 0, tr = 0, priority = 0;
+    std::int64_t id = 0;
+    std::uint8_t grain = 0;
+    double price = 0.0;
+    get_rect_stock(o, e, length, width, tt, tl, tb, tr, id, priority, grain, price);
+    board.priority = priority;
+    board.grain = entry.grain;
+    board.length = value(length);
+    board.width = value(width);
+    board.trim = entry.trim;
+    board.sheet_price = entry.price;
+    board.label = entry.label;
+    board.material = current_material_;
+    board.width.add(entry.trim.top_thick);
+    board.length.add(entry.trim.left_thick);
+    if (p.trim_everything_from_beginning) {
+      board.width.add(entry.trim.bottom_thick);
+      board.length.add(entry.trim.right_thick);
+    }
+    board.bottom_corner.x = board.length;
+    board.bottom_corner.y = board.width;
+    const t_fraction& left = entry.trim.left_thick;
+    const t_fraction& top = entry.trim.top_thick;
+    auto at_x = [&](int x) {
+      t_fraction f = value(x);
+      f.add(left);
+      return f;
+    };
+    auto at_y = [&](int y) {
+      t_fraction f = value(y);
+      f.add(top);
+      return f;
+    };
+
+    int count = 0, stock_index = 0;
+    std::int64_t stock_id = 0;
+    double waste_area = 0.0, cut_length = 0.0;
+    get_rect_sheet_waste_area(o, k, waste_area, stock_index, stock_id);
+    get_rect_sheet_cut_length(o, k, cut_length, stock_index, stock_id);
+    r.waste_surface = area(std::llround(waste_area));
+    r.cut_length = value(std::llround(cut_length));
+
+    get_rect_sheet_piece_count(o, k, count, stock_index, stock_id);
+    r.pieces.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::int64_t covered = 0;
+    for (int j = 0; j < count; ++j) {
+      t_placed_piece& piece = r.pieces[static_cast<std::size_t>(j)];
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0, part_index = 0;
+      std::uint8_t rotated = 0;
+      std::int64_t part_id = -1;
+      get_rect_sheet_piece(o, k, j, x1, y1, x2, y2, rotated, stock_index, part_index, stock_id, part_id);
+      piece.top_corner = {at_x(x1), at_y(y1)};
+      piece.bottom_corner = {at_x(x2), at_y(y2)};
+      piece.length = value(static_cast<std::int64_t>(x2) - x1);
+      piece.width = value(static_cast<std::int64_t>(y2) - y1);
+      piece.rotated = rotated;
+      covered += (static_cast<std::int64_t>(x2) - x1) * (static_cast<std::int64_t>(y2) - y1);
+      if (part_id >= 0 && part_id < parts.size()) {
+        const t_part& part = parts.parts[static_cast<std::size_t>(part_id)];
+        piece.row_index = static_cast<std::int32_t>(part_id);
+        piece.label = part.label;
+        piece.customer = part.customer;
+        piece.color = part.color;
+        piece.allow_rotation = part.allow_rotation;
+        piece.grain = part.grain;
+        piece.edge_band = part.edge_band;
+        piece.edge_band.set_rotated(rotated != 0);
+        piece.grinding = part.grinding;
+        piece.grinding.set_rotated(rotated != 0);
+      }
+    }
+    r.area_covered = area(covered);
+    r.solution_cost = used_share_cost(price, technical_parameters.price_per_what, r.area_covered.to_double(),
+                                      board.length.to_double() * board.width.to_double());
+
+    get_rect_sheet_waste_count(o, k, count, stock_index, stock_id);
+    r.wastes.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::int64_t garbage = 0;
+    const double minimal = p.minimal_useful_size.to_double();
+    for (int j = 0; j < count; ++j) {
+      t_waste& waste = r.wastes[static_cast<std::size_t>(j)];
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      get_rect_sheet_waste(o, k, j, x1, y1, x2, y2, stock_index, stock_id);
+      waste.top_corner = {at_x(x1), at_y(y1)};
+      waste.bottom_corner = {at_x(x2), at_y(y2)};
+      waste.width = value(static_cast<std::int64_t>(y2) - y1);
+      waste.length = value(static_cast<std::int64_t>(x2) - x1);
+      if (waste.width.is_less_than_double(minimal) || waste.length.is_less_than_double(minimal))
+        garbage += (static_cast<std::int64_t>(x2) - x1) * (static_cast<std::int64_t>(y2) - y1);
+    }
+    r.garbage_waste = area(garbage);
+
+    get_rect_sheet_cut_count(o, k, count, stock_index, stock_id);
+    r.cuts.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int j = 0; j < count; ++j) {
+      t_cut& cut = r.cuts[static_cast<std::size_t>(j)];
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0, thickness = 0, level = 0;
+      get_rect_sheet_cut(o, k, j, x1, y1, x2, y2, thickness, level, stock_index, stock_id);
+      cut.top_x = at_x(x1);
+      cut.top_y = at_y(y1);
+      cut.bottom_x = at_x(x2);
+      cut.bottom_y = at_y(y2);
+      cut.thickness = value(thickness);
+      cut.level = level;
+    }
+    add_or_merge_sheet(std::move(result));
+  }
+}

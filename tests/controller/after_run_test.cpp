@@ -1,0 +1,95 @@
+#include "controller_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+t_sheet_result* add_sheet(t_run_controller& project, int quantity, double piece_length)
+{
+  auto* sheet = new t_sheet_result;
+  sheet->quantity = quantity;
+  sheet->board.length.set_double(1000);
+  sheet->board.width.set_double(500);
+  sheet->board.material.assign_multibyte("wood");
+  t_placed_piece piece;
+  piece.length.set_double(piece_length);
+  piece.width.set_double(100);
+  piece.bottom_corner.x.set_double(piece_length);
+  piece.bottom_corner.y.set_double(100);
+  sheet->pieces.push_back(piece);
+  project.sheet_results.append(sheet);
+  return sheet;
+}
+
+std::vector<int> quantities(const t_run_controller& project)
+{
+  std::vector<int> q;
+  for (const t_sheet_result* sheet : results_of<t_sheet_result>(project.sheet_results))
+    q.push_back(sheet->quantity);
+  return q;
+}
+
+TEST(SheetGrouping, UngroupingGivesOneEntryPerSheet)
+{
+  t_run_controller project;
+  add_sheet(project, 3, 200);
+  add_sheet(project, 1, 300);
+  EXPECT_TRUE(project.ungroup_sheet_results());
+  EXPECT_EQ(quantities(project), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_FALSE(project.ungroup_sheet_results());
+  // And back: grouping restores the counts.
+  EXPECT_TRUE(project.group_sheet_results());
+  EXPECT_EQ(quantities(project), (std::vector<int>{3, 1}));
+}
+
+TEST(SheetGrouping, GroupingAddsTheQuantitiesOfEqualSheets)
+{
+  // Equal layouts of 1 and 3 sheets are 4 sheets, not 2.
+  t_run_controller project;
+  add_sheet(project, 1, 200);
+  add_sheet(project, 2, 300);
+  add_sheet(project, 3, 200);
+  EXPECT_TRUE(project.group_sheet_results());
+  EXPECT_EQ(quantities(project), (std::vector<int>{4, 2}));
+  EXPECT_EQ(project.sheet_results_grouped, 1);
+  EXPECT_FALSE(project.group_sheet_results());
+  EXPECT_EQ(quantities(project), (std::vector<int>{4, 2}));
+}
+
+TEST(ExampleProject, HoldsTheWoodExample)
+{
+  t_run_controller project;
+  project.fill_example_project();
+  ASSERT_EQ(project.parts.size(), 3);
+  ASSERT_EQ(project.stock.size(), 2);
+  EXPECT_EQ(project.parts.parts[0].quantity, 10);
+  EXPECT_EQ(project.parts.parts[1].quantity, 5);
+  EXPECT_EQ(project.parts.parts[2].quantity, 2);
+  EXPECT_EQ(project.parts.parts[2].grain, 0);
+  EXPECT_EQ(project.parts.parts[0].allow_rotation, 255);
+  EXPECT_EQ(project.parts.up_to_date, 0);
+  EXPECT_EQ(project.stock.up_to_date, 0);
+  EXPECT_EQ(narrow(project.stock.stock[1].label), "window");
+  // It is a project the optimiser can cut completely.
+  EXPECT_EQ(run_project(project).status, run_status_ok);
+}
+
+TEST(ProjectQueries, MaterialMatchNeedsBothSidesInUse)
+{
+  t_run_controller project;
+  project.parts.parts.push_back(make_part(100, 100, 1, "wood"));
+  project.stock.stock.push_back(make_stock(1000, 1000, 1, "wood"));
+  project.stock.stock[0].use_it = 0;
+  EXPECT_FALSE(project.has_material_match());
+  project.stock.stock[0].use_it = 1;
+  EXPECT_TRUE(project.has_material_match());
+
+  EXPECT_FALSE(project.sheet_results_use_edge_bands());
+  t_sheet_result* sheet = add_sheet(project, 1, 100);
+  EXPECT_FALSE(project.sheet_results_use_edge_bands());
+  sheet->pieces[0].edge_band.left_name.assign_multibyte("oak");
+  EXPECT_TRUE(project.sheet_results_use_edge_bands());
+  EXPECT_STREQ(project.controller_version_text(), "2023.03.12.0");
+}
+
+}  // namespace

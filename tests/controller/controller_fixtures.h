@@ -1,0 +1,23 @@
+#pragma once
+// Small projects for the controller tests.
+#include "controller/run_controller.h"
+
+#include <string>
+
+t_part make_part(double length, double width, int quantity, const char* material, const char* label = "");
+t_stock make_stock(double length, double width, int quantity, const char* material, const char* label = "");
+
+// Runs the whole project as the main window would: a fresh stop state, then
+// the run.
+t_solution_totals run_project(t_run_controller& project, const t_progress_function& progress = {});
+
+template <class T>
+std::vector<const T*> results_of(const t_pointer_list& list)
+{
+  std::vector<const T*> items;
+  for (const t_pointer_node* node = list.head; node != nullptr; node = node->next)
+    items.push_back(static_cast<const T*>(node->item));
+  return items;
+}
+
+std::string narrow(const t_wide_string& text);
