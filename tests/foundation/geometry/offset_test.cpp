@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "foundation/geometry/polygon_xml.h"
 #include "support/geometry_predicates.h"
 
 namespace {
@@ -316,6 +322,37 @@ TEST(offset, lost_outline_gives_the_grown_box)
     const t_polygon clockwise = make_test_polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
     const std::unique_ptr<t_inflated_polygon> r = offset(clockwise, 1);
     EXPECT_TRUE(is_grown_box(*r, clockwise, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// With diagnostics on, the intermediate contours land as polygon files in the
+// temporary folder, and the result is the same as without.
+TEST(offset, diagnostics_save_polygon_files)
+{
+    const t_polygon square = make_test_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    // A folder of this test's own, so parallel runs never share the files.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ketrano_offset_diagnostics_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const char* saved_tmpdir = std::getenv("TMPDIR");
+    const std::string previous = saved_tmpdir ? saved_tmpdir : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const std::unique_ptr<t_inflated_polygon> with = offset_polygon(square, true, 1, tol, angle_tol);
+    if (saved_tmpdir)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    const std::filesystem::path last = folder / "offset2.xml";
+    const std::unique_ptr<t_inflated_polygon> without = offset(square, 1);
+    EXPECT_TRUE(polygons_equal_within(*with, *without, 0));
+    t_polygon saved;
+    ASSERT_TRUE(load_polygon_file(saved, last.c_str()));
+    EXPECT_EQ(saved.count, with->count);
+    EXPECT_TRUE(std::filesystem::exists(folder / "original_pol.xml"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
