@@ -1,0 +1,423 @@
+#include "engines/true_shape/nesting_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "foundation/compare.h"
+
+void init_nesting_engine(t_nesting_engine& engine)
+{
+  clear_engine_work(engine);
+  init_nesting_parameters(engine.parameters);
+  engine.scale = 1.0;
+  engine.preparation_seconds = 0;
+  engine.reverse_rotation = 0;
+  engine.mirror_vertically = 0;
+  engine.stop_flag = true;
+  engine.ended_flag = true;
+}
+
+void clear_engine_work(t_nesting_engine& engine)
+{
+  free_nesting_part_array(engine.parts);
+  free_nesting_stock_array(engine.sheets);
+  engine.orientation_grids.clear();
+  engine.plain_orientation_grids.clear();
+  engine.sheet_grids.clear();
+  engine.stock_order.clear();
+  engine.part_order.clear();
+  engine.results = t_nesting_results{};
+  engine.num_grids = 0;
+}
+
+double engine_cutter_offset(const t_nesting_engine& engine)
+{
+  return nesting_cutter_offset(engine.parameters);
+}
+
+t_raster_contour raster_contour_of(const t_polygon& polygon)
+{
+  t_raster_contour contour;
+  for (int32_t i = 0; i < polygon.count; ++i) {
+    const t_polygon_vertex& a = polygon.vertices[i];
+    const t_polygon_vertex& b = polygon.vertices[(i + 1) % polygon.count];
+    const t_polygon_edge& e = polygon.edges[i];
+    t_raster_edge edge;
+    edge.start_x = a.x, edge.start_y = a.y;
+    edge.end_x = b.x, edge.end_y = b.y;
+    edge.is_arc = e.is_arc != 0;
+    edge.clockwise = e.direction == 1;
+    edge.center_x = e.center.x, edge.center_y = e.center.y;
+    contour.push_back(edge);
+  }
+  return contour;
+}
+
+t_raster_contour raster_contour_of(const t_circle& circle)
+{
+  return circle_raster_contour(circle.center.x, circle.center.y, circle.radius);
+}
+
+t_raster_contour raster_contour_of(const t_shape& shape)
+{
+  if (shape.polygon)
+    return raster_contour_of(*shape.polygon);
+  if (shape.circle)
+    return raster_contour_of(*shape.circle);
+  return {};
+}
+
+namespace {
+
+bool stopped(const t_nesting_engine& engine)
+{
+  return engine.stop_flag.load(std::memory_order_relaxed);
+}
+
+// The holes a part grid leaves free: only those other parts may fill.
+std::vector<t_raster_contour> fillable_hole_contours(const std::vector<t_hole>& holes)
+{
+  std::vector<t_raster_contour> out;
+  for (const t_hole& h : holes)
+    if (h._AllowFillHole)
+      out.push_back(raster_contour_of(h.shape));
+  return out;
+}
+
+// A mirrored orientation is rasterised from the mirrored contour (across a
+// vertical axis when placement runs along rows, a horizontal one otherwise),
+// moved back to the origin. Mirroring the grid itself would misplace rows
+// whenever the height is not a whole number of rows.
+void mirror_contour(t_raster_contour& contour, bool vertically)
+{
+  for (t_raster_edge& e : contour) {
+    if (vertically) {
+      e.start_y = -e.start_y, e.end_y = -e.end_y, e.center_y = -e.center_y;
+    } else {
+      e.start_x = -e.start_x, e.end_x = -e.end_x, e.center_x = -e.center_x;
+    }
+    e.clockwise = !e.clockwise;
+  }
+}
+
+void move_contour(t_raster_contour& contour, double dx, double dy)
+{
+  for (t_raster_edge& e : contour) {
+    e.start_x += dx, e.end_x += dx, e.center_x += dx;
+    e.start_y += dy, e.end_y += dy, e.center_y += dy;
+  }
+}
+
+void build_part_grid(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
+                     const t_bounds& box, bool mirrored, bool vertically, const t_nesting_engine& engine)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  if (!mirrored) {
+    rasterize_shape(grid, outer, holes, p.resolution, p.precision, engine.scale, true);
+  } else {
+    t_raster_contour m_outer = outer;
+    std::vector<t_raster_contour> m_holes = holes;
+    // Mirror, then shift so that the box starts at the origin again.
+    const double dx = vertically ? 0.0 : box.max_x + box.min_x;
+    const double dy = vertically ? box.max_y + box.min_y : 0.0;
+    mirror_contour(m_outer, vertically);
+    move_contour(m_outer, dx, dy);
+    for (auto& h : m_holes) {
+      mirror_contour(h, vertically);
+      move_contour(h, dx, dy);
+    }
+    rasterize_shape(grid, m_outer, m_holes, p.resolution, p.precision, engine.scale, true);
+  }
+  update_max_span_end(grid);
+}
+
+// The footprint a part leaves with cutter type 1: its plain grid grown by k
+// rows up and down and by the offset's columns left and right, moved so that
+// it starts at the origin. Growing the raster, rather than the contour, also
+// shrinks the part's own holes by the offset, so a part nested in a hole keeps
+// its clearance there too.
+void dilate_grid(t_raster_grid& out, const t_raster_grid& plain, int32_t rows, int32_t columns)
+{
+  out = t_raster_grid{};
+  out.step = plain.step;
+  out.scale = plain.scale;
+  out.scaled_width = plain.scaled_width + 2 * columns;
+  if (plain.num_rows == 0) {
+    free_raster_grid(out);
+    return;
+  }
+  out.num_rows = plain.num_rows + 2 * rows;
+  out.row_begin.assign(static_cast<size_t>(out.num_rows) + 1, 0);
+  std::vector<t_span> row;
+  for (int32_t r = 0; r < out.num_rows; ++r) {
+    row.clear();
+    for (int32_t source = std::max(0, r - 2 * rows); source <= std::min(plain.num_rows - 1, r); ++source)
+      for (const t_span& s : plain.row(source))
+        row.push_back({s.start, s.end + 2 * columns});
+    merge_overlaps(row);
+    out.row_begin[static_cast<size_t>(r)] = static_cast<int32_t>(out.spans.size());
+    out.spans.insert(out.spans.end(), row.begin(), row.end());
+  }
+  out.row_begin[static_cast<size_t>(out.num_rows)] = static_cast<int32_t>(out.spans.size());
+  for (const t_probe_cell& c : plain.probe_cells)
+    out.probe_cells.push_back({c.row < 0 ? -1 : c.row + rows, c.column + columns});
+  update_max_span_end(out);
+}
+
+}  // namespace
+
+bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  const bool type_1 = p.cutter_type == 1;
+  const bool vertically = engine.mirror_vertically != 0;
+  const double offset = engine_cutter_offset(engine);
+  const int32_t offset_rows = type_1 ? static_cast<int32_t>(std::llround(offset / p.resolution)) : 0;
+  const int32_t offset_columns = type_1 ? static_cast<int32_t>(std::ceil(offset * engine.scale - 1e-6)) : 0;
+  engine.orientation_grids.assign(static_cast<size_t>(engine.num_grids), t_raster_grid{});
+  engine.plain_orientation_grids.assign(type_1 ? static_cast<size_t>(engine.num_grids) : 0, t_raster_grid{});
+
+  int32_t g = 0;
+  const t_nesting_part* previous = nullptr;
+  for (int32_t position : engine.part_order) {
+    t_nesting_part& part = engine.parts.records[static_cast<size_t>(position)];
+    if (previous && nesting_parts_identical(part, *previous, p.rotation_center != 0, p.precision)) {
+      part.num_positions_1x = previous->num_positions_1x;
+      part.index_grid = previous->index_grid;
+      previous = &part;
+      continue;
+    }
+    previous = &part;
+    part.num_positions_1x = 0;
+    make_orientation_table(part);
+    for (int32_t k = 0; k < part.num_rotations; ++k) {
+      if (progress)
+        progress();
+      if (stopped(engine))
+        return false;
+      const int copies = part.allow_mirror ? 2 : 1;
+      if (g + copies > engine.num_grids)
+        return true;
+      for (int m = 0; m < copies; ++m) {
+        const bool mirrored = m == 1;
+        if (part.type == 1) {
+          const t_circle& plain = *part.normalized_circle;
+          const t_inflated_circle& grown = *part.offset_circle;
+          if (type_1)
+            build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)], raster_contour_of(plain),
+                            fillable_hole_contours(part.normalized_holes[static_cast<size_t>(k)]), plain.bounds,
+                            mirrored, vertically, engine);
+          else
+            build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
+                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds,
+                            mirrored, vertically, engine);
+        } else {
+          const t_polygon& plain = part.normalized_polygons[static_cast<size_t>(k)];
+          const t_inflated_polygon& grown = part.offset_polygons[static_cast<size_t>(k)];
+          if (type_1)
+            build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)], raster_contour_of(plain),
+                            fillable_hole_contours(part.normalized_holes[static_cast<size_t>(k)]), plain.bounds,
+                            mirrored, vertically, engine);
+          else
+            build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
+                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds,
+                            mirrored, vertically, engine);
+        }
+        if (type_1)
+          dilate_grid(engine.orientation_grids[static_cast<size_t>(g)],
+                      engine.plain_orientation_grids[static_cast<size_t>(g)], offset_rows, offset_columns);
+        part.index_grid[static_cast<size_t>(part.num_positions_1x)] = {g, k, static_cast<uint8_t>(m)};
+        ++part.num_positions_1x;
+        ++g;
+      }
+    }
+  }
+  return true;
+}
+
+bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  engine.sheet_grids.assign(static_cast<size_t>(engine.sheets.num_distinct), t_raster_grid{});
+  int32_t next = 0;
+  for (size_t j = 0; j < engine.stock_order.size(); ++j) {
+    t_nesting_stock& sheet = engine.sheets.records[static_cast<size_t>(engine.stock_order[j])];
+    if (j > 0) {
+      const t_nesting_stock& before = engine.sheets.records[static_cast<size_t>(engine.stock_order[j - 1])];
+      if (nesting_sheets_identical(sheet, before, p.precision)) {
+        sheet.index_grid = before.index_grid;
+        continue;
+      }
+      if (progress)
+        progress();
+      if (stopped(engine))
+        return false;
+    }
+    if (next >= static_cast<int32_t>(engine.sheet_grids.size()))
+      return true;
+    std::vector<t_raster_contour> holes;
+    for (const t_hole& h : sheet.normalized_holes)
+      holes.push_back(raster_contour_of(h.shape));
+    t_raster_contour outer;
+    if (sheet.type == 1 && sheet.normalized_circle)
+      outer = raster_contour_of(static_cast<const t_circle&>(*sheet.normalized_circle));
+    else if (sheet.type == 0 && sheet.normalized_polygon)
+      outer = raster_contour_of(static_cast<const t_polygon&>(*sheet.normalized_polygon));
+    // A sheet the grid cannot hold (no usable scale, far too many rows) stays
+    // without rows, and nothing is ever placed on it.
+    if (engine.scale > 0.0)
+      rasterize_shape(engine.sheet_grids[static_cast<size_t>(next)], outer, holes, p.resolution, p.precision,
+                      engine.scale, false);
+    sheet.index_grid = next++;
+  }
+  return true;
+}
+
+namespace {
+
+void stop_preparation(t_nesting_engine& engine)
+{
+  clear_engine_work(engine);
+  engine.ended_flag = true;
+}
+
+// Prepares every part, then every sheet, in index order; `after_each` runs
+// after each of them and ends the walk by returning false.
+template <typename t_after_each>
+bool prepare_parts_and_sheets(t_nesting_engine& engine, bool with_tables, t_after_each after_each)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  for (size_t i = 0; i < engine.parts.records.size(); ++i) {
+    t_nesting_part& part = engine.parts.records[i];
+    if (part.type == 1) {
+      prepare_circle_part(part, p, engine.reverse_rotation != 0);
+    } else if (i > 0 && part.type == 0 &&
+               nesting_parts_identical(part, engine.parts.records[i - 1], p.rotation_center != 0, p.precision) &&
+               engine.parts.records[i - 1].working_polygon) {
+      copy_part_preparation(part, engine.parts.records[i - 1]);
+    } else {
+      prepare_polygon_part(part, p, engine.reverse_rotation != 0);
+    }
+    if (with_tables)
+      make_orientation_table(part);
+    if (!after_each())
+      return false;
+  }
+  for (t_nesting_stock& sheet : engine.sheets.records) {
+    sheet.index_grid = -1;
+    if (sheet.type == 1)
+      prepare_circle_sheet(sheet, p);
+    else
+      prepare_polygon_sheet(sheet, p);
+    if (!after_each())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool prepare_nesting_input(t_nesting_engine& engine, t_progress_function progress)
+{
+  t_nesting_parameters& p = engine.parameters;
+  for (t_nesting_part& part : engine.parts.records) {
+    if (part.initial_polygon)
+      part.initial_polygon->rebuild_edges(p.precision);
+    for (t_hole& h : part.holes)
+      if (h.shape.polygon)
+        h.shape.polygon->rebuild_edges(p.precision);
+  }
+  for (t_nesting_stock& sheet : engine.sheets.records) {
+    if (sheet.initial_polygon)
+      sheet.initial_polygon->rebuild_edges(p.precision);
+    for (t_hole& h : sheet.holes)
+      if (h.shape.polygon)
+        h.shape.polygon->rebuild_edges(p.precision);
+  }
+  for (t_nesting_part& part : engine.parts.records)
+    compute_part_areas(part);
+  for (t_nesting_stock& sheet : engine.sheets.records)
+    compute_sheet_areas(sheet);
+
+  engine.stock_order.resize(engine.sheets.records.size());
+  for (size_t i = 0; i < engine.stock_order.size(); ++i)
+    engine.stock_order[i] = static_cast<int32_t>(i);
+  order_nesting_parts(engine.parts, engine.part_order, p.precision);
+  if (engine.parts.records.empty() || engine.sheets.records.empty())
+    return false;
+
+  assign_part_identity_groups(engine.parts, engine.part_order, p.precision);
+  engine.results.sheet_count = engine.sheets.count();
+  engine.results.part_count = engine.parts.count();
+  make_priority_groups(engine.sheets, engine.stock_order);
+  assign_sheet_identity_groups(engine.sheets, engine.stock_order, p.precision);
+  set_orientation_flags(engine);
+
+  auto checkpoint = [&]() {
+    if (progress)
+      progress();
+    if (stopped(engine)) {
+      stop_preparation(engine);
+      return false;
+    }
+    return true;
+  };
+  // The stop flag is polled between parts and between sheets.
+  if (!prepare_parts_and_sheets(engine, true, checkpoint))
+    return false;
+
+  mark_fillable_holes(engine.parts, engine.sheets);
+  for (t_nesting_part& part : engine.parts.records) {
+    part.area = std::fabs(part.area);
+    part.area_without_holes = std::fabs(part.area_without_holes);
+  }
+  for (t_nesting_stock& sheet : engine.sheets.records) {
+    sheet.area = std::fabs(sheet.area);
+    sheet.area_without_holes = std::fabs(sheet.area_without_holes);
+  }
+
+  // Columns resolve 1e-8 of the widest sheet. Without a sheet of any width
+  // there is no usable scale; every sheet grid then stays empty.
+  const double widest = widest_prepared_sheet(engine.sheets);
+  engine.scale = (widest > p.precision && std::isfinite(widest)) ? 1e8 / widest : 0.0;
+
+  count_distinct_sheets(engine.sheets, engine.stock_order, p.precision);
+  if (!build_sheet_grids(engine, progress) || !checkpoint())
+    return false;
+  engine.num_grids = count_orientation_grids(engine.parts, engine.part_order, p.rotation_center != 0, p.precision);
+  if (engine.scale > 0.0) {
+    if (!build_orientation_grids(engine, progress)) {
+      stop_preparation(engine);
+      return false;
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!checkpoint())
+      return false;
+  return true;
+}
+
+void engine_prepare_only(t_nesting_engine& engine, void (*finished)(void*), void* user_data)
+{
+  engine.preparation_seconds = 0;
+  engine.stop_flag = false;
+  for (t_nesting_part& part : engine.parts.records)
+    compute_part_areas(part);
+  for (t_nesting_stock& sheet : engine.sheets.records)
+    compute_sheet_areas(sheet);
+  if (!engine.parts.records.empty() && !engine.sheets.records.empty()) {
+    engine.results.sheet_count = engine.sheets.count();
+    engine.results.part_count = engine.parts.count();
+    engine.parameters.starting_corner = 0;
+    engine.parameters.starting_direction = 0;
+    engine.reverse_rotation = 0;
+    engine.mirror_vertically = 0;
+    prepare_parts_and_sheets(engine, false, [] { return true; });
+  }
+  // Back at rest whatever the input was, so the owner is never left waiting.
+  engine.stop_flag = true;
+  if (finished)
+    finished(user_data);
+  clear_engine_work(engine);
+}
