@@ -35,7 +35,11 @@ std::unique_ptr<t_shape_with_holes> copy_shape_with_holes(const t_shape_with_hol
 
 bool optional_shapes_equal(const t_shape_with_holes* a, const t_shape_with_holes* b)
 {
-  if (a == nullptr || b == nullptr)
-    return a == b;
+  // A holder without an outer contour stands for no shape, as the kind
+  // tests and the writers take it.
+  const bool a_has = has_outer_contour(a);
+  const bool b_has = has_outer_contour(b);
+  if (!a_has || !b_has)
+    return a_has == b_has;
   return shapes_with_holes_equal(*a, *b);
 }

@@ -16,6 +16,7 @@ bool outer_contour_is_rectangle(const t_shape_with_holes& shape);
 bool outer_contour_extents(t_shape_with_holes& shape, double& length, double& width);
 // Deep copy; null for null.
 std::unique_ptr<t_shape_with_holes> copy_shape_with_holes(const t_shape_with_holes* shape);
-// Both absent, or both present and equal within 1e-6. A missing hole list and
-// an empty one are the same: both mean "no holes".
+// Both without an outer contour (no holder, or an empty one), or both with
+// one and equal within 1e-6. A missing hole list and an empty one are the
+// same: both mean "no holes".
 bool optional_shapes_equal(const t_shape_with_holes* a, const t_shape_with_holes* b);

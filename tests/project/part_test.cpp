@@ -102,6 +102,9 @@ TEST(PartKinds, CopiesAreDeepAndEqualityIgnoresBookkeeping)
   EXPECT_TRUE(copy.equals(part));
   copy.rotation_table[1] = 91;
   EXPECT_FALSE(copy.equals(part));
+  t_part empty_holder;
+  empty_holder.shape = std::make_unique<t_shape_with_holes>();
+  EXPECT_TRUE(empty_holder.equals(t_part()));  // an empty holder is no shape
   part = part;  // self-assignment keeps the part
   EXPECT_TRUE(part.has_outer_shape());
   part.shape->main_shape->move_by(1, 0);
