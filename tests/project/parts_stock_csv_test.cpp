@@ -1,6 +1,7 @@
 #include "project/parts_stock_csv.h"
 
 #include "project_test_support.h"
+#include "support/project_numeric_locale.h"
 #include "texts/message_table.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ void expect_same_parts(const t_parts_list& read, const t_parts_list& written)
 
 TEST(PartsCsv, WhatTheExportWritesImportsBackIntoTheSameParts)
 {
+  // The process locale must not leak into the numbers either way.
+  t_scoped_decimal_comma_locale comma;
   load_texts_english();
   t_parts_list parts;
   for (const wchar_t* label : {L"plain", L"a;b", L"a,b", L"say \"hi\"", L"two\nlines", L"ä 中 ñ", L"", L" padded"})
