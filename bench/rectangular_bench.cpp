@@ -111,11 +111,15 @@ void copy_out(void* data)
 }
 
 // Returns false when the layout is invalid.
-bool run_one(const t_bench_instance& instance, int level, bool rotation, int kerf)
+bool run_one(const t_bench_instance& instance, int engine, int level, bool rotation, int kerf)
 {
   t_rectangular_optimizer o;
   t_rect_check_job check;
   check.cutter_thickness = kerf;
+  // Contour layouts have no cuts; staged layouts keep their stages (plus
+  // one for trimming pieces to size).
+  check.guillotine = engine != 1;
+  check.stage_limit = engine == 2 ? 3 : 0;
   int parts = 0;
   double part_area = 0;
   for (const auto& item : instance.items) {
@@ -151,10 +155,16 @@ bool run_one(const t_bench_instance& instance, int level, bool rotation, int ker
   std::pair<t_rectangular_optimizer*, t_bench_run*> data{&o, &run};
   set_rect_solution_notification(o, copy_out, &data);
   const auto start = std::chrono::steady_clock::now();
-  run_rect_edge_to_edge(o);
+  set_rect_number_of_stages(o, 2);
+  if (engine == 1)
+    run_rect_contour(o);
+  else if (engine == 2)
+    run_rect_multi_stage(o);
+  else
+    run_rect_edge_to_edge(o);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto violations = check_rect_layout(check, run.sheets, run.placed);
-  std::printf("%-22s %5d %3s %4d ", instance.name.c_str(), level, rotation ? "yes" : "no", kerf);
+  std::printf("%-22s %6d %5d %3s %4d ", instance.name.c_str(), engine, level, rotation ? "yes" : "no", kerf);
   if (!run.notified || !violations.empty()) {
     std::printf("INVALID LAYOUT\n%s", describe_violations(violations).c_str());
     return false;
@@ -182,7 +192,7 @@ int run_rectangular_bench(const std::vector<std::string>& requested)
       names.push_back(std::string("Class_") + c + ".2bp_40_1");
     names.push_back("gcut1d");
   }
-  std::printf("%-22s %5s %3s %4s %6s %6s %7s %8s %9s\n", "instance", "level", "rot", "kerf", "sheets", "bound",
+  std::printf("%-22s %6s %5s %3s %4s %6s %6s %7s %8s %9s\n", "instance", "engine", "level", "rot", "kerf", "sheets", "bound",
               "util%", "unplaced", "seconds");
   bool all_valid = true;
   for (const auto& name : names) {
@@ -191,10 +201,11 @@ int run_rectangular_bench(const std::vector<std::string>& requested)
       std::printf("%-22s not found\n", name.c_str());
       continue;
     }
-    for (int level : levels)
-      for (bool rotation : {false, true})
-        for (int kerf : {0, 1})
-          all_valid = run_one(instance, level, rotation, kerf) && all_valid;
+    for (int engine : {0, 1, 2})
+      for (int level : levels)
+        for (bool rotation : {false, true})
+          for (int kerf : {0, 1})
+            all_valid = run_one(instance, engine, level, rotation, kerf) && all_valid;
   }
   return all_valid ? 0 : 1;
 }
