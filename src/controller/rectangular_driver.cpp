@@ -155,6 +155,9 @@ void t_run_controller::fill_rectangular_job(const t_group& group)
   case 0:
     run_rect_edge_to_edge(o);
     break;
+  case 1:
+    run_rect_contour(o);
+    break;
   case 2:
     run_rect_multi_stage(o);
     break;

@@ -1,4 +1,6 @@
 #include "controller_fixtures.h"
+#include "program_runner.h"
+#include "texts/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,34 @@ TEST(ProjectQueries, MaterialMatchNeedsBothSidesInUse)
   sheet->pieces[0].edge_band.left_name.assign_multibyte("oak");
   EXPECT_TRUE(project.sheet_results_use_edge_bands());
   EXPECT_STREQ(project.controller_version_text(), "2023.03.12.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultsTable, WritesTheChosenSheetsAfterTheByteOrderMark)
+{
+  load_texts_english();
+  t_scratch_folder folder;
+  t_run_controller project;
+  add_sheet(project, 1, 200);
+  add_sheet(project, 1, 300);
+  const std::string all = folder.path("all.csv");
+  ASSERT_TRUE(project.export_results_csv(all.c_str(), ';', ',', true, false, false, -1));
+  const std::string text = read_file(all);
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF\nSheet;1;\n", 0), 0u);
+  EXPECT_NE(text.find("\nSheet;2;\n"), std::string::npos);
+
+  const std::string second = folder.path("second.csv");
+  ASSERT_TRUE(project.export_results_csv(second.c_str(), ';', '.', true, false, false, 1));
+  EXPECT_EQ(read_file(second).rfind("\xEF\xBB\xBF\nSheet;2;\n", 0), 0u);
+
+  t_run_controller empty;
+  const std::string none = folder.path("none.csv");
+  ASSERT_TRUE(empty.export_results_csv(none.c_str(), ';', '.', true, true, true, -1));
+  EXPECT_EQ(read_file(none), "\xEF\xBB\xBF");
+  EXPECT_FALSE(empty.export_results_csv(folder.path("no/such/x.csv").c_str(), ';', '.', true, true, true, -1));
 }
 
 }  // namespace
