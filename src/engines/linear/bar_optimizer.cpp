@@ -4,6 +4,7 @@
 #include "foundation/compare.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -98,9 +99,15 @@ void set_NumberOfDemandPieces(t_bar_optimizer& e, int n)
     e.demand_rejected.clear();
     if (n < 1)
         return;
-    e.demand.assign(static_cast<std::size_t>(n), t_demand_piece{});
-    // A piece never set has length 0 and so takes no part in a run.
-    e.demand_rejected.assign(static_cast<std::size_t>(n), 0);
+    try {
+        e.demand.assign(static_cast<std::size_t>(n), t_demand_piece{});
+        // A piece never set has length 0 and so takes no part in a run.
+        e.demand_rejected.assign(static_cast<std::size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+        // An absurd count leaves no array rather than ending the program.
+        e.demand.clear();
+        e.demand_rejected.clear();
+    }
 }
 
 void set_NumberOfRepositoryPieces(t_bar_optimizer& e, int n)
@@ -111,8 +118,13 @@ void set_NumberOfRepositoryPieces(t_bar_optimizer& e, int n)
     e.repository_rejected.clear();
     if (n <= 0)
         return;
-    e.repository.assign(static_cast<std::size_t>(n), t_repository_bar{});
-    e.repository_rejected.assign(static_cast<std::size_t>(n), 0);
+    try {
+        e.repository.assign(static_cast<std::size_t>(n), t_repository_bar{});
+        e.repository_rejected.assign(static_cast<std::size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+        e.repository.clear();
+        e.repository_rejected.clear();
+    }
 }
 
 void SetDemandPiece3(t_bar_optimizer& e, int i, std::int32_t length, double angle_1,

@@ -7,9 +7,11 @@
 #include "engines/linear/bar_strategies.h"
 #include "foundation/compare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -591,10 +593,22 @@ void optimize_bars(t_bar_optimizer& e)
     e.builder.random_seed = e.RandomSeed;
     e.statistics.fill(t_strategy_statistics{});
     e.best_strategy_id = -1;
-    if (e.range_start < 1 || e.range_end < e.range_start)
-        repository_mode(e, pieces);
-    else
-        range_mode(e, pieces);
+    try {
+        if (e.range_start < 1 || e.range_end < e.range_start)
+            repository_mode(e, pieces);
+        else
+            range_mode(e, pieces);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the owner gets an empty result (every piece
+        // unplaced) and its finished notification, not a dead program.
+        t_bar_solution& s = e.solution;
+        s.bars.clear();
+        std::fill(s.piece_stock.begin(), s.piece_stock.end(), -1);
+        std::fill(s.utilized_stocks.begin(), s.utilized_stocks.end(), -1);
+        s.utilized_part_length = s.utilized_stock_length = 0;
+        s.num_wastes = 0;
+        s.waste = s.cost = s.utility = s.waste_fara_lama = 0.0;
+    }
 
     e.idle = 1;
     e.placed_piece_total = 0;

@@ -347,3 +347,46 @@ TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
     EXPECT_EQ(end, 0);
     EXPECT_EQ(step, 1);
 }
+
+TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
+{
+    struct t_case {
+        const char* name;
+        std::vector<t_piece_spec> pieces;
+        std::vector<t_bar_spec> bars;
+        std::int32_t type = 0;
+        std::int32_t blade = 3;
+        std::int32_t garbage = 0;
+        std::int32_t reused = 0;
+        std::int32_t limit = 0;
+    };
+    std::vector<t_piece_spec> many_kinds;
+    for (int k = 0; k < 40; ++k)
+        many_kinds.push_back({static_cast<std::int32_t>(101 + 7 * k), 3});
+    const t_case cases[] = {
+        {"cost with unequal prices", {{700, 6}, {450, 9}, {300, 5}},
+         {{2000, 10, 0, 5.0}, {3000, 10, 0, 6.0}, {2500, 10, 0, 5.5}}, 1},
+        {"value with one length", {{700, 6}, {450, 4}, {300, 5}}, {{2000, 10}}, 2},
+        {"waste bounds, several lengths", {{700, 6}, {450, 9}, {300, 5}},
+         {{2000, 10}, {3000, 10}}, 0, 3, 40, 300},
+        {"waste bounds, one length", {{700, 6}, {450, 9}, {300, 5}}, {{2000, 20}}, 0, 3, 40, 300},
+        {"piece limit, several lengths", {{200, 30}, {150, 20}}, {{2000, 30}, {1500, 30}}, 0, 3, 0, 0, 4},
+        // Far more than 1000 patterns: the pattern LP prices new columns.
+        {"column generation", many_kinds, {{6000, 40}}, 0, 2},
+        {"angled with waste bounds", {{480, 4, 45, 90}, {350, 4, 90, 135}}, {{2000, 5}, {1500, 5}}, 0, 4, 30, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.pieces, c.bars);
+        set_OptimizationType(e, c.type);
+        set_BladeWidth(e, c.blade);
+        set_MaxGarbageWaste(e, c.garbage);
+        set_MinReusedWaste(e, c.reused);
+        set_MaxPiecesPerBar(e, c.limit);
+        set_Width(e, 40);
+        const t_outcome o = run();
+        int demand = 0;
+        get_NumberOfDemandPieces(e, demand);
+        EXPECT_EQ(o.placed, demand);
+    }
+}
