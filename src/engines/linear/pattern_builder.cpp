@@ -542,3 +542,97 @@ void build_pattern(t_bar_pattern_builder& b)
     b.pattern.clear();
     b.repetition_rows.clear();
 }
+
+void set_exact_fill_limit(t_bar_pattern_builder& b, std::int32_t n)
+{
+    b.exact_fill_limit = n;
+}
+
+std::int32_t get_exact_fill_limit(const t_bar_pattern_builder& b)
+{
+    return b.exact_fill_limit;
+}
+
+void set_angled_last_cut(t_bar_pattern_builder& b, std::int32_t n)
+{
+    if (b.idle)
+        b.angled_last_cut = n;
+}
+
+std::int32_t get_angled_last_cut(const t_bar_pattern_builder& b)
+{
+    return b.angled_last_cut;
+}
+
+void set_pattern_spare(t_bar_pattern_builder& b, std::int32_t n)
+{
+    if (b.idle)
+        b.spare = n;
+}
+
+std::int32_t get_pattern_spare(const t_bar_pattern_builder& b)
+{
+    return b.spare;
+}
+
+void set_pattern_piece(t_bar_pattern_builder& b, int i, std::int32_t length, double angle_1,
+                       double angle_2)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= b.pieces.size())
+        return;
+    if (!(angle_1 >= 0.0 && angle_1 <= 180.0 && angle_2 >= 0.0 && angle_2 <= 180.0))
+        return;
+    t_demand_piece& p = b.pieces[i];
+    p.length = length;
+    p.angle_1 = angle_1;
+    p.angle_2 = angle_2;
+    p.placed_counter = 0;
+}
+
+bool get_pattern_piece(const t_bar_pattern_builder& b, int i, std::int32_t& length,
+                       double& angle_1, double& angle_2)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= b.pieces.size())
+        return false;
+    length = b.pieces[i].length;
+    angle_1 = b.pieces[i].angle_1;
+    angle_2 = b.pieces[i].angle_2;
+    return true;
+}
+
+int get_pattern_piece_state(const t_bar_pattern_builder& b, int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= b.pieces.size())
+        return -1;
+    return b.pieces[i].placed_counter;
+}
+
+int get_pattern_piece_count(const t_bar_pattern_builder& b)
+{
+    return static_cast<int>(b.pieces.size());
+}
+
+void consume_pattern_rows(t_bar_pattern_builder& b, int k)
+{
+    if (!b.idle || k <= 0 || b.rows < k)
+        return;
+    std::vector<t_demand_piece> kept;
+    for (auto& p : b.pieces) {
+        if (p.placed_counter == -1) {
+            kept.push_back(p);
+        } else if (p.placed_counter >= k) {
+            p.placed_counter -= k;
+            kept.push_back(p);
+        }
+    }
+    b.pieces = std::move(kept);
+    b.rows -= k;
+}
+
+void apply_rotations(std::uint8_t ox, std::uint8_t oy, std::uint8_t oz, t_demand_piece& p)
+{
+    double leading = 0.0, trailing = 0.0;
+    turned_angles(ox, oy, oz, p, leading, trailing);
+    p.angle_1 = leading;
+    p.angle_2 = trailing;
+}

@@ -53,6 +53,7 @@ struct t_bar_pattern_builder {
     std::int32_t max_garbage_waste = 0;
     std::int32_t min_reused_waste = 0;
     std::int32_t last_blade = 0;
+    std::int32_t spare = 0; // a setting nothing reads
 
     t_pattern_notification iteration_notification = nullptr;
     t_pattern_notification ready_notification = nullptr;
@@ -87,6 +88,25 @@ bool get_pattern_placement(const t_bar_pattern_builder& b, int column, int row,
 double get_pattern_waste(const t_bar_pattern_builder& b);
 double get_pattern_value(const t_bar_pattern_builder& b);
 bool pattern_improved(const t_bar_pattern_builder& b);
+
+void set_exact_fill_limit(t_bar_pattern_builder& b, std::int32_t n);
+std::int32_t get_exact_fill_limit(const t_bar_pattern_builder& b);
+void set_angled_last_cut(t_bar_pattern_builder& b, std::int32_t n); // only while idle
+std::int32_t get_angled_last_cut(const t_bar_pattern_builder& b);
+void set_pattern_spare(t_bar_pattern_builder& b, std::int32_t n); // only while idle
+std::int32_t get_pattern_spare(const t_bar_pattern_builder& b);
+// Ignored out of range, without pieces, or with an angle outside [0, 180].
+void set_pattern_piece(t_bar_pattern_builder& b, int i, std::int32_t length, double angle_1,
+                       double angle_2);
+bool get_pattern_piece(const t_bar_pattern_builder& b, int i, std::int32_t& length,
+                       double& angle_1, double& angle_2);
+int get_pattern_piece_state(const t_bar_pattern_builder& b, int i);
+int get_pattern_piece_count(const t_bar_pattern_builder& b);
+// While idle and with at least k rows: removes the pieces of rows 0..k-1 from
+// the piece list, renumbers the later rows' pieces and lowers `rows` by k.
+void consume_pattern_rows(t_bar_pattern_builder& b, int k);
+// Turns a piece's own angles (ox, then oy, then oz).
+void apply_rotations(std::uint8_t ox, std::uint8_t oy, std::uint8_t oz, t_demand_piece& p);
 
 // Whether every piece has both ends within the builder's tolerance of 90.
 bool all_ends_square(const t_bar_pattern_builder& b);

@@ -257,3 +257,32 @@ TEST(PatternBuilder, AngledPiecesAreSearchedAndFit)
     EXPECT_EQ(out.size, 4);
     EXPECT_NEAR(out.waste, 1110 - 1097 - 4, 0.1);
 }
+
+TEST(PatternBuilder, ConsumedRowsLeaveTheirPiecesOut)
+{
+    // Pattern 450 + 450 repeats twice over five pieces; consuming one row
+    // leaves the second row's pieces (renumbered to row 0) and the free one.
+    t_bar_pattern_builder b;
+    init_pattern_builder(b);
+    t_setup s{1000, 0, {450, 450, 450, 450, 450}};
+    s.repeat = 1;
+    struct t_keep {
+        static void rows(void* user, void*)
+        {
+            auto* builder = static_cast<t_bar_pattern_builder*>(user);
+            consume_pattern_rows(*builder, 1);
+        }
+    };
+    b.bar_length = s.bar;
+    set_pattern_piece_count(b, 5);
+    for (int i = 0; i < 5; ++i)
+        set_pattern_piece(b, i, 450, 90.0, 90.0);
+    set_pattern_callbacks(b, &b, stop_at_once, t_keep::rows, nullptr);
+    build_pattern(b);
+    EXPECT_EQ(get_pattern_piece_count(b), 3);
+    EXPECT_EQ(b.rows, 1);
+    int in_row = 0;
+    for (int i = 0; i < 3; ++i)
+        in_row += get_pattern_piece_state(b, i) == 0 ? 1 : 0;
+    EXPECT_EQ(in_row, 2);
+}
