@@ -1,0 +1,271 @@
+#include "project/project_file.h"
+
+#include "project/file_output.h"
+#include "project/part.h"
+#include "project/parts_stock_xml.h"
+#include "project/rectangular_materials.h"
+#include "project/result_xml.h"
+#include "project/stock.h"
+#include "project/technical_parameters.h"
+#include "project/xml_fields.h"
+#include "settings/interface_options.h"
+#include "settings/label_layout.h"
+#include "settings/project_header.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+template <class T>
+void free_results(t_pointer_list& list)
+{
+  for (t_pointer_node* node = list.head; node != nullptr; node = node->next)
+    delete static_cast<T*>(node->item);
+  list.clear();
+}
+
+bool has_items(const t_pointer_list* list)
+{
+  return list != nullptr && list->head != nullptr;
+}
+
+template <class T, class Write>
+void write_results(const t_pointer_list& list, pugi::xml_node parent, const char* section, const char* name,
+                   Write write)
+{
+  pugi::xml_node element = parent.append_child(section);
+  for (const t_pointer_node* node = list.head; node != nullptr; node = node->next)
+    if (node->item != nullptr)
+      write(*static_cast<const T*>(node->item), element.append_child(name));
+}
+
+// Reads every `name` child of results/`section` into new records; false at
+// the first damaged one.
+template <class T, class Read>
+bool read_results(const pugi::xml_node& results, const char* section, const char* name,
+                  std::vector<std::unique_ptr<T>>& out, Read read)
+{
+  const pugi::xml_node element = results.child(section);
+  for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name)) {
+    auto record = std::make_unique<T>();
+    if (!read(*record, child))
+      return false;
+    out.push_back(std::move(record));
+  }
+  return true;
+}
+
+template <class T>
+void refill(t_pointer_list& list, std::vector<std::unique_ptr<T>>& records)
+{
+  for (std::unique_ptr<T>& record : records)
+    list.append(record.release());
+}
+
+void set_error(std::string* error, const std::string& text)
+{
+  if (error != nullptr)
+    *error = text;
+}
+
+bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error)
+{
+  const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+  if (!parsed) {
+    set_error(error, path + ": " + parsed.description());
+    return false;
+  }
+  if (!doc.child("data")) {
+    set_error(error, path + ": not a project file (no root \"data\")");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void free_sheet_results(t_pointer_list& list) { free_results<t_sheet_result>(list); }
+void free_bar_results(t_pointer_list& list) { free_results<t_bar_result>(list); }
+void free_shaped_results(t_pointer_list& list) { free_results<t_shaped_sheet_result>(list); }
+
+bool save_project_xml(const std::string& path, const t_parts_list& parts, bool with_parts, const t_stock_list& stock,
+                      bool with_stock, const t_technical_parameters& parameters, bool with_parameters,
+                      const t_rectangular_material_list* materials, const t_pointer_list* sheet_results,
+                      const t_pointer_list* bar_results, const t_pointer_list* shaped_results, bool with_results,
+                      const t_project_header* header, const t_interface_options* interface_options,
+                      const t_label_layout* demand_labels, const t_label_layout* inventory_labels,
+                      std::string* error)
+{
+  if ((demand_labels == nullptr) != (inventory_labels == nullptr)) {
+    set_error(error, "both label layouts or neither must be given");
+    return false;
+  }
+  pugi::xml_document doc;
+  pugi::xml_node data = doc.append_child("data");
+  if (with_parts)
+    write_shaped_parts_list_xml(parts, data.append_child("parts"));
+  if (with_stock)
+    write_shaped_stock_list_xml(stock, data.append_child("stock"));
+  if (materials != nullptr)
+    write_rectangular_materials_xml(*materials, data.append_child("materials").append_child("rectangular"));
+  if (with_parameters)
+    write_technical_parameters(parameters, data.append_child("technical_parameters"), true, true, true);
+  if (interface_options != nullptr) {
+    pugi::xml_node settings = data.append_child("interface_settings");
+    write_interface_options_xml(*interface_options, settings);
+    if (demand_labels != nullptr) {
+      pugi::xml_node labels = settings.append_child("adhesive_labels");
+      write_label_layout_xml(*demand_labels, labels.append_child("demand_labels"));
+      write_label_layout_xml(*inventory_labels, labels.append_child("inventory_labels"));
+    }
+  }
+  if (with_results && (has_items(sheet_results) || has_items(bar_results) || has_items(shaped_results))) {
+    pugi::xml_node results = data.append_child("results");
+    if (has_items(sheet_results))
+      write_results<t_sheet_result>(*sheet_results, results, "rectangular", "sheet", write_sheet_result_xml);
+    if (has_items(bar_results))
+      write_results<t_bar_result>(*bar_results, results, "linear", "bar", write_bar_result_xml);
+    if (has_items(shaped_results))
+      write_results<t_shaped_sheet_result>(*shaped_results, results, "true_shape", "sheet_true_shape",
+                                           write_shaped_sheet_result_xml);
+  }
+  if (header != nullptr)
+    write_project_header_xml(*header, data);
+  if (!save_xml_document(doc, path)) {
+    set_error(error, path + ": the project could not be written");
+    return false;
+  }
+  return true;
+}
+
+bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
+                      bool with_stock, t_technical_parameters& parameters, bool with_parameters,
+                      t_rectangular_material_list* materials, bool with_materials, t_pointer_list& sheet_results,
+                      bool with_sheet_results, t_pointer_list& bar_results, bool with_bar_results,
+                      t_pointer_list& shaped_results, bool with_shaped_results, t_interface_options& interface_options,
+                      bool with_interface, t_label_layout& demand_labels, t_label_layout& inventory_labels,
+                      t_project_header* header, std::string* error)
+{
+  pugi::xml_document doc;
+  if (!parse_project(path, doc, error))
+    return false;
+  const pugi::xml_node data = doc.child("data");
+
+  // Everything is read into copies first and handed over only when the whole
+  // file has read: a damaged file changes nothing.
+  const auto damaged = [&](const char* section) {
+    set_error(error, path + ": damaged section \"" + section + "\"");
+    return false;
+  };
+
+  t_parts_list new_parts;
+  if (with_parts) {
+    if (const pugi::xml_node element = data.child("parts"))
+      if (!read_parts_list_xml(new_parts, element))
+        return damaged("parts");
+  }
+  t_stock_list new_stock;
+  if (with_stock) {
+    if (const pugi::xml_node element = data.child("stock"))
+      if (!read_stock_list_xml(new_stock, element))
+        return damaged("stock");
+  }
+  std::unique_ptr<t_technical_parameters> new_parameters;
+  if (with_parameters) {
+    if (const pugi::xml_node element = data.child("technical_parameters")) {
+      new_parameters = std::make_unique<t_technical_parameters>(parameters);
+      if (!read_technical_parameters(*new_parameters, element))
+        return damaged("technical_parameters");
+    }
+  }
+  std::unique_ptr<t_interface_options> new_options;
+  std::unique_ptr<t_label_layout> new_demand, new_inventory;
+  if (with_interface) {
+    if (const pugi::xml_node element = data.child("interface_settings")) {
+      new_options = std::make_unique<t_interface_options>(interface_options);
+      read_interface_options_xml(*new_options, element);
+      if (const pugi::xml_node labels = element.child("adhesive_labels")) {
+        new_demand = std::make_unique<t_label_layout>(demand_labels);
+        new_inventory = std::make_unique<t_label_layout>(inventory_labels);
+        read_label_layout_xml(*new_demand, labels.child("demand_labels"));
+        read_label_layout_xml(*new_inventory, labels.child("inventory_labels"));
+      }
+    }
+  }
+  std::unique_ptr<t_rectangular_material_list> new_materials;
+  if (materials != nullptr && with_materials) {
+    if (const pugi::xml_node element = data.child("materials").child("rectangular")) {
+      new_materials = std::make_unique<t_rectangular_material_list>(*materials);
+      read_rectangular_materials_xml(*new_materials, element);
+    }
+  }
+  std::vector<std::unique_ptr<t_sheet_result>> new_sheets;
+  std::vector<std::unique_ptr<t_bar_result>> new_bars;
+  std::vector<std::unique_ptr<t_shaped_sheet_result>> new_shaped;
+  if (const pugi::xml_node results = data.child("results")) {
+    if (with_sheet_results &&
+        !read_results<t_sheet_result>(results, "rectangular", "sheet", new_sheets, read_sheet_result_xml))
+      return damaged("results/rectangular");
+    if (with_bar_results && !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml))
+      return damaged("results/linear");
+    if (with_shaped_results && !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape",
+                                                                     new_shaped, read_shaped_sheet_result_xml))
+      return damaged("results/true_shape");
+  }
+
+  if (with_parts) {
+    parts.clear();
+    parts.parts = std::move(new_parts.parts);
+  }
+  if (with_stock) {
+    stock.clear();
+    stock.stock = std::move(new_stock.stock);
+  }
+  if (new_parameters)
+    parameters = *new_parameters;
+  if (new_options)
+    interface_options = *new_options;
+  if (new_demand) {
+    demand_labels = *new_demand;
+    inventory_labels = *new_inventory;
+  }
+  if (new_materials)
+    *materials = std::move(*new_materials);
+  free_sheet_results(sheet_results);
+  free_bar_results(bar_results);
+  free_shaped_results(shaped_results);
+  refill(sheet_results, new_sheets);
+  refill(bar_results, new_bars);
+  refill(shaped_results, new_shaped);
+  if (header != nullptr)
+    read_project_header_xml(*header, data);
+  return true;
+}
+
+bool probe_project_xml(const std::string& path, t_project_probe& probe)
+{
+  t_wide_string comments = std::move(probe.comments);
+  probe = t_project_probe{};
+  probe.comments = std::move(comments);
+  pugi::xml_document doc;
+  if (!parse_project(path, doc, nullptr))
+    return false;
+  const pugi::xml_node data = doc.child("data");
+  probe.parts = data.child("parts") ? 1 : 0;
+  probe.stock = data.child("stock") ? 1 : 0;
+  probe.technical_parameters = data.child("technical_parameters") ? 1 : 0;
+  probe.results = data.child("results") ? 1 : 0;
+  if (const pugi::xml_node materials = data.child("materials")) {
+    probe.rectangular_materials = materials.child("rectangular") ? 1 : 0;
+    probe.linear_materials = materials.child("linear") ? 1 : 0;
+    probe.edge_bands = materials.child("edge_bands") ? 1 : 0;
+    probe.extra_components = materials.child("extra_components") ? 1 : 0;
+  }
+  probe.products = data.child("products") ? 1 : 0;
+  probe.comments = wide_text(data.child("comments").text().get());
+  return true;
+}

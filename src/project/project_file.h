@@ -1,0 +1,86 @@
+#pragma once
+
+// The project file: one XML document that can hold the parts, the stock, the
+// sheet materials, the technical parameters, the interface options with the
+// two label layouts, the results of the three optimisers and the project
+// header. Each section is written only when the caller asks for it; under the
+// root "data" they stand in this order: "parts", "stock",
+// "materials"/"rectangular", "technical_parameters", "interface_settings"
+// (with "adhesive_labels"), "results" ("rectangular", "linear",
+// "true_shape"), then the header's elements.
+//
+// Numbers are written and read without the process locale, so the file
+// always holds '.' and the locale is never touched. The file is written to a
+// temporary file and renamed over the target only after a complete write.
+
+#include "foundation/lists.h"
+#include "foundation/wide_string.h"
+
+#include <cstdint>
+#include <string>
+
+struct t_parts_list;
+struct t_stock_list;
+struct t_technical_parameters;
+struct t_rectangular_material_list;
+struct t_project_header;
+struct t_interface_options;
+struct t_label_layout;
+
+// The result lists hold owned t_sheet_result*, t_bar_result* and
+// t_shaped_sheet_result* items, as the run controller keeps them.
+//
+// The technical parameters are written whole, the bar optimiser's section
+// included, so that a project loads back with the parameters it was saved
+// with. Label layouts are written when either is given; then both must be.
+// Returns false when the file could not be written (the target is then
+// unchanged), with the reason in `error` when given.
+bool save_project_xml(const std::string& path, const t_parts_list& parts, bool with_parts, const t_stock_list& stock,
+                      bool with_stock, const t_technical_parameters& parameters, bool with_parameters,
+                      const t_rectangular_material_list* materials, const t_pointer_list* sheet_results,
+                      const t_pointer_list* bar_results, const t_pointer_list* shaped_results, bool with_results,
+                      const t_project_header* header, const t_interface_options* interface_options,
+                      const t_label_layout* demand_labels, const t_label_layout* inventory_labels,
+                      std::string* error = nullptr);
+
+// Reads the chosen sections into the caller's records:
+// - parts and stock (when chosen) are replaced by the file's, or emptied when
+//   the file has none;
+// - parameters, materials and interface options (when chosen and present)
+//   are read over the caller's values, so what the file lacks stays;
+// - the three result lists are always emptied (their records deleted), then
+//   filled from the file for each chosen kind;
+// - the header (when given) takes the file's comments, empty when missing.
+// Returns false, touching nothing, when the file is missing, does not parse,
+// has no root "data", or holds damaged content (a negative count, a damaged
+// contour); the reason goes to `error` when given.
+bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
+                      bool with_stock, t_technical_parameters& parameters, bool with_parameters,
+                      t_rectangular_material_list* materials, bool with_materials, t_pointer_list& sheet_results,
+                      bool with_sheet_results, t_pointer_list& bar_results, bool with_bar_results,
+                      t_pointer_list& shaped_results, bool with_shaped_results, t_interface_options& interface_options,
+                      bool with_interface, t_label_layout& demand_labels, t_label_layout& inventory_labels,
+                      t_project_header* header, std::string* error = nullptr);
+
+// Which sections a project file holds.
+struct t_project_probe {
+  std::uint8_t parts = 0;
+  std::uint8_t stock = 0;
+  std::uint8_t technical_parameters = 0;
+  std::uint8_t results = 0;
+  std::uint8_t rectangular_materials = 0;  // children of "materials"
+  std::uint8_t linear_materials = 0;
+  std::uint8_t edge_bands = 0;
+  std::uint8_t extra_components = 0;
+  std::uint8_t products = 0;
+  t_wide_string comments;
+};
+
+// Clears the probe, then fills it; false (comments untouched) when the file
+// does not parse or has no root "data".
+bool probe_project_xml(const std::string& path, t_project_probe& probe);
+
+// Deletes every record of a result list and empties it.
+void free_sheet_results(t_pointer_list& list);
+void free_bar_results(t_pointer_list& list);
+void free_shaped_results(t_pointer_list& list);

@@ -1,0 +1,398 @@
+#include "project/project_file.h"
+
+#include "project/part.h"
+#include "project/parts_stock_xml.h"
+#include "project/rectangular_materials.h"
+#include "project/result_xml.h"
+#include "project/stock.h"
+#include "project/technical_parameters.h"
+#include "project_shapes.h"
+#include "project_test_support.h"
+#include "result_fixtures.h"
+#include "settings/interface_options.h"
+#include "settings/label_layout.h"
+#include "settings/project_header.h"
+#include "support/project_numeric_locale.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <clocale>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Everything a project holds, each field away from its default.
+struct t_project {
+  t_parts_list parts;
+  t_stock_list stock;
+  t_technical_parameters parameters;
+  t_rectangular_material_list materials;
+  t_pointer_list sheets, bars, shaped;
+  t_interface_options options;
+  t_label_layout demand_labels, inventory_labels;
+  t_project_header header;
+
+  ~t_project()
+  {
+    free_sheet_results(sheets);
+    free_bar_results(bars);
+    free_shaped_results(shaped);
+  }
+
+  bool save(const std::string& path, std::string* error = nullptr) const
+  {
+    return save_project_xml(path, parts, true, stock, true, parameters, true, &materials, &sheets, &bars, &shaped,
+                            true, &header, &options, &demand_labels, &inventory_labels, error);
+  }
+
+  bool load(const std::string& path, std::string* error = nullptr)
+  {
+    return load_project_xml(path, parts, true, stock, true, parameters, true, &materials, true, sheets, true, bars,
+                            true, shaped, true, options, true, demand_labels, inventory_labels, &header, error);
+  }
+};
+
+void fill(t_project& p)
+{
+  t_part part;
+  part.shape = arched_shape_with_holes();
+  part.length = mixed(300);
+  part.width = mixed(350);
+  part.quantity = 7;
+  part.grain = 2;
+  part.allow_rotation = 0;
+  part.label = text(L"A;1 \"x\" ä 中");
+  part.id = (std::int64_t{1} << 40) + 5;
+  part.material = text(L"MDF");
+  part.customer = text(L"Müller");
+  part.edge_band.top_name = text(L"ABS 2");
+  part.edge_band.top_thick = mixed(0, 1, 16);
+  part.grinding.bottom_thick = mixed(1, 1, 2);
+  part.angle_1 = 45;
+  part.rotation_step = 22.5;
+  part.rotation_table = {0, 22.5};
+  part.allow_mirror = 1;
+  part.color = 0x123456;
+  p.parts.parts.push_back(part);
+  t_part bar_part;
+  bar_part.kind = 1;
+  bar_part.length = mixed(1200, 1, 4);
+  bar_part.angle_2 = 30.25;
+  p.parts.parts.push_back(bar_part);
+
+  t_stock sheet;
+  sheet.length = mixed(2800);
+  sheet.width = mixed(2070, 1, 8);
+  sheet.quantity = 12;
+  sheet.grain = 1;
+  sheet.material = text(L"MDF");
+  sheet.price = 41.255;
+  sheet.trim.left_thick = mixed(5, 1, 4);
+  sheet.priority = 4;
+  p.stock.stock.push_back(sheet);
+  t_stock round;
+  round.shape = circle_shape(600);
+  round.length = mixed(1200);
+  round.width = mixed(1200);
+  p.stock.stock.push_back(round);
+
+  p.parameters.price_per_what = 1;
+  p.parameters.round_to_fractional_index = 4;
+  p.parameters.rectangular.cutter_thickness = mixed(4, 1, 8);
+  p.parameters.rectangular.number_of_stages = 3;
+  p.parameters.rectangular.precision = 1e-7;
+  p.parameters.linear.cutter_thickness = mixed(3);
+  p.parameters.linear.optimization_level = 7;
+  p.parameters.linear.precision = 0.0005;
+  p.parameters.true_shape.resolution = 2.5;
+  p.parameters.true_shape.allow_part_in_part = 1;
+  p.parameters.dxf.linking_distance = 0.125;
+
+  t_rectangular_material material;
+  material.name = text(L"Birch");
+  material.thickness = mixed(3, 1, 2);
+  p.materials.materials.push_back(material);
+
+  p.sheets.append(new t_sheet_result(sample_sheet_result()));
+  t_sheet_result second = sample_sheet_result();
+  second.pieces.pop_back();
+  second.quantity = 1;
+  p.sheets.append(new t_sheet_result(second));
+  p.bars.append(new t_bar_result(sample_bar_result()));
+  p.shaped.append(new t_shaped_sheet_result(sample_shaped_result()));
+
+  p.options.line_thickness_cuts = 3;
+  p.options.my_company.name = "Tischlerei ä";
+  p.options.image_margin_2d = 7;
+  p.demand_labels.num_rows = 5;
+  p.demand_labels.paper_top_margin_percent = 2.5;
+  p.inventory_labels.num_cols = 4;
+  p.header.comments = "cut on Monday; ä";
+  p.header.version = "2023.4.8.4";
+}
+
+std::string parameters_text(const t_technical_parameters& parameters)
+{
+  pugi::xml_document doc;
+  write_technical_parameters(parameters, doc.append_child("technical_parameters"), true, true, true);
+  std::ostringstream out;
+  doc.save(out);
+  return out.str();
+}
+
+std::string stock_text(const t_stock_list& stock)
+{
+  pugi::xml_document doc;
+  write_shaped_stock_list_xml(stock, doc.append_child("stock"));
+  std::ostringstream out;
+  doc.save(out);
+  return out.str();
+}
+
+template <class T>
+const T& item(const t_pointer_list& list, int index)
+{
+  return *static_cast<const T*>(list.item_at(index));
+}
+
+TEST(ProjectFile, AWholeProjectSurvivesSaveAndLoadFieldByField)
+{
+  t_scoped_decimal_comma_locale comma;
+  t_project saved;
+  fill(saved);
+  t_temporary_path path("project.xml");
+  std::string error;
+  ASSERT_TRUE(saved.save(path.path(), &error)) << error;
+  const std::string file = read_whole_file(path.path());
+  EXPECT_EQ(file.find("41,255"), std::string::npos) << "a decimal comma reached the file";
+  EXPECT_EQ(file.rfind("<?xml", 0), 0u);
+
+  t_project loaded;  // a fresh program: defaults everywhere
+  ASSERT_TRUE(loaded.load(path.path(), &error)) << error;
+  if (comma.active()) {
+    EXPECT_EQ(std::strcmp(std::localeconv()->decimal_point, ","), 0) << "the locale was changed";
+  }
+
+  ASSERT_EQ(loaded.parts.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const t_part& a = loaded.parts.parts[static_cast<std::size_t>(i)];
+    const t_part& b = saved.parts.parts[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(a.equals(b)) << "part " << i;
+    EXPECT_EQ(a.is_linear(), b.is_linear());
+    EXPECT_EQ(a.rotation_table, b.rotation_table);
+    EXPECT_EQ(a.allow_mirror, b.allow_mirror);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_TRUE(a.grinding.equals(b.grinding));
+    EXPECT_TRUE(fraction_equals(a.edge_band.top_thick, b.edge_band.top_thick));
+    EXPECT_EQ(a.quantity, b.quantity);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.grain, b.grain);
+    EXPECT_EQ(a.allow_rotation, b.allow_rotation);
+    EXPECT_EQ(a.angle_1, b.angle_1);
+    EXPECT_EQ(a.angle_2, b.angle_2);
+    EXPECT_EQ(a.rotation_step, b.rotation_step);
+  }
+  ASSERT_EQ(loaded.stock.size(), 2);
+  EXPECT_EQ(stock_text(loaded.stock), stock_text(saved.stock));
+  EXPECT_TRUE(loaded.stock.stock[0].equals(saved.stock.stock[0]));
+  EXPECT_TRUE(loaded.stock.stock[1].equals(saved.stock.stock[1]));
+  EXPECT_EQ(loaded.stock.stock[0].quantity, 12);
+
+  EXPECT_EQ(parameters_text(loaded.parameters), parameters_text(saved.parameters));
+  EXPECT_EQ(loaded.parameters.linear.optimization_level, 7);
+  EXPECT_EQ(loaded.parameters.rectangular.precision, 1e-7);
+
+  ASSERT_EQ(loaded.materials.count(), 1);
+  EXPECT_EQ(loaded.materials.materials[0].name.str(), L"Birch");
+  expect_same_fraction(loaded.materials.materials[0].thickness, mixed(3, 1, 2), "material thickness");
+
+  EXPECT_TRUE(loaded.options == saved.options);
+  EXPECT_TRUE(loaded.demand_labels == saved.demand_labels);
+  EXPECT_TRUE(loaded.inventory_labels == saved.inventory_labels);
+  EXPECT_EQ(loaded.header.comments, saved.header.comments);
+
+  ASSERT_EQ(loaded.sheets.length, 2);
+  expect_same_sheet(item<t_sheet_result>(loaded.sheets, 0), item<t_sheet_result>(saved.sheets, 0));
+  expect_same_sheet(item<t_sheet_result>(loaded.sheets, 1), item<t_sheet_result>(saved.sheets, 1));
+  ASSERT_EQ(loaded.bars.length, 1);
+  expect_same_bar(item<t_bar_result>(loaded.bars, 0), item<t_bar_result>(saved.bars, 0));
+  ASSERT_EQ(loaded.shaped.length, 1);
+  expect_same_shaped(item<t_shaped_sheet_result>(loaded.shaped, 0), item<t_shaped_sheet_result>(saved.shaped, 0));
+
+  // Saving what was loaded and loading it again changes nothing more (only
+  // the header's comments are read back: the rest is the running program's).
+  loaded.header = saved.header;
+  t_temporary_path again("again.xml");
+  ASSERT_TRUE(loaded.save(again.path()));
+  t_project third;
+  ASSERT_TRUE(third.load(again.path()));
+  third.header = saved.header;
+  t_temporary_path last("last.xml");
+  ASSERT_TRUE(third.save(last.path()));
+  EXPECT_EQ(read_whole_file(last.path()), read_whole_file(again.path()));
+}
+
+TEST(ProjectFile, SectionsFollowTheFlags)
+{
+  t_project p;
+  fill(p);
+  t_temporary_path path("project.xml");
+  // Results flag set, but nothing to write: no "results"; no layouts given.
+  t_pointer_list none;
+  ASSERT_TRUE(save_project_xml(path.path(), p.parts, false, p.stock, true, p.parameters, true, nullptr, &none,
+                               nullptr, &none, true, nullptr, &p.options, nullptr, nullptr));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(path.path().c_str()));
+  const pugi::xml_node data = doc.child("data");
+  EXPECT_FALSE(data.child("parts"));
+  EXPECT_TRUE(data.child("stock"));
+  EXPECT_FALSE(data.child("materials"));
+  EXPECT_FALSE(data.child("results"));
+  EXPECT_FALSE(data.child("comments"));
+  EXPECT_FALSE(data.child("interface_settings").child("adhesive_labels"));
+  const pugi::xml_node parameters = data.child("technical_parameters");
+  EXPECT_TRUE(parameters.child("rectangular") && parameters.child("true_shape") && parameters.child("dxf"));
+
+  // Loading: parts chosen but absent empties them; every result list is
+  // emptied even when no kind is chosen; the header's comments become empty.
+  t_project target;
+  fill(target);
+  ASSERT_TRUE(load_project_xml(path.path(), target.parts, true, target.stock, false, target.parameters, false,
+                               nullptr, false, target.sheets, false, target.bars, false, target.shaped, false,
+                               target.options, false, target.demand_labels, target.inventory_labels, &target.header));
+  EXPECT_EQ(target.parts.size(), 0);
+  EXPECT_EQ(target.stock.size(), 2);
+  EXPECT_EQ(target.sheets.length + target.bars.length + target.shaped.length, 0);
+  EXPECT_EQ(target.header.comments, "");
+}
+
+TEST(ProjectFile, MissingSectionsKeepTheCallersValues)
+{
+  t_temporary_path path("old.xml");
+  write_whole_file(path.path(),
+                   "<data><technical_parameters><price_per_what>1</price_per_what></technical_parameters>"
+                   "<interface_settings/></data>");
+  t_project p;
+  fill(p);
+  const t_label_layout demand = p.demand_labels;
+  ASSERT_TRUE(p.load(path.path()));
+  // The element's own keys are read (a missing one gives its default); the
+  // sections it lacks keep their values.
+  EXPECT_EQ(p.parameters.price_per_what, 1);
+  EXPECT_EQ(p.parameters.linear.optimization_level, 7);
+  EXPECT_EQ(p.parameters.rectangular.number_of_stages, 3);
+  EXPECT_EQ(p.parameters.true_shape.resolution, 2.5);
+  EXPECT_EQ(p.parameters.dxf.linking_distance, 0.125);
+  EXPECT_TRUE(p.demand_labels == demand);  // no "adhesive_labels"
+  EXPECT_EQ(p.materials.count(), 1);       // no "materials"
+}
+
+TEST(ProjectFile, DamagedOrForeignFilesFailWithoutTouchingAnything)
+{
+  const char* circle = "<circle><center_x>1</center_x><center_y>1</center_y><radius>1</radius></circle>";
+  const std::string cases[] = {
+      "",
+      "<data><parts>",
+      "<project><parts/></project>",
+      std::string("<data><results><true_shape><sheet_true_shape><holes><count>-1</count><hole>") + circle +
+          "</hole></holes></sheet_true_shape></true_shape></results></data>",
+      "<data><results><true_shape><sheet_true_shape><main_shape><polygon><num_vertices>3</num_vertices>"
+      "<vertex><x>a</x></vertex></polygon></main_shape></sheet_true_shape></true_shape></results></data>",
+      "<data><stock><row><shape><main_shape><circle><radius>nan</radius></circle></main_shape></shape>"
+      "</row></stock></data>",
+  };
+  for (const std::string& content : cases) {
+    t_temporary_path path("bad.xml");
+    write_whole_file(path.path(), content);
+    t_project p;
+    fill(p);
+    std::string error;
+    EXPECT_FALSE(p.load(path.path(), &error)) << content;
+    EXPECT_FALSE(error.empty()) << content;
+    EXPECT_EQ(p.parts.size(), 2) << content;
+    EXPECT_EQ(p.stock.size(), 2) << content;
+    EXPECT_EQ(p.sheets.length, 2) << content;
+    EXPECT_EQ(p.shaped.length, 1) << content;
+    EXPECT_EQ(p.header.comments, "cut on Monday; ä") << content;
+  }
+  t_project p;
+  EXPECT_FALSE(p.load("/nonexistent/folder/project.xml"));
+}
+
+TEST(ProjectFile, HostileCountsAndTextsLoadWithDefaults)
+{
+  t_temporary_path path("hostile.xml");
+  write_whole_file(path.path(),
+                   "<data><results><rectangular><sheet><num_pieces>2147483647</num_pieces><num_cuts>-5</num_cuts>"
+                   "<pieces><piece><length>abc</length></piece></pieces><quantity>-3</quantity></sheet></rectangular>"
+                   "<linear><bar><num_pieces>-1</num_pieces><pieces/><id>1e999</id></bar></linear>"
+                   "<true_shape><sheet_true_shape><holes><count>99999</count></holes><pieces><piece/></pieces>"
+                   "</sheet_true_shape></true_shape></results></data>");
+  t_project p;
+  ASSERT_TRUE(p.load(path.path()));
+  ASSERT_EQ(p.sheets.length, 1);
+  const auto& sheet = item<t_sheet_result>(p.sheets, 0);
+  EXPECT_EQ(sheet.num_pieces(), 1);
+  EXPECT_EQ(sheet.num_cuts(), 0);
+  EXPECT_EQ(sheet.quantity, -3);
+  EXPECT_EQ(sheet.pieces[0].length.to_double(), 0);
+  ASSERT_EQ(p.bars.length, 1);
+  EXPECT_EQ(item<t_bar_result>(p.bars, 0).num_pieces(), 0);
+  ASSERT_EQ(p.shaped.length, 1);
+  EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).sheet_shape.num_holes(), 0);
+  EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).num_pieces(), 1);
+}
+
+TEST(ProjectFile, AFailedSaveIsReportedAndLeavesTheOldFile)
+{
+  t_project p;
+  fill(p);
+  std::string error;
+  EXPECT_FALSE(p.save("/nonexistent/folder/project.xml", &error));
+  EXPECT_FALSE(error.empty());
+
+  t_temporary_path path("project.xml");
+  write_whole_file(path.path(), "old content");
+  const t_label_layout only_one;
+  EXPECT_FALSE(save_project_xml(path.path(), p.parts, true, p.stock, true, p.parameters, true, nullptr, nullptr,
+                                nullptr, nullptr, false, nullptr, &p.options, &only_one, nullptr));
+  EXPECT_EQ(read_whole_file(path.path()), "old content");
+}
+
+TEST(ProjectFile, Probe)
+{
+  t_temporary_path path("probe.xml");
+  write_whole_file(path.path(),
+                   "<data><parts/><materials><rectangular/><edge_bands/></materials>"
+                   "<results><rectangular/></results><products/></data>");
+  t_project_probe probe;
+  probe.comments = text(L"stale");
+  probe.stock = 1;
+  ASSERT_TRUE(probe_project_xml(path.path(), probe));
+  EXPECT_EQ(probe.parts, 1);
+  EXPECT_EQ(probe.stock, 0);
+  EXPECT_EQ(probe.technical_parameters, 0);
+  EXPECT_EQ(probe.results, 1);
+  EXPECT_EQ(probe.rectangular_materials, 1);
+  EXPECT_EQ(probe.edge_bands, 1);
+  EXPECT_EQ(probe.linear_materials, 0);
+  EXPECT_EQ(probe.extra_components, 0);
+  EXPECT_EQ(probe.products, 1);
+  EXPECT_EQ(probe.comments.length(), 0u);
+
+  write_whole_file(path.path(), "<data><comments>Kommentar ä</comments></data>");
+  ASSERT_TRUE(probe_project_xml(path.path(), probe));
+  EXPECT_EQ(probe.comments.str(), L"Kommentar ä");
+  EXPECT_EQ(probe.parts, 0);
+
+  write_whole_file(path.path(), "<other/>");
+  probe.parts = 1;
+  EXPECT_FALSE(probe_project_xml(path.path(), probe));
+  EXPECT_EQ(probe.parts, 0);
+  EXPECT_EQ(probe.comments.str(), L"Kommentar ä");
+}
+
+}  // namespace
