@@ -2,6 +2,7 @@
 
 #include "project/csv_text.h"
 #include "project/file_output.h"
+#include "project/value_checks.h"
 #include "project/xml_fields.h"
 #include "texts/message_table.h"
 
@@ -117,16 +118,10 @@ bool read_fraction_cell(std::string_view cell, char decimal_separator, t_fractio
 bool read_int_cell(std::string_view cell, std::int64_t low, std::int64_t high, std::int64_t& value)
 {
   const std::string text(trimmed(cell));
-  const auto parsed = parse_leading_integer(text);
-  if (!parsed || *parsed < low || *parsed > high)
+  std::int64_t parsed = 0;
+  if (text.empty() || !parse_integer_text(text.c_str(), &parsed) || parsed < low || parsed > high)
     return false;
-  // The whole cell must be the number.
-  std::size_t digits = 0;
-  while (digits < text.size() && (text[digits] == '-' || text[digits] == '+' || (text[digits] >= '0' && text[digits] <= '9')))
-    ++digits;
-  if (digits != text.size())
-    return false;
-  value = *parsed;
+  value = parsed;
   return true;
 }
 

@@ -123,6 +123,7 @@ TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
       {"100;50;1\ninf;50;1\n", 2, 0},
       {"100;nan;1\n", 1, 1},
       {"100;50;1;m;5\n", 1, 4},               // rotation beyond -1..2
+      {"100;50;1-2\n", 1, 2},                 // not one whole number
       {"100;50;1;;;;;;;;-1\n", 1, 10},        // negative grinding
       {"100;50;1;;;;;;;;;;;;;9\n", 1, 15},    // grain beyond -1..2
       {"Length;Width\nLength;Width\n", 2, 0}, // only the first line may be titles
