@@ -319,3 +319,45 @@ TEST(RectOptimizer, ResultsAreReadableOnlyInsideTheNotification)
 }
 
 }  // namespace
+
+namespace {
+
+// A real sheet at scale 100: areas and kerf products exceed 32 bits. The
+// layout must stay valid and be the unscaled layout scaled.
+TEST(RectOptimizer, ScaledSheetsGiveTheScaledLayout)
+{
+  for (int engine : {0, 1, 2}) {
+    SCOPED_TRACE(engine);
+    t_test_job small;
+    small.engine = engine;
+    small.parts = {{600, 400, 1, rect_not_set, 7}, {355, 290, 1, rect_not_set, 5}, {1200, 300, 0, rect_not_set, 2}};
+    small.stock = {{2800, 2070, {0, 0, 10, 10}, 2}};
+    small.kerf = 4;
+    t_test_job big = small;
+    for (auto& p : big.parts) {
+      p.length *= 100;
+      p.width *= 100;
+    }
+    for (auto& s : big.stock) {
+      s.length *= 100;
+      s.width *= 100;
+      s.trim.bottom *= 100;
+      s.trim.right *= 100;
+    }
+    big.kerf *= 100;
+    const auto a = run_test_job(small);
+    const auto b = run_test_job(big);
+    ASSERT_TRUE(b.notified);
+    EXPECT_TRUE(b.violations.empty()) << describe_violations(b.violations);
+    ASSERT_EQ(a.sheets.size(), b.sheets.size());
+    for (std::size_t s = 0; s < a.sheets.size(); ++s) {
+      ASSERT_EQ(a.sheets[s].pieces.size(), b.sheets[s].pieces.size());
+      for (std::size_t p = 0; p < a.sheets[s].pieces.size(); ++p) {
+        EXPECT_EQ(a.sheets[s].pieces[p].x1 * 100, b.sheets[s].pieces[p].x1);
+        EXPECT_EQ(a.sheets[s].pieces[p].y1 * 100, b.sheets[s].pieces[p].y1);
+      }
+    }
+  }
+}
+
+}  // namespace
