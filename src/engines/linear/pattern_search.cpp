@@ -460,8 +460,14 @@ void generate_and_solve_patterns(const t_kinds& k, std::vector<t_cutting_pattern
                                  std::int32_t blade, const std::atomic<std::uint8_t>& stop)
 {
     bool exhaustive = false;
+    const auto kinds = static_cast<std::int64_t>(k.pieces.size());
     if (list.size() > k_enumeration_cap || garbage != 0 || reused != 0) {
         list.clear();
+        // So many kinds that the programme over their initial patterns would
+        // be refused: building those patterns (kinds squared quantities)
+        // would only cost memory.
+        if (kinds * 3 * kinds > t_simplex_solver::k_max_tableau_entries)
+            return;
         make_initial_patterns(k, list, garbage, reused);
     } else {
         if (choose_patterns_bounded(k, list, level))
