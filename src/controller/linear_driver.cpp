@@ -240,7 +240,7 @@ void t_run_controller::order_bar_pieces(t_bar_result& bar, const std::vector<dou
   }
 }
 
-t_solution_totals t_run_controller::optimize_linear(const t_progress_function& progress_function)
+t_solution_totals t_run_controller::optimize_linear(const t_run_progress& progress_function)
 {
   t_solution_totals result{};
   linear_digits = 0;

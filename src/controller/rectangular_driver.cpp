@@ -22,7 +22,7 @@ int to_engine_int(const t_fraction& value, double scale)
 
 }  // namespace
 
-t_solution_totals t_run_controller::optimize_rectangular(const t_progress_function& progress_function)
+t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& progress_function)
 {
   t_solution_totals result{};
   rectangular_digits = 0;

@@ -165,7 +165,7 @@ std::int32_t t_run_controller::find_first_decimal_value(double& value)
   return decimal_value_index;
 }
 
-t_solution_totals t_run_controller::run_optimization(const t_progress_function& progress_function)
+t_solution_totals t_run_controller::run_optimization(const t_run_progress& progress_function)
 {
   running_.store(true, std::memory_order_release);
   // A new run ends the possibility to undo an accept.

@@ -27,7 +27,7 @@
 
 // Called often during a run, with no figures; may be called from several
 // threads at once.
-using t_progress_function = std::function<void()>;
+using t_run_progress = std::function<void()>;
 
 // Raises a totals record to the status when that is more severe; a scale
 // failure keeps the first value that failed.
@@ -68,7 +68,7 @@ public:
   // True while no run is under way, or once a stop was requested.
   bool is_stopped() const;
   // Optimises the whole project; the result is also kept in `totals`.
-  t_solution_totals run_optimization(const t_progress_function& progress);
+  t_solution_totals run_optimization(const t_run_progress& progress);
   void get_totals(t_solution_totals& out) const { out = totals; }
   // Frees every result record and empties the summaries.
   void clear_results();
@@ -80,9 +80,9 @@ public:
   std::int32_t find_first_decimal_value(double& value);
 
   // ---- Drivers ------------------------------------------------------------
-  t_solution_totals optimize_rectangular(const t_progress_function& progress);
-  t_solution_totals optimize_linear(const t_progress_function& progress);
-  t_solution_totals optimize_true_shape(const t_progress_function& progress);
+  t_solution_totals optimize_rectangular(const t_run_progress& progress);
+  t_solution_totals optimize_linear(const t_run_progress& progress);
+  t_solution_totals optimize_true_shape(const t_run_progress& progress);
   void summarize_rectangular_results();
   void summarize_edge_band_usage();
   void summarize_linear_results();
@@ -234,5 +234,5 @@ private:
 
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> running_{false};
-  t_progress_function progress_callback_;
+  t_run_progress progress_callback_;
 };

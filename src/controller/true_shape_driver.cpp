@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-t_solution_totals t_run_controller::optimize_true_shape(const t_progress_function& progress_function)
+t_solution_totals t_run_controller::optimize_true_shape(const t_run_progress& progress_function)
 {
   t_solution_totals result{};
   progress_callback_ = progress_function;

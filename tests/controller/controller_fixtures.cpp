@@ -24,7 +24,7 @@ t_stock make_stock(double length, double width, int quantity, const char* materi
   return entry;
 }
 
-t_solution_totals run_project(t_run_controller& project, const t_progress_function& progress)
+t_solution_totals run_project(t_run_controller& project, const t_run_progress& progress)
 {
   project.prepare_run();
   return project.run_optimization(progress);

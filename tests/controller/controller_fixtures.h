@@ -9,7 +9,7 @@ t_stock make_stock(double length, double width, int quantity, const char* materi
 
 // Runs the whole project as the main window would: a fresh stop state, then
 // the run.
-t_solution_totals run_project(t_run_controller& project, const t_progress_function& progress = {});
+t_solution_totals run_project(t_run_controller& project, const t_run_progress& progress = {});
 
 template <class T>
 std::vector<const T*> results_of(const t_pointer_list& list)
