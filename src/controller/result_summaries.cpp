@@ -52,3 +52,12 @@ void t_run_controller::summarize_linear_results()
     bar_material_summary.add_bar_result(bar);
   }
 }
+
+void t_run_controller::summarize_true_shape_results()
+{
+  used_shaped_sheets.clear();
+  used_shaped_parts.clear();
+  shaped_material_summary.clear();
+  for (const t_pointer_node* node = shaped_sheet_results.head; node != nullptr; node = node->next)
+    shaped_material_summary.add_shaped_sheet_result(*static_cast<const t_shaped_sheet_result*>(node->item));
+}
