@@ -6,7 +6,7 @@
 
 #include "foundation/fraction.h"
 #include "foundation/wide_string.h"
-#include "project/xml_values.h"
+#include "foundation/xml_values.h"
 
 // Fraction text of a dimension.
 std::string fraction_xml_text(const t_fraction& value);

@@ -68,9 +68,9 @@ void t_column_titles::set_from_import_fields(const t_import_field_list* list)
 
 void t_column_titles::write_xml(pugi::xml_node element) const
 {
-  write_int_xml(element, "count", slots());
+  append_int_element(element, "count", slots());
   for (int i = 0; i < slots(); ++i)
-    write_text_xml(element, ("c" + std::to_string(i)).c_str(), titles_[static_cast<std::size_t>(i)]);
+    append_text_element(element, ("c" + std::to_string(i)).c_str(), titles_[static_cast<std::size_t>(i)]);
 }
 
 void t_column_titles::read_xml(pugi::xml_node element)

@@ -4,10 +4,10 @@
 
 bool write_font_description_xml(const t_font_description& font, pugi::xml_node element)
 {
-  write_text_xml(element, "name", font.face);
-  write_int_xml(element, "size", font.size);
-  write_int_xml(element, "bold", font.bold);
-  write_int_xml(element, "italic", font.italic);
+  append_text_element(element, "name", font.face);
+  append_int_element(element, "size", font.size);
+  append_int_element(element, "bold", font.bold);
+  append_int_element(element, "italic", font.italic);
   return true;
 }
 

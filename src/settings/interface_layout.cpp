@@ -147,12 +147,12 @@ bool write_interface_layout_xml(const t_interface_layout& layout, pugi::xml_node
            (group == true_shape && with_true_shape);
   };
 
-  write_int_xml(element, "two_panels", layout.two_panels);
+  append_int_element(element, "two_panels", layout.two_panels);
   for (const t_flag_key& f : flag_keys) {
     if (switched_on(f.group))
-      write_int_xml(element, f.key, layout.*f.flag);
+      append_int_element(element, f.key, layout.*f.flag);
     if (f.flag == &IL::show_stock_material)
-      write_int_xml(element, stock_quantity_key, layout.show_stock_quantity);
+      append_int_element(element, stock_quantity_key, layout.show_stock_quantity);
   }
   write_xml_fields(layout, element, panel_fields);
   for (const auto& list : width_lists(layout)) {
@@ -169,7 +169,7 @@ bool write_interface_layout_xml(const t_interface_layout& layout, pugi::xml_node
       continue;
     pugi::xml_node node = element.append_child(list.key);
     for (int i = 0; i < count; ++i)
-      write_int_xml(node, entry_key(i).c_str(), list.widths[i]);
+      append_int_element(node, entry_key(i).c_str(), list.widths[i]);
   }
   write_xml_fields(layout, element, filter_fields);
   return true;

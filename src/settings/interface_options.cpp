@@ -193,14 +193,14 @@ bool read_company_xml(t_company_info& company, pugi::xml_node element)
 
 void write_margins_xml(const t_print_margins& margins, pugi::xml_node element)
 {
-  write_int_xml(element, "top_percent", margins.top_percent);
-  write_int_xml(element, "left_percent", margins.left_percent);
-  write_int_xml(element, "bottom_percent", margins.bottom_percent);
-  write_int_xml(element, "right_percent", margins.right_percent);
-  write_int_xml(element, "top", margins.top);
-  write_int_xml(element, "left", margins.left);
-  write_int_xml(element, "bottom", margins.bottom);
-  write_int_xml(element, "right", margins.right);
+  append_int_element(element, "top_percent", margins.top_percent);
+  append_int_element(element, "left_percent", margins.left_percent);
+  append_int_element(element, "bottom_percent", margins.bottom_percent);
+  append_int_element(element, "right_percent", margins.right_percent);
+  append_int_element(element, "top", margins.top);
+  append_int_element(element, "left", margins.left);
+  append_int_element(element, "bottom", margins.bottom);
+  append_int_element(element, "right", margins.right);
 }
 
 bool read_margins_xml(t_print_margins& margins, pugi::xml_node element)
@@ -230,11 +230,11 @@ bool read_margins_xml(t_print_margins& margins, pugi::xml_node element)
 
 void write_sheet_print_options_xml(const t_sheet_print_options& options, pugi::xml_node element)
 {
-  write_int_xml(element, "sheets_per_page_horizontal", options.sheets_per_page_horizontal);
-  write_int_xml(element, "sheets_per_page_vertical", options.sheets_per_page_vertical);
-  write_int_xml(element, "print_only_usable_parts", options.print_only_usable_parts);
-  write_int_xml(element, "fill_wastes", options.fill_wastes);
-  write_double_xml(element, "print_magnification", options.print_magnification);
+  append_int_element(element, "sheets_per_page_horizontal", options.sheets_per_page_horizontal);
+  append_int_element(element, "sheets_per_page_vertical", options.sheets_per_page_vertical);
+  append_int_element(element, "print_only_usable_parts", options.print_only_usable_parts);
+  append_int_element(element, "fill_wastes", options.fill_wastes);
+  append_lf_double_element(element, "print_magnification", options.print_magnification);
   write_margins_xml(options.print_margins, element.append_child("print_margins"));
 }
 
@@ -281,12 +281,12 @@ void write_interface_options_xml(const t_interface_options& options, pugi::xml_n
   write_xml_fields(options, element, options_head_fields);
   write_sub(element, "show_info_1d", options.show_info_1d, write_display_options_1d_xml);
   write_sub(element, "show_info_2d", options.show_info_2d, write_display_options_2d_xml);
-  write_int_xml(element, "display_the_size_for_small_waste", options.display_the_size_for_small_waste);
+  append_int_element(element, "display_the_size_for_small_waste", options.display_the_size_for_small_waste);
   write_sub(element, "font", options.font, write_font_description_xml);
   write_sub(element, "font_grid", options.font_grid, write_font_description_xml);
   write_sub(element, "font_print", options.font_print, write_font_description_xml);
   write_xml_fields(options, element, options_middle_fields);
-  write_text_xml(element, "language", options.language);
+  append_text_element(element, "language", options.language);
   write_sub(element, "my_company", options.my_company, write_company_xml);
   write_sub(element, "print_statistics_options_1d", options.print_statistics_options_1d,
             write_statistics_print_options_xml);

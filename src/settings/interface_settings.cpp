@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "settings/atomic_file.h"
+#include "foundation/atomic_file.h"
 #include "settings/xml_values.h"
 
 t_interface_settings* the_settings = nullptr;
@@ -85,9 +85,9 @@ void write_import_columns_xml(const t_interface_settings& settings, pugi::xml_no
   for (const t_order_key& k : order_keys) {
     const std::vector<int>& values = (settings.*k.order).values;
     pugi::xml_node node = element.append_child(k.key);
-    write_int_xml(node, "count", static_cast<long long>(values.size()));
+    append_int_element(node, "count", static_cast<long long>(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
-      write_int_xml(node, ("i" + std::to_string(i)).c_str(), values[i]);
+      append_int_element(node, ("i" + std::to_string(i)).c_str(), values[i]);
   }
   settings.parts_import_titles.write_xml(element.append_child("import_parts_as_string_order"));
   settings.stock_import_titles.write_xml(element.append_child("import_stock_as_string_order"));
@@ -129,8 +129,8 @@ bool save_interface_settings_file(const t_interface_settings& settings, const ch
     write_interface_layout_xml(*settings.interface_layout, data.append_child("interface_layout"), with_linear,
                                with_rectangular, with_true_shape);
   write_import_columns_xml(settings, data.append_child("columns"));
-  write_int_xml(data, "first_start", settings.first_start);
-  return save_xml_document_atomically(document, path, error);
+  append_int_element(data, "first_start", settings.first_start);
+  return save_xml_document_atomically(document, path != nullptr ? path : "", error);
 }
 
 bool load_interface_settings_file(t_interface_settings& settings, const char* path)

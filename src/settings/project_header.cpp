@@ -46,13 +46,13 @@ bool read_creation_time_xml(t_creation_time& time, pugi::xml_node element)
 
 void write_project_header_xml(const t_project_header& header, pugi::xml_node element)
 {
-  write_text_xml(element, "demand_file_name", header.demand_file_name);
-  write_text_xml(element, "inventory_file_name", header.inventory_file_name);
-  write_text_xml(element, "version", header.version);
-  write_text_xml(element, "working_dir", header.working_dir);
-  write_text_xml(element, "settings_dir", header.settings_dir);
+  append_text_element(element, "demand_file_name", header.demand_file_name);
+  append_text_element(element, "inventory_file_name", header.inventory_file_name);
+  append_text_element(element, "version", header.version);
+  append_text_element(element, "working_dir", header.working_dir);
+  append_text_element(element, "settings_dir", header.settings_dir);
   write_creation_time_xml(header.creation_time, element.append_child("creation_time"));
-  write_text_xml(element, "comments", header.comments);
+  append_text_element(element, "comments", header.comments);
 }
 
 bool read_project_header_xml(t_project_header& header, pugi::xml_node element)

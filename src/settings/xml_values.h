@@ -1,7 +1,8 @@
-// Values of the settings elements: every value is the text of its element.
-// Numbers are formatted and parsed without the process locale, so a file
-// always uses '.' whatever LC_NUMERIC the user has.
+// Tables of the stored members of settings records: every value is the text
+// of its element, read by the C-library rule of foundation/xml_values.h.
 #pragma once
+
+#include "foundation/xml_values.h"
 
 #include <pugixml.hpp>
 
@@ -9,34 +10,9 @@
 #include <string_view>
 #include <variant>
 
-// Integer text as written: "%d".
-std::string format_int_text(long long value);
-
-// Double text as written: six decimals ("%lf") when they give back the same
-// value within 24 characters, otherwise the shortest text that does, so no
-// value is lost and no number is cut.
-std::string format_settings_double(double value);
-
-// Base-10 integer at the start of the text (after blanks, with an optional
-// sign); 0 when the text starts with no number. Values beyond the int range
-// are held at its ends.
-int parse_int_text(const char* text);
-
-// Decimal number at the start of the text; 0 when the text starts with no
-// number or names a value that is not finite (inf, nan, out of range).
-double parse_double_text(const char* text);
-
-void write_int_xml(pugi::xml_node parent, const char* key, long long value);
-void write_double_xml(pugi::xml_node parent, const char* key, double value);
-void write_text_xml(pugi::xml_node parent, const char* key, std::string_view text);
-
-// Readers of one child by name (the first child of that name). Each returns
-// whether the child is present and writes the value only then.
-bool read_int_xml(pugi::xml_node parent, const char* key, int& value);
-bool read_double_xml(pugi::xml_node parent, const char* key, double& value);
-bool read_text_xml(pugi::xml_node parent, const char* key, std::string& value);
-// A flag reads 1 when the integer value of its text is greater than 0, else 0.
-bool read_flag_xml(pugi::xml_node parent, const char* key, unsigned char& flag);
+// Parse options for every settings reader: a text element that holds only
+// blanks keeps them, so such a text survives saving and loading.
+inline constexpr unsigned int settings_parse_options = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 // One stored member of a record: its key, the member, and what a reader
 // gives when the key is absent from a present parent element.
@@ -85,13 +61,13 @@ void write_xml_fields(const R& record, pugi::xml_node parent, const Table& field
 {
   for (const t_xml_field<R>& f : fields) {
     if (auto m = std::get_if<unsigned char R::*>(&f.member))
-      write_int_xml(parent, f.key, record.**m);
+      append_int_element(parent, f.key, record.**m);
     else if (auto i = std::get_if<int R::*>(&f.member))
-      write_int_xml(parent, f.key, record.**i);
+      append_int_element(parent, f.key, record.**i);
     else if (auto d = std::get_if<double R::*>(&f.member))
-      write_double_xml(parent, f.key, record.**d);
+      append_lf_double_element(parent, f.key, record.**d);
     else if (auto t = std::get_if<std::string R::*>(&f.member))
-      write_text_xml(parent, f.key, record.**t);
+      append_text_element(parent, f.key, record.**t);
   }
 }
 

@@ -129,7 +129,7 @@ TEST(InterfaceOptions, LanguageFieldHoldsAtMost199Bytes)
   for (const auto& [text, expected] : {std::pair{fits, fits}, {too_long, std::string("English")}}) {
     pugi::xml_document document;
     pugi::xml_node element = document.append_child("interface_settings");
-    write_text_xml(element, "language", text);
+    append_text_element(element, "language", text);
     t_interface_options read;
     read.set_language("Danish");
     read_interface_options_xml(read, element);
