@@ -4,7 +4,7 @@
 #include "project/csv_text.h"
 #include "project/four_side_records.h"
 #include "project/xml_fields.h"
-#include "project/xml_values.h"
+#include "foundation/xml_values.h"
 #include "texts/message_table.h"
 
 #include <pugixml.hpp>
