@@ -99,6 +99,7 @@ TEST(PartsAndStockXml, EveryFieldSurvivesBothElementFormsAndBothFiles)
   t_parts_list parts;
   parts.parts.push_back(part);
   parts.parts.push_back(t_part());
+  parts.parts.back().customer = text(L"  ");  // blanks alone are a text too
   t_temporary_path parts_file("parts.xml");
   ASSERT_TRUE(save_parts_file(parts, parts_file.path()));
   EXPECT_EQ(parts.up_to_date, 1);
@@ -114,7 +115,7 @@ TEST(PartsAndStockXml, EveryFieldSurvivesBothElementFormsAndBothFiles)
   expect_same_part(loaded.parts[0], part);
   EXPECT_EQ(loaded.parts[0].row_index, 0);
   EXPECT_EQ(loaded.parts[1].row_index, 1);
-  EXPECT_TRUE(loaded.parts[1].equals(t_part()));
+  EXPECT_TRUE(loaded.parts[1].equals(parts.parts[1]));
   EXPECT_EQ(loaded.parts[1].grain, 255);
   EXPECT_EQ(loaded.parts[1].allow_rotation, 255);
 
