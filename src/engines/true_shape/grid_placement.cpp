@@ -154,7 +154,9 @@ bool place_first_fit(const t_raster_grid& sheet, const t_placement_request& q, c
     const t_raster_grid& grid = (*q.grids)[static_cast<size_t>(g)];
     t_grid_position& cache = (*q.cache)[static_cast<size_t>(g)];
     const int32_t room = sheet.num_rows - grid.num_rows;
-    if (room < 0)
+    // A grid without rows (a shape the raster could not hold) has no
+    // footprint: it would "fit" anywhere and overlap everything.
+    if (room < 0 || grid.num_rows == 0)
       continue;
     int32_t c = 0, r = 0;
     if (q.kind == 0) {
@@ -221,7 +223,9 @@ bool place_smallest_box(const t_raster_grid& sheet, const t_placement_request& q
       return result;
     const t_raster_grid& grid = (*q.grids)[static_cast<size_t>(q.first_grid + k)];
     const int32_t room = sheet.num_rows - grid.num_rows;
-    if (room < 0)
+    // A grid without rows (a shape the raster could not hold) has no
+    // footprint: it would "fit" anywhere and overlap everything.
+    if (room < 0 || grid.num_rows == 0)
       continue;
     for (int32_t r = 0; r <= room; ++r) {
       if ((r + grid.num_rows) * q.resolution > best.max_y)

@@ -1,0 +1,441 @@
+#include "engines/true_shape/nesting_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "foundation/compare.h"
+
+namespace {
+
+using t_clock = std::chrono::steady_clock;
+
+double seconds_since(t_clock::time_point start)
+{
+  return std::chrono::duration<double>(t_clock::now() - start).count();
+}
+
+void copy_placement(t_nesting_placement& to, const t_nesting_placement& from)
+{
+  to.kind = from.kind;
+  to.polygon = from.polygon ? std::make_unique<t_polygon>(*from.polygon) : nullptr;
+  to.circle = from.circle ? std::make_unique<t_circle>(*from.circle) : nullptr;
+  to.holes = from.holes;
+  to.mirrored = from.mirrored;
+  to.rotation_index = from.rotation_index;
+  to.index = from.index;
+  to.UserDefinedData = from.UserDefinedData;
+  to.offset_x = from.offset_x;
+  to.offset_y = from.offset_y;
+  to.x = from.x;
+  to.y = from.y;
+}
+
+t_nesting_result_sheet copy_result_sheet(const t_nesting_result_sheet& from)
+{
+  t_nesting_result_sheet to;
+  to.placements.resize(from.placements.size());
+  for (size_t i = 0; i < from.placements.size(); ++i)
+    copy_placement(to.placements[i], from.placements[i]);
+  to.sheet_index = from.sheet_index;
+  to.placed_area = from.placed_area;
+  return to;
+}
+
+void reset_results(t_nesting_engine& engine)
+{
+  t_nesting_results& r = engine.results;
+  r.sheets.clear();
+  r.sheet_count = engine.sheets.count();
+  r.part_count = engine.parts.count();
+  r.part_sheet.assign(static_cast<size_t>(r.part_count), r.sheet_count);
+  r.sheet_result.assign(static_cast<size_t>(r.sheet_count), r.sheet_count);
+  r.placed_total = 0;
+  r.placed_area = 0;
+}
+
+// The next stock-order position after k holding a different kind of sheet; -1 when none.
+int32_t next_different_sheet(const t_nesting_engine& engine, int32_t k)
+{
+  const std::vector<int32_t>& groups = engine.sheets.identity_group;
+  const auto count = static_cast<int32_t>(engine.stock_order.size());
+  for (int32_t j = k + 1; j < count; ++j) {
+    if (static_cast<size_t>(j) >= groups.size() || groups[static_cast<size_t>(j)] != groups[static_cast<size_t>(k)])
+      return j;
+  }
+  return -1;
+}
+
+template <typename t_op>
+void for_each_shape(t_nesting_placement& p, t_op op)
+{
+  if (p.polygon)
+    op(*p.polygon);
+  if (p.circle)
+    op(*p.circle);
+  for (t_hole& h : p.holes) {
+    if (h.shape.polygon)
+      op(*h.shape.polygon);
+    if (h.shape.circle)
+      op(*h.shape.circle);
+  }
+}
+
+void mirror_placement(t_nesting_placement& p, bool x_axis_negated)
+{
+  for_each_shape(p, [&](auto& shape) {
+    if (x_axis_negated)
+      shape.mirror_x();
+    else
+      shape.mirror_y();
+    shape.update_bounds();
+  });
+  if (x_axis_negated)
+    p.offset_x = -p.offset_x;
+  else
+    p.offset_y = -p.offset_y;
+}
+
+void rotate_placement(t_nesting_placement& p, double degrees)
+{
+  const t_point origin{0, 0};
+  for_each_shape(p, [&](auto& shape) {
+    shape.rotate_about(origin, degrees);
+    shape.update_bounds();
+  });
+  t_point offset{p.offset_x, p.offset_y};
+  offset.rotate_about(origin, degrees);
+  p.offset_x = offset.x;
+  p.offset_y = offset.y;
+}
+
+}  // namespace
+
+std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position)
+{
+  std::vector<int32_t> list;
+  const t_nesting_stock& sheet =
+      engine.sheets.records[static_cast<size_t>(engine.stock_order[static_cast<size_t>(position)])];
+  const std::vector<int32_t>& order = engine.part_order;
+  const std::vector<int32_t>& groups = engine.parts.identity_group;
+  const double precision = engine.parameters.precision;
+  const auto unplaced = [&](int32_t index) {
+    return engine.results.part_sheet[static_cast<size_t>(index)] == engine.results.sheet_count;
+  };
+  size_t i = 0;
+  while (i < order.size()) {
+    if (!unplaced(order[i])) {
+      ++i;
+      continue;
+    }
+    double sum = 0;
+    size_t j = i;
+    do {
+      const int32_t index = order[j];
+      if (unplaced(index)) {
+        const double area = engine.parts.records[static_cast<size_t>(index)].area_without_holes;
+        if (compare_with_tolerance(sum + area, sheet.area, precision) != 1) {
+          list.push_back(index);
+          sum += area;
+        }
+      }
+      ++j;
+    } while (j < order.size() && groups[static_cast<size_t>(order[j])] == groups[static_cast<size_t>(order[j - 1])]);
+    i = j;
+  }
+  return list;
+}
+
+void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,
+                       int32_t sheet_index)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  t_nesting_stock& sheet = engine.sheets.records[static_cast<size_t>(sheet_index)];
+  double ox = 0, oy = 0;
+  if (sheet.type == 1 && sheet.working_circle) {
+    sheet.working_circle->update_bounds();
+    ox = sheet.working_circle->bounds.min_x;
+    oy = sheet.working_circle->bounds.min_y;
+  } else if (sheet.working_polygon) {
+    sheet.working_polygon->update_bounds();
+    ox = sheet.working_polygon->bounds.min_x;
+    oy = sheet.working_polygon->bounds.min_y;
+  }
+  const bool plain_search = p.cutter_type != 0;
+  result.placements.clear();
+  result.placements.resize(static_cast<size_t>(best.placed_count));
+  for (int32_t i = 0; i < best.placed_count; ++i) {
+    t_nesting_placement& pl = result.placements[static_cast<size_t>(i)];
+    const t_nesting_placement& from = best.placements[static_cast<size_t>(i)];
+    pl.kind = from.kind;
+    pl.mirrored = from.mirrored;
+    pl.rotation_index = from.rotation_index;
+    pl.index = from.index;
+    pl.UserDefinedData = from.UserDefinedData;
+    pl.x = from.x;
+    pl.y = from.y;
+    const t_nesting_part& part = engine.parts.records[static_cast<size_t>(pl.index)];
+    engine.results.part_sheet[static_cast<size_t>(pl.index)] = sheet_index;
+    const double angle =
+        (pl.rotation_index >= 0 && pl.rotation_index < static_cast<int32_t>(part.absolute_rotation_index.size()))
+            ? part.absolute_rotation_index[static_cast<size_t>(pl.rotation_index)]
+            : 0.0;
+    const double turn = engine.reverse_rotation ? -angle : angle;
+    // Where the true contour's box starts: the searched grid's box starts at
+    // the position found; a cutter-offset grid holds the contour inset by the
+    // offset on every side.
+    double inset_x = 0, inset_y = 0;
+    if (!plain_search) {
+      if (part.type == 1 && part.offset_circle && part.normalized_circle) {
+        inset_x = inset_y = part.offset_circle->radius - part.normalized_circle->radius;
+      } else if (pl.rotation_index >= 0 &&
+                 pl.rotation_index < static_cast<int32_t>(part.offset_polygons.size()) &&
+                 pl.rotation_index < static_cast<int32_t>(part.normalized_polygons.size())) {
+        const t_bounds& o = part.offset_polygons[static_cast<size_t>(pl.rotation_index)].bounds;
+        const t_bounds& n = part.normalized_polygons[static_cast<size_t>(pl.rotation_index)].bounds;
+        inset_x = ((o.max_x - o.min_x) - (n.max_x - n.min_x)) / 2.0;
+        inset_y = ((o.max_y - o.min_y) - (n.max_y - n.min_y)) / 2.0;
+      }
+    }
+    const double target_x = ox + pl.x + inset_x;
+    const double target_y = oy + pl.y + inset_y;
+    const bool mirror = pl.mirrored != 0;
+    const bool vertically = engine.mirror_vertically != 0;
+    t_point centre{part.rot_center_x, part.rot_center_y};
+    const t_bounds* box = nullptr;
+    if (part.type == 1 && part.working_circle) {
+      pl.circle = std::make_unique<t_circle>(*part.working_circle);
+      centre = part.working_circle->center;
+      if (mirror)
+        vertically ? pl.circle->mirror_y() : pl.circle->mirror_x();
+      pl.circle->update_bounds();
+      box = &pl.circle->bounds;
+    } else if (part.working_polygon) {
+      pl.polygon = std::make_unique<t_polygon>(*part.working_polygon);
+      pl.polygon->rotate_about(centre, turn);
+      if (mirror)
+        vertically ? pl.polygon->mirror_y() : pl.polygon->mirror_x();
+      pl.polygon->update_bounds();
+      box = &pl.polygon->bounds;
+    }
+    if (!box)
+      continue;
+    pl.offset_x = target_x - box->min_x;
+    pl.offset_y = target_y - box->min_y;
+    if (pl.polygon) {
+      pl.polygon->move_by(pl.offset_x, pl.offset_y);
+      pl.polygon->update_bounds();
+    }
+    if (pl.circle) {
+      pl.circle->move_by(pl.offset_x, pl.offset_y);
+      pl.circle->update_bounds();
+    }
+    pl.holes = part.working_holes;
+    for (t_hole& h : pl.holes) {
+      h.rotate_about(centre, turn);
+      if (mirror)
+        vertically ? h.mirror_y() : h.mirror_x();
+      h.shape.move_by(pl.offset_x, pl.offset_y);
+      h.shape.update_bounds();
+    }
+  }
+  result.placed_area = best.placed_area;
+}
+
+int32_t repeat_on_identical_sheets(t_nesting_engine& engine, int32_t result_index, int32_t count, int32_t position)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  t_nesting_results& results = engine.results;
+  for (int32_t i = 1; i < count; ++i) {
+    const int32_t s = engine.stock_order[static_cast<size_t>(position + i)];
+    t_nesting_result_sheet copy = copy_result_sheet(results.sheets[static_cast<size_t>(result_index)]);
+    for (t_nesting_placement& pl : copy.placements) {
+      const t_nesting_part& model = engine.parts.records[static_cast<size_t>(pl.index)];
+      int32_t found = -1;
+      for (int32_t u = 0; u < engine.parts.count() && found < 0; ++u)
+        if (results.part_sheet[static_cast<size_t>(u)] == results.sheet_count &&
+            nesting_parts_identical(engine.parts.records[static_cast<size_t>(u)], model, p.rotation_center != 0,
+                                    p.precision))
+          found = u;
+      if (found < 0) {
+        for (int32_t& sheet_of : results.part_sheet)
+          if (sheet_of == s)
+            sheet_of = results.sheet_count;
+        return i;
+      }
+      const t_nesting_part& part = engine.parts.records[static_cast<size_t>(found)];
+      pl.index = found;
+      pl.UserDefinedData = part.UserDefinedData;
+      for (size_t h = 0; h < pl.holes.size() && h < part.holes.size(); ++h)
+        pl.holes[h].UserDefinedData = part.holes[h].UserDefinedData;
+      results.part_sheet[static_cast<size_t>(found)] = s;
+    }
+    copy.sheet_index = s;
+    results.sheet_result[static_cast<size_t>(s)] = static_cast<int32_t>(results.sheets.size());
+    results.placed_total += static_cast<int32_t>(copy.placements.size());
+    results.placed_area += copy.placed_area;
+    results.sheets.push_back(std::move(copy));
+  }
+  return count;
+}
+
+void transform_to_starting_corner(t_nesting_engine& engine)
+{
+  const int corner = engine.parameters.starting_corner;
+  const int direction = engine.parameters.starting_direction;
+  for (t_nesting_result_sheet& sheet : engine.results.sheets)
+    for (t_nesting_placement& p : sheet.placements) {
+      switch (corner * 2 + direction) {
+        case 1:
+          mirror_placement(p, true);
+          rotate_placement(p, -90);
+          break;
+        case 2:
+          mirror_placement(p, true);
+          break;
+        case 3:
+          rotate_placement(p, 90);
+          break;
+        case 4:
+          rotate_placement(p, -180);
+          break;
+        case 5:
+          mirror_placement(p, false);
+          rotate_placement(p, -90);
+          break;
+        case 6:
+          mirror_placement(p, false);
+          break;
+        case 7:
+          rotate_placement(p, -90);
+          break;
+        default:
+          break;
+      }
+    }
+}
+
+void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  t_nesting_random random(static_cast<uint32_t>(p.random_seed));
+  t_nesting_results& results = engine.results;
+  const int32_t sheet_count = engine.sheets.count();
+  const int32_t part_count = engine.parts.count();
+
+  std::atomic<uint64_t> steps{0};
+  uint64_t reported_steps = 0;
+  t_clock::time_point reported_at = t_clock::now();
+  // Progress goes to the caller from this thread only, at most every 50 ms.
+  const t_search_report report = [&] {
+    const uint64_t now_steps = steps.load(std::memory_order_relaxed);
+    const t_clock::time_point now = t_clock::now();
+    if (now_steps == reported_steps || now - reported_at < std::chrono::milliseconds(50))
+      return;
+    reported_steps = now_steps;
+    reported_at = now;
+    callbacks.progress_notification.call();
+    if (callbacks.progress)
+      callbacks.progress();
+  };
+  t_search_threads threads;
+  threads.count = std::max<int64_t>(p.num_threads, 1);
+  threads.start = callbacks.start_thread;
+
+  int32_t k = 0;
+  while (static_cast<int32_t>(results.sheets.size()) < sheet_count && k < sheet_count &&
+         results.placed_total < part_count) {
+    if (callbacks.progress)
+      callbacks.progress();
+    if (engine.stop_flag.load())
+      return;
+    engine.ended_flag = false;
+    const std::vector<int32_t> list = select_parts_for_sheet(engine, k);
+    if (list.empty()) {
+      k = next_different_sheet(engine, k);
+      if (k < 0)
+        return;
+      continue;
+    }
+    const int32_t sheet_index = engine.stock_order[static_cast<size_t>(k)];
+    t_sheet_search search;
+    search.parts = &engine.parts;
+    search.sheet = &engine.sheets.records[static_cast<size_t>(sheet_index)];
+    search.part_list = &list;
+    search.parameters = &p;
+    search.scale = engine.scale;
+    search.plain_grids = &engine.plain_orientation_grids;
+    search.grids = &engine.orientation_grids;
+    search.sheet_grids = &engine.sheet_grids;
+    search.num_grids = engine.num_grids;
+    search.signals = {&engine.stop_flag, &engine.ended_flag, &steps};
+
+    t_nesting_candidate best;
+    allocate_candidate(best, engine.parts, list, p.precision);
+    try_circle_packing(best, search);
+    if (!engine.stop_flag.load()) {
+      t_nesting_candidate second;
+      allocate_candidate(second, engine.parts, list, p.precision);
+      int32_t generations = 0;
+      search_layout(generations, second, search, random, threads, report);
+      if (compare_candidates(second, best) == 1)
+        copy_candidate(best, second);
+    }
+    if (best.evaluated && best.placed_count > 0 && best.placed_area > 0) {
+      results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
+      t_nesting_result_sheet sheet;
+      fill_result_sheet(engine, best, sheet, sheet_index);
+      sheet.sheet_index = sheet_index;
+      results.placed_total += static_cast<int32_t>(sheet.placements.size());
+      results.placed_area += sheet.placed_area;
+      results.sheets.push_back(std::move(sheet));
+      const auto result_index = static_cast<int32_t>(results.sheets.size()) - 1;
+      int32_t j = k + 1;
+      while (j < sheet_count &&
+             nesting_sheets_identical(engine.sheets.records[static_cast<size_t>(engine.stock_order[static_cast<size_t>(j)])],
+                                      engine.sheets.records[static_cast<size_t>(sheet_index)], p.precision))
+        ++j;
+      k += j > k + 1 ? repeat_on_identical_sheets(engine, result_index, j - k, k) : 1;
+    } else {
+      const int32_t next = next_different_sheet(engine, k);
+      k = next < 0 ? sheet_count : next;
+    }
+    if (engine.stop_flag.load())
+      return;
+  }
+}
+
+void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)
+{
+  engine.preparation_seconds = 0;
+  engine.stop_flag = false;
+  engine.ended_flag = false;
+  const t_clock::time_point prepared_from = t_clock::now();
+  const bool prepared = prepare_nesting_input(engine, callbacks.progress);
+  engine.preparation_seconds = seconds_since(prepared_from);
+  callbacks.preparation_done_notification.call(engine.preparation_seconds);
+  if (callbacks.progress)
+    callbacks.progress();
+  if (!prepared || engine.parts.count() == 0 || engine.sheets.count() == 0) {
+    // Nothing to nest, or stopped while preparing: back at rest with nothing held.
+    clear_engine_work(engine);
+    engine.stop_flag = true;
+    engine.ended_flag = true;
+    return;
+  }
+  if (!engine.stop_flag.load()) {
+    reset_results(engine);
+    const t_clock::time_point nested_from = t_clock::now();
+    nest_stock_sheets(engine, callbacks);
+    transform_to_starting_corner(engine);
+    engine.results.nesting_seconds = seconds_since(nested_from);
+  }
+  engine.stop_flag = true;
+  engine.ended_flag = true;
+  engine.stock_order.clear();
+  engine.part_order.clear();
+  callbacks.finished_notification.call();
+  if (callbacks.end)
+    callbacks.end();
+  clear_engine_work(engine);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A nesting run: preparation, the loop that fills the sheets one after the
+// other, the result sheets with their placed shapes in sheet coordinates,
+// repetition of a finished layout on identical sheets, and the mapping back
+// to the requested starting corner.
+#include <cstdint>
+#include <vector>
+
+#include "engines/true_shape/population_search.h"
+
+// A notification slot: a plain function and the pointer handed back to it.
+struct t_engine_notification {
+  void (*function)(void* user_data) = nullptr;
+  void* user_data = nullptr;
+  void call() const
+  {
+    if (function)
+      function(user_data);
+  }
+};
+
+struct t_engine_time_notification {
+  void (*function)(void* user_data, double seconds) = nullptr;
+  void* user_data = nullptr;
+  void call(double seconds) const
+  {
+    if (function)
+      function(user_data, seconds);
+  }
+};
+
+struct t_run_callbacks {
+  t_progress_function progress = nullptr;  // also polled for a stop between steps
+  t_progress_function end = nullptr;
+  t_engine_notification progress_notification;
+  t_engine_notification finished_notification;
+  t_engine_time_notification preparation_done_notification;
+  // How the search starts its workers (tests replace the start); the count
+  // comes from the parameters.
+  std::function<bool(std::thread&, std::function<void()>)> start_thread;
+};
+
+// Prepares, nests every sheet, maps the results to the starting corner, calls
+// the finished notification and the end function (results readable inside
+// them), then clears all working data. Every run ends at rest, also one
+// without parts or sheets and one stopped in its preparation (those call
+// neither the finished notification nor the end function).
+void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
+
+// The sheet loop over the stock order.
+void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);
+
+// Unplaced parts in box order; within each run of identical parts only as
+// many as fit the sheet's area.
+std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position);
+
+// The placed shapes of the best candidate, in the engine's working frame.
+void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,
+                       int32_t sheet_index);
+
+// Copies result onto the following count - 1 identical sheets while identical
+// unplaced parts remain; returns the stock-order positions consumed.
+int32_t repeat_on_identical_sheets(t_nesting_engine& engine, int32_t result_index, int32_t count, int32_t position);
+
+void transform_to_starting_corner(t_nesting_engine& engine);

@@ -1,0 +1,189 @@
+#include "engines/true_shape/nesting_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <set>
+
+#include "nesting_job.h"
+
+namespace {
+
+using namespace nesting_job;
+using namespace true_shape_shapes;
+
+t_job_part part(t_shape outer, double step = 90, bool mirror = false, std::vector<t_shape> holes = {})
+{
+  t_job_part p;
+  p.outer = std::move(outer);
+  p.step = step;
+  p.mirror = mirror;
+  p.holes = std::move(holes);
+  return p;
+}
+
+t_job_sheet sheet(t_shape outer, std::vector<t_shape> holes = {})
+{
+  t_job_sheet s;
+  s.outer = std::move(outer);
+  s.holes = std::move(holes);
+  return s;
+}
+
+// A mixed job: an L with an arc corner, a frame with a square hole that a
+// small part fits into, slots with round ends, a disc with a hole, small
+// squares; on a sheet with a round hole and a second plain sheet.
+struct t_mixed {
+  std::vector<t_job_part> parts;
+  std::vector<t_job_sheet> sheets;
+  t_mixed()
+  {
+    parts.push_back(
+        part(polygon({{0, 0}, {30, 0}, {30, 10}, {14, 10, true, true, 14, 14}, {10, 14}, {10, 18}, {0, 18}}), 90, true));
+    std::vector<t_shape> frame_hole;
+    frame_hole.push_back(rectangle(5, 5, 20, 20));
+    parts.push_back(part(rectangle(0, 0, 25, 25), 90, false, std::move(frame_hole)));
+    for (int i = 0; i < 3; ++i)
+      parts.push_back(part(stadium(0, 14, 3, 3), 45));
+    std::vector<t_shape> disc_hole;
+    disc_hole.push_back(circle(0, 0, 3));
+    parts.push_back(part(circle(0, 0, 8), 90, false, std::move(disc_hole)));
+    for (int i = 0; i < 4; ++i)
+      parts.push_back(part(rectangle(0, 0, 8, 8), 90));
+    std::vector<t_shape> sheet_holes;
+    sheet_holes.push_back(circle(30, 20, 6));
+    sheets.push_back(sheet(rectangle(0, 0, 70, 45), std::move(sheet_holes)));
+    sheets.push_back(sheet(rectangle(0, 0, 70, 45)));
+  }
+};
+
+TEST(NestingRun, EveryCornerAndCutterGivesValidLayouts)
+{
+  const t_mixed job;
+  for (int cutter_type = 0; cutter_type < 2; ++cutter_type)
+    for (int corner = 0; corner < 4; ++corner)
+      for (int direction = 0; direction < 2; ++direction) {
+        t_job_settings s;
+        s.level = 3;
+        s.cutter = cutter_type == 0 ? 0.5 : 1.0;
+        s.cutter_type = cutter_type;
+        s.corner = corner;
+        s.direction = direction;
+        s.resolution = 0.5;
+        const t_outcome out = run(job.parts, job.sheets, s);
+        const std::string where = "type " + std::to_string(cutter_type) + " corner " + std::to_string(corner) +
+                                  " direction " + std::to_string(direction);
+        ASSERT_TRUE(out.finished) << where;
+        EXPECT_EQ(out.placed, placed_in_sheets(out)) << where;
+        EXPECT_EQ(out.placed, static_cast<int32_t>(job.parts.size())) << where;
+        std::set<int32_t> seen;
+        for (const auto& r : out.sheets)
+          for (const auto& p : r.placements)
+            EXPECT_TRUE(seen.insert(p.index).second) << where << ": part placed twice";
+        EXPECT_EQ(check(out, job.sheets, s), "") << where;
+      }
+}
+
+std::vector<std::tuple<int32_t, int32_t, double, double, int32_t>> layout_of(const t_outcome& out)
+{
+  std::vector<std::tuple<int32_t, int32_t, double, double, int32_t>> v;
+  for (const auto& r : out.sheets)
+    for (const auto& p : r.placements)
+      v.emplace_back(r.sheet_index, p.index, p.offset_x, p.offset_y, p.rotation_index * 2 + p.mirrored);
+  return v;
+}
+
+// The layout depends on the input, the parameters and the seed only: not on
+// the number of threads, nor on whether the threads could be started.
+TEST(NestingRun, SameLayoutWhateverTheThreads)
+{
+  const t_mixed job;
+  t_job_settings s;
+  s.level = 30;
+  s.seed = 5;
+  s.cutter = 0.5;
+  s.threads = 1;
+  const t_outcome one = run(job.parts, job.sheets, s);
+  s.threads = 4;
+  const t_outcome four = run(job.parts, job.sheets, s);
+  std::atomic<int> refused{0};
+  const t_outcome none = run(job.parts, job.sheets, s, [&](std::thread&, std::function<void()>) {
+    ++refused;
+    return false;
+  });
+  int started = 0;
+  const t_outcome some = run(job.parts, job.sheets, s, [&](std::thread& t, std::function<void()> body) {
+    if (started++ % 2 == 0)
+      return false;
+    return start_search_thread(t, std::move(body));
+  });
+  EXPECT_GT(refused.load(), 0);
+  EXPECT_EQ(layout_of(one), layout_of(four));
+  EXPECT_EQ(layout_of(one), layout_of(none));
+  EXPECT_EQ(layout_of(one), layout_of(some));
+  EXPECT_EQ(one.placed, static_cast<int32_t>(job.parts.size()));
+  EXPECT_EQ(check(four, job.sheets, s), "");
+}
+
+// Five circles of radius 10 on 50 x 100: staggered rows reach 54.64 high,
+// square rows 60; the packing is evaluated and competes with the search.
+TEST(NestingRun, StaggeredCirclePackingWins)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 5; ++i)
+    parts.push_back(part(circle(0, 0, 10), 0));
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 50, 100)));
+  t_job_settings s;
+  s.level = 1;
+  const t_outcome out = run(parts, sheets, s);
+  ASSERT_EQ(out.placed, 5);
+  double top = 0;
+  for (const auto& p : out.sheets[0].placements)
+    top = std::max(top, p.circle->center.y + p.circle->radius);
+  EXPECT_NEAR(top, 20 + 2 * 10 * std::sqrt(3.0), 1e-6);
+  EXPECT_EQ(check(out, sheets, s), "");
+}
+
+// Ten identical parts, three identical sheets that hold four each: the second
+// sheet repeats the first layout, the third holds the last two.
+TEST(NestingRun, LayoutRepeatsOnIdenticalSheets)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 10; ++i)
+    parts.push_back(part(rectangle(0, 0, 10, 10), 0));
+  std::vector<t_job_sheet> sheets;
+  for (int i = 0; i < 3; ++i)
+    sheets.push_back(sheet(rectangle(0, 0, 20, 20)));
+  t_job_settings s;
+  s.level = 2;
+  const t_outcome out = run(parts, sheets, s);
+  ASSERT_EQ(out.sheets.size(), 3u);
+  EXPECT_EQ(out.sheets[0].placements.size(), 4u);
+  EXPECT_EQ(out.sheets[1].placements.size(), 4u);
+  EXPECT_EQ(out.sheets[2].placements.size(), 2u);
+  EXPECT_EQ(out.placed, 10);
+  std::set<int32_t> seen;
+  for (const auto& r : out.sheets)
+    for (const auto& p : r.placements)
+      EXPECT_TRUE(seen.insert(p.index).second);
+  EXPECT_EQ(check(out, sheets, s), "");
+}
+
+TEST(NestingRun, PartsThatFitNowhereStayUnplaced)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(rectangle(0, 0, 30, 5), 0));
+  parts.push_back(part(rectangle(0, 0, 500, 5), 0));  // far wider than any sheet
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 40, 20)));
+  t_job_settings s;
+  const t_outcome out = run(parts, sheets, s);
+  EXPECT_EQ(out.placed, 1);
+  ASSERT_EQ(out.sheets.size(), 1u);
+  EXPECT_EQ(out.sheets[0].placements[0].index, 0);
+  EXPECT_EQ(check(out, sheets, s), "");
+}
+
+}  // namespace
