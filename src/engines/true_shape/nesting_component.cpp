@@ -88,7 +88,7 @@ t_nesting_part* reset_part(t_nesting_component& c, int32_t i, uint8_t type, int3
                            double rot_center_y, int64_t id)
 {
   t_nesting_part* part = part_at(c, i);
-  if (!part || nesting_component_busy(c))
+  if (!part || c.delivering || nesting_component_busy(c))
     return nullptr;
   *part = t_nesting_part{};
   part->type = type == 0 ? 0 : 1;
@@ -187,6 +187,23 @@ bool nesting_component_busy(const t_nesting_component& c)
   return !(c.engine.stop_flag.load() && c.engine.ended_flag.load());
 }
 
+namespace {
+
+bool input_locked(const t_nesting_component& c)
+{
+  return c.delivering || nesting_component_busy(c);
+}
+
+void deliver_results(void* data)
+{
+  auto* c = static_cast<t_nesting_component*>(data);
+  c->delivering = true;
+  c->finished_notification.call();
+  c->delivering = false;
+}
+
+}  // namespace
+
 void run_nesting(t_nesting_component& c, t_progress_function progress_function, t_progress_function end_function)
 {
   c.result_cursor = -1;
@@ -194,7 +211,7 @@ void run_nesting(t_nesting_component& c, t_progress_function progress_function, 
   callbacks.progress = progress_function;
   callbacks.end = end_function;
   callbacks.progress_notification = c.progress_notification;
-  callbacks.finished_notification = c.finished_notification;
+  callbacks.finished_notification = {deliver_results, &c};
   callbacks.preparation_done_notification = c.preparation_done_notification;
   callbacks.start_thread = c.start_thread;
   engine_run(c.engine, callbacks);
@@ -214,7 +231,7 @@ void stop_nesting(t_nesting_component& c)
 
 void set_nesting_optimization_level(t_nesting_component& c, int32_t level)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.optimization_level = level <= 0 ? 1 : level;
 }
 
@@ -225,37 +242,37 @@ void set_nesting_precision(t_nesting_component& c, double precision)
 
 void set_nesting_cutter_diameter(t_nesting_component& c, double diameter)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.cutter_diameter = diameter > 0 ? diameter : 0.0;
 }
 
 void set_nesting_rotation_center(t_nesting_component& c, uint8_t mode)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.rotation_center = mode <= 1 ? mode : 1;
 }
 
 void set_nesting_resolution(t_nesting_component& c, double resolution)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.resolution = resolution > 0 ? resolution : 1.0;
 }
 
 void set_nesting_starting_corner(t_nesting_component& c, uint8_t corner)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.starting_corner = corner <= 3 ? corner : 0;
 }
 
 void set_nesting_starting_direction(t_nesting_component& c, uint8_t direction)
 {
-  if (!nesting_component_busy(c))
+  if (!input_locked(c))
     c.engine.parameters.starting_direction = direction <= 1 ? direction : 0;
 }
 
 void set_nesting_cutter_type(t_nesting_component& c, uint8_t type)
 {
-  if (!nesting_component_busy(c) && type <= 1)
+  if (!input_locked(c) && type <= 1)
     c.engine.parameters.cutter_type = type;
 }
 
@@ -277,7 +294,7 @@ double get_nesting_precision(const t_nesting_component& c, double* out)
 
 void set_nesting_part_count(t_nesting_component& c, int32_t n)
 {
-  if (nesting_component_busy(c))
+  if (input_locked(c))
     return;
   free_nesting_part_array(c.engine.parts);
   if (n <= 0)
@@ -292,7 +309,7 @@ void set_nesting_part_count(t_nesting_component& c, int32_t n)
 
 void set_nesting_stock_count(t_nesting_component& c, int32_t n)
 {
-  if (nesting_component_busy(c))
+  if (input_locked(c))
     return;
   free_nesting_stock_array(c.engine.sheets);
   if (n <= 0)
@@ -353,7 +370,7 @@ void set_nesting_stock_shape(t_nesting_component& c, int32_t i, uint8_t type, in
                              double trim_margin, int64_t id)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (!sheet || nesting_component_busy(c))
+  if (!sheet || input_locked(c))
     return;
   *sheet = t_nesting_stock{};
   sheet->type = type == 0 ? 0 : 1;
@@ -380,14 +397,14 @@ void set_nesting_stock_shape(t_nesting_component& c, int32_t i, uint8_t type, in
 void set_nesting_part_vertex(t_nesting_component& c, int32_t i, int32_t k, int64_t tag, double x, double y)
 {
   t_nesting_part* part = part_at(c, i);
-  if (part && !nesting_component_busy(c) && vertex_ok(part->initial_polygon, k))
+  if (part && !input_locked(c) && vertex_ok(part->initial_polygon, k))
     set_vertex(*part->initial_polygon, k, tag, x, y);
 }
 
 void set_nesting_stock_vertex(t_nesting_component& c, int32_t i, int32_t k, int64_t tag, double x, double y)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (sheet && !nesting_component_busy(c) && vertex_ok(sheet->initial_polygon, k))
+  if (sheet && !input_locked(c) && vertex_ok(sheet->initial_polygon, k))
     set_vertex(*sheet->initial_polygon, k, tag, x, y);
 }
 
@@ -395,7 +412,7 @@ void set_nesting_part_vertex_arc(t_nesting_component& c, int32_t i, int32_t k, u
                                  double cx, double cy)
 {
   t_nesting_part* part = part_at(c, i);
-  if (part && !nesting_component_busy(c) && vertex_ok(part->initial_polygon, k))
+  if (part && !input_locked(c) && vertex_ok(part->initial_polygon, k))
     set_arc(*part->initial_polygon, k, direction, tag, cx, cy);
 }
 
@@ -403,7 +420,7 @@ void set_nesting_stock_vertex_arc(t_nesting_component& c, int32_t i, int32_t k, 
                                   double cx, double cy)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (sheet && !nesting_component_busy(c) && vertex_ok(sheet->initial_polygon, k))
+  if (sheet && !input_locked(c) && vertex_ok(sheet->initial_polygon, k))
     set_arc(*sheet->initial_polygon, k, direction, tag, cx, cy);
 }
 
@@ -411,7 +428,7 @@ void set_nesting_part_hole(t_nesting_component& c, int32_t i, int32_t h, uint8_t
                            uint8_t fill, double cx, double cy, double radius, int64_t id)
 {
   t_nesting_part* part = part_at(c, i);
-  if (!part || nesting_component_busy(c) || h < 0 || h >= part->num_holes())
+  if (!part || input_locked(c) || h < 0 || h >= part->num_holes())
     return;
   t_hole& hole = part->holes[static_cast<size_t>(h)];
   set_hole_shape(hole, kind, vertex_count, cx, cy, radius);
@@ -423,7 +440,7 @@ void set_nesting_stock_hole(t_nesting_component& c, int32_t i, int32_t h, uint8_
                             int64_t id, double cx, double cy, double radius, double trim)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (!sheet || nesting_component_busy(c) || h < 0 || h >= sheet->num_holes())
+  if (!sheet || input_locked(c) || h < 0 || h >= sheet->num_holes())
     return;
   t_hole& hole = sheet->holes[static_cast<size_t>(h)];
   set_hole_shape(hole, kind, vertex_count, cx, cy, radius);
@@ -436,7 +453,7 @@ void set_nesting_part_hole_vertex(t_nesting_component& c, int32_t i, int32_t h, 
                                   double y)
 {
   t_nesting_part* part = part_at(c, i);
-  if (!part || nesting_component_busy(c))
+  if (!part || input_locked(c))
     return;
   if (t_polygon* p = hole_polygon(part->holes, h, k))
     set_vertex(*p, k, tag, x, y);
@@ -446,7 +463,7 @@ void set_nesting_stock_hole_vertex(t_nesting_component& c, int32_t i, int32_t h,
                                    double y)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (!sheet || nesting_component_busy(c))
+  if (!sheet || input_locked(c))
     return;
   if (t_polygon* p = hole_polygon(sheet->holes, h, k))
     set_vertex(*p, k, tag, x, y);
@@ -456,7 +473,7 @@ void set_nesting_part_hole_vertex_arc(t_nesting_component& c, int32_t i, int32_t
                                       int64_t tag, double cx, double cy)
 {
   t_nesting_part* part = part_at(c, i);
-  if (!part || nesting_component_busy(c))
+  if (!part || input_locked(c))
     return;
   if (t_polygon* p = hole_polygon(part->holes, h, k))
     set_arc(*p, k, direction, tag, cx, cy);
@@ -466,7 +483,7 @@ void set_nesting_stock_hole_vertex_arc(t_nesting_component& c, int32_t i, int32_
                                        int64_t tag, double cx, double cy)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
-  if (!sheet || nesting_component_busy(c))
+  if (!sheet || input_locked(c))
     return;
   if (t_polygon* p = hole_polygon(sheet->holes, h, k))
     set_arc(*p, k, direction, tag, cx, cy);
@@ -723,6 +740,81 @@ void get_nesting_placed_hole_vertex(t_nesting_component& c, int32_t r, int32_t j
   put(hole_id, p->holes[static_cast<size_t>(h)].UserDefinedData);
   put(tag, poly->vertices[k].tag);
 }
+
+void get_nesting_part_vertex_arc(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc, double* cx,
+                                 double* cy, uint8_t* direction, int64_t* tag)
+{
+  const t_nesting_part* part = part_at(c, i);
+  if (!part || nesting_component_busy(c) || !vertex_ok(part->initial_polygon, k))
+    return;
+  put_edge(*part->initial_polygon, k, is_arc, nullptr, nullptr, cx, cy, direction);
+  put(tag, part->initial_polygon->edges[k].tag);
+}
+
+void get_nesting_stock_vertex_arc(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc, double* cx,
+                                  double* cy, uint8_t* direction, int64_t* tag)
+{
+  const t_nesting_stock* sheet = sheet_at(c, i);
+  if (!sheet || nesting_component_busy(c) || !vertex_ok(sheet->initial_polygon, k))
+    return;
+  put_edge(*sheet->initial_polygon, k, is_arc, nullptr, nullptr, cx, cy, direction);
+  put(tag, sheet->initial_polygon->edges[k].tag);
+}
+
+void get_nesting_stock_hole_vertex_arc(const t_nesting_component& c, int32_t i, int32_t h, int32_t k,
+                                       uint8_t* is_arc, double* cx, double* cy, uint8_t* direction, int64_t* tag)
+{
+  const t_nesting_stock* sheet = sheet_at(c, i);
+  if (!sheet || nesting_component_busy(c) || h < 0 || h >= sheet->num_holes())
+    return;
+  const t_polygon* p = sheet->holes[static_cast<size_t>(h)].shape.polygon.get();
+  if (!p || k < 0 || k >= p->count)
+    return;
+  put_edge(*p, k, is_arc, nullptr, nullptr, cx, cy, direction);
+  put(tag, p->edges[k].tag);
+}
+
+void get_nesting_part_prepared_shape(const t_nesting_component& c, int32_t i, int32_t* is_circle,
+                                     int32_t* vertex_count, double* cx, double* cy, double* radius,
+                                     double* inflated_min_x, double* inflated_min_y, int64_t* id)
+{
+  const t_nesting_part* part = part_at(c, i);
+  if (!part)
+    return;
+  if (part->type == 1 && part->offset_circle) {
+    put(is_circle, 1);
+    put(vertex_count, 0);
+    put(cx, part->offset_circle->center.x);
+    put(cy, part->offset_circle->center.y);
+    put(radius, part->offset_circle->radius);
+    put(inflated_min_x, part->offset_circle->inflated_min_x);
+    put(inflated_min_y, part->offset_circle->inflated_min_y);
+  } else if (!part->offset_polygons.empty()) {
+    put(is_circle, 0);
+    put(vertex_count, part->offset_polygons[0].count);
+    put(cx, 0.0);
+    put(cy, 0.0);
+    put(radius, 0.0);
+    put(inflated_min_x, part->offset_polygons[0].inflated_min_x);
+    put(inflated_min_y, part->offset_polygons[0].inflated_min_y);
+  } else {
+    return;
+  }
+  put(id, part->UserDefinedData);
+}
+
+void get_nesting_part_prepared_vertex(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc,
+                                      double* x, double* y, double* cx, double* cy, uint8_t* direction,
+                                      int64_t* id)
+{
+  const t_nesting_part* part = part_at(c, i);
+  if (!part || part->offset_polygons.empty() || k < 0 || k >= part->offset_polygons[0].count)
+    return;
+  put_edge(part->offset_polygons[0], k, is_arc, x, y, cx, cy, direction);
+  put(id, part->UserDefinedData);
+}
+
+void ignore_nesting_result_sheet(t_nesting_component&, int32_t, uint8_t*) {}
 
 const t_nesting_result_sheet* nesting_result_sheet(const t_nesting_component& c, int32_t r)
 {

@@ -22,6 +22,9 @@ struct t_nesting_component {
   t_engine_notification prepare_only_finished_notification;
   // How the search starts its worker threads; empty for the standard start.
   std::function<bool(std::thread&, std::function<void()>)> start_thread;
+  // True while the finished notification reads the results: the input stays
+  // guarded then, since the results still refer to it.
+  bool delivering = false;
 };
 
 void init_nesting_component(t_nesting_component& c);
@@ -82,6 +85,19 @@ void set_nesting_stock_hole_vertex_arc(t_nesting_component& c, int32_t i, int32_
                                        int64_t tag, double cx, double cy);
 
 // Input getters.
+void get_nesting_part_vertex_arc(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc, double* cx,
+                                 double* cy, uint8_t* direction, int64_t* tag);
+void get_nesting_stock_vertex_arc(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc, double* cx,
+                                  double* cy, uint8_t* direction, int64_t* tag);
+void get_nesting_stock_hole_vertex_arc(const t_nesting_component& c, int32_t i, int32_t h, int32_t k,
+                                       uint8_t* is_arc, double* cx, double* cy, uint8_t* direction, int64_t* tag);
+// The first prepared rotation of a part (inside the prepare-only notification).
+void get_nesting_part_prepared_shape(const t_nesting_component& c, int32_t i, int32_t* is_circle,
+                                     int32_t* vertex_count, double* cx, double* cy, double* radius,
+                                     double* inflated_min_x, double* inflated_min_y, int64_t* id);
+void get_nesting_part_prepared_vertex(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc,
+                                      double* x, double* y, double* cx, double* cy, uint8_t* direction,
+                                      int64_t* id);
 void get_nesting_part_vertex(const t_nesting_component& c, int32_t i, int32_t k, double* x, double* y, int64_t* tag);
 void get_nesting_stock_vertex(const t_nesting_component& c, int32_t i, int32_t k, double* x, double* y,
                               int64_t* tag);
@@ -123,6 +139,9 @@ void get_nesting_placed_hole_vertex(t_nesting_component& c, int32_t r, int32_t j
                                     uint8_t* is_arc, double* x, double* y, double* cx, double* cy,
                                     uint8_t* direction, int32_t* sheet_index, int32_t* part_index,
                                     int64_t* sheet_id, int64_t* part_id, int64_t* hole_id, int64_t* tag);
+
+// Has no effect; the out-parameter keeps its value.
+void ignore_nesting_result_sheet(t_nesting_component& c, int32_t r, uint8_t* ignored);
 
 // Direct access for callers that want the placed shapes whole (the layout
 // checker, the benchmark): result sheet r, or null.

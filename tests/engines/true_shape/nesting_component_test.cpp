@@ -246,3 +246,41 @@ TEST(NestingComponent, ResultSheetsReadInAnyOrder)
 }
 
 }  // namespace
+
+namespace {
+
+struct t_reentry {
+  t_nesting_component* c;
+  int32_t parts_after = -1;
+  int32_t results_after = -1;
+};
+
+void replace_input_while_reading(void* data)
+{
+  auto* r = static_cast<t_reentry*>(data);
+  // The results still refer to the input: changing it here does nothing.
+  set_nesting_part_count(*r->c, 0);
+  set_nesting_stock_count(*r->c, 0);
+  r->parts_after = r->c->engine.parts.count();
+  r->results_after = get_nesting_result_sheet_count(*r->c);
+}
+
+TEST(NestingComponent, InputStaysWhileResultsAreRead)
+{
+  t_nesting_component c;
+  init_nesting_component(c);
+  t_reentry r{&c};
+  c.finished_notification = {replace_input_while_reading, &r};
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 30, 30);
+  feed(c, many_squares(3), sheets, t_job_settings{});
+  run_nesting(c, nullptr, nullptr);
+  EXPECT_EQ(r.parts_after, 3);
+  EXPECT_EQ(r.results_after, 1);
+  // After the run the input may be given again.
+  set_nesting_part_count(c, 2);
+  EXPECT_EQ(c.engine.parts.count(), 2);
+  destroy_nesting_component(c);
+}
+
+}  // namespace
