@@ -339,7 +339,7 @@ int run_bench(const std::vector<std::string>& args)
     }
   }
   if (names.empty())
-    names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001", "jakobs1", "shapes0"};
+    names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0"};
   int failures = 0;
   std::printf("%-22s %5s %6s %6s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "sheets",
               "util%", "length", "wall s", "x4/x1");

@@ -171,6 +171,30 @@ TEST(NestingRun, LayoutRepeatsOnIdenticalSheets)
   EXPECT_EQ(check(out, sheets, s), "");
 }
 
+// The sheet has room for the frame only: the squares fit just when they go
+// into the frame's hole, with the cutter's clearance kept there too.
+TEST(NestingRun, PartsGoIntoHolesOfOtherParts)
+{
+  for (int cutter_type = 0; cutter_type < 2; ++cutter_type) {
+    std::vector<t_job_part> parts;
+    std::vector<t_shape> hole;
+    hole.push_back(rectangle(5, 5, 21, 21));
+    parts.push_back(part(rectangle(0, 0, 26, 26), 0, false, std::move(hole)));
+    for (int i = 0; i < 4; ++i)
+      parts.push_back(part(rectangle(0, 0, 6, 6), 0));
+    std::vector<t_job_sheet> sheets;
+    sheets.push_back(sheet(rectangle(0, 0, 28, 28)));
+    t_job_settings s;
+    s.level = 10;
+    s.cutter = cutter_type == 0 ? 0.5 : 1.0;
+    s.cutter_type = cutter_type;
+    s.resolution = 0.25;
+    const t_outcome out = run(parts, sheets, s);
+    EXPECT_EQ(out.placed, 5) << "cutter type " << cutter_type;
+    EXPECT_EQ(check(out, sheets, s), "") << "cutter type " << cutter_type;
+  }
+}
+
 TEST(NestingRun, PartsThatFitNowhereStayUnplaced)
 {
   std::vector<t_job_part> parts;
