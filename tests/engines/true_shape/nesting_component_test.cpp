@@ -149,9 +149,11 @@ TEST(NestingComponent, ProgressComesFromTheRunningThreadOnly)
   destroy_nesting_component(c);
 }
 
+// Stops at points spread over the whole run, from the preparation to the
+// last sheets: the run always ends at rest, and what it reports is valid.
 TEST(NestingComponent, StopKeepsWhatIsDoneAndEndsAtRest)
 {
-  for (int stop_after : {1, 3, 10, 40}) {
+  auto run_until = [](int stop_after, t_outcome& out, int& calls) {
     t_nesting_component c;
     init_nesting_component(c);
     t_watch w;
@@ -159,10 +161,9 @@ TEST(NestingComponent, StopKeepsWhatIsDoneAndEndsAtRest)
     w.engine_thread = std::this_thread::get_id();
     w.stop_after = stop_after;
     watch = &w;
-    t_outcome out;
     t_reader reader{&c, &out};
     c.finished_notification = {read_results, &reader};
-    std::vector<t_job_sheet> sheets(3);
+    std::vector<t_job_sheet> sheets(6);
     for (auto& sh : sheets)
       sh.outer = rectangle(0, 0, 25, 20);
     t_job_settings s;
@@ -173,8 +174,23 @@ TEST(NestingComponent, StopKeepsWhatIsDoneAndEndsAtRest)
     EXPECT_FALSE(nesting_component_busy(c)) << stop_after;
     EXPECT_EQ(out.placed, placed_in_sheets(out)) << stop_after;
     EXPECT_EQ(check(out, sheets, s), "") << stop_after;
+    calls = w.calls.load();
     watch = nullptr;
     destroy_nesting_component(c);
+  };
+  t_outcome full;
+  int total = 0;
+  run_until(-1, full, total);
+  ASSERT_GT(total, 4);
+  for (int stop_after : {1, total / 2, total - 3, total - 1}) {
+    t_outcome out;
+    int calls = 0;
+    run_until(stop_after, out, calls);
+    EXPECT_LE(out.placed, full.placed);
+    // A stop in the preparation reports nothing; later ones keep their sheets.
+    if (stop_after == 1) {
+      EXPECT_FALSE(out.finished);
+    }
   }
 }
 
