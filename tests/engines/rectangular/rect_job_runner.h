@@ -114,11 +114,12 @@ inline t_test_result run_test_job(const t_test_job& job, t_rectangular_optimizer
     run_rect_multi_stage(o);
     // Stages of a staged layout: its stages plus one for trimming pieces to
     // size. A near trim that cannot be moved to the far edge (both edges of
-    // an axis trimmed) is cut inside its strip, which takes one stage more.
+    // an axis trimmed) is cut off inside each strip, between the strip's
+    // cuts and the cuts of its pieces: two stages more.
     bool near_trim_kept = false;
     for (const auto& s : job.stock)
       near_trim_kept = near_trim_kept || (s.trim.top > 0 && s.trim.bottom > 0) || (s.trim.left > 0 && s.trim.right > 0);
-    result.check_job.stage_limit = job.stages + 1 + (near_trim_kept ? 1 : 0);
+    result.check_job.stage_limit = job.stages + 1 + (near_trim_kept ? 2 : 0);
   } else if (job.engine == 1) {
     run_rect_contour(o);
     result.check_job.guillotine = false;
