@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Let ccache reuse objects between clones in different folders (CI builds a
+# fresh clone every time).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKETRANO_SANITIZE=ON -DKETRANO_WERROR=ON -DKETRANO_TEST_OPT=ON
 cmake --build build/sanitize -j "$jobs"
