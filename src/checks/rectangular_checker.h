@@ -15,7 +15,13 @@ struct t_rect_check_job {
   // 0: the cuts need not form a guillotine tree (contour layouts have none);
   // otherwise every cut must split the rectangle it lies in from edge to edge.
   bool guillotine = true;
-  // Largest number of cutting stages allowed; 0 for no limit.
+  // Largest number of cutting stages allowed; 0 for no limit. A stage is a
+  // set of parallel cuts: the cuts are replayed as guillotine splits, the
+  // first cut of the sheet is stage 1, a cut parallel to the one that made
+  // its rectangle keeps that stage and a crossing cut starts the next one.
+  // A cut of no thickness along a sheet edge is no stage. Trimming a piece to
+  // size is a stage of its own, so a layout of s stages with trimming needs a
+  // limit of s + 1.
   std::int32_t stage_limit = 0;
 };
 
