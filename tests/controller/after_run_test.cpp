@@ -58,6 +58,47 @@ TEST(SheetGrouping, GroupingAddsTheQuantitiesOfEqualSheets)
   EXPECT_EQ(quantities(project), (std::vector<int>{4, 2}));
 }
 
+TEST(AcceptResults, StockNeverGoesBelowZeroAndUndoRestoresTheLists)
+{
+  t_run_controller project;
+  project.parts.parts.push_back(make_part(1000, 0, 6, "pipe", "a"));
+  project.stock.stock.push_back(make_stock(3000, 0, 1, "pipe"));
+  project.stock.stock.back().price = 30;
+  project.technical_parameters.linear.minimal_useful_size.set_double(500);
+  // A result that uses two bars where the stock (edited since) has one.
+  auto* bar = new t_bar_result;
+  bar->quantity = 2;
+  bar->stock_index = 0;
+  bar->material.assign_multibyte("pipe");
+  bar->length.set_double(3000);
+  bar->waste.set_double(1000);
+  t_bar_piece piece;
+  piece.length.set_double(1000);
+  piece.label.assign_multibyte("a");
+  bar->pieces.push_back(piece);
+  bar->pieces.push_back(piece);
+  project.bar_results.append(bar);
+
+  EXPECT_FALSE(project.accept_results());
+  ASSERT_EQ(project.parts.size(), 1);
+  EXPECT_EQ(project.parts.parts[0].quantity, 2);  // 6 - 2 bars x 2 pieces
+  // The used entry is gone; the two offcuts of 1000 came in as one entry.
+  ASSERT_EQ(project.stock.size(), 1);
+  EXPECT_DOUBLE_EQ(project.stock.stock[0].length.to_double(), 1000);
+  EXPECT_EQ(project.stock.stock[0].quantity, 2);
+  EXPECT_DOUBLE_EQ(project.stock.stock[0].price, 10);
+  for (const t_stock& entry : project.stock.stock)
+    EXPECT_GE(entry.quantity, 0);
+  EXPECT_EQ(bar->accepted, 1);
+
+  project.undo_accept();
+  ASSERT_EQ(project.parts.size(), 1);
+  EXPECT_EQ(project.parts.parts[0].quantity, 6);
+  ASSERT_EQ(project.stock.size(), 1);
+  EXPECT_DOUBLE_EQ(project.stock.stock[0].length.to_double(), 3000);
+  EXPECT_EQ(bar->accepted, 0);
+}
+
 TEST(ExampleProject, HoldsTheWoodExample)
 {
   t_run_controller project;

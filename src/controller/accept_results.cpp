@@ -1,0 +1,184 @@
+// Accepting the results of a run into the stock and parts lists, and
+// undoing that.
+#include "controller/run_controller.h"
+
+#include "foundation/compare.h"
+
+#include <algorithm>
+
+namespace {
+
+// Takes `amount` pieces from the parts that the test matches, in list
+// order; what no part absorbs is dropped.
+template <class Test>
+void take_pieces(t_parts_list& parts, const t_wide_string& material, std::int64_t amount, Test matches)
+{
+  for (t_part& part : parts.parts) {
+    if (amount <= 0)
+      return;
+    if (!matches(part) || !wide_strings_equal(part.material, material))
+      continue;
+    const std::int64_t taken = std::min<std::int64_t>(part.quantity, amount);
+    if (taken <= 0)
+      continue;
+    part.quantity -= static_cast<std::int32_t>(taken);
+    amount -= taken;
+  }
+}
+
+}  // namespace
+
+// The stock entry a sheet result was cut from: the first entry equal to its
+// board (size, material, label, price, trims, priority, grain).
+std::int32_t t_run_controller::sheet_stock_index(const t_sheet_result& sheet) const
+{
+  t_stock board;
+  sheet.board.to_stock(board);
+  for (std::size_t i = 0; i < stock.stock.size(); ++i) {
+    const t_stock& entry = stock.stock[i];
+    if (entry.is_rectangular() && wide_strings_equal(entry.material, board.material) &&
+        wide_strings_equal(entry.label, board.label) && fraction_equals(entry.length, board.length) &&
+        fraction_equals(entry.width, board.width) && entry.trim.equals(board.trim) &&
+        nearly_equal(entry.price, board.price, 1e-6) && entry.priority == board.priority &&
+        entry.grain == board.grain)
+      return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+void t_run_controller::accept_shaped_sheet(const t_shaped_sheet_result& sheet, bool& enough_stock)
+{
+  const std::int32_t used = sheet.quantity;
+  enough_stock = take_from_stock(static_cast<std::int32_t>(sheet.sheet_shape.index), used) && enough_stock;
+  for (const t_shaped_piece& piece : sheet.pieces)
+    take_pieces(parts, sheet.sheet_shape.material, used,
+                [&](const t_part& part) { return piece.source_part_equals(part, parts); });
+}
+
+bool t_run_controller::take_from_stock(std::int32_t index, std::int32_t amount)
+{
+  if (index < 0 || index >= stock.size())
+    return false;
+  t_stock& entry = stock.stock[static_cast<std::size_t>(index)];
+  // More used than there is (the list was edited after the run) empties
+  // the entry instead of making its quantity negative.
+  const bool enough = entry.quantity >= amount;
+  entry.quantity = std::max(0, entry.quantity - amount);
+  return enough;
+}
+
+bool t_run_controller::accept_results()
+{
+  if (saved_parts_list)
+    return true;
+  saved_parts_list = std::make_unique<t_parts_list>();
+  saved_parts_list->assign(parts);
+  saved_stock_list = std::make_unique<t_stock_list>();
+  saved_stock_list->assign(stock);
+  bool enough_stock = true;
+  const std::vector<t_stock> original_stock = stock.stock;
+
+  std::vector<t_stock> offcuts;
+  const t_fraction& sheet_minimum = technical_parameters.rectangular.minimal_useful_size;
+  for (t_pointer_node* node = sheet_results.head; node != nullptr; node = node->next) {
+    auto& sheet = *static_cast<t_sheet_result*>(node->item);
+    sheet.accepted = 1;
+    const std::int32_t used = sheet.quantity;
+    const std::int32_t index = sheet_stock_index(sheet);
+    enough_stock = take_from_stock(index, used) && enough_stock;
+    for (const t_placed_piece& piece : sheet.pieces)
+      take_pieces(parts, sheet.board.material, used, [&](const t_part& part) { return piece.matches_part(part); });
+    if (index < 0)
+      continue;
+    const t_stock& source = original_stock[static_cast<std::size_t>(index)];
+    for (const t_waste& waste : sheet.wastes) {
+      if (!waste.length.is_at_least(sheet_minimum) || !waste.width.is_at_least(sheet_minimum) ||
+          !waste.length.is_greater_than_double(0) || !waste.width.is_greater_than_double(0))
+        continue;
+      t_stock offcut;
+      offcut.kind = 2;
+      offcut.length = waste.length;
+      offcut.width = waste.width;
+      offcut.quantity = used;
+      offcut.grain = source.grain;
+      offcut.id = sheet.board.id;
+      offcut.row_index = index;
+      const double area = source.length.to_double() * source.width.to_double();
+      offcut.price = area > 0 ? source.price / area * waste.length.to_double() * waste.width.to_double() : 0.0;
+      offcut.material = sheet.board.material;
+      offcuts.push_back(std::move(offcut));
+    }
+  }
+  for (t_pointer_node* node = shaped_sheet_results.head; node != nullptr; node = node->next) {
+    auto& sheet = *static_cast<t_shaped_sheet_result*>(node->item);
+    accept_shaped_sheet(sheet, enough_stock);
+  }
+  const t_fraction& bar_minimum = technical_parameters.linear.minimal_useful_size;
+  for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next) {
+    auto& bar = *static_cast<t_bar_result*>(node->item);
+    bar.accepted = 1;
+    for (const t_bar_piece& piece : bar.pieces)
+      take_pieces(parts, bar.material, bar.quantity, [&](const t_part& part) { return piece.matches_part(part); });
+    enough_stock = take_from_stock(bar.stock_index, bar.quantity) && enough_stock;
+    if (bar.stock_index < 0 || bar.stock_index >= static_cast<std::int32_t>(original_stock.size()))
+      continue;
+    if (!bar.waste.is_at_least(bar_minimum) || !bar.waste.is_greater_than_double(0))
+      continue;
+    const t_stock& source = original_stock[static_cast<std::size_t>(bar.stock_index)];
+    t_stock offcut;
+    offcut.kind = 1;
+    offcut.length = bar.waste;
+    offcut.width = bar.width;
+    offcut.quantity = bar.quantity;
+    offcut.grain = source.grain;
+    offcut.row_index = bar.stock_index;
+    const double length = source.length.to_double();
+    const double width = source.width.to_double();
+    if (length > 1e-6)
+      offcut.price = source.price / length * bar.waste.to_double();
+    else if (width > 1e-6)
+      offcut.price = source.price / width * bar.width.to_double();
+    offcut.material = bar.material;
+    offcuts.push_back(std::move(offcut));
+  }
+
+  parts.parts.erase(std::remove_if(parts.parts.begin(), parts.parts.end(),
+                                   [](const t_part& part) { return part.quantity == 0; }),
+                    parts.parts.end());
+  for (t_stock& offcut : offcuts)
+    stock.stock.push_back(std::move(offcut));
+  for (std::size_t i = 0; i + 1 < stock.stock.size(); ++i) {
+    if (stock.stock[i].quantity == 0)
+      continue;
+    for (std::size_t j = i + 1; j < stock.stock.size(); ++j) {
+      if (stock.stock[j].quantity != 0 && stock.stock[i].equals(stock.stock[j])) {
+        stock.stock[i].quantity += stock.stock[j].quantity;
+        stock.stock[j].quantity = 0;
+      }
+    }
+  }
+  stock.stock.erase(std::remove_if(stock.stock.begin(), stock.stock.end(),
+                                   [](const t_stock& entry) { return entry.quantity == 0; }),
+                    stock.stock.end());
+  parts.up_to_date = 0;
+  stock.up_to_date = 0;
+  return enough_stock;
+}
+
+void t_run_controller::undo_accept()
+{
+  if (!saved_parts_list)
+    return;
+  parts.assign(*saved_parts_list);
+  saved_parts_list.reset();
+  if (saved_stock_list) {
+    stock.assign(*saved_stock_list);
+    saved_stock_list.reset();
+  }
+  parts.up_to_date = 0;
+  stock.up_to_date = 0;
+  for (t_pointer_node* node = sheet_results.head; node != nullptr; node = node->next)
+    static_cast<t_sheet_result*>(node->item)->accepted = 0;
+  for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next)
+    static_cast<t_bar_result*>(node->item)->accepted = 0;
+}

@@ -1,0 +1,104 @@
+#include "controller/batch.h"
+
+#include "controller/run_controller.h"
+#include "project/file_output.h"
+#include "project/project_file.h"
+#include "settings/interface_options.h"
+#include "settings/label_layout.h"
+#include "texts/message_table.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const char* status_text(int status)
+{
+  switch (status) {
+  case run_status_not_all_placed:
+    return "Not all pieces have been optimized.";
+  case run_status_stopped:
+    return "The optimisation was stopped before every material was optimised.";
+  case run_status_scale_failed:
+    return "A number is too big or has too many decimals.";
+  case run_status_mixed_notation:
+    return "The project mixes fractions with decimal numbers; nothing was optimised.";
+  default:
+    return "The optimisation ended with an unknown status.";
+  }
+}
+
+// Worker threads are not worth more than the processors that run them.
+void cap_threads(t_technical_parameters& parameters)
+{
+  long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+  if (processors < 1)
+    processors = 2;
+  if (parameters.rectangular.num_threads > processors)
+    parameters.rectangular.num_threads = static_cast<std::int32_t>(processors);
+  if (parameters.true_shape.num_threads > processors)
+    parameters.true_shape.num_threads = processors;
+}
+
+}  // namespace
+
+bool load_batch_project(const std::string& path, t_run_controller& project, bool with_results)
+{
+  t_interface_options options;
+  t_label_layout demand_labels, inventory_labels;
+  return load_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true,
+                          nullptr, false, project.sheet_results, with_results, project.bar_results, with_results,
+                          project.shaped_sheet_results, with_results, options, false, demand_labels,
+                          inventory_labels, nullptr);
+}
+
+bool save_batch_project(const std::string& path, const t_run_controller& project, std::string* error)
+{
+  return save_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true, nullptr,
+                          &project.sheet_results, &project.bar_results, &project.shaped_sheet_results, true, nullptr,
+                          nullptr, nullptr, nullptr, error);
+}
+
+int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
+                           const std::function<void()>& observer)
+{
+  const t_batch_arguments files = sort_batch_arguments(arguments);
+  load_texts_english();
+  t_run_controller project;
+  if (!load_batch_project(files.input, project)) {
+    const std::string report =
+        std::string(program_version_text()) + "\nERROR: Cannot open input file!\n";
+    std::fputs(report.c_str(), errors);
+    // The report goes only to a file named as the output, never to the
+    // stop file or any other argument.
+    if (!files.output.empty() && !write_file_atomically(files.output, report))
+      std::fprintf(errors, "ERROR: Cannot write %s\n", files.output.c_str());
+    return static_cast<int>(t_batch_exit::failure);
+  }
+  if (files.output.empty())
+    std::fprintf(errors, "No output file is named (its name must end in .xml): the results are not written.\n");
+
+  cap_threads(project.technical_parameters);
+  // Made now, so that a stop file left from an earlier run is known as such.
+  t_stop_file_watcher watcher(files.stop_file);
+  project.prepare_run();
+  const t_solution_totals totals = project.run_optimization([&] {
+    if (observer)
+      observer();
+    if (watcher.stop_requested())
+      project.request_stop();
+  });
+
+  std::string reason;
+  if (!files.output.empty() && !save_batch_project(files.output, project, &reason)) {
+    std::fprintf(errors, "ERROR: Cannot save %s: %s\n", files.output.c_str(), reason.c_str());
+    return static_cast<int>(t_batch_exit::failure);
+  }
+  if (totals.status != run_status_ok) {
+    std::fprintf(errors, "%s\n", status_text(totals.status));
+    return static_cast<int>(t_batch_exit::ended_with_status);
+  }
+  return static_cast<int>(t_batch_exit::all_placed);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The batch optimisation: `ketrano INPUT OUTPUT.xml [STOPFILE]` reads a
+// project, optimises it with all three engines and writes the project with
+// every result (sheets, bars and nested sheets) to the output. It uses no
+// window code, so it runs on a machine without a display.
+//
+// Exit status (t_batch_exit): 0 when every piece was placed; 1 when the run
+// ended with a status (not all placed, stopped, a number too big or with too
+// many decimals, fractions mixed with decimals); 2 when the input could not
+// be read or the output could not be saved.
+#include "controller/batch_arguments.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+class t_run_controller;
+
+// The project's input (parts, stock, technical parameters) from a project
+// file, and its results when asked; false when the file cannot be read.
+bool load_batch_project(const std::string& path, t_run_controller& project, bool with_results = false);
+// The project's input and every result of its last run (sheets, bars and
+// nested sheets) into a project file; false, with the reason in `error`
+// when given, when it was not saved.
+bool save_batch_project(const std::string& path, const t_run_controller& project, std::string* error = nullptr);
+
+// `arguments` are the command-line arguments after the program name (at
+// least the input). Messages go to `errors`. `observer`, when given, is
+// called at every progress report of the run, before the stop file is
+// looked at. Returns the process exit status.
+int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
+                           const std::function<void()>& observer = {});
