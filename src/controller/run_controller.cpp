@@ -2,6 +2,7 @@
 
 #include "engines/linear/bar_optimizer.h"
 #include "engines/rectangular/rectangular_optimizer.h"
+#include "engines/true_shape/nesting_component.h"
 #include "foundation/compare.h"
 
 #include <cmath>
@@ -258,8 +259,16 @@ void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar)
 
 t_run_controller::t_run_controller()
     : rectangular_optimizer_(std::make_unique<t_rectangular_optimizer>()),
-      bar_optimizer_(std::make_unique<t_bar_optimizer>())
+      bar_optimizer_(std::make_unique<t_bar_optimizer>()),
+      nesting_component_(std::make_unique<t_nesting_component>())
 {
+  init_nesting_component(*nesting_component_);
+  nesting_component_->progress_notification = {&on_nesting_progress, this};
+  nesting_component_->finished_notification = {&on_nesting_solution, this};
+  // Neither the preparation report nor the preparation-only run is used.
+  nesting_component_->preparation_done_notification = {[](void*, double) {}, this};
+  nesting_component_->prepare_only_finished_notification = {[](void*) {}, this};
+
   init_rectangular_optimizer(*rectangular_optimizer_);
   set_rect_progress_notification(*rectangular_optimizer_, &on_rect_progress, this);
   set_rect_solution_notification(*rectangular_optimizer_, &on_rect_solution, this);
@@ -275,5 +284,6 @@ t_run_controller::~t_run_controller()
 {
   destroy_rectangular_optimizer(*rectangular_optimizer_);
   free_bar_optimizer(*bar_optimizer_);
+  destroy_nesting_component(*nesting_component_);
   clear_results();
 }

@@ -224,11 +224,22 @@ private:
   std::int32_t sheet_stock_index(const t_sheet_result& sheet) const;
   void accept_shaped_sheet(const t_shaped_sheet_result& sheet, bool& enough_stock);
 
+  // True-shape driver.
+  void set_nesting_parameters();
+  void fill_nesting_job(const t_group& group);
+  void pass_nesting_part(std::int32_t r, const t_part& part, std::int32_t position);
+  void pass_nesting_sheet(std::int32_t r, const t_stock& entry, std::int32_t position, std::int32_t group_position);
+  static void on_nesting_progress(void* user_data);
+  static void on_nesting_run_progress();
+  static void on_nesting_solution(void* user_data);
+  void convert_nesting_solution();
+
   bool stop_wanted() const { return stop_requested_.load(std::memory_order_acquire); }
   void progress() const;
 
   std::unique_ptr<t_rectangular_optimizer> rectangular_optimizer_;
   std::unique_ptr<t_bar_optimizer> bar_optimizer_;
+  std::unique_ptr<t_nesting_component> nesting_component_;
   // Material of the group being optimised, given to its results.
   t_wide_string current_material_;
 
