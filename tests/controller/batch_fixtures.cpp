@@ -2,6 +2,7 @@
 
 #include "checks/linear_checker.h"
 #include "checks/rectangular_checker.h"
+#include "checks/true_shape_checker.h"
 #include "controller_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,46 @@ std::unique_ptr<t_output> read_output(const std::string& path)
   auto output = std::make_unique<t_output>();
   output->read = load_batch_project(path, output->project, true);
   return output;
+}
+
+void expect_valid_shaped_sheets(const t_run_controller& output, const t_run_controller& input, bool all_placed)
+{
+  std::map<int, long> cut;
+  for (const t_shaped_sheet_result* result : results_of<t_shaped_sheet_result>(output.shaped_sheet_results)) {
+    ASSERT_GE(result->sheet_shape.index, 0);
+    ASSERT_LT(result->sheet_shape.index, input.stock.size());
+    const t_stock& entry = input.stock.stock[static_cast<std::size_t>(result->sheet_shape.index)];
+    t_checked_region sheet;
+    if (entry.is_rectangular()) {
+      auto inner = std::make_unique<t_polygon>();
+      inner->allocate(4);
+      const double x1 = entry.trim.left_thick.to_double(), y1 = entry.trim.top_thick.to_double();
+      const double x2 = entry.length.to_double() - entry.trim.right_thick.to_double();
+      const double y2 = entry.width.to_double() - entry.trim.bottom_thick.to_double();
+      inner->vertices[0].set(0, x1, y1);
+      inner->vertices[1].set(1, x2, y1);
+      inner->vertices[2].set(2, x2, y2);
+      inner->vertices[3].set(3, x1, y2);
+      inner->update_area();
+      inner->update_bounds();
+      sheet.outer.polygon = std::move(inner);
+    } else {
+      sheet.outer = result->sheet_shape.main_shape;
+      for (const t_hole& hole : result->sheet_shape.holes)
+        sheet.holes.push_back(hole.shape);
+    }
+    std::vector<t_checked_region> pieces;
+    for (const t_shaped_piece& piece : result->pieces) {
+      t_checked_region region;
+      region.outer = piece.main_shape;
+      for (const t_hole& hole : piece.holes)
+        region.holes.push_back(hole.shape);
+      pieces.push_back(std::move(region));
+      cut[piece.index] += result->quantity;
+    }
+    const auto violations = check_true_shape_sheet(sheet, pieces, {});
+    EXPECT_TRUE(violations.empty()) << describe_true_shape_violations(violations);
+  }
+  if (all_placed)
+    expect_quantities(cut, input, [](const t_part& p) { return p.use_it && p.is_true_shape(); });
 }

@@ -22,3 +22,6 @@ void expect_valid_sheets(const t_run_controller& output, const t_run_controller&
 // The same for bar results with the linear layout checker.
 void expect_valid_bars(const t_run_controller& output, const t_run_controller& input, double blade,
                        bool all_placed = true);
+// The same for nested sheets with the true-shape layout checker; the sheet
+// of a rectangular stock entry is checked less its trims.
+void expect_valid_shaped_sheets(const t_run_controller& output, const t_run_controller& input, bool all_placed = true);

@@ -219,3 +219,35 @@ TEST(BatchProgram, TheShippedExampleIsTheExampleProjectAndIsCutCompletely)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BatchProgram, TrueShapesAreNestedWithinTheTrims)
+{
+  t_scratch_folder folder;
+  t_run_controller input;
+  input.parts.parts.push_back(make_part(100, 60, 4, "glass", "pane"));
+  input.parts.parts.push_back(make_part(80, 50, 1, "glass", "turned"));
+  input.parts.parts.back().rotation_step = 45;
+  t_stock sheet = make_stock(500, 300, 2, "glass", "stock");
+  sheet.trim.left_thick.set_double(20);
+  sheet.trim.top_thick.set_double(10);
+  sheet.trim.right_thick.set_double(5);
+  sheet.trim.bottom_thick.set_double(15);
+  input.stock.stock.push_back(sheet);
+  input.technical_parameters.true_shape.num_threads = 2;
+  save_input(input, folder.path("in.xml"));
+  const t_program_run run = run_program({folder.path("in.xml"), folder.path("out.xml")});
+  EXPECT_EQ(run.exit_status, all_placed) << run.errors;
+  const auto output = read_output(folder.path("out.xml"));
+  ASSERT_TRUE(output->read);
+  EXPECT_GT(output->project.shaped_sheet_results.length, 0);
+  EXPECT_EQ(output->project.sheet_results.length, 0);
+  expect_valid_shaped_sheets(output->project, input, false);
+  long pieces = 0;
+  for (const t_shaped_sheet_result* result : results_of<t_shaped_sheet_result>(output->project.shaped_sheet_results))
+    pieces += static_cast<long>(result->pieces.size()) * result->quantity;
+  EXPECT_EQ(pieces, 5);
+}
+
+}  // namespace
