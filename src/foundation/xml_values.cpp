@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class t_scan { number, none, out_of_range };
-
 bool is_blank(char c)
 {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -30,43 +28,43 @@ std::string_view skip_to_digits(std::string_view text, bool& negative)
 
 // Longest leading base-10 integer; beyond 64 bits the value is held at the
 // nearer end of the range.
-t_scan scan_integer(std::string_view text, std::int64_t& value)
+t_number_scan scan_integer(std::string_view text, std::int64_t& value)
 {
   value = 0;
   bool negative = false;
   text = skip_to_digits(text, negative);
   if (text.empty() || text.front() < '0' || text.front() > '9')
-    return t_scan::none;
+    return t_number_scan::none;
   std::uint64_t magnitude = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude, 10);
   constexpr std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   if (result.ec == std::errc::result_out_of_range || magnitude > largest + (negative ? 1 : 0)) {
     value = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return t_scan::out_of_range;
+    return t_number_scan::out_of_range;
   }
   // -(largest + 1) is the smallest int64; negate in unsigned arithmetic.
   value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  return t_scan::number;
+  return t_number_scan::number;
 }
 
 // Longest leading decimal number; overflow, underflow, infinity and
 // not-a-number are out of range and leave the value 0.
-t_scan scan_double(std::string_view text, double& value)
+t_number_scan scan_double(std::string_view text, double& value)
 {
   value = 0;
   bool negative = false;
   text = skip_to_digits(text, negative);
   if (text.empty() || text.front() == '+' || text.front() == '-')
-    return t_scan::none;
+    return t_number_scan::none;
   double magnitude = 0;
   const auto result =
       std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
   if (result.ec == std::errc::invalid_argument)
-    return t_scan::none;
+    return t_number_scan::none;
   if (result.ec != std::errc() || !std::isfinite(magnitude))
-    return t_scan::out_of_range;
+    return t_number_scan::out_of_range;
   value = negative ? -magnitude : magnitude;
-  return t_scan::number;
+  return t_number_scan::number;
 }
 
 std::string_view text_of(const char* text)
@@ -75,6 +73,16 @@ std::string_view text_of(const char* text)
 }
 
 } // namespace
+
+t_number_scan scan_leading_integer(std::string_view text, std::int64_t& value)
+{
+  return scan_integer(text, value);
+}
+
+t_number_scan scan_leading_double(std::string_view text, double& value)
+{
+  return scan_double(text, value);
+}
 
 std::string format_int_text(long long value)
 {
@@ -135,7 +143,7 @@ double parse_double_text(const char* text)
 std::optional<std::int64_t> parse_leading_integer(std::string_view text)
 {
   std::int64_t value = 0;
-  if (scan_integer(text, value) != t_scan::number)
+  if (scan_integer(text, value) != t_number_scan::number)
     return std::nullopt;
   return value;
 }
@@ -143,7 +151,7 @@ std::optional<std::int64_t> parse_leading_integer(std::string_view text)
 std::optional<double> parse_leading_double(std::string_view text)
 {
   double value = 0;
-  if (scan_double(text, value) != t_scan::number)
+  if (scan_double(text, value) != t_number_scan::number)
     return std::nullopt;
   return value;
 }

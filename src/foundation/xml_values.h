@@ -37,6 +37,14 @@ std::string format_int_text(long long value);
 std::string format_lf_double(double value);
 std::string format_xml_double(double value);
 
+// The reader under both rules: how the leading number of a text was read.
+// `value` is the number; 0 without one; beyond 64 bits an integer is held at
+// the nearer end of the range; a double out of range, infinite or not a
+// number leaves 0.
+enum class t_number_scan { number, none, out_of_range };
+t_number_scan scan_leading_integer(std::string_view text, std::int64_t& value);
+t_number_scan scan_leading_double(std::string_view text, double& value);
+
 // C-library rule.
 int parse_int_text(const char* text);
 std::int64_t parse_int64_text(const char* text);

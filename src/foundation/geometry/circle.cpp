@@ -4,6 +4,8 @@
 
 #include "foundation/compare.h"
 #include "foundation/geometry/number_text.h"
+#include "foundation/number_text.h"
+#include "foundation/xml_values.h"
 
 void t_circle::init()
 {
@@ -98,14 +100,14 @@ void circle_rotation_center(t_point& out, const t_circle& circle, int mode, cons
 
 void t_circle::print(std::FILE* file) const
 {
-    std::fprintf(file, "center_x=%scenter_y=%sradius=%s\n", format_fixed6(center.x).c_str(),
-                 format_fixed6(center.y).c_str(), format_fixed6(radius).c_str());
+    std::fprintf(file, "center_x=%scenter_y=%sradius=%s\n", format_double_text(center.x).c_str(),
+                 format_double_text(center.y).c_str(), format_double_text(radius).c_str());
 }
 
 void t_circle::print_text(std::FILE* file) const
 {
-    std::fprintf(file, "%s %s %s\n", format_fixed6(center.x).c_str(), format_fixed6(center.y).c_str(),
-                 format_fixed6(radius).c_str());
+    std::fprintf(file, "%s %s %s\n", format_double_text(center.x).c_str(), format_double_text(center.y).c_str(),
+                 format_double_text(radius).c_str());
 }
 
 bool t_circle::read_text(std::FILE* file)
@@ -133,15 +135,15 @@ void t_inflated_circle::print(std::FILE* file) const
 {
     t_circle::print(file);
     std::fprintf(file, "inflated_min_x=%s\ninflated_max_x=%s\ninflated_min_y=%s\ninflated_max_y=%s\n",
-                 format_fixed6(inflated_min_x).c_str(), format_fixed6(inflated_max_x).c_str(),
-                 format_fixed6(inflated_min_y).c_str(), format_fixed6(inflated_max_y).c_str());
+                 format_double_text(inflated_min_x).c_str(), format_double_text(inflated_max_x).c_str(),
+                 format_double_text(inflated_min_y).c_str(), format_double_text(inflated_max_y).c_str());
 }
 
 bool write_circle_xml(const t_circle& circle, pugi::xml_node node)
 {
-    append_xml_value(node, "center_x", format_fixed6(circle.center.x));
-    append_xml_value(node, "center_y", format_fixed6(circle.center.y));
-    append_xml_value(node, "radius", format_fixed6(circle.radius));
+    append_lf_double_element(node, "center_x", circle.center.x);
+    append_lf_double_element(node, "center_y", circle.center.y);
+    append_lf_double_element(node, "radius", circle.radius);
     return true;
 }
 
@@ -154,7 +156,7 @@ bool read_circle_xml(t_circle& circle, pugi::xml_node node)
         if (!child)
             return false;
         double value = 0;
-        if (!parse_leading_double(child.text().get(), value))
+        if (scan_leading_double(child.text().get(), value) == t_number_scan::out_of_range)
             return false;
         *targets[k] = value;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/compare.h"
-#include "foundation/geometry/number_text.h"
+#include "foundation/number_text.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ void t_bounds::shift_max_corner(double dx, double dy)
 
 void t_bounds::print(std::FILE* file) const
 {
-    std::fprintf(file, "min_x=%s\nmin_y=%s\nmax_x=%s\nmax_y=%s\nL=%s\nW=%s\n", format_fixed6(min_x).c_str(),
-                 format_fixed6(min_y).c_str(), format_fixed6(max_x).c_str(), format_fixed6(max_y).c_str(),
-                 format_fixed6(L).c_str(), format_fixed6(W).c_str());
+    std::fprintf(file, "min_x=%s\nmin_y=%s\nmax_x=%s\nmax_y=%s\nL=%s\nW=%s\n", format_double_text(min_x).c_str(),
+                 format_double_text(min_y).c_str(), format_double_text(max_x).c_str(), format_double_text(max_y).c_str(),
+                 format_double_text(L).c_str(), format_double_text(W).c_str());
 }
 
 double point_distance(const t_point& a, const t_point& b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }

@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "foundation/geometry/number_text.h"
+#include "foundation/number_text.h"
+#include "foundation/xml_values.h"
 
 namespace {
 
 void append_double(pugi::xml_node parent, const char* name, double value)
 {
-    append_xml_value(parent, name, format_fixed6(value));
+    append_lf_double_element(parent, name, value);
 }
 
 void append_int(pugi::xml_node parent, const char* name, long long value)
 {
-    append_xml_value(parent, name, format_integer(value));
+    append_int_element(parent, name, value);
 }
 
 // A required number: false when the child is missing or does not hold a finite value.
@@ -27,7 +29,7 @@ bool read_required_double(pugi::xml_node parent, const char* name, double& value
     const pugi::xml_node child = parent.child(name);
     if (!child)
         return false;
-    return parse_leading_double(child.text().get(), value);
+    return scan_leading_double(child.text().get(), value) != t_number_scan::out_of_range;
 }
 
 bool read_arc(pugi::xml_node arc, t_polygon_edge& edge)
@@ -35,8 +37,8 @@ bool read_arc(pugi::xml_node arc, t_polygon_edge& edge)
     const pugi::xml_node direction = arc.child("direction");
     if (!direction)
         return false;
-    long long dir = 0;
-    if (!parse_leading_long(direction.text().get(), dir))
+    std::int64_t dir = 0;
+    if (scan_leading_integer(direction.text().get(), dir) == t_number_scan::out_of_range)
         return false;
     edge.direction = dir > 0 ? 1 : 0;
     return read_required_double(arc, "center_x", edge.center.x) &&
@@ -53,8 +55,8 @@ bool read_vertex(pugi::xml_node vertex_node, t_polygon_vertex& vertex, t_polygon
         return false;
     const pugi::xml_node is_arc = vertex_node.child("is_arc");
     if (is_arc) {
-        long long flag = 0;
-        if (!parse_leading_long(is_arc.text().get(), flag))
+        std::int64_t flag = 0;
+        if (scan_leading_integer(is_arc.text().get(), flag) == t_number_scan::out_of_range)
             return false;
         if (flag > 0) {
             edge.is_arc = 1;
@@ -65,7 +67,7 @@ bool read_vertex(pugi::xml_node vertex_node, t_polygon_vertex& vertex, t_polygon
     }
     edge.bulge = 0;
     const pugi::xml_node bulge = vertex_node.child("bulge");
-    if (bulge && !parse_leading_double(bulge.text().get(), edge.bulge))
+    if (bulge && scan_leading_double(bulge.text().get(), edge.bulge) == t_number_scan::out_of_range)
         return false;
     return true;
 }
@@ -73,9 +75,9 @@ bool read_vertex(pugi::xml_node vertex_node, t_polygon_vertex& vertex, t_polygon
 bool read_polygon_contents(t_polygon& polygon, pugi::xml_node node)
 {
     polygon.clear();
-    long long announced = 0;
+    std::int64_t announced = 0;
     const pugi::xml_node count_node = node.child("num_vertices");
-    if (count_node && !parse_leading_long(count_node.text().get(), announced))
+    if (count_node && scan_leading_integer(count_node.text().get(), announced) == t_number_scan::out_of_range)
         return false;
     if (announced < 0 || announced > INT_MAX)
         return false;
@@ -120,7 +122,7 @@ bool write_file_replacing(const std::string& text, const char* path)
 
 void print_fixed(std::FILE* file, const char* format, double value)
 {
-    std::fprintf(file, format, format_fixed6(value).c_str());
+    std::fprintf(file, format, format_double_text(value).c_str());
 }
 
 }  // namespace
@@ -273,6 +275,6 @@ void t_inflated_polygon::print(std::FILE* file) const
 {
     print_vertices(file);
     std::fprintf(file, "inflated_min_x=%s\ninflated_min_y=%s\ninflated_max_x=%s\ninflated_max_y=%s\n",
-                 format_fixed6(inflated_min_x).c_str(), format_fixed6(inflated_min_y).c_str(),
-                 format_fixed6(inflated_max_x).c_str(), format_fixed6(inflated_max_y).c_str());
+                 format_double_text(inflated_min_x).c_str(), format_double_text(inflated_min_y).c_str(),
+                 format_double_text(inflated_max_x).c_str(), format_double_text(inflated_max_y).c_str());
 }
