@@ -341,8 +341,8 @@ int run_bench(const std::vector<std::string>& args)
   if (names.empty())
     names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0"};
   int failures = 0;
-  std::printf("%-22s %5s %6s %6s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "sheets",
-              "util%", "length", "wall s", "x4/x1");
+  std::printf("%-22s %5s %6s %6s %8s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "unplaced",
+              "sheets", "util%", "length", "wall s", "x4/x1");
   for (const std::string& name : names) {
     t_bench_instance inst;
     inst.name = name;
@@ -374,8 +374,8 @@ int run_bench(const std::vector<std::string>& args)
         std::snprintf(buffer, sizeof buffer, "%.2f", f.seconds > 0 ? one.seconds / f.seconds : 0.0);
         speedup = buffer;
       }
-      std::printf("%-22s %5d %6zu %6d %7d %8.2f %9.2f %10.3f %8s\n", name.c_str(), level, inst.parts.size(),
-                  f.placed, f.sheets, 100.0 * f.utilisation, inst.strip ? f.used_length : 0.0, f.seconds,
+      std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8s\n", name.c_str(), level, inst.parts.size(),
+                  f.placed, static_cast<int>(inst.parts.size()) - f.placed, f.sheets, 100.0 * f.utilisation, inst.strip ? f.used_length : 0.0, f.seconds,
                   speedup.c_str());
       std::fflush(stdout);
     }

@@ -112,9 +112,12 @@ void paint_grid(t_raster_grid& sheet, const t_raster_grid& part, int32_t c, int3
   const int32_t r1 = std::min(sheet.num_rows, r + part.num_rows);
   if (r0 >= r1)
     return;
-  std::vector<t_span> middle;
-  std::vector<int32_t> counts;
-  std::vector<t_span> row;
+  // Scratch kept per thread: painting runs in every evaluation, on every worker.
+  thread_local std::vector<t_span> middle;
+  thread_local std::vector<int32_t> counts;
+  thread_local std::vector<t_span> row;
+  middle.clear();
+  counts.clear();
   for (int32_t sr = r0; sr < r1; ++sr) {
     const std::span<const t_span> old = sheet.row(sr);
     row.assign(old.begin(), old.end());
