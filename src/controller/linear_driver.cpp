@@ -211,7 +211,7 @@ t_fraction t_run_controller::linear_waste_value(double engine_waste, bool fracti
 // equal angles move, so the length each position adds for its cuts stays the
 // same; the start positions are laid out again from those gaps, which keeps
 // the pieces inside the bar and apart.
-void t_run_controller::order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts,
+void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts,
                                         std::vector<double> lengths)
 {
   const std::size_t n = bar.pieces.size();

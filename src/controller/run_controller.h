@@ -34,6 +34,12 @@ using t_run_progress = std::function<void()>;
 void raise_status(t_solution_totals& totals, int status);
 void raise_scale_failure(t_solution_totals& totals, const t_fraction& failing);
 
+// Puts the longer of two pieces with equal end angles first (and exchanges
+// equally long ones of other labels and customers), then lays the start
+// positions out again from the gaps the cuts took at each position, given
+// the pieces' starts and lengths along the bar as the optimiser laid them.
+void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts, std::vector<double> lengths);
+
 // The scale of every used part and stock entry of the lists with a non-zero
 // quantity, and of the parameters of the engine kind (2 rectangular,
 // 1 linear). False with the failing value when no scale up to the limit
@@ -216,7 +222,6 @@ private:
   static void on_nothing(void*) {}
   void convert_bar_solution();
   t_fraction linear_waste_value(double engine_waste, bool fractional, int keep_digits) const;
-  static void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts, std::vector<double> lengths);
   void add_or_merge_bar(std::unique_ptr<t_bar_result> bar);
 
   // Accepting results.

@@ -110,3 +110,30 @@ TEST(LinearDriver, WasteIsRoundedFromTheEngineInteger)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinearDriver, ReorderedPiecesKeepTheirPlacesApart)
+{
+  // Laid out 300 then 500 with a kerf of 4: the longer goes first and the
+  // shorter starts behind it, with the same kerf between them.
+  t_bar_result bar;
+  for (const double length : {300.0, 500.0}) {
+    t_bar_piece piece;
+    piece.length.set_double(length);
+    piece.a1 = 45;
+    piece.a2 = 90;
+    bar.pieces.push_back(piece);
+  }
+  order_bar_pieces(bar, {0, 304}, {300, 500});
+  EXPECT_DOUBLE_EQ(bar.pieces[0].length.to_double(), 500);
+  EXPECT_DOUBLE_EQ(bar.pieces[0].start_x.to_double(), 0);
+  EXPECT_DOUBLE_EQ(bar.pieces[1].length.to_double(), 300);
+  EXPECT_DOUBLE_EQ(bar.pieces[1].start_x.to_double(), 504);
+  // Pieces of other angles keep their places.
+  bar.pieces[1].a1 = 90;
+  order_bar_pieces(bar, {0, 504}, {500, 300});
+  EXPECT_DOUBLE_EQ(bar.pieces[1].start_x.to_double(), 504);
+}
+
+}  // namespace
