@@ -662,3 +662,9 @@ void search_contour_layout(t_contour_search& search, t_contour_candidate& result
 }
 
 void request_contour_stop(t_contour_search& search) { search.idle.store(true); }
+
+double contour_fill_percent(const t_contour_candidate& candidate)
+{
+  const auto area = rect_area(candidate.length, candidate.width);
+  return area == 0 ? 0.0 : 100.0 * candidate.placed_area / static_cast<double>(area);
+}

@@ -45,3 +45,6 @@ void search_contour_layout(t_contour_search& search, t_contour_candidate& result
                            const t_layout_waste& area, const t_rect_stock& sheet, int variant, std::int32_t capacity,
                            t_divisor_table& divisors, const t_notification& progress);
 void request_contour_stop(t_contour_search& search);
+// Placed area of the candidate as a percentage of its frame; 0 for an empty
+// frame.
+double contour_fill_percent(const t_contour_candidate& candidate);

@@ -759,6 +759,12 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
 
 void request_multi_stage_stop(t_multi_stage_search& search) { search.stop.store(true); }
 
+double multi_stage_used_percentage(const t_multi_stage_search& search)
+{
+  const auto area = rect_area(search.best.sheet_length, search.best.sheet_width);
+  return area == 0 ? 0.0 : 100.0 * search.best.used_area / static_cast<double>(area);
+}
+
 bool order_cuts_strips_first(std::vector<t_layout_cut>& cuts, std::int32_t length, std::int32_t width,
                              int first_direction)
 {

@@ -50,6 +50,9 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
                         const t_rect_stock& sheet, int sort_type, std::int32_t capacity, t_divisor_table& divisors,
                         const t_notification& progress);
 void request_multi_stage_stop(t_multi_stage_search& search);
+// Progress figure while the search runs: used area of its best candidate so
+// far as a percentage of that candidate's sheet; 0 for an empty sheet.
+double multi_stage_used_percentage(const t_multi_stage_search& search);
 
 // Cut order in which every first-stage cut comes first, then the cuts inside
 // the strips they make, and so on. Ends when a horizontal and a vertical pass

@@ -255,3 +255,36 @@ TEST(RectRecords, DivisorTableAndIdenticalStock)
 }
 
 }  // namespace
+
+namespace {
+
+// Both progress figures are placed area over the frame, in percent, and 0 for
+// an empty frame instead of a division by zero. The large frame checks that
+// the frame area is formed without i32 overflow.
+TEST(RectProgress, UsedPercentageOfStagedAndContourCandidates)
+{
+  struct t_case {
+    std::int32_t length, width;
+    double used, expected;
+  };
+  const t_case cases[] = {
+      {1000, 500, 0, 0},          {1000, 500, 125000, 25},  {1000, 500, 500000, 100},
+      {0, 500, 0, 0},             {1000, 0, 0, 0},          {200000, 100000, 5e9, 25},
+      {3, 3, 3, 100.0 / 3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " x " << c.width << " used " << c.used);
+    t_multi_stage_search search;
+    search.best.sheet_length = c.length;
+    search.best.sheet_width = c.width;
+    search.best.used_area = c.used;
+    EXPECT_DOUBLE_EQ(multi_stage_used_percentage(search), c.expected);
+    t_contour_candidate candidate;
+    candidate.length = c.length;
+    candidate.width = c.width;
+    candidate.placed_area = c.used;
+    EXPECT_DOUBLE_EQ(contour_fill_percent(candidate), c.expected);
+  }
+}
+
+}  // namespace
