@@ -127,63 +127,135 @@ void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, 
 
 namespace {
 
-// The two wastes w (shrunk) and n (split off) may be merged with w's
-// sibling v when they line up exactly: same extent along the common edge,
-// v directly before on the split axis, and the bounding cuts on one line.
-bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& cuts, int target, int v,
-               int split_bit, i64 t, i64 m)
+// Removes cut r. Links to it move to the cut that now covers its line
+// (-1 when none); the last cut takes its place and its links follow.
+void remove_cut(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& cuts, int r, int replacement)
 {
-  if (v < 0 || target < 0)
+  const int last = static_cast<int>(cuts.size()) - 1;
+  for (auto& waste : wastes)
+    for (auto& link : waste.link)
+      if (link == r)
+        link = replacement;
+  cuts[static_cast<std::size_t>(r)] = cuts[static_cast<std::size_t>(last)];
+  cuts.pop_back();
+  for (auto& waste : wastes)
+    for (auto& link : waste.link)
+      if (link == last)
+        link = r;
+}
+
+// A waste seen along the merge axis ("along") and across it ("across"),
+// whichever of x and y those are.
+struct t_axis_view {
+  bool along_x;
+  i64 lo(const t_layout_waste& w) const { return along_x ? w.x1 : w.y1; }
+  i64 hi(const t_layout_waste& w) const { return along_x ? w.x2 : w.y2; }
+  i64 across_lo(const t_layout_waste& w) const { return along_x ? w.y1 : w.x1; }
+  i64 across_hi(const t_layout_waste& w) const { return along_x ? w.y2 : w.x2; }
+  i64 extent(const t_layout_waste& w) const { return along_x ? w.length : w.width; }
+  i64 across_extent(const t_layout_waste& w) const { return along_x ? w.width : w.length; }
+  // Sides: before / after along the axis, near (towards the block) across.
+  int before() const { return along_x ? waste_left : waste_top; }
+  int after() const { return along_x ? waste_right : waste_bottom; }
+  int near() const { return along_x ? waste_top : waste_left; }
+  // A cut on a near side runs along the axis; a cut between the wastes runs
+  // across it.
+  i64 cut_line(const t_layout_cut& c) const { return along_x ? c.y1 : c.x1; }
+  bool runs_along(const t_layout_cut& c) const { return along_x ? c.y1 == c.y2 : c.x1 == c.x2; }
+  i64 cut_lo(const t_layout_cut& c) const { return along_x ? c.x1 : c.y1; }
+  i64 cut_hi(const t_layout_cut& c) const { return along_x ? c.x2 : c.y2; }
+  i64 span_lo(const t_layout_cut& c) const { return along_x ? c.y1 : c.x1; }
+  i64 span_hi(const t_layout_cut& c) const { return along_x ? c.y2 : c.x2; }
+};
+
+// Merges the target waste into v, the waste before it along the axis, when
+// both lie side by side between the same near cut line and the cut that
+// separates them ends at the wastes' far edge: v then spans both, the near
+// cut line runs on over the target, and the separating cut stops at that
+// line. The target stays as an empty record.
+bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& cuts, int target, int v,
+               bool along_x, i64 t, i64 m)
+{
+  if (v < 0 || target < 0 || v == target)
     return false;
+  const t_axis_view ax{along_x};
   auto& a = wastes[static_cast<std::size_t>(v)];
   auto& b = wastes[static_cast<std::size_t>(target)];
   if (a.length <= 0 || a.width <= 0 || b.length <= 0 || b.width <= 0)
     return false;
-  if (split_bit == 1) {
-    // v lies left of the target with the same rows.
-    if (a.y1 != b.y1 || a.y2 != b.y2 || b.x1 - a.x2 < 0 || b.x1 - a.x2 > t)
+  if (ax.across_extent(a) != ax.across_extent(b) || ax.across_lo(a) != ax.across_lo(b))
+    return false;
+  if (m > 0 && ax.extent(a) + ax.extent(b) > m)
+    return false;
+  const i64 gap = ax.lo(b) - ax.hi(a);
+  if (gap < 0 || gap > t)
+    return false;
+  const int near_a = a.link[ax.near()], near_b = b.link[ax.near()];
+  if (near_a < 0 || near_b < 0 || near_a == near_b)
+    return false;
+  const auto& ca = cuts[static_cast<std::size_t>(near_a)];
+  const auto& cb = cuts[static_cast<std::size_t>(near_b)];
+  if (!ax.runs_along(ca) || !ax.runs_along(cb) || ax.cut_line(ca) != ax.cut_line(cb))
+    return false;
+  const i64 meet = ax.cut_lo(cb) - ax.cut_hi(ca);
+  if (meet < 0 || meet > t)
+    return false;
+  const int shared = b.link[ax.before()];
+  if (shared < 0 || a.link[ax.after()] != shared || shared == near_a || shared == near_b)
+    return false;
+  const auto& cs = cuts[static_cast<std::size_t>(shared)];
+  const i64 line = ax.cut_line(ca);
+  // The separating cut must reach the near line and end at the wastes' far
+  // edge: past that edge it would border other wastes that the merge knows
+  // nothing about.
+  if (ax.cut_lo(cs) != ax.cut_hi(cs))
+    return false;
+  if (ax.span_hi(cs) != ax.across_hi(b) || ax.span_lo(cs) > ax.across_lo(b))
+    return false;
+  for (int far : {b.link[ax.after()], a.link[ax.before()]}) {
+    if (far < 0)
+      continue;
+    const auto& cf = cuts[static_cast<std::size_t>(far)];
+    if (ax.span_lo(cf) != ax.span_lo(cs) || ax.span_hi(cf) != ax.span_hi(cs))
       return false;
-    if (m > 0 && static_cast<i64>(b.x2) - a.x1 > m)
-      return false;
-    const int shared = b.link[waste_left];
-    if (shared < 0 || a.link[waste_right] != shared)
-      return false;
-    const auto& c = cuts[static_cast<std::size_t>(shared)];
-    if (c.y1 != b.y1 || c.y2 != b.y2)
-      return false;
-    // The separating cut is dropped: the merged waste spans both.
+  }
+
+  if (along_x) {
     a.x2 = b.x2;
     a.length = a.x2 - a.x1;
-    a.link[waste_right] = b.link[waste_right];
   } else {
-    if (a.x1 != b.x1 || a.x2 != b.x2 || b.y1 - a.y2 < 0 || b.y1 - a.y2 > t)
-      return false;
-    if (m > 0 && static_cast<i64>(b.y2) - a.y1 > m)
-      return false;
-    const int shared = b.link[waste_top];
-    if (shared < 0 || a.link[waste_bottom] != shared)
-      return false;
-    const auto& c = cuts[static_cast<std::size_t>(shared)];
-    if (c.x1 != b.x1 || c.x2 != b.x2)
-      return false;
     a.y2 = b.y2;
     a.width = a.y2 - a.y1;
-    a.link[waste_bottom] = b.link[waste_bottom];
   }
-  const int shared = split_bit == 1 ? b.link[waste_left] : b.link[waste_top];
-  // Remove the shared cut; links to the moved last cut are renumbered.
-  const int last = static_cast<int>(cuts.size()) - 1;
-  cuts[static_cast<std::size_t>(shared)] = cuts[static_cast<std::size_t>(last)];
-  cuts.pop_back();
+  a.link[ax.after()] = b.link[ax.after()];
+  auto& near_cut = cuts[static_cast<std::size_t>(near_a)];
+  if (along_x)
+    near_cut.x2 = cb.x2;
+  else
+    near_cut.y2 = cb.y2;
+  near_cut.attribute = std::max(near_cut.attribute, cb.attribute);
+  auto& separating = cuts[static_cast<std::size_t>(shared)];
+  if (along_x)
+    separating.y2 = static_cast<std::int32_t>(line);
+  else
+    separating.x2 = static_cast<std::int32_t>(line);
   for (auto& waste : wastes)
-    for (auto& link : waste.link) {
-      if (link == shared)
-        link = -1;
-      else if (link == last)
-        link = shared;
-    }
+    if (waste.last == target)
+      waste.last = v;
   b = make_waste(0, 0, 0, 0);
-  b.length = b.width = 0;
+
+  // The target's near cut is now part of v's; a separating cut that began
+  // at the near line itself has nothing left to separate.
+  int keep = near_a;
+  int drop_shared = ax.span_lo(separating) >= line ? shared : -1;
+  const int last_before = static_cast<int>(cuts.size()) - 1;
+  remove_cut(wastes, cuts, near_b, keep);
+  if (keep == last_before)
+    keep = near_b;
+  if (drop_shared == last_before)
+    drop_shared = near_b;
+  if (drop_shared >= 0)
+    remove_cut(wastes, cuts, drop_shared, -1);
   return true;
 }
 
@@ -409,9 +481,10 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
     layout.wastes[wi] = rest;
     layout.wastes.push_back(next);
     const int sibling = w.last;
-    if (!try_merge(layout.wastes, layout.cuts, static_cast<int>(wi), sibling, split, t, M))
-      try_merge(layout.wastes, layout.cuts, static_cast<int>(layout.wastes.size()) - 1, sibling, split == 0 ? 1 : 0,
-                t, M);
+    // w sits beside its sibling along the direction of the second cut, N
+    // along the direction of the first.
+    if (!try_merge(layout.wastes, layout.cuts, static_cast<int>(wi), sibling, split == 1, t, M))
+      try_merge(layout.wastes, layout.cuts, static_cast<int>(layout.wastes.size()) - 1, sibling, split == 0, t, M);
     q += static_cast<int>(count);
   }
 
