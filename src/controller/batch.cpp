@@ -1,7 +1,7 @@
 #include "controller/batch.h"
 
 #include "controller/run_controller.h"
-#include "project/file_output.h"
+#include "foundation/atomic_file.h"
 #include "project/project_file.h"
 #include "settings/interface_options.h"
 #include "settings/label_layout.h"

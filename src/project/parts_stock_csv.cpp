@@ -1,7 +1,7 @@
 #include "project/parts_stock_csv.h"
 
 #include "project/csv_text.h"
-#include "project/file_output.h"
+#include "foundation/atomic_file.h"
 #include "project/value_checks.h"
 #include "project/xml_fields.h"
 #include "texts/message_table.h"

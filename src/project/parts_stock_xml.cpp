@@ -1,7 +1,7 @@
 #include "project/parts_stock_xml.h"
 
 #include "foundation/compare.h"
-#include "project/file_output.h"
+#include "foundation/atomic_file.h"
 #include "project/shape_tests.h"
 #include "project/xml_fields.h"
 
@@ -306,7 +306,7 @@ bool save_parts_file(t_parts_list& list, const std::string& path)
 {
   pugi::xml_document document;
   write_parts_list_xml(list, document.append_child("data").append_child("parts"));
-  const bool saved = save_xml_document(document, path);
+  const bool saved = save_xml_document_atomically(document, path);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }
@@ -327,7 +327,7 @@ bool save_stock_file(t_stock_list& list, const std::string& path)
 {
   pugi::xml_document document;
   write_shaped_stock_list_xml(list, document.append_child("data").append_child("stock"));
-  const bool saved = save_xml_document(document, path);
+  const bool saved = save_xml_document_atomically(document, path);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }

@@ -1,6 +1,6 @@
 #include "project/project_file.h"
 
-#include "project/file_output.h"
+#include "foundation/atomic_file.h"
 #include "project/part.h"
 #include "project/parts_stock_xml.h"
 #include "project/rectangular_materials.h"
@@ -135,7 +135,7 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
   }
   if (header != nullptr)
     write_project_header_xml(*header, data);
-  if (!save_xml_document(doc, path)) {
+  if (!save_xml_document_atomically(doc, path)) {
     set_error(error, path + ": the project could not be written");
     return false;
   }

@@ -1,6 +1,6 @@
 #include "project/technical_parameters.h"
 
-#include "project/file_output.h"
+#include "foundation/atomic_file.h"
 #include "project/xml_fields.h"
 
 #include <pugixml.hpp>
@@ -226,7 +226,7 @@ bool save_technical_parameters_file(const t_technical_parameters& parameters, co
   pugi::xml_document document;
   write_technical_parameters(parameters, document.append_child("data").append_child("technical_parameters"), linear,
                              rectangular, true_shape);
-  return save_xml_document(document, path);
+  return save_xml_document_atomically(document, path);
 }
 
 bool load_technical_parameters_file(t_technical_parameters& parameters, const std::string& path)
