@@ -6,6 +6,7 @@
 
 #include "engines/rectangular/rect_fit.h"
 #include "engines/rectangular/rect_orders.h"
+#include "engines/rectangular/sheet_patterns.h"
 
 t_rectangular_optimizer::t_rectangular_optimizer() { init_rectangular_optimizer(*this); }
 
@@ -14,6 +15,7 @@ t_rectangular_optimizer::~t_rectangular_optimizer() { destroy_rectangular_optimi
 void init_rectangular_optimizer(t_rectangular_optimizer& o)
 {
   init_layout_solution(o.trial_solution);
+  init_layout_solution(o.pattern_solution);
   init_layout_solution(o.best_solution);
   o.strategy_to_trial_part.clear();
   o.strategy_to_part_index.clear();
@@ -47,6 +49,7 @@ void destroy_rectangular_optimizer(t_rectangular_optimizer& o)
   destroy_strategy_state(o.strategy);
   clear_layout_solution(o.best_solution);
   clear_layout_solution(o.trial_solution);
+  clear_layout_solution(o.pattern_solution);
 }
 
 void set_rect_progress_notification(t_rectangular_optimizer& o, void (*function)(void*), void* user_data)
@@ -668,32 +671,44 @@ void run_rect_trials(t_rectangular_optimizer& o)
   o.parameters.random_seed = seed0;
 }
 
-}  // namespace
+// The break sizes as set, kept while a run works with resolved ones.
+struct t_saved_breaks {
+  std::int32_t width = -1;
+  std::int32_t length = -1;
+};
 
-void run_rect_job(t_rectangular_optimizer& o)
+// Starts a run: false (nothing done, job stays idle) without parts or stock.
+// Otherwise the job is busy, the break sizes resolved, the inputs sorted and
+// grouped and the divisor table made.
+bool start_rect_run(t_rectangular_optimizer& o, t_saved_breaks& saved)
 {
   o.active_progress = o.progress;
   if (o.stock.items.empty() || o.parts.items.empty()) {
     o.idle.store(true);
-    return;
+    return false;
   }
   o.idle.store(false);
   o.strategy_to_part_index.assign(o.parts.items.size(), -1);
-  const auto saved_width = o.parameters.minimal_break_width;
-  const auto saved_length = o.parameters.minimal_break_length_2d;
-  if (saved_width == -1 && saved_length == -1) {
+  saved.width = o.parameters.minimal_break_width;
+  saved.length = o.parameters.minimal_break_length_2d;
+  if (saved.width == -1 && saved.length == -1) {
     o.parameters.minimal_break_width = o.parameters.minimal_break_length_2d = 0;
-  } else if (saved_width == -1) {
-    o.parameters.minimal_break_width = saved_length;
-  } else if (saved_length == -1) {
-    o.parameters.minimal_break_length_2d = saved_width;
+  } else if (saved.width == -1) {
+    o.parameters.minimal_break_width = saved.length;
+  } else if (saved.length == -1) {
+    o.parameters.minimal_break_length_2d = saved.width;
   }
   sort_rect_inputs(o);
   build_stock_groups(o);
   init_divisor_table(o.divisors);
-  run_rect_trials(o);
-  o.stock_group_last.clear();
+  return true;
+}
 
+// Reports `best_solution` through the solution notification, then empties
+// the job: every run needs its counts and records set again.
+void finish_rect_run(t_rectangular_optimizer& o, const t_saved_breaks& saved)
+{
+  o.stock_group_last.clear();
   o.idle.store(true);
   o.placed_part_count = 0;
   for (auto& sheet : o.best_solution.sheets) {
@@ -702,8 +717,9 @@ void run_rect_job(t_rectangular_optimizer& o)
     o.placed_part_count += sheet.piece_count();
   }
   clear_layout_solution(o.trial_solution);
-  o.parameters.minimal_break_width = saved_width;
-  o.parameters.minimal_break_length_2d = saved_length;
+  clear_layout_solution(o.pattern_solution);
+  o.parameters.minimal_break_width = saved.width;
+  o.parameters.minimal_break_length_2d = saved.length;
   o.solution.call();
   clear_layout_solution(o.best_solution);
   o.stock_order.clear();
@@ -718,6 +734,58 @@ void run_rect_job(t_rectangular_optimizer& o)
   o.parts.items.clear();
   o.stock.items.clear();
   clear_divisor_table(o.divisors);
+}
+
+}  // namespace
+
+void run_rect_job(t_rectangular_optimizer& o)
+{
+  t_saved_breaks saved;
+  if (!start_rect_run(o, saved))
+    return;
+  run_rect_trials(o);
+  finish_rect_run(o, saved);
+}
+
+void run_rect_with_sheet_patterns(t_rectangular_optimizer& o)
+{
+  if (o.edge_to_edge == 0 && o.follow_contour == 0)
+    return;
+  t_saved_breaks saved;
+  if (!start_rect_run(o, saved))
+    return;
+  for (auto* s : {&o.pattern_solution, &o.trial_solution}) {
+    s->num_stocks = o.stock.count();
+    s->num_parts = o.parts.count();
+    reset_layout_solution(*s);
+  }
+  t_pattern_limits limits;
+  limits.cutter_thickness = o.parameters.cutter_thickness;
+  limits.minimal_break_length = o.parameters.minimal_break_length_2d;
+  limits.minimal_break_width = o.parameters.minimal_break_width;
+  limits.maximal_cut_length = o.parameters.maximal_cut_length;
+  t_rect_part_list parts_left;
+  t_rect_stock_list stock_left;
+  optimize_by_sheet_patterns(o.pattern_solution, o.sorted_parts.items, o.sorted_stock.items, limits, parts_left,
+                             stock_left);
+  compute_solution_totals(o.pattern_solution, o.parameters.minimal_useful_size);
+
+  // The leftovers become the trial's input, all sheets in one group: the
+  // trial keeps the job indexes, so its maps still speak of job parts and
+  // sheets and append to the pattern sheets' maps.
+  o.sorted_parts = std::move(parts_left);
+  o.sorted_stock = std::move(stock_left);
+  o.stock_group_last.clear();
+  if (o.sorted_stock.count() > 0)
+    o.stock_group_last.push_back(o.sorted_stock.count() - 1);
+  o.strategy_to_trial_part.assign(o.parts.items.size(), 0);
+  o.order_by_percent = 0;
+  if (!o.idle.load())
+    build_rect_solution(o, o.trial_solution, 1, 0);
+  append_layout_solution(o.pattern_solution, o.trial_solution);
+
+  copy_layout_solution(o.best_solution, o.pattern_solution);
+  finish_rect_run(o, saved);
 }
 
 void run_rect_edge_to_edge(t_rectangular_optimizer& o)

@@ -24,6 +24,7 @@ struct t_rectangular_optimizer {
   std::int32_t current_stock = -1;  // sorted position of the sheet being tried
   std::int32_t pass_count = 5;
   t_layout_solution trial_solution;
+  t_layout_solution pattern_solution;  // only the pattern-based entry fills it
   std::vector<std::int32_t> strategy_to_trial_part;
   std::vector<std::int32_t> strategy_to_part_index;
   std::vector<std::int32_t> stock_order;  // sorted position -> job stock index
@@ -100,6 +101,12 @@ void run_rect_multi_stage(t_rectangular_optimizer& o);
 void run_rect_contour(t_rectangular_optimizer& o);
 // Runs with no strategy selected: every sheet stays empty.
 void run_rect_without_strategy(t_rectangular_optimizer& o);
+// Whole sheets cut by repeated grid patterns first, then one trial of the
+// selected strategy on the parts and sheets left over; reported through the
+// solution notification like the other entries. Runs only when edge to edge
+// or contour is selected (`edge_to_edge` or `follow_contour` set by the
+// caller); otherwise it does nothing and the job is kept.
+void run_rect_with_sheet_patterns(t_rectangular_optimizer& o);
 
 // Result getters, valid inside the solution notification.
 void get_rect_result_sheet_count(const t_rectangular_optimizer& o, int& count);
