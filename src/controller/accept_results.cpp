@@ -160,6 +160,10 @@ bool t_run_controller::accept_results()
   stock.stock.erase(std::remove_if(stock.stock.begin(), stock.stock.end(),
                                    [](const t_stock& entry) { return entry.quantity == 0; }),
                     stock.stock.end());
+  // The inventories follow the parts and stock: components from the usage
+  // list, bands by the length the results use. Both may go negative.
+  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(),
+                         edge_band_usage);
   parts.up_to_date = 0;
   stock.up_to_date = 0;
   return enough_stock;
@@ -181,4 +185,5 @@ void t_run_controller::undo_accept()
     static_cast<t_sheet_result*>(node->item)->accepted = 0;
   for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next)
     static_cast<t_bar_result*>(node->item)->accepted = 0;
+  inventory_debit.undo(extra_component_stock.get(), extra_component_usage, edge_band_stock.get());
 }

@@ -172,6 +172,7 @@ t_solution_totals t_run_controller::run_optimization(const t_run_progress& progr
   // A new run ends the possibility to undo an accept.
   saved_parts_list.reset();
   saved_stock_list.reset();
+  inventory_debit.release();
   clear_results();
   rectangular_seconds = linear_seconds = true_shape_seconds = 0.0;
 
@@ -286,4 +287,19 @@ t_run_controller::~t_run_controller()
   free_bar_optimizer(*bar_optimizer_);
   destroy_nesting_component(*nesting_component_);
   clear_results();
+}
+
+const char* t_run_controller::rectangular_optimizer_version() const
+{
+  return rect_optimizer_version_text(*rectangular_optimizer_);
+}
+
+const char* t_run_controller::bar_optimizer_version() const
+{
+  return bar_optimizer_version_text();
+}
+
+const char* t_run_controller::nesting_version() const
+{
+  return nesting_component_version_text(*nesting_component_);
 }

@@ -13,6 +13,8 @@
 #include "foundation/fraction.h"
 #include "foundation/lists.h"
 #include "project/edge_bands.h"
+#include "project/extra_components.h"
+#include "project/inventory.h"
 #include "project/part.h"
 #include "project/results.h"
 #include "project/stock.h"
@@ -110,12 +112,26 @@ public:
   void fill_example_project_mixed();
   void fill_example_project_linear();
   const char* controller_version_text() const { return version; }
+  // Version texts of the three engines.
+  const char* rectangular_optimizer_version() const;
+  const char* bar_optimizer_version() const;
+  const char* nesting_version() const;
   bool has_material_match() const;
   bool sheet_results_use_edge_bands() const;
 
   // ---- State (read directly by the windows) ------------------------------
   std::unique_ptr<t_parts_list> saved_parts_list;   // copy kept by accept for undo
   std::unique_ptr<t_stock_list> saved_stock_list;
+  // Copies of the two inventories and of the component usage list kept by
+  // accept for undo; released when the next run starts.
+  t_inventory_debit inventory_debit;
+
+  // The stored inventories (always present, empty at first) and the extra
+  // components an acceptance takes off the component inventory.
+  std::unique_ptr<t_edge_band_stock_list> edge_band_stock = std::make_unique<t_edge_band_stock_list>();
+  std::unique_ptr<t_extra_component_stock_list> extra_component_stock =
+      std::make_unique<t_extra_component_stock_list>();
+  t_extra_component_usage_list extra_component_usage;
 
   double linear_scale = 1.0;
   double rectangular_scale = 1.0;
