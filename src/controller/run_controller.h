@@ -111,6 +111,7 @@ public:
   void fill_example_project();
   void fill_example_project_mixed();
   void fill_example_project_linear();
+  void fill_example_project_true_shape();
   const char* controller_version_text() const { return version; }
   // Version texts of the three engines.
   const char* rectangular_optimizer_version() const;

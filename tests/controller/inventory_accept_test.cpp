@@ -1,5 +1,6 @@
 #include "controller/run_controller.h"
 #include "engines/linear/bar_optimizer.h"
+#include "foundation/compare.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,56 @@ TEST(ProjectObject, GivesTheEnginesVersionTexts)
   EXPECT_STREQ(project.bar_optimizer_version(), "3.10.0.0");
   EXPECT_STREQ(project.bar_optimizer_version(), bar_optimizer_version_text());
   EXPECT_STREQ(project.nesting_version(), "2022.12.29.0");
+}
+
+TEST(ExampleProject, TrueShapeSetHoldsShapedPartsAndSheets)
+{
+  t_run_controller project;
+  project.fill_example_project();
+  project.fill_example_project_true_shape();
+  ASSERT_EQ(project.parts.size(), 6);
+  ASSERT_EQ(project.stock.size(), 3);
+  EXPECT_EQ(project.parts.up_to_date, 0);
+  EXPECT_EQ(project.stock.up_to_date, 0);
+
+  struct t_expected {
+    int quantity;
+    std::int32_t color;
+    double length, width;  // of the shape's bounds
+    int holes;
+  };
+  // The half-circle edge of the second part rises to y 60; the circle is 16 across.
+  const t_expected parts[] = {{10, 0x0000ff, 120, 80, 1}, {25, 0x000080, 80, 60, 0}, {10, 0x0080ff, 100, 120, 0},
+                              {11, 0x404000, 80, 40, 0},  {50, 0x00ff00, 16, 16, 0},  {49, 0xff0000, 30, 20, 0}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const t_part& part = project.parts.parts[static_cast<std::size_t>(i)];
+    EXPECT_EQ(part.quantity, parts[i].quantity);
+    EXPECT_EQ(part.color, parts[i].color);
+    EXPECT_NEAR(part.length.to_double(), parts[i].length, 1e-6);
+    EXPECT_NEAR(part.width.to_double(), parts[i].width, 1e-6);
+    EXPECT_EQ(part.shape->has_holes() ? static_cast<int>(part.shape->holes->length) : 0, parts[i].holes);
+    EXPECT_EQ(part.rotation_step, 90);
+    EXPECT_EQ(part.label.length(), 0u);
+    EXPECT_TRUE(wide_strings_equal(part.material, text("metal")));
+    EXPECT_TRUE(part.is_true_shape());
+  }
+  ASSERT_TRUE(project.parts.parts[1].shape->main_shape->polygon);
+  EXPECT_EQ(project.parts.parts[1].shape->main_shape->polygon->edges[0].is_arc, 1);
+
+  const t_expected sheets[] = {{2, 0, 500, 320, 1}, {7, 0, 440, 400, 1}, {6, 0, 400, 400, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const t_stock& entry = project.stock.stock[static_cast<std::size_t>(i)];
+    EXPECT_EQ(entry.quantity, sheets[i].quantity);
+    EXPECT_NEAR(entry.length.to_double(), sheets[i].length, 1e-6);
+    EXPECT_NEAR(entry.width.to_double(), sheets[i].width, 1e-6);
+    EXPECT_EQ(entry.shape->has_holes() ? static_cast<int>(entry.shape->holes->length) : 0, sheets[i].holes);
+    EXPECT_TRUE(wide_strings_equal(entry.material, text("metal")));
+    EXPECT_TRUE(entry.is_true_shape());
+  }
+  ASSERT_NE(project.stock.stock[1].shape->hole_at(0), nullptr);
+  EXPECT_TRUE(project.stock.stock[1].shape->hole_at(0)->circle);
 }
 
 }  // namespace
