@@ -71,6 +71,36 @@ bool t_run_controller::accept_results()
 {
   if (saved_parts_list)
     return true;
+  const bool enough_stock = accept_into_lists(false);
+  // The inventories follow the parts and stock: components from the usage
+  // list, bands by the length the results use. Both may go negative.
+  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(),
+                         edge_band_usage);
+  return enough_stock;
+}
+
+bool t_run_controller::accept_results_by_row()
+{
+  if (saved_parts_list)
+    return true;
+  return accept_into_lists(true);
+}
+
+// Takes the amount straight off the part at the index; the part never goes
+// below zero, and an index outside the list (the list was edited after the
+// run) takes nothing.
+void t_run_controller::take_from_part(std::int32_t index, std::int32_t amount)
+{
+  if (index < 0 || index >= parts.size())
+    return;
+  t_part& part = parts.parts[static_cast<std::size_t>(index)];
+  part.quantity = std::max(0, part.quantity - amount);
+}
+
+// By row, the pieces name their parts by position instead of being matched,
+// true-shape results are left alone, and a bar offcut has no width.
+bool t_run_controller::accept_into_lists(bool by_row)
+{
   saved_parts_list = std::make_unique<t_parts_list>();
   saved_parts_list->assign(parts);
   saved_stock_list = std::make_unique<t_stock_list>();
@@ -86,8 +116,12 @@ bool t_run_controller::accept_results()
     const std::int32_t used = sheet.quantity;
     const std::int32_t index = sheet_stock_index(sheet);
     enough_stock = take_from_stock(index, used) && enough_stock;
-    for (const t_placed_piece& piece : sheet.pieces)
-      take_pieces(parts, sheet.board.material, used, [&](const t_part& part) { return piece.matches_part(part); });
+    for (const t_placed_piece& piece : sheet.pieces) {
+      if (by_row)
+        take_from_part(piece.row_index, used);
+      else
+        take_pieces(parts, sheet.board.material, used, [&](const t_part& part) { return piece.matches_part(part); });
+    }
     if (index < 0)
       continue;
     const t_stock& source = original_stock[static_cast<std::size_t>(index)];
@@ -109,7 +143,7 @@ bool t_run_controller::accept_results()
       offcuts.push_back(std::move(offcut));
     }
   }
-  for (t_pointer_node* node = shaped_sheet_results.head; node != nullptr; node = node->next) {
+  for (t_pointer_node* node = by_row ? nullptr : shaped_sheet_results.head; node != nullptr; node = node->next) {
     auto& sheet = *static_cast<t_shaped_sheet_result*>(node->item);
     accept_shaped_sheet(sheet, enough_stock);
   }
@@ -117,18 +151,23 @@ bool t_run_controller::accept_results()
   for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next) {
     auto& bar = *static_cast<t_bar_result*>(node->item);
     bar.accepted = 1;
-    for (const t_bar_piece& piece : bar.pieces)
-      take_pieces(parts, bar.material, bar.quantity, [&](const t_part& part) { return piece.matches_part(part); });
+    for (const t_bar_piece& piece : bar.pieces) {
+      if (by_row)
+        take_from_part(piece.part_index, bar.quantity);
+      else
+        take_pieces(parts, bar.material, bar.quantity, [&](const t_part& part) { return piece.matches_part(part); });
+    }
     enough_stock = take_from_stock(bar.stock_index, bar.quantity) && enough_stock;
     if (bar.stock_index < 0 || bar.stock_index >= static_cast<std::int32_t>(original_stock.size()))
       continue;
-    if (!bar.waste.is_at_least(bar_minimum) || !bar.waste.is_greater_than_double(0))
+    if (!bar.waste.is_at_least(bar_minimum) || !bar.waste.is_greater_than_double(by_row ? 1e-6 : 0))
       continue;
     const t_stock& source = original_stock[static_cast<std::size_t>(bar.stock_index)];
     t_stock offcut;
     offcut.kind = 1;
     offcut.length = bar.waste;
-    offcut.width = bar.width;
+    if (!by_row)
+      offcut.width = bar.width;
     offcut.quantity = bar.quantity;
     offcut.grain = source.grain;
     offcut.row_index = bar.stock_index;
@@ -160,16 +199,20 @@ bool t_run_controller::accept_results()
   stock.stock.erase(std::remove_if(stock.stock.begin(), stock.stock.end(),
                                    [](const t_stock& entry) { return entry.quantity == 0; }),
                     stock.stock.end());
-  // The inventories follow the parts and stock: components from the usage
-  // list, bands by the length the results use. Both may go negative.
-  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(),
-                         edge_band_usage);
   parts.up_to_date = 0;
   stock.up_to_date = 0;
   return enough_stock;
 }
 
 void t_run_controller::undo_accept()
+{
+  if (!saved_parts_list)
+    return;
+  undo_accept_basic();
+  inventory_debit.undo(extra_component_stock.get(), extra_component_usage, edge_band_stock.get());
+}
+
+void t_run_controller::undo_accept_basic()
 {
   if (!saved_parts_list)
     return;
@@ -185,5 +228,4 @@ void t_run_controller::undo_accept()
     static_cast<t_sheet_result*>(node->item)->accepted = 0;
   for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next)
     static_cast<t_bar_result*>(node->item)->accepted = 0;
-  inventory_debit.undo(extra_component_stock.get(), extra_component_usage, edge_band_stock.get());
 }

@@ -102,6 +102,11 @@ public:
   // the results used (it is then emptied, never made negative).
   bool accept_results();
   void undo_accept();
+  // As accept and undo, without the inventories. By row, each piece is taken
+  // from the part at its recorded position, true-shape results are not
+  // taken, and bar offcuts get no width.
+  bool accept_results_by_row();
+  void undo_accept_basic();
   bool ungroup_sheet_results();
   bool group_sheet_results();
   bool export_results_csv(const char* path, char list_separator, char decimal_separator, bool with_pieces,
@@ -242,7 +247,9 @@ private:
   void add_or_merge_bar(std::unique_ptr<t_bar_result> bar);
 
   // Accepting results.
+  bool accept_into_lists(bool by_row);
   bool take_from_stock(std::int32_t index, std::int32_t amount);
+  void take_from_part(std::int32_t index, std::int32_t amount);
   std::int32_t sheet_stock_index(const t_sheet_result& sheet) const;
   void accept_shaped_sheet(const t_shaped_sheet_result& sheet, bool& enough_stock);
 

@@ -1,4 +1,5 @@
 #include "controller/run_controller.h"
+#include "controller_fixtures.h"
 #include "engines/linear/bar_optimizer.h"
 #include "foundation/compare.h"
 
@@ -108,6 +109,75 @@ TEST(AcceptResults, ANewRunEndsTheUndoOfTheInventories)
   EXPECT_EQ(band_quantities(*project.edge_band_stock), (std::vector<double>{-500, 700}));
   EXPECT_EQ(component_quantities(*project.extra_component_stock), (std::vector<double>{2, -3}));
   EXPECT_FALSE(project.inventory_debit.in_force);
+}
+
+TEST(AcceptResults, ByRowTakesFromThePartsAtTheRecordedPositionsAndLeavesTheInventories)
+{
+  t_run_controller project;
+  fill_inventories(project);
+  // Equal parts but for the material: the matching rule would pick the
+  // "wood" one, the recorded row names the "pine" one.
+  project.parts.parts.push_back(make_part(200, 100, 5, "wood", "a"));
+  project.parts.parts.push_back(make_part(200, 100, 5, "pine", "a"));
+  project.parts.parts.push_back(make_part(1000, 0, 6, "pipe", "b"));
+  project.stock.stock.push_back(make_stock(3000, 0, 4, "pipe"));
+  project.technical_parameters.linear.minimal_useful_size.set_double(500);
+
+  auto* sheet = new t_sheet_result;
+  sheet->quantity = 2;
+  sheet->board.material.assign_multibyte("wood");
+  for (const std::int32_t row : {1, 1, 7}) {  // 7: a part no longer in the list
+    t_placed_piece piece;
+    piece.length.set_double(200);
+    piece.width.set_double(100);
+    piece.row_index = row;
+    sheet->pieces.push_back(piece);
+  }
+  project.sheet_results.append(sheet);
+
+  auto* bar = new t_bar_result;
+  bar->quantity = 2;
+  bar->stock_index = 0;
+  bar->material.assign_multibyte("pipe");
+  bar->width.set_double(40);
+  bar->waste.set_double(1000);
+  t_bar_piece piece;
+  piece.length.set_double(1000);
+  piece.part_index = 2;
+  bar->pieces.push_back(piece);
+  bar->pieces.push_back(piece);
+  project.bar_results.append(bar);
+
+  project.accept_results_by_row();
+  ASSERT_EQ(project.parts.size(), 3);
+  EXPECT_EQ(project.parts.parts[0].quantity, 5);
+  EXPECT_EQ(project.parts.parts[1].quantity, 1);  // 5 - 2 sheets x 2 pieces
+  EXPECT_EQ(project.parts.parts[2].quantity, 2);  // 6 - 2 bars x 2 pieces
+  // The bar offcut comes without the bar's width.
+  ASSERT_EQ(project.stock.size(), 2);
+  EXPECT_EQ(project.stock.stock[1].kind, 1);
+  EXPECT_DOUBLE_EQ(project.stock.stock[1].length.to_double(), 1000);
+  EXPECT_DOUBLE_EQ(project.stock.stock[1].width.to_double(), 0);
+  EXPECT_EQ(project.stock.stock[1].quantity, 2);
+  EXPECT_EQ(sheet->accepted, 1);
+  EXPECT_EQ(band_quantities(*project.edge_band_stock), (std::vector<double>{2000, 1000}));
+  EXPECT_EQ(component_quantities(*project.extra_component_stock), (std::vector<double>{10}));
+  EXPECT_EQ(project.extra_component_usage.count(), 2);
+
+  // Taking a part below nothing leaves it at nothing, and it leaves the list.
+  project.undo_accept_basic();
+  project.parts.parts[1].quantity = 3;
+  project.accept_results_by_row();
+  ASSERT_EQ(project.parts.size(), 2);
+  EXPECT_EQ(project.parts.parts[1].quantity, 2);
+
+  project.undo_accept_basic();
+  ASSERT_EQ(project.parts.size(), 3);
+  EXPECT_EQ(project.parts.parts[1].quantity, 3);
+  ASSERT_EQ(project.stock.size(), 1);
+  EXPECT_EQ(project.stock.stock[0].quantity, 4);
+  EXPECT_EQ(sheet->accepted, 0);
+  EXPECT_EQ(bar->accepted, 0);
 }
 
 TEST(ProjectObject, GivesTheEnginesVersionTexts)
