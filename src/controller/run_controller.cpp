@@ -268,7 +268,7 @@ t_run_controller::t_run_controller()
   nesting_component_->finished_notification = {&on_nesting_solution, this};
   // Neither the preparation report nor the preparation-only run is used.
   nesting_component_->preparation_done_notification = {[](void*, double) {}, this};
-  nesting_component_->prepare_only_finished_notification = {[](void*) {}, this};
+  nesting_component_->prepare_only_finished_notification = {&on_nesting_prepared, this};
 
   init_rectangular_optimizer(*rectangular_optimizer_);
   set_rect_progress_notification(*rectangular_optimizer_, &on_rect_progress, this);

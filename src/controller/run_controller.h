@@ -95,6 +95,11 @@ public:
   void summarize_edge_band_usage();
   void summarize_linear_results();
   void summarize_true_shape_results();
+  // Preview of one part as the nesting engine prepares it: the part at the
+  // position and the first stock entry go in, only the preparation runs, and
+  // a result holding the part as given and as prepared is appended. False
+  // (nothing done) for a position outside the list or an empty stock list.
+  bool set_nesting_single_part(std::int32_t position);
 
   // ---- After a run -------------------------------------------------------
   // Takes the used stock and the cut pieces out of the lists and adds the
@@ -256,11 +261,13 @@ private:
   // True-shape driver.
   void set_nesting_parameters();
   void fill_nesting_job(const t_group& group);
-  void pass_nesting_part(std::int32_t r, const t_part& part, std::int32_t position);
+  void pass_nesting_part(std::int32_t r, const t_part& part, std::int32_t position, bool preview = false);
   void pass_nesting_sheet(std::int32_t r, const t_stock& entry, std::int32_t position, std::int32_t group_position);
   static void on_nesting_progress(void* user_data);
   static void on_nesting_run_progress();
   static void on_nesting_solution(void* user_data);
+  static void on_nesting_prepared(void* user_data);
+  void convert_prepared_part();
   void convert_nesting_solution();
 
   bool stop_wanted() const { return stop_requested_.load(std::memory_order_acquire); }

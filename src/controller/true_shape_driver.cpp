@@ -122,7 +122,7 @@ void t_run_controller::set_nesting_parameters()
   set_nesting_num_threads(c, n.num_threads);
 }
 
-void t_run_controller::pass_nesting_part(std::int32_t r, const t_part& part, std::int32_t position)
+void t_run_controller::pass_nesting_part(std::int32_t r, const t_part& part, std::int32_t position, bool preview)
 {
   t_nesting_component& c = *nesting_component_;
   const std::uint8_t fill = technical_parameters.true_shape.allow_part_in_part;
@@ -132,7 +132,9 @@ void t_run_controller::pass_nesting_part(std::int32_t r, const t_part& part, std
   t_polygon box;
   const t_polygon* polygon = nullptr;
   const t_circle* circle = nullptr;
-  if (part.is_rectangle() && !has_holes) {
+  // The preview shows a part as the run would see it: only a part the
+  // rectangular optimiser would take goes in as its plain rectangle.
+  if ((preview ? part.is_rectangular() : part.is_rectangle()) && !has_holes) {
     box = rectangle(0, 0, part.length.to_double(), part.width.to_double());
     polygon = &box;
   } else if (outer != nullptr) {
@@ -144,7 +146,7 @@ void t_run_controller::pass_nesting_part(std::int32_t r, const t_part& part, std
   const double cx = circle != nullptr ? circle->center.x : 0, cy = circle != nullptr ? circle->center.y : 0;
   const double radius = circle != nullptr ? circle->radius : 0;
   const auto hole_count = static_cast<std::int32_t>(holes.size());
-  if (!part.rotation_table.empty()) {
+  if (!part.rotation_table.empty() && !preview) {
     set_nesting_part_shape_with_angles(c, r, type, vertices, hole_count, part.rotation_count(), cx, cy, radius, 0, 0,
                                        part.allow_mirror, position);
     for (std::int32_t k = 0; k < part.rotation_count(); ++k)
@@ -481,4 +483,106 @@ void t_run_controller::convert_nesting_solution()
       shaped_sheet_results.append(result.release());
     }
   }
+}
+
+bool t_run_controller::set_nesting_single_part(std::int32_t position)
+{
+  if (position < 0 || position >= parts.size() || stock.size() == 0)
+    return false;
+  t_nesting_component& c = *nesting_component_;
+  set_nesting_parameters();
+  set_nesting_part_count(c, 1);
+  pass_nesting_part(0, parts.parts[static_cast<std::size_t>(position)], position, true);
+  set_nesting_stock_count(c, 1);
+  pass_nesting_sheet(0, stock.stock[0], 0, 0);
+  prepare_nesting_only(c);
+  return true;
+}
+
+void t_run_controller::on_nesting_prepared(void* user_data)
+{
+  static_cast<t_run_controller*>(user_data)->convert_prepared_part();
+}
+
+// Two pieces for the one part in the engine: its outline as given, then as
+// prepared (widened by the cutter). Neither has holes; the sheet stays empty.
+void t_run_controller::convert_prepared_part()
+{
+  t_nesting_component& c = *nesting_component_;
+  const double precision = get_nesting_precision(c, nullptr);
+  auto result = std::make_unique<t_shaped_sheet_result>();
+  t_shaped_sheet_result& s = *result;
+  s.quantity = 1;
+  s.pieces.resize(2);
+
+  std::uint8_t type = 0, allow_mirror = 0;
+  std::int32_t vertices = 0, holes = 0, zero = 0;
+  double cx = 0, cy = 0, radius = 0, step = 0, rx = 0, ry = 0;
+  std::int64_t id = -1;
+  get_nesting_part_shape(c, 0, &type, &vertices, &cx, &cy, &radius, &holes, &step, &rx, &ry, &allow_mirror, &zero, &id);
+  t_shaped_piece& given = s.pieces[0];
+  if (type == 1) {
+    auto circle = std::make_unique<t_circle>();
+    circle->set(cx, cy, radius);
+    circle->update_bounds();
+    given.main_shape.circle = std::move(circle);
+  } else {
+    auto p = std::make_unique<t_polygon>();
+    p->allocate(vertices);
+    for (std::int32_t k = 0; k < vertices; ++k) {
+      double x = 0, y = 0, ax = 0, ay = 0;
+      std::int64_t tag = 0, edge_tag = 0;
+      std::uint8_t is_arc = 0, direction = 0;
+      get_nesting_part_vertex(c, 0, k, &x, &y, &tag);
+      get_nesting_part_vertex_arc(c, 0, k, &is_arc, &ax, &ay, &direction, &edge_tag);
+      p->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
+      t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
+      e.is_arc = is_arc;
+      e.direction = direction;
+      e.center = {ax, ay};
+    }
+    finish_polygon(*p, precision);
+    given.main_shape.polygon = std::move(p);
+  }
+
+  std::int32_t is_circle = 0, prepared_vertices = 0;
+  double px = 0, py = 0, pr = 0, min_x = 0, min_y = 0;
+  std::int64_t prepared_id = id;
+  get_nesting_part_prepared_shape(c, 0, &is_circle, &prepared_vertices, &px, &py, &pr, &min_x, &min_y, &prepared_id);
+  t_shaped_piece& prepared = s.pieces[1];
+  if (is_circle) {
+    auto circle = std::make_unique<t_circle>();
+    circle->set(px, py, pr);
+    circle->update_bounds();
+    prepared.main_shape.circle = std::move(circle);
+  } else {
+    auto p = std::make_unique<t_polygon>();
+    p->allocate(prepared_vertices);
+    for (std::int32_t k = 0; k < prepared_vertices; ++k) {
+      std::uint8_t is_arc = 0, direction = 0;
+      double x = 0, y = 0, ax = 0, ay = 0;
+      std::int64_t vertex_id = 0;
+      get_nesting_part_prepared_vertex(c, 0, k, &is_arc, &x, &y, &ax, &ay, &direction, &vertex_id);
+      p->vertices[static_cast<std::size_t>(k)].set(0, x, y);
+      t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
+      e.is_arc = is_arc;
+      e.direction = direction;
+      e.center = {ax, ay};
+    }
+    finish_polygon(*p, precision);
+    prepared.main_shape.polygon = std::move(p);
+  }
+
+  for (t_shaped_piece& piece : s.pieces) {
+    piece.part_id = prepared_id;
+    piece.index = static_cast<std::int32_t>(prepared_id);
+    if (prepared_id >= 0 && prepared_id < parts.size()) {
+      const t_part& part = parts.parts[static_cast<std::size_t>(prepared_id)];
+      piece.label = part.label;
+      piece.customer = part.customer;
+      piece.color = part.color;
+      piece.rotation_step = part.rotation_step;
+    }
+  }
+  shaped_sheet_results.append(result.release());
 }

@@ -240,3 +240,55 @@ TEST(ExampleProject, TrueShapeSetHoldsShapedPartsAndSheets)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NestingPreview, GivesThePartAsGivenAndAsPreparedForTheCutter)
+{
+  t_run_controller project;
+  project.technical_parameters.true_shape.cutter_diameter = 4;
+  project.technical_parameters.true_shape.cutter_type = 0;
+  project.stock.stock.push_back(make_stock(1000, 1000, 1, "metal"));
+  t_part part = make_part(0, 0, 3, "metal", "ell");
+  part.color = 0x00ff00;
+  part.rotation_step = 90;
+  auto outline = std::make_unique<t_polygon>();
+  outline->set_l_shape(0, 0, 100, 60, 40, 30);
+  outline->update_bounds();
+  outline->update_area();
+  part.shape = std::make_unique<t_shape_with_holes>();
+  part.shape->main_shape->init_polygon(outline.release());
+  part.length.set_double(100);
+  part.width.set_double(60);
+  project.parts.parts.push_back(make_part(50, 50, 1, "metal", "first"));
+  project.parts.parts.push_back(std::move(part));
+
+  EXPECT_FALSE(project.set_nesting_single_part(2));
+  EXPECT_EQ(project.shaped_sheet_results.length, 0);
+
+  ASSERT_TRUE(project.set_nesting_single_part(1));
+  const auto results = results_of<t_shaped_sheet_result>(project.shaped_sheet_results);
+  ASSERT_EQ(results.size(), 1u);
+  const t_shaped_sheet_result& preview = *results[0];
+  EXPECT_EQ(preview.quantity, 1);
+  EXPECT_TRUE(preview.sheet_shape.main_shape.empty());
+  ASSERT_EQ(preview.pieces.size(), 2u);
+  for (const t_shaped_piece& piece : preview.pieces) {
+    EXPECT_EQ(narrow(piece.label), "ell");
+    EXPECT_EQ(piece.color, 0x00ff00);
+    EXPECT_EQ(piece.index, 1);
+    EXPECT_EQ(piece.num_holes(), 0);
+    ASSERT_TRUE(piece.main_shape.polygon);
+  }
+  const t_polygon& given = *preview.pieces[0].main_shape.polygon;
+  EXPECT_EQ(given.count, 6);
+  EXPECT_NEAR(given.bounds.L, 100, 1e-6);
+  EXPECT_NEAR(given.bounds.W, 60, 1e-6);
+  // The prepared outline is widened by the cutter on every side.
+  const t_polygon& prepared = *preview.pieces[1].main_shape.polygon;
+  EXPECT_GT(prepared.bounds.L, 100 + 1);
+  EXPECT_GT(prepared.bounds.W, 60 + 1);
+  EXPECT_LT(prepared.bounds.L, 100 + 2 * 4 + 1);
+}
+
+}  // namespace
