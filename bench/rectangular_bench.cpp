@@ -85,15 +85,15 @@ bool generate_class(int klass, int n, t_bench_instance& instance)
   return true;
 }
 
-bool load_instance(const std::string& spec, t_bench_instance& instance)
+bool load_instance(const std::string& name, t_bench_instance& instance)
 {
-  if (spec.rfind("gen", 0) == 0) {
+  if (name.rfind("gen", 0) == 0) {
     int klass = 0, n = 0;
-    return std::sscanf(spec.c_str(), "gen%d_%d", &klass, &n) == 2 && generate_class(klass, n, instance);
+    return std::sscanf(name.c_str(), "gen%d_%d", &klass, &n) == 2 && generate_class(klass, n, instance);
   }
-  if (spec.rfind("gcut", 0) == 0)
-    return load_csv_instance(spec, data_dir() + "/rect-gcut/cintra2008-bin-packing/" + spec + ".txt", instance);
-  return load_csv_instance(spec, data_dir() + "/rect-2bp-classes/csv/" + spec, instance);
+  if (name.rfind("gcut", 0) == 0)
+    return load_csv_instance(name, data_dir() + "/rect-gcut/cintra2008-bin-packing/" + name + ".txt", instance);
+  return load_csv_instance(name, data_dir() + "/rect-2bp-classes/csv/" + name, instance);
 }
 
 struct t_bench_run {
