@@ -978,3 +978,237 @@ void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& w
 const char* rect_optimizer_version_text(const t_rectangular_optimizer& o) { return o.version; }
 
 const t_layout_solution& get_rect_best_solution(const t_rectangular_optimizer& o) { return o.best_solution; }
+
+// ---------------------------------------------------------------- job read-back
+
+void get_rect_part_count(const t_rectangular_optimizer& o, int& count) { count = o.parts.count(); }
+void get_rect_stock_count(const t_rectangular_optimizer& o, int& count) { count = o.stock.count(); }
+void get_rect_cutter_thickness(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.cutter_thickness;
+}
+void get_rect_optimization_level(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.optimization_level;
+}
+void get_rect_random_seed(const t_rectangular_optimizer& o, int& value) { value = o.parameters.random_seed; }
+void get_rect_first_direction_multi_stages(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.first_direction_multi_stages;
+}
+void get_rect_maximal_cut_length(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.maximal_cut_length;
+}
+// The records may also be filled from a saved job, which the setters' clamp
+// never saw.
+void get_rect_minimal_break_width(const t_rectangular_optimizer& o, int& value)
+{
+  value = std::max(o.parameters.minimal_break_width, 0);
+}
+void get_rect_minimal_break_length(const t_rectangular_optimizer& o, int& value)
+{
+  value = std::max(o.parameters.minimal_break_length_2d, 0);
+}
+void get_rect_cut_all_strips_first(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.cut_all_strips_first;
+}
+void get_rect_only_same_size_in_strip(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.only_pieces_of_the_same_size_in_a_strip;
+}
+void get_rect_size_tolerance(const t_rectangular_optimizer& o, int& value) { value = o.parameters.size_tolerance; }
+void get_rect_number_of_stages(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.number_of_stages;
+}
+void get_rect_minimal_useful_size(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.minimal_useful_size;
+}
+void get_rect_single_piece_strips(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.single_piece_strips;
+}
+void get_rect_waste_type(const t_rectangular_optimizer& o, int& value) { value = o.parameters.waste_type; }
+
+namespace {
+
+const t_rect_part* job_part(const t_rectangular_optimizer& o, int i)
+{
+  return part_index_valid(o, i) ? &o.parts.items[static_cast<std::size_t>(i)] : nullptr;
+}
+
+}  // namespace
+
+bool get_rect_part_with_rotation(const t_rectangular_optimizer& o, int i, int& length, int& width,
+                                 std::uint8_t& allow_rotation, std::int64_t& id)
+{
+  const auto* part = job_part(o, i);
+  if (part == nullptr)
+    return false;
+  length = part->length;
+  width = part->width;
+  allow_rotation = part->allow_rotation;
+  id = part->id;
+  return true;
+}
+
+bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width,
+                              std::uint8_t& grain, std::int64_t& id)
+{
+  const auto* part = job_part(o, i);
+  if (part == nullptr)
+    return false;
+  length = part->length;
+  width = part->width;
+  grain = part->grain;
+  id = part->id;
+  return true;
+}
+
+void get_rect_active_strategy(const t_rectangular_optimizer& o, int& strategy)
+{
+  strategy = o.edge_to_edge ? 0 : o.follow_contour ? 1 : o.multi_stage ? 2 : -1;
+}
+
+// ---------------------------------------------------------------- more result getters
+
+namespace {
+
+template <typename Get>
+bool sheet_value(const t_rectangular_optimizer& o, int i, double& value, Get get)
+{
+  const auto* sheet = result_sheet(o, i);
+  if (sheet == nullptr)
+    return false;
+  value = get(*sheet);
+  return true;
+}
+
+}  // namespace
+
+bool get_rect_sheet_covered_area(const t_rectangular_optimizer& o, int i, double& area)
+{
+  return sheet_value(o, i, area, [](const t_layout_sheet& s) { return s.covered_area; });
+}
+
+bool get_rect_sheet_covered_percent(const t_rectangular_optimizer& o, int i, double& percent)
+{
+  return sheet_value(o, i, percent, [](const t_layout_sheet& s) { return s.covered_percent; });
+}
+
+bool get_rect_sheet_cut_waste(const t_rectangular_optimizer& o, int i, double& area)
+{
+  return sheet_value(o, i, area, [](const t_layout_sheet& s) { return s.cut_waste; });
+}
+
+bool get_rect_sheet_garbage_waste(const t_rectangular_optimizer& o, int i, double& area)
+{
+  return sheet_value(o, i, area, [](const t_layout_sheet& s) { return s.garbage_waste; });
+}
+
+void get_rect_total_covered_area(const t_rectangular_optimizer& o, double& area)
+{
+  area = o.best_solution.covered_area;
+}
+
+void get_rect_total_covered_percent(const t_rectangular_optimizer& o, double& percent)
+{
+  percent = o.best_solution.covered_percent;
+}
+
+void get_rect_total_sheet_area(const t_rectangular_optimizer& o, double& area) { area = o.best_solution.total_area; }
+
+void get_rect_total_waste_percent(const t_rectangular_optimizer& o, double& percent)
+{
+  const auto& s = o.best_solution;
+  percent = s.total_area > 0 ? s.waste / s.total_area * 100.0 : 0.0;
+}
+
+void get_rect_total_waste(const t_rectangular_optimizer& o, double& area) { area = o.best_solution.waste; }
+
+bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                     int& y2, int& stock_index, std::int64_t& stock_id, std::uint8_t& grain)
+{
+  const auto* sheet = result_sheet(o, i);
+  if (sheet == nullptr || j < 0 || j >= sheet->waste_count())
+    return false;
+  get_rect_sheet_waste(o, i, j, x1, y1, x2, y2, stock_index, stock_id);
+  const bool known = sheet->stock_index >= 0 && sheet->stock_index < o.stock.count();
+  grain = known ? o.stock.items[static_cast<std::size_t>(sheet->stock_index)].grain : rect_not_set;
+  return true;
+}
+
+bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1,
+                                       int& x2, int& y2, int& thickness, int& level, int& attribute,
+                                       int& stock_index, std::int64_t& stock_id)
+{
+  const auto* sheet = result_sheet(o, i);
+  if (sheet == nullptr || j < 0 || j >= sheet->cut_count())
+    return false;
+  get_rect_sheet_cut(o, i, j, x1, y1, x2, y2, thickness, level, stock_index, stock_id);
+  attribute = sheet->cuts[static_cast<std::size_t>(j)].attribute;
+  return true;
+}
+
+bool get_rect_sheet_ordered_cut_count(const t_rectangular_optimizer& o, int i, int& count)
+{
+  const auto* sheet = result_sheet(o, i);
+  if (sheet == nullptr)
+    return false;
+  count = static_cast<int>(sheet->ordered_cuts.size());
+  return true;
+}
+
+bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                int& y2, int& thickness, int& level, int& attribute)
+{
+  const auto* sheet = result_sheet(o, i);
+  if (sheet == nullptr || j < 0 || static_cast<std::size_t>(j) >= sheet->ordered_cuts.size())
+    return false;
+  const auto& cut = sheet->ordered_cuts[static_cast<std::size_t>(j)];
+  x1 = cut.x1;
+  y1 = cut.y1;
+  x2 = cut.x2;
+  y2 = cut.y2;
+  thickness = cut.thickness;
+  level = cut.level;
+  attribute = cut.attribute;
+  return true;
+}
+
+bool get_rect_part_placement(const t_rectangular_optimizer& o, int i, std::int64_t& part_id, int& sheet_index,
+                             int& stock_index, std::int64_t& stock_id)
+{
+  if (busy(o) || !part_index_valid(o, i))
+    return false;
+  const auto& s = o.best_solution;
+  const int none = o.stock.count();
+  part_id = o.parts.items[static_cast<std::size_t>(i)].id;
+  const int stock = static_cast<std::size_t>(i) < s.part_stock.size() ? s.part_stock[static_cast<std::size_t>(i)] : -1;
+  const int sheet = stock >= 0 && static_cast<std::size_t>(stock) < s.stock_sheet.size()
+                        ? s.stock_sheet[static_cast<std::size_t>(stock)]
+                        : -1;
+  if (stock < 0 || stock >= none || sheet < 0) {
+    sheet_index = stock_index = none;
+    stock_id = none;
+    return true;
+  }
+  sheet_index = sheet;
+  stock_index = stock;
+  stock_id = stock_id_of(o, stock);
+  return true;
+}
+
+bool get_rect_stock_usage(const t_rectangular_optimizer& o, int i, std::int64_t& stock_id, int& sheet_index)
+{
+  if (busy(o) || i < 0 || i >= o.stock.count())
+    return false;
+  stock_id = o.stock.items[static_cast<std::size_t>(i)].id;
+  const auto& map = o.best_solution.stock_sheet;
+  const int sheet = static_cast<std::size_t>(i) < map.size() ? map[static_cast<std::size_t>(i)] : -1;
+  sheet_index = sheet >= 0 ? sheet : o.stock.count();
+  return true;
+}

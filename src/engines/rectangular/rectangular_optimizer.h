@@ -139,3 +139,59 @@ const t_layout_solution& get_rect_best_solution(const t_rectangular_optimizer& o
 
 // Driver steps.
 void run_rect_job(t_rectangular_optimizer& o);
+
+// Read-back of the job as it is stored after the setters' own corrections;
+// usable at any time, also outside the notification.
+void get_rect_part_count(const t_rectangular_optimizer& o, int& count);
+void get_rect_stock_count(const t_rectangular_optimizer& o, int& count);
+void get_rect_cutter_thickness(const t_rectangular_optimizer& o, int& value);
+void get_rect_optimization_level(const t_rectangular_optimizer& o, int& value);
+void get_rect_random_seed(const t_rectangular_optimizer& o, int& value);
+void get_rect_first_direction_multi_stages(const t_rectangular_optimizer& o, int& value);
+void get_rect_maximal_cut_length(const t_rectangular_optimizer& o, int& value);
+// Both read back as 0 when negative.
+void get_rect_minimal_break_width(const t_rectangular_optimizer& o, int& value);
+void get_rect_minimal_break_length(const t_rectangular_optimizer& o, int& value);
+void get_rect_cut_all_strips_first(const t_rectangular_optimizer& o, int& value);
+void get_rect_only_same_size_in_strip(const t_rectangular_optimizer& o, int& value);
+void get_rect_size_tolerance(const t_rectangular_optimizer& o, int& value);
+void get_rect_number_of_stages(const t_rectangular_optimizer& o, int& value);
+void get_rect_minimal_useful_size(const t_rectangular_optimizer& o, int& value);
+void get_rect_single_piece_strips(const t_rectangular_optimizer& o, int& value);
+void get_rect_waste_type(const t_rectangular_optimizer& o, int& value);
+// Job part i; false (outputs untouched) for an index out of range.
+bool get_rect_part_with_rotation(const t_rectangular_optimizer& o, int i, int& length, int& width,
+                                 std::uint8_t& allow_rotation, std::int64_t& id);
+bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width,
+                              std::uint8_t& grain, std::int64_t& id);
+// 0 edge to edge, 1 contour, 2 multiple stages, -1 when no run entry is active.
+void get_rect_active_strategy(const t_rectangular_optimizer& o, int& strategy);
+
+// More result getters, valid inside the solution notification. Those taking
+// an index return false and leave their outputs untouched when it is out of
+// range (or a run is under way).
+bool get_rect_sheet_covered_area(const t_rectangular_optimizer& o, int i, double& area);
+bool get_rect_sheet_covered_percent(const t_rectangular_optimizer& o, int i, double& percent);
+bool get_rect_sheet_cut_waste(const t_rectangular_optimizer& o, int i, double& area);
+bool get_rect_sheet_garbage_waste(const t_rectangular_optimizer& o, int i, double& area);
+void get_rect_total_covered_area(const t_rectangular_optimizer& o, double& area);
+void get_rect_total_covered_percent(const t_rectangular_optimizer& o, double& percent);
+void get_rect_total_sheet_area(const t_rectangular_optimizer& o, double& area);
+// Waste rectangles' area as a percentage of the sheet area; 0 with no sheet area.
+void get_rect_total_waste_percent(const t_rectangular_optimizer& o, double& percent);
+void get_rect_total_waste(const t_rectangular_optimizer& o, double& area);
+bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                     int& y2, int& stock_index, std::int64_t& stock_id, std::uint8_t& grain);
+bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1,
+                                       int& x2, int& y2, int& thickness, int& level, int& attribute,
+                                       int& stock_index, std::int64_t& stock_id);
+// Cuts in the order a saw makes them (filled for staged layouts).
+bool get_rect_sheet_ordered_cut_count(const t_rectangular_optimizer& o, int i, int& count);
+bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                int& y2, int& thickness, int& level, int& attribute);
+// Where job part i lies; sheet index, stock index and stock id are the stock
+// count when the part is not placed.
+bool get_rect_part_placement(const t_rectangular_optimizer& o, int i, std::int64_t& part_id, int& sheet_index,
+                             int& stock_index, std::int64_t& stock_id);
+// The sheet using job stock i, or the stock count when none does.
+bool get_rect_stock_usage(const t_rectangular_optimizer& o, int i, std::int64_t& stock_id, int& sheet_index);
