@@ -104,6 +104,42 @@ void finish_polygon(t_polygon& p, double precision)
   p.update_bounds();
 }
 
+// One vertex of a contour read back from the engine, with its outgoing edge.
+struct t_contour_vertex {
+  std::uint8_t is_arc = 0, direction = 0;
+  double x = 0, y = 0, ax = 0, ay = 0;
+  std::int64_t tag = 0;
+};
+
+// Fills shape with a contour read back from the engine: a circle from its
+// centre and radius, or a polygon of vertex_count vertices, vertex k filled
+// by read_vertex(k, vertex).
+template <typename F>
+void read_contour(t_shape& shape, bool is_circle, double cx, double cy, double radius, std::int32_t vertex_count,
+                  double precision, F&& read_vertex)
+{
+  if (is_circle) {
+    auto circle = std::make_unique<t_circle>();
+    circle->set(cx, cy, radius);
+    circle->update_bounds();
+    shape.circle = std::move(circle);
+    return;
+  }
+  auto p = std::make_unique<t_polygon>();
+  p->allocate(vertex_count);
+  for (std::int32_t k = 0; k < vertex_count; ++k) {
+    t_contour_vertex v;
+    read_vertex(k, v);
+    p->vertices[static_cast<std::size_t>(k)].set(v.tag, v.x, v.y);
+    t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
+    e.is_arc = v.is_arc;
+    e.direction = v.direction;
+    e.center = {v.ax, v.ay};
+  }
+  finish_polygon(*p, precision);
+  shape.polygon = std::move(p);
+}
+
 }  // namespace
 
 void t_run_controller::set_nesting_parameters()
@@ -327,57 +363,29 @@ void t_run_controller::convert_nesting_solution()
       sheet.main_shape.polygon = std::move(outline);
       whole_area = length * width;
     } else if (type == 1) {
-      auto circle = std::make_unique<t_circle>();
-      circle->set(cx, cy, radius);
-      circle->update_bounds();
-      sheet.main_shape.circle = std::move(circle);
+      read_contour(sheet.main_shape, true, cx, cy, radius, 0, precision, [](std::int32_t, t_contour_vertex&) {});
     } else {
-      auto outline = std::make_unique<t_polygon>();
-      outline->allocate(vertices);
-      for (std::int32_t k = 0; k < vertices; ++k) {
-        double x = 0, y = 0, ax = 0, ay = 0;
-        std::int64_t tag = 0, edge_tag = 0;
-        std::uint8_t is_arc = 0, direction = 0;
-        get_nesting_stock_vertex(c, sheet_index, k, &x, &y, &tag);
-        get_nesting_stock_vertex_arc(c, sheet_index, k, &is_arc, &ax, &ay, &direction, &edge_tag);
-        outline->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
-        t_polygon_edge& e = outline->edges[static_cast<std::size_t>(k)];
-        e.is_arc = is_arc;
-        e.direction = direction;
-        e.center = {ax, ay};
-      }
-      finish_polygon(*outline, precision);
-      outline->area = std::fabs(outline->area);
-      sheet.main_shape.polygon = std::move(outline);
+      read_contour(sheet.main_shape, false, cx, cy, radius, vertices, precision,
+                   [&](std::int32_t k, t_contour_vertex& v) {
+                     std::int64_t edge_tag = 0;
+                     get_nesting_stock_vertex(c, sheet_index, k, &v.x, &v.y, &v.tag);
+                     get_nesting_stock_vertex_arc(c, sheet_index, k, &v.is_arc, &v.ax, &v.ay, &v.direction,
+                                                  &edge_tag);
+                   });
+      sheet.main_shape.polygon->area = std::fabs(sheet.main_shape.polygon->area);
       for (std::int32_t h = 0; h < holes; ++h) {
         std::int32_t is_circle = 0, hole_vertices = 0;
         double hx = 0, hy = 0, hr = 0, hole_trim = 0;
         std::int64_t hole_id = 0;
         get_nesting_stock_hole(c, sheet_index, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &hole_trim, &hole_id);
         t_hole hole;
-        if (is_circle) {
-          auto circle = std::make_unique<t_circle>();
-          circle->set(hx, hy, hr);
-          circle->update_bounds();
-          hole.shape.circle = std::move(circle);
-        } else {
-          auto p = std::make_unique<t_polygon>();
-          p->allocate(hole_vertices);
-          for (std::int32_t k = 0; k < hole_vertices; ++k) {
-            double x = 0, y = 0, ax = 0, ay = 0;
-            std::int64_t tag = 0, edge_tag = 0;
-            std::uint8_t is_arc = 0, direction = 0;
-            get_nesting_stock_hole_vertex(c, sheet_index, h, k, &x, &y, &tag);
-            get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &is_arc, &ax, &ay, &direction, &edge_tag);
-            p->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
-            t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
-            e.is_arc = is_arc;
-            e.direction = direction;
-            e.center = {ax, ay};
-          }
-          finish_polygon(*p, precision);
-          hole.shape.polygon = std::move(p);
-        }
+        read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
+                     [&](std::int32_t k, t_contour_vertex& v) {
+                       std::int64_t edge_tag = 0;
+                       get_nesting_stock_hole_vertex(c, sheet_index, h, k, &v.x, &v.y, &v.tag);
+                       get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &v.is_arc, &v.ax, &v.ay,
+                                                         &v.direction, &edge_tag);
+                     });
         sheet.holes.push_back(std::move(hole));
       }
     }
@@ -411,29 +419,11 @@ void t_run_controller::convert_nesting_solution()
         piece.color = part.color;
         piece.rotation_step = part.rotation_step;
       }
-      if (piece_type == 1) {
-        auto circle = std::make_unique<t_circle>();
-        circle->set(pcx, pcy, pr);
-        circle->update_bounds();
-        piece.main_shape.circle = std::move(circle);
-      } else {
-        auto p = std::make_unique<t_polygon>();
-        p->allocate(piece_vertices);
-        for (std::int32_t k = 0; k < piece_vertices; ++k) {
-          std::uint8_t is_arc = 0, direction = 0;
-          double x = 0, y = 0, ax = 0, ay = 0;
-          std::int64_t tag = 0;
-          get_nesting_placed_vertex(c, r, j, k, &is_arc, &x, &y, &ax, &ay, &direction, &si, &part_index, &sid,
-                                    &part_id, &tag);
-          p->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
-          t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
-          e.is_arc = is_arc;
-          e.direction = direction;
-          e.center = {ax, ay};
-        }
-        finish_polygon(*p, precision);
-        piece.main_shape.polygon = std::move(p);
-      }
+      read_contour(piece.main_shape, piece_type == 1, pcx, pcy, pr, piece_vertices, precision,
+                   [&](std::int32_t k, t_contour_vertex& v) {
+                     get_nesting_placed_vertex(c, r, j, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction, &si,
+                                               &part_index, &sid, &part_id, &v.tag);
+                   });
       for (std::int32_t h = 0; h < piece_holes; ++h) {
         std::int32_t is_circle = 0, hole_vertices = 0;
         double hx = 0, hy = 0, hr = 0;
@@ -441,29 +431,12 @@ void t_run_controller::convert_nesting_solution()
         get_nesting_placed_hole(c, r, j, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &si, &part_index, &sid,
                                 &part_id, &hole_id);
         t_hole hole;
-        if (is_circle) {
-          auto circle = std::make_unique<t_circle>();
-          circle->set(hx, hy, hr);
-          circle->update_bounds();
-          hole.shape.circle = std::move(circle);
-        } else {
-          auto p = std::make_unique<t_polygon>();
-          p->allocate(hole_vertices);
-          for (std::int32_t k = 0; k < hole_vertices; ++k) {
-            std::uint8_t is_arc = 0, direction = 0;
-            double x = 0, y = 0, ax = 0, ay = 0;
-            std::int64_t tag = 0;
-            get_nesting_placed_hole_vertex(c, r, j, h, k, &is_arc, &x, &y, &ax, &ay, &direction, &si, &part_index,
-                                           &sid, &part_id, &hole_id, &tag);
-            p->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
-            t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
-            e.is_arc = is_arc;
-            e.direction = direction;
-            e.center = {ax, ay};
-          }
-          finish_polygon(*p, precision);
-          hole.shape.polygon = std::move(p);
-        }
+        read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
+                     [&](std::int32_t k, t_contour_vertex& v) {
+                       get_nesting_placed_hole_vertex(c, r, j, h, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay,
+                                                      &v.direction, &si, &part_index, &sid, &part_id, &hole_id,
+                                                      &v.tag);
+                     });
         piece.holes.push_back(std::move(hole));
       }
     }
@@ -520,58 +493,24 @@ void t_run_controller::convert_prepared_part()
   double cx = 0, cy = 0, radius = 0, step = 0, rx = 0, ry = 0;
   std::int64_t id = -1;
   get_nesting_part_shape(c, 0, &type, &vertices, &cx, &cy, &radius, &holes, &step, &rx, &ry, &allow_mirror, &zero, &id);
-  t_shaped_piece& given = s.pieces[0];
-  if (type == 1) {
-    auto circle = std::make_unique<t_circle>();
-    circle->set(cx, cy, radius);
-    circle->update_bounds();
-    given.main_shape.circle = std::move(circle);
-  } else {
-    auto p = std::make_unique<t_polygon>();
-    p->allocate(vertices);
-    for (std::int32_t k = 0; k < vertices; ++k) {
-      double x = 0, y = 0, ax = 0, ay = 0;
-      std::int64_t tag = 0, edge_tag = 0;
-      std::uint8_t is_arc = 0, direction = 0;
-      get_nesting_part_vertex(c, 0, k, &x, &y, &tag);
-      get_nesting_part_vertex_arc(c, 0, k, &is_arc, &ax, &ay, &direction, &edge_tag);
-      p->vertices[static_cast<std::size_t>(k)].set(tag, x, y);
-      t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
-      e.is_arc = is_arc;
-      e.direction = direction;
-      e.center = {ax, ay};
-    }
-    finish_polygon(*p, precision);
-    given.main_shape.polygon = std::move(p);
-  }
+  read_contour(s.pieces[0].main_shape, type == 1, cx, cy, radius, vertices, precision,
+               [&](std::int32_t k, t_contour_vertex& v) {
+                 std::int64_t edge_tag = 0;
+                 get_nesting_part_vertex(c, 0, k, &v.x, &v.y, &v.tag);
+                 get_nesting_part_vertex_arc(c, 0, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
+               });
 
   std::int32_t is_circle = 0, prepared_vertices = 0;
   double px = 0, py = 0, pr = 0, min_x = 0, min_y = 0;
   std::int64_t prepared_id = id;
   get_nesting_part_prepared_shape(c, 0, &is_circle, &prepared_vertices, &px, &py, &pr, &min_x, &min_y, &prepared_id);
-  t_shaped_piece& prepared = s.pieces[1];
-  if (is_circle) {
-    auto circle = std::make_unique<t_circle>();
-    circle->set(px, py, pr);
-    circle->update_bounds();
-    prepared.main_shape.circle = std::move(circle);
-  } else {
-    auto p = std::make_unique<t_polygon>();
-    p->allocate(prepared_vertices);
-    for (std::int32_t k = 0; k < prepared_vertices; ++k) {
-      std::uint8_t is_arc = 0, direction = 0;
-      double x = 0, y = 0, ax = 0, ay = 0;
-      std::int64_t vertex_id = 0;
-      get_nesting_part_prepared_vertex(c, 0, k, &is_arc, &x, &y, &ax, &ay, &direction, &vertex_id);
-      p->vertices[static_cast<std::size_t>(k)].set(0, x, y);
-      t_polygon_edge& e = p->edges[static_cast<std::size_t>(k)];
-      e.is_arc = is_arc;
-      e.direction = direction;
-      e.center = {ax, ay};
-    }
-    finish_polygon(*p, precision);
-    prepared.main_shape.polygon = std::move(p);
-  }
+  // The prepared vertices' ids are not kept: their tags stay 0.
+  read_contour(s.pieces[1].main_shape, is_circle != 0, px, py, pr, prepared_vertices, precision,
+               [&](std::int32_t k, t_contour_vertex& v) {
+                 std::int64_t vertex_id = 0;
+                 get_nesting_part_prepared_vertex(c, 0, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction,
+                                                  &vertex_id);
+               });
 
   for (t_shaped_piece& piece : s.pieces) {
     piece.part_id = prepared_id;
