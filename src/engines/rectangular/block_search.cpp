@@ -713,19 +713,7 @@ void run_block_search(t_block_search& search, t_strategy_sheet& result, const st
   }
   search.stop.store(true);
 
-  result.per_part.assign(static_cast<std::size_t>(n), -1);
-  for (int p = 0; p < n; ++p)
-    result.per_part[static_cast<std::size_t>(p)] = search.best.placed[static_cast<std::size_t>(p)] == 0 ? 0 : -1;
-  result.pieces = search.best_layout.pieces;
-  result.wastes = search.best_layout.wastes;
-  result.cuts = search.best_layout.cuts;
-  result.covered_area = search.best.used_area;
-  result.area_max1 = search.best.area_max1;
-  result.area_max2 = search.best.area_max2;
-  result.area_max3 = search.best.area_max3;
-  result.waste_surface = search.best.waste_area;
-  result.last_x = search.best.used_length;
-  result.last_y = search.best.used_width;
+  take_best_candidate(result, search.best, search.best_layout, n, search.best.used_length, search.best.used_width);
 }
 
 void stop_block_search(t_block_search& search) { search.stop.store(true); }

@@ -60,6 +60,28 @@ struct t_strategy_sheet {
   std::vector<t_layout_piece> copy_pieces;
 };
 
+// Copies a search's best candidate and its layout into the strategy sheet.
+// The block and the staged searches share it; their candidates differ only in
+// what they call the used extents, so the caller passes those.
+template <class Candidate>
+void take_best_candidate(t_strategy_sheet& result, const Candidate& best, const t_block_layout& layout, int n,
+                         std::int32_t last_x, std::int32_t last_y)
+{
+  result.per_part.assign(static_cast<std::size_t>(n), -1);
+  for (int p = 0; p < n; ++p)
+    result.per_part[static_cast<std::size_t>(p)] = best.placed[static_cast<std::size_t>(p)] == 0 ? 0 : -1;
+  result.pieces = layout.pieces;
+  result.wastes = layout.wastes;
+  result.cuts = layout.cuts;
+  result.covered_area = best.used_area;
+  result.area_max1 = best.area_max1;
+  result.area_max2 = best.area_max2;
+  result.area_max3 = best.area_max3;
+  result.waste_surface = best.waste_area;
+  result.last_x = last_x;
+  result.last_y = last_y;
+}
+
 struct t_block_search {
   t_block_candidate best;
   t_block_layout best_layout;

@@ -742,19 +742,7 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
     without_improvement = improved ? 0 : without_improvement + 1;
   }
   search.stop.store(true);
-  result.per_part.assign(static_cast<std::size_t>(n), -1);
-  for (int i = 0; i < n; ++i)
-    result.per_part[static_cast<std::size_t>(i)] = search.best.placed[static_cast<std::size_t>(i)] == 0 ? 0 : -1;
-  result.pieces = search.best_layout.pieces;
-  result.cuts = search.best_layout.cuts;
-  result.wastes = search.best_layout.wastes;
-  result.covered_area = search.best.used_area;
-  result.waste_surface = search.best.waste_area;
-  result.area_max1 = search.best.area_max1;
-  result.area_max2 = search.best.area_max2;
-  result.area_max3 = search.best.area_max3;
-  result.last_x = search.best.x_extent;
-  result.last_y = search.best.y_extent;
+  take_best_candidate(result, search.best, search.best_layout, n, search.best.x_extent, search.best.y_extent);
 }
 
 void request_multi_stage_stop(t_multi_stage_search& search) { search.stop.store(true); }
