@@ -2,7 +2,8 @@
 //
 // Nests fixed instances through the engine's interface and prints per
 // instance and level: sheets used, utilisation of the used sheets, placed
-// parts, wall time, and for level 42 the speed-up of 4 threads over 1.
+// parts, wall time, and for level 42 the speed-up of 4 threads over 1 (from
+// the medians of repeated runs).
 // Instances: "generated" (100 mixed parts with holes and arcs on 400 x 300
 // sheets), "circles" (identical discs), Terashima bin-packing files
 // (terashima1/TA001 ...), and strip instances (albano, jakobs1, ...) nested
@@ -320,6 +321,25 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
   return f;
 }
 
+// Short runs are at the mercy of the scheduler: the speed-up compares the
+// median wall times of repeated runs (at least 5 each, more for runs under
+// 0.1 s), one thread and many taking turns.
+double measured_speedup(const t_bench_instance& inst, int level, int threads, double first_seconds)
+{
+  const int repeats = std::clamp(static_cast<int>(0.5 / std::max(first_seconds, 1e-4)), 5, 25);
+  std::vector<double> many, one;
+  for (int r = 0; r < repeats; ++r) {
+    one.push_back(nest(inst, level, 1).seconds);
+    many.push_back(nest(inst, level, threads).seconds);
+  }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double m = median(many);
+  return m > 0 ? median(one) / m : 0.0;
+}
+
 int run_bench(const std::vector<std::string>& args)
 {
   std::vector<int> levels = {1, 42, 100};
@@ -339,7 +359,7 @@ int run_bench(const std::vector<std::string>& args)
     }
   }
   if (names.empty())
-    names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0"};
+    names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0", "shirts", "swim"};
   int failures = 0;
   std::printf("%-22s %5s %6s %6s %8s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "unplaced",
               "sheets", "util%", "length", "wall s", "x4/x1");
@@ -369,9 +389,8 @@ int run_bench(const std::vector<std::string>& args)
       }
       std::string speedup = "-";
       if (level == 42 && threads > 1) {
-        const t_figures one = nest(inst, level, 1);
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.2f", f.seconds > 0 ? one.seconds / f.seconds : 0.0);
+        std::snprintf(buffer, sizeof buffer, "%.2f", measured_speedup(inst, level, threads, f.seconds));
         speedup = buffer;
       }
       std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8s\n", name.c_str(), level, inst.parts.size(),

@@ -43,7 +43,8 @@ void allocate_candidate(t_nesting_candidate& candidate, const t_nesting_part_arr
   candidate.order.resize(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i)
     candidate.order[static_cast<size_t>(i)] = i;
-  candidate.placements.resize(static_cast<size_t>(n));
+  // Room for placements is made by the evaluation, on the thread that runs
+  // it, so a population is allocated quickly.
   candidate.choices.resize(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i)
     candidate.choices[static_cast<size_t>(i)].assign(
@@ -55,23 +56,34 @@ bool candidates_equal(const t_nesting_candidate& a, const t_nesting_candidate& b
   return a.strategy == b.strategy && a.choices == b.choices;
 }
 
-void copy_candidate(t_nesting_candidate& destination, const t_nesting_candidate& source)
+void copy_candidate_decisions(t_nesting_candidate& destination, const t_nesting_candidate& source)
 {
   if (&destination == &source)
     return;
   destination.part_count = source.part_count;
   destination.order = source.order;
   destination.choices = source.choices;
+  destination.strategy = source.strategy;
+  destination.tolerance = source.tolerance;
+  destination.evaluated = 0;
+  destination.placed_count = 0;
+  destination.placed_area = 0;
+  destination.bounds.reset();
+}
+
+void copy_candidate(t_nesting_candidate& destination, const t_nesting_candidate& source)
+{
+  if (&destination == &source)
+    return;
+  copy_candidate_decisions(destination, source);
   if (destination.placements.size() < source.placements.size())
     destination.placements.resize(source.placements.size());
   for (int32_t i = 0; i < source.placed_count; ++i)
     copy_position(destination.placements[static_cast<size_t>(i)], source.placements[static_cast<size_t>(i)]);
-  destination.strategy = source.strategy;
   destination.evaluated = source.evaluated;
   destination.placed_count = source.placed_count;
   destination.placed_area = source.placed_area;
   destination.bounds = source.bounds;
-  destination.tolerance = source.tolerance;
 }
 
 int compare_candidates(const t_nesting_candidate& a, const t_nesting_candidate& b)

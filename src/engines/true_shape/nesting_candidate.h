@@ -40,6 +40,10 @@ bool candidates_equal(const t_nesting_candidate& a, const t_nesting_candidate& b
 // Copies decisions and evaluation results (positions only, no shapes).
 void copy_candidate(t_nesting_candidate& destination, const t_nesting_candidate& source);
 
+// Copies the decisions only; the destination is left unevaluated, ready to be
+// mutated and evaluated.
+void copy_candidate_decisions(t_nesting_candidate& destination, const t_nesting_candidate& source);
+
 // 1 when a is better, -1 when b is, 0 otherwise: evaluated beats unevaluated,
 // then more placed area, then the lower layout top, then the lower layout right.
 int compare_candidates(const t_nesting_candidate& a, const t_nesting_candidate& b);

@@ -43,6 +43,13 @@ bool same_pass_entries(const std::vector<uint8_t>& a, const std::vector<uint8_t>
   return true;
 }
 
+void make_room_for_placements(t_nesting_candidate& c)
+{
+  const auto n = static_cast<size_t>(std::max<int32_t>(c.part_count, 0));
+  if (c.placements.size() < n)
+    c.placements.resize(n);
+}
+
 }  // namespace
 
 void place_candidate_on_sheet(t_nesting_candidate& c, const t_sheet_search& s, t_evaluation_workspace& w)
@@ -54,6 +61,7 @@ void place_candidate_on_sheet(t_nesting_candidate& c, const t_sheet_search& s, t
   c.placed_count = 0;
   c.placed_area = 0;
   c.bounds.reset();
+  make_room_for_placements(c);
   const int32_t sheet_grid = s.sheet->index_grid;
   if (sheet_grid >= 0 && sheet_grid < static_cast<int32_t>(s.sheet_grids->size()))
     w.working = (*s.sheet_grids)[static_cast<size_t>(sheet_grid)];
@@ -158,6 +166,7 @@ void pack_identical_circles(t_nesting_candidate& c, const t_sheet_search& s, int
   c.placed_area = 0;
   c.bounds.reset();
   c.evaluated = 1;
+  make_room_for_placements(c);
   if (list.empty() || p.cutter_type > 1)
     return;
   const t_nesting_part& first = parts.records[static_cast<size_t>(list[0])];

@@ -339,8 +339,10 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       callbacks.progress();
   };
   t_search_threads threads;
-  threads.count = std::max<int64_t>(p.num_threads, 1);
+  // More workers than population members would only sleep.
+  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size(p.optimization_level));
   threads.start = callbacks.start_thread;
+  t_search_pool pool(threads);
 
   int32_t k = 0;
   while (static_cast<int32_t>(results.sheets.size()) < sheet_count && k < sheet_count &&
@@ -377,7 +379,7 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       t_nesting_candidate second;
       allocate_candidate(second, engine.parts, list, p.precision);
       int32_t generations = 0;
-      search_layout(generations, second, search, random, threads, report);
+      search_layout(generations, second, search, random, pool, report);
       if (compare_candidates(second, best) == 1)
         copy_candidate(best, second);
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 
@@ -27,66 +28,128 @@ int32_t generation_limit(int32_t optimization_level)
   return std::max(optimization_level, 1) / 100 + 1;
 }
 
-void evaluate_candidates(std::vector<t_nesting_candidate>& candidates, size_t count, const t_sheet_search& search,
-                         std::vector<t_evaluation_workspace>& workspaces, const t_search_threads& threads,
-                         const t_search_report& report)
+t_search_pool::t_search_pool(const t_search_threads& threads)
 {
-  count = std::min(count, candidates.size());
-  if (count == 0)
-    return;
   const auto wanted = static_cast<size_t>(std::max<int64_t>(threads.count, 1));
-  const size_t workers = std::min(wanted, count);
-  if (workspaces.size() < workers)
-    workspaces.resize(workers);
-
-  std::atomic<size_t> next{0};
-  const auto work = [&](t_evaluation_workspace& w) {
-    for (;;) {
-      const size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= count || search.signals.stopped())
-        return;
-      place_candidate_on_sheet(candidates[i], search, w);
-      search.signals.step();
-    }
-  };
-
-  std::mutex mutex;
-  std::condition_variable finished_cv;
-  size_t finished = 0;
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (size_t t = 0; t < workers; ++t) {
+  // Sized once: a started worker holds a reference into it. The calling
+  // thread is one of the evaluating threads and uses the slot after the
+  // started workers.
+  workspaces_.resize(wanted);
+  workers_.reserve(wanted - 1);
+  for (size_t t = 1; t < wanted; ++t) {
+    const size_t index = workers_.size();
     std::thread th;
-    t_evaluation_workspace* w = &workspaces[t];
-    auto body = [&, w] {
-      work(*w);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++finished;
-      }
-      finished_cv.notify_one();
-    };
+    auto body = [this, index] { worker_loop(index); };
     const bool started = threads.start ? threads.start(th, body) : start_search_thread(th, body);
-    if (started)
-      pool.push_back(std::move(th));
+    if (started && th.joinable())
+      workers_.push_back(std::move(th));
   }
-  if (pool.empty()) {
-    // No worker could be started: the calling thread does the work.
-    work(workspaces[0]);
-  } else {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (finished < pool.size()) {
-      finished_cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished == pool.size(); });
+}
+
+t_search_pool::~t_search_pool()
+{
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quitting_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& th : workers_)
+    th.join();
+}
+
+void t_search_pool::worker_loop(size_t index)
+{
+  uint64_t seen = 0;
+  for (;;) {
+    // The calling thread needs only moments between rounds: watch for the
+    // next round briefly before going to sleep, since waking a sleeping
+    // thread costs more than a short round.
+    const auto spin_until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+    for (int spins = 0; round_.load(std::memory_order_acquire) == seen && !quitting_.load(); ++spins)
+      if (spins % 64 == 63 && std::chrono::steady_clock::now() > spin_until)
+        break;
+    const std::function<void(t_evaluation_workspace&, bool)>* task = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return quitting_.load() || round_.load() != seen; });
+      if (quitting_.load())
+        return;
+      seen = round_.load();
+      task = task_;
+    }
+    (*task)(workspaces_[index], false);
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == workers_.size()) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.notify_one();
+    }
+  }
+}
+
+void t_search_pool::run_round(const std::function<void(t_evaluation_workspace&, bool)>& task,
+                              const t_search_report& report)
+{
+  if (!workers_.empty()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      task_ = &task;
+      finished_.store(0);
+      round_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_all();
+  }
+  // The workers hold references to the task and what it reads: they must be
+  // done before anything thrown here leaves.
+  std::exception_ptr failure;
+  try {
+    task(workspaces_[workers_.size()], true);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!workers_.empty()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (finished_.load() < workers_.size()) {
+      done_.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished_.load() == workers_.size(); });
       lock.unlock();
       if (report)
         report();
       lock.lock();
     }
+    task_ = nullptr;
   }
-  for (std::thread& th : pool)
-    th.join();
+  if (failure)
+    std::rethrow_exception(failure);
   if (report)
     report();
+}
+
+void evaluate_candidates(std::vector<t_nesting_candidate>& candidates, size_t count, const t_sheet_search& search,
+                         t_search_pool& pool, const t_search_report& report)
+{
+  count = std::min(count, candidates.size());
+  if (count == 0)
+    return;
+  // Smallest-box candidates cost several times a first-fit one: handing them
+  // out first keeps the threads from waiting on one long evaluation at the end.
+  std::vector<size_t> queue;
+  queue.reserve(count);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < count; ++i)
+      if ((candidates[i].strategy == 1) == (pass == 0))
+        queue.push_back(i);
+  std::atomic<size_t> next{0};
+  const std::function<void(t_evaluation_workspace&, bool)> work = [&](t_evaluation_workspace& w, bool on_caller) {
+    for (;;) {
+      const size_t k = next.fetch_add(1, std::memory_order_relaxed);
+      if (k >= count || search.signals.stopped())
+        return;
+      place_candidate_on_sheet(candidates[queue[k]], search, w);
+      search.signals.step();
+      // Progress goes out from the calling thread only (the report throttles).
+      if (on_caller && report)
+        report();
+    }
+  };
+  pool.run_round(work, report);
 }
 
 namespace {
@@ -103,7 +166,7 @@ size_t best_of(const std::vector<t_nesting_candidate>& candidates, size_t count)
 }  // namespace
 
 void evolve_population(t_nesting_candidate& result, const t_sheet_search& search, t_nesting_random& random,
-                       const t_search_threads& threads, const t_search_report& report)
+                       t_search_pool& pool, const t_search_report& report)
 {
   const t_nesting_parameters& p = *search.parameters;
   const auto members = static_cast<size_t>(population_size(p.optimization_level));
@@ -114,8 +177,7 @@ void evolve_population(t_nesting_candidate& result, const t_sheet_search& search
     allocate_candidate(children[i], *search.parts, *search.part_list, p.precision);
     init_candidate_variant(parents[i], *search.parts, static_cast<int>(i), *search.part_list, random);
   }
-  std::vector<t_evaluation_workspace> workspaces;
-  evaluate_candidates(parents, members, search, workspaces, threads, report);
+  evaluate_candidates(parents, members, search, pool, report);
   copy_candidate(result, parents[best_of(parents, members)]);
 
   int32_t without_improvement = 0;
@@ -125,13 +187,15 @@ void evolve_population(t_nesting_candidate& result, const t_sheet_search& search
     if (search.signals.stopped())
       break;
     for (size_t j = 0; j < members; ++j) {
-      copy_candidate(children[j], parents[j]);
+      copy_candidate_decisions(children[j], parents[j]);
       mutate_candidate(children[j], random);
     }
-    evaluate_candidates(children, members, search, workspaces, threads, report);
+    evaluate_candidates(children, members, search, pool, report);
+    // A child's old contents are overwritten before it is evaluated again,
+    // so a better child simply changes places with its parent.
     for (size_t j = 0; j < members; ++j)
       if (compare_candidates(children[j], parents[j]) == 1)
-        copy_candidate(parents[j], children[j]);
+        std::swap(parents[j], children[j]);
     const size_t best = best_of(parents, members);
     if (compare_candidates(parents[best], result) == 1) {
       copy_candidate(result, parents[best]);
@@ -143,15 +207,15 @@ void evolve_population(t_nesting_candidate& result, const t_sheet_search& search
 }
 
 void search_layout(int32_t& generations, t_nesting_candidate& result, const t_sheet_search& search,
-                   t_nesting_random& random, const t_search_threads& threads, const t_search_report& report)
+                   t_nesting_random& random, t_search_pool& pool, const t_search_report& report)
 {
   const t_nesting_parameters& p = *search.parameters;
   generations = generation_limit(p.optimization_level);
-  evolve_population(result, search, random, threads, report);
+  evolve_population(result, search, random, pool, report);
   if (!search.signals.stopped() && p.optimization_level > 42) {
     t_nesting_candidate second;
     allocate_candidate(second, *search.parts, *search.part_list, p.precision);
-    evolve_population(second, search, random, threads, report);
+    evolve_population(second, search, random, pool, report);
     if (compare_candidates(second, result) == 1)
       copy_candidate(result, second);
   }

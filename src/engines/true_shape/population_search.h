@@ -4,36 +4,72 @@
 // generation by generation by one mutation per member, each member replaced
 // by its mutated copy when the copy is better.
 //
-// Evaluations run on worker threads. Workers share only what nobody writes
-// during the search; each owns its workspace and writes only the candidates
-// it takes. Which worker evaluates which candidate does not matter (an
+// Evaluations run on worker threads, started once per run and reused by every
+// generation of every sheet. Workers share only what nobody writes during the
+// search; each owns its workspace and writes only the candidates it takes. Which worker evaluates which candidate does not matter (an
 // evaluation depends on its candidate alone), so the layout found is the
 // same for any number of threads. The generator is used only on the calling
 // thread, between evaluation passes.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engines/true_shape/nesting_evaluation.h"
 
 struct t_search_threads {
-  int64_t count = 1;  // worker threads; values below 1 count as 1
-  // Starts a worker; false when the system could not start it. The work of a
-  // worker that did not start is done by the others, or by the calling thread.
+  int64_t count = 1;  // evaluating threads, the calling thread included; values below 1 count as 1
+  // Starts a worker; false when the system could not start it. The calling
+  // thread evaluates too, so the work of a worker that did not start is done
+  // by the others.
   std::function<bool(std::thread&, std::function<void()>)> start;
 };
 
 bool start_search_thread(std::thread& thread, std::function<void()> body);
 
-// Called on the calling thread only: while it waits for the workers (about
-// every 50 ms) and between generations. Progress is reported from here, never
+// Called on the calling thread only: between its own evaluations, while it
+// waits for the workers (about every 50 ms) and between generations. Progress is reported from here, never
 // from the workers.
 using t_search_report = std::function<void()>;
 
-// Evaluates candidates[0 .. count) on up to threads.count workers.
+// The evaluating threads of one run: the calling thread and up to count - 1
+// workers. Workers wait between rounds; a round hands every evaluating thread
+// the same task, which takes work items until none are left.
+class t_search_pool {
+ public:
+  explicit t_search_pool(const t_search_threads& threads);
+  ~t_search_pool();
+  t_search_pool(const t_search_pool&) = delete;
+  t_search_pool& operator=(const t_search_pool&) = delete;
+
+  // Workers that could be started besides the calling thread.
+  size_t worker_count() const { return workers_.size(); }
+
+  // Runs task on every worker and on the calling thread (its second argument
+  // tells which), each with its own workspace, and returns when all are done,
+  // calling report while it waits.
+  void run_round(const std::function<void(t_evaluation_workspace&, bool)>& task, const t_search_report& report);
+
+ private:
+  void worker_loop(size_t index);
+
+  std::vector<std::thread> workers_;
+  std::vector<t_evaluation_workspace> workspaces_;  // one per evaluating thread; sized before any starts
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(t_evaluation_workspace&, bool)>* task_ = nullptr;
+  std::atomic<uint64_t> round_{0};
+  std::atomic<size_t> finished_{0};
+  std::atomic<bool> quitting_{false};
+};
+
+// Evaluates candidates[0 .. count) on the pool's workers.
 void evaluate_candidates(std::vector<t_nesting_candidate>& candidates, size_t count, const t_sheet_search& search,
-                         std::vector<t_evaluation_workspace>& workspaces, const t_search_threads& threads,
-                         const t_search_report& report);
+                         t_search_pool& pool, const t_search_report& report);
 
 // Population size and generation limit for an optimisation level.
 int32_t population_size(int32_t optimization_level);
@@ -42,9 +78,9 @@ int32_t generation_limit(int32_t optimization_level);
 // One complete population search; the best candidate goes into result, which
 // must be allocated for the search's part list.
 void evolve_population(t_nesting_candidate& result, const t_sheet_search& search, t_nesting_random& random,
-                       const t_search_threads& threads, const t_search_report& report);
+                       t_search_pool& pool, const t_search_report& report);
 
 // The search of one sheet: a second complete search above level 42, keeping
 // the better. Writes the generation limit used.
 void search_layout(int32_t& generations, t_nesting_candidate& result, const t_sheet_search& search,
-                   t_nesting_random& random, const t_search_threads& threads, const t_search_report& report);
+                   t_nesting_random& random, t_search_pool& pool, const t_search_report& report);

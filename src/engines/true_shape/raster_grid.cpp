@@ -173,13 +173,20 @@ void unite_spans(std::vector<t_span>& spans, std::span<const t_span> other, int3
 {
   if (other.empty())
     return;
-  size_t old_size = spans.size();
-  spans.reserve(old_size + other.size());
-  for (const t_span& s : other)
-    spans.push_back({s.start + shift, s.end + shift});
-  // Both halves are sorted: merge them in place, then join overlaps.
-  std::inplace_merge(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(old_size), spans.end(),
-                     [](const t_span& a, const t_span& b) { return a.start < b.start; });
+  // Both lists are sorted: merge from the back into the grown list (no
+  // scratch memory, this runs for every painted row), then join overlaps.
+  const size_t old_size = spans.size();
+  spans.resize(old_size + other.size());
+  size_t a = old_size, j = other.size(), k = spans.size();
+  while (j > 0) {
+    const t_span moved{other[j - 1].start + shift, other[j - 1].end + shift};
+    if (a > 0 && spans[a - 1].start > moved.start) {
+      spans[--k] = spans[--a];
+    } else {
+      spans[--k] = moved;
+      --j;
+    }
+  }
   size_t out = 0;
   for (size_t i = 1; i < spans.size(); ++i) {
     if (spans[i].start <= spans[out].end)

@@ -139,3 +139,45 @@ TEST(NestingCandidate, QuarterTurnSeriesFromTheLeastHeight)
 }
 
 }  // namespace
+
+// A full copy carries the evaluation and the placed positions, also into a
+// candidate that has never been evaluated (and so has no room yet); a copy of
+// the decisions alone is left unevaluated, whatever the destination held.
+TEST(NestingCandidate, CopiesWithAndWithoutTheEvaluation)
+{
+  t_nesting_part_array parts;
+  for (int i = 0; i < 3; ++i)
+    parts.records.push_back(turned_box(10, 5));
+  parts.identity_group.assign(3, 0);
+  const std::vector<int32_t> list = {0, 1, 2};
+  t_nesting_candidate source = evaluated(150, 5, 30, 2);
+  allocate_candidate(source, parts, list, 1e-6);
+  source.evaluated = 1;
+  source.placed_count = 2;
+  source.placed_area = 100;
+  source.strategy = 1;
+  source.order = {2, 0, 1};
+  source.choices[1][3] = 1;
+  source.placements.resize(3);
+  source.placements[1].x = 12.5;
+  source.placements[1].rotation_index = 3;
+
+  t_nesting_candidate full;
+  allocate_candidate(full, parts, list, 1e-6);
+  copy_candidate(full, source);
+  EXPECT_EQ(compare_candidates(full, source), 0);
+  EXPECT_EQ(full.placed_count, 2);
+  ASSERT_GE(full.placements.size(), 2u);
+  EXPECT_EQ(full.placements[1].x, 12.5);
+  EXPECT_EQ(full.placements[1].rotation_index, 3);
+  EXPECT_TRUE(candidates_equal(full, source));
+
+  t_nesting_candidate decisions = evaluated(999, 1, 1, 3);
+  copy_candidate_decisions(decisions, source);
+  EXPECT_TRUE(candidates_equal(decisions, source));
+  EXPECT_EQ(decisions.order, source.order);
+  EXPECT_EQ(decisions.evaluated, 0);
+  EXPECT_EQ(decisions.placed_count, 0);
+  EXPECT_EQ(decisions.placed_area, 0);
+  EXPECT_EQ(compare_candidates(source, decisions), 1);
+}
