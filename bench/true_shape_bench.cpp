@@ -10,6 +10,7 @@
 // on one long sheet, where the used length is printed too. Every layout is
 // checked; a layout the checker rejects prints no figures and fails the run.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "checks/true_shape_checker.h"
@@ -340,6 +342,44 @@ double measured_speedup(const t_bench_instance& inst, int level, int threads, do
   return m > 0 ? median(one) / m : 0.0;
 }
 
+// What this machine gives at best: the speed-up of a loop that needs no
+// memory and no coordination, split over the same number of threads and
+// timed the same way, for about 10 ms and 100 ms of work.
+double reference_speedup(int threads, double seconds_of_work)
+{
+  auto spin = [](uint64_t rounds) {
+    uint64_t x = 88172645463325252ull;
+    for (uint64_t i = 0; i < rounds; ++i) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+    }
+    return x;
+  };
+  std::atomic<uint64_t> sink{0};
+  auto timed = [&](int n, uint64_t rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> pool;
+    for (int t = 1; t < n; ++t)
+      pool.emplace_back([&, n, rounds] { sink += spin(rounds / static_cast<uint64_t>(n)); });
+    sink += spin(rounds / static_cast<uint64_t>(n));
+    for (std::thread& t : pool)
+      t.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  uint64_t rounds = 1u << 20;
+  while (timed(1, rounds) < seconds_of_work)
+    rounds *= 2;
+  std::vector<double> one, many;
+  for (int r = 0; r < 7; ++r) {
+    one.push_back(timed(1, rounds));
+    many.push_back(timed(threads, rounds));
+  }
+  std::sort(one.begin(), one.end());
+  std::sort(many.begin(), many.end());
+  return many[3] > 0 ? one[3] / many[3] : 0.0;
+}
+
 int run_bench(const std::vector<std::string>& args)
 {
   std::vector<int> levels = {1, 42, 100};
@@ -361,6 +401,10 @@ int run_bench(const std::vector<std::string>& args)
   if (names.empty())
     names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0", "shirts", "swim"};
   int failures = 0;
+  if (threads > 1 && std::find(levels.begin(), levels.end(), 42) != levels.end())
+    std::printf("reference: a loop without memory or coordination runs %.2fx (10 ms) and %.2fx (100 ms) faster on %d "
+                "threads than on 1 on this machine\n",
+                reference_speedup(threads, 0.01), reference_speedup(threads, 0.1), threads);
   std::printf("%-22s %5s %6s %6s %8s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "unplaced",
               "sheets", "util%", "length", "wall s", "x4/x1");
   for (const std::string& name : names) {
