@@ -342,7 +342,8 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
   // More workers than population members would only sleep.
   threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size(p.optimization_level));
   threads.start = callbacks.start_thread;
-  t_search_pool pool(threads);
+  t_search_pool_lease lease(threads);
+  t_search_pool& pool = lease.pool();
 
   int32_t k = 0;
   while (static_cast<int32_t>(results.sheets.size()) < sheet_count && k < sheet_count &&

@@ -57,6 +57,52 @@ t_search_pool::~t_search_pool()
     th.join();
 }
 
+namespace {
+
+// At most one idle pool is kept: one run at a time is the usual case, and a
+// second pool would only hold sleeping threads and memory.
+struct t_idle_pools {
+  std::mutex mutex;
+  std::unique_ptr<t_search_pool> idle;
+};
+
+t_idle_pools& idle_pools()
+{
+  static t_idle_pools pools;
+  return pools;
+}
+
+}  // namespace
+
+t_search_pool_lease::t_search_pool_lease(const t_search_threads& threads)
+{
+  const auto wanted = static_cast<size_t>(std::max<int64_t>(threads.count, 1));
+  // A pool of one thread starts nothing, so there is nothing to keep.
+  reusable_ = !threads.start && wanted > 1;
+  if (reusable_) {
+    t_idle_pools& pools = idle_pools();
+    std::lock_guard<std::mutex> lock(pools.mutex);
+    if (pools.idle && pools.idle->thread_count() == wanted)
+      pool_ = std::move(pools.idle);
+  }
+  if (!pool_)
+    pool_ = std::make_unique<t_search_pool>(threads);
+}
+
+t_search_pool_lease::~t_search_pool_lease()
+{
+  if (!reusable_ || pool_->worker_count() + 1 != pool_->thread_count())
+    return;
+  std::unique_ptr<t_search_pool> replaced;
+  {
+    t_idle_pools& pools = idle_pools();
+    std::lock_guard<std::mutex> lock(pools.mutex);
+    replaced = std::move(pools.idle);
+    pools.idle = std::move(pool_);
+  }
+  // A replaced pool's threads are joined here, outside the lock.
+}
+
 void t_search_pool::worker_loop(size_t index)
 {
   uint64_t seen = 0;

@@ -4,16 +4,19 @@
 // generation by generation by one mutation per member, each member replaced
 // by its mutated copy when the copy is better.
 //
-// Evaluations run on worker threads, started once per run and reused by every
-// generation of every sheet. Workers share only what nobody writes during the
-// search; each owns its workspace and writes only the candidates it takes. Which worker evaluates which candidate does not matter (an
-// evaluation depends on its candidate alone), so the layout found is the
-// same for any number of threads. The generator is used only on the calling
-// thread, between evaluation passes.
+// Evaluations run on worker threads, reused by every generation of every sheet
+// and kept idle between runs, since starting threads costs more than a short
+// run's search. Workers share only what nobody writes during the search; each
+// owns its workspace and writes only the candidates it takes. Which worker
+// evaluates which candidate does not matter (an evaluation depends on its
+// candidate alone), so the layout found is the same for any number of
+// threads. The generator is used only on the calling thread, between
+// evaluation passes.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,8 +34,8 @@ struct t_search_threads {
 bool start_search_thread(std::thread& thread, std::function<void()> body);
 
 // Called on the calling thread only: between its own evaluations, while it
-// waits for the workers (about every 50 ms) and between generations. Progress is reported from here, never
-// from the workers.
+// waits for the workers (about every 50 ms) and between generations. Progress
+// is reported from here, never from the workers.
 using t_search_report = std::function<void()>;
 
 // The evaluating threads of one run: the calling thread and up to count - 1
@@ -47,6 +50,8 @@ class t_search_pool {
 
   // Workers that could be started besides the calling thread.
   size_t worker_count() const { return workers_.size(); }
+  // Evaluating threads asked for, the calling thread included.
+  size_t thread_count() const { return workspaces_.size(); }
 
   // Runs task on every worker and on the calling thread (its second argument
   // tells which), each with its own workspace, and returns when all are done,
@@ -65,6 +70,24 @@ class t_search_pool {
   std::atomic<uint64_t> round_{0};
   std::atomic<size_t> finished_{0};
   std::atomic<bool> quitting_{false};
+};
+
+// The pool a run uses, for as long as the lease lives. Pools started the
+// standard way are taken from those earlier runs left idle when one of the
+// same size is there, and left idle for later runs when every worker
+// started; a pool started by a caller's own start function is the run's alone.
+// Runs at the same time each get their own pool.
+class t_search_pool_lease {
+ public:
+  explicit t_search_pool_lease(const t_search_threads& threads);
+  ~t_search_pool_lease();
+  t_search_pool_lease(const t_search_pool_lease&) = delete;
+  t_search_pool_lease& operator=(const t_search_pool_lease&) = delete;
+  t_search_pool& pool() { return *pool_; }
+
+ private:
+  std::unique_ptr<t_search_pool> pool_;
+  bool reusable_ = false;
 };
 
 // Evaluates candidates[0 .. count) on the pool's workers.

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "nesting_job.h"
 
@@ -124,6 +126,38 @@ TEST(NestingRun, SameLayoutWhateverTheThreads)
   EXPECT_EQ(layout_of(one), layout_of(some));
   EXPECT_EQ(one.placed, static_cast<int32_t>(job.parts.size()));
   EXPECT_EQ(check(four, job.sheets, s), "");
+}
+
+// Threads are kept idle between runs and handed to the next run that asks for
+// as many; runs at the same time each get their own. Runs one after the other
+// and side by side, with thread counts that take a kept pool, replace it or
+// need none, all give the one-thread layout.
+TEST(NestingRun, KeptThreadsServeLaterAndSimultaneousRuns)
+{
+  const t_mixed job;
+  t_job_settings s;
+  s.level = 20;
+  s.seed = 11;
+  s.cutter = 0.5;
+  s.threads = 1;
+  const auto expected = layout_of(run(job.parts, job.sheets, s));
+  for (int64_t threads : {4, 4, 3, 4, 1, 4}) {
+    s.threads = threads;
+    EXPECT_EQ(layout_of(run(job.parts, job.sheets, s)), expected) << threads << " threads";
+  }
+  s.threads = 4;
+  std::vector<t_outcome> outcomes(4);
+  std::vector<std::thread> runs;
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    runs.emplace_back([&, i] {
+      t_job_settings own = s;
+      own.threads = i % 2 == 0 ? 4 : 2;
+      outcomes[i] = run(job.parts, job.sheets, own);
+    });
+  for (std::thread& t : runs)
+    t.join();
+  for (const t_outcome& out : outcomes)
+    EXPECT_EQ(layout_of(out), expected);
 }
 
 // Five circles of radius 10 on 50 x 100: staggered rows reach 54.64 high,
