@@ -141,6 +141,28 @@ struct t_row_crossing {
   double x;
 };
 
+// Sorts records by row, then by `less` within a row: rows are spread by
+// counting (a tall sheet has thousands of rows and few records in each), then
+// each row's few records are sorted.
+template <typename t_record, typename t_less>
+void sort_by_row(std::vector<t_record>& records, int32_t num_rows, t_less less)
+{
+  std::vector<size_t> start(static_cast<size_t>(num_rows) + 1, 0);
+  for (const t_record& r : records)
+    ++start[static_cast<size_t>(r.row) + 1];
+  for (size_t k = 1; k < start.size(); ++k)
+    start[k] += start[k - 1];
+  std::vector<t_record> sorted(records.size());
+  std::vector<size_t> next(start.begin(), start.end() - 1);
+  for (const t_record& r : records)
+    sorted[next[static_cast<size_t>(r.row)]++] = r;
+  for (size_t k = 0; k + 1 < start.size(); ++k)
+    if (start[k + 1] - start[k] > 1)
+      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                sorted.begin() + static_cast<std::ptrdiff_t>(start[k + 1]), less);
+  records.swap(sorted);
+}
+
 bool to_columns(double low, double high, double scale, t_span& out)
 {
   double start = std::floor(low * scale + column_snap);
@@ -329,9 +351,7 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   // Inside the contours along each middle line (even-odd over the outer
   // contour and the holes): a vertical stretch of band that meets no contour
   // lies wholly inside or wholly outside, so the middle line decides it.
-  std::sort(crossings.begin(), crossings.end(), [](const t_row_crossing& a, const t_row_crossing& b) {
-    return a.row != b.row ? a.row < b.row : a.x < b.x;
-  });
+  sort_by_row(crossings, num_rows, [](const t_row_crossing& a, const t_row_crossing& b) { return a.x < b.x; });
   size_t c = 0;
   for (int32_t r = 0; r < num_rows; ++r) {
     size_t begin = c;
@@ -362,9 +382,7 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
     }
   }
 
-  std::sort(intervals.begin(), intervals.end(), [](const t_row_interval& a, const t_row_interval& b) {
-    return a.row != b.row ? a.row < b.row : a.low < b.low;
-  });
+  sort_by_row(intervals, num_rows, [](const t_row_interval& a, const t_row_interval& b) { return a.low < b.low; });
   grid.num_rows = num_rows;
   grid.row_begin.assign(static_cast<size_t>(num_rows) + 1, 0);
   grid.spans.reserve(intervals.size());
