@@ -143,17 +143,18 @@ struct t_row_crossing {
 
 // Sorts records by row, then by `less` within a row: rows are spread by
 // counting (a tall sheet has thousands of rows and few records in each), then
-// each row's few records are sorted.
+// each row's few records are sorted. `sorted`, `start` and `next` are scratch.
 template <typename t_record, typename t_less>
-void sort_by_row(std::vector<t_record>& records, int32_t num_rows, t_less less)
+void sort_by_row(std::vector<t_record>& records, std::vector<t_record>& sorted, std::vector<size_t>& start,
+                 std::vector<size_t>& next, int32_t num_rows, t_less less)
 {
-  std::vector<size_t> start(static_cast<size_t>(num_rows) + 1, 0);
+  start.assign(static_cast<size_t>(num_rows) + 1, 0);
   for (const t_record& r : records)
     ++start[static_cast<size_t>(r.row) + 1];
   for (size_t k = 1; k < start.size(); ++k)
     start[k] += start[k - 1];
-  std::vector<t_record> sorted(records.size());
-  std::vector<size_t> next(start.begin(), start.end() - 1);
+  sorted.resize(records.size());
+  next.assign(start.begin(), start.end() - 1);
   for (const t_record& r : records)
     sorted[next[static_cast<size_t>(r.row)]++] = r;
   for (size_t k = 0; k + 1 < start.size(); ++k)
@@ -162,6 +163,59 @@ void sort_by_row(std::vector<t_record>& records, int32_t num_rows, t_less less)
                 sorted.begin() + static_cast<std::ptrdiff_t>(start[k + 1]), less);
   records.swap(sorted);
 }
+
+// Lists a rasterisation works in, kept per thread between calls: a tall sheet
+// needs lists of hundreds of kilobytes, and fresh memory costs a page fault
+// per page. Lists grown beyond a few megabytes are given back after the call.
+struct t_raster_scratch {
+  std::vector<t_piece> pieces;
+  std::vector<t_row_interval> intervals, sorted_intervals;
+  std::vector<t_row_crossing> crossings, sorted_crossings;
+  std::vector<size_t> start, next;
+
+  void clear()
+  {
+    pieces.clear();
+    intervals.clear();
+    crossings.clear();
+  }
+  template <typename t_value>
+  static void give_back_if_large(std::vector<t_value>& v)
+  {
+    constexpr size_t keep_bytes = size_t{4} << 20;
+    if (v.capacity() * sizeof(t_value) > keep_bytes)
+      std::vector<t_value>().swap(v);
+  }
+  void give_back_large()
+  {
+    give_back_if_large(pieces);
+    give_back_if_large(intervals);
+    give_back_if_large(sorted_intervals);
+    give_back_if_large(crossings);
+    give_back_if_large(sorted_crossings);
+    give_back_if_large(start);
+    give_back_if_large(next);
+  }
+};
+
+// The calling thread's scratch lists, emptied for one rasterisation and
+// trimmed when it ends, whichever way it ends.
+class t_scratch_use {
+ public:
+  t_scratch_use() : scratch_(own()) { scratch_.clear(); }
+  ~t_scratch_use() { scratch_.give_back_large(); }
+  t_scratch_use(const t_scratch_use&) = delete;
+  t_scratch_use& operator=(const t_scratch_use&) = delete;
+  t_raster_scratch& operator*() { return scratch_; }
+
+ private:
+  static t_raster_scratch& own()
+  {
+    thread_local t_raster_scratch scratch;
+    return scratch;
+  }
+  t_raster_scratch& scratch_;
+};
 
 bool to_columns(double low, double high, double scale, t_span& out)
 {
@@ -268,7 +322,9 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   grid.scale = scale;
   grid.scaled_width = 0;
 
-  std::vector<t_piece> pieces;
+  t_scratch_use use;
+  t_raster_scratch& scratch = *use;
+  std::vector<t_piece>& pieces = scratch.pieces;
   collect_pieces(pieces, outer);
   const size_t outer_pieces = pieces.size();
   for (const t_raster_contour& hole : holes)
@@ -315,8 +371,8 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   // a row line therefore neither covers nor blocks the whole row next to it.
   const double band_margin = std::min(precision, step / 4.0);
 
-  std::vector<t_row_interval> intervals;
-  std::vector<t_row_crossing> crossings;
+  std::vector<t_row_interval>& intervals = scratch.intervals;
+  std::vector<t_row_crossing>& crossings = scratch.crossings;
   for (const t_piece& p : pieces) {
     // Rows whose band the piece reaches.
     double first = std::floor((p.y_low - min_y - step - precision) / step);
@@ -351,7 +407,8 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   // Inside the contours along each middle line (even-odd over the outer
   // contour and the holes): a vertical stretch of band that meets no contour
   // lies wholly inside or wholly outside, so the middle line decides it.
-  sort_by_row(crossings, num_rows, [](const t_row_crossing& a, const t_row_crossing& b) { return a.x < b.x; });
+  sort_by_row(crossings, scratch.sorted_crossings, scratch.start, scratch.next, num_rows,
+              [](const t_row_crossing& a, const t_row_crossing& b) { return a.x < b.x; });
   size_t c = 0;
   for (int32_t r = 0; r < num_rows; ++r) {
     size_t begin = c;
@@ -382,7 +439,8 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
     }
   }
 
-  sort_by_row(intervals, num_rows, [](const t_row_interval& a, const t_row_interval& b) { return a.low < b.low; });
+  sort_by_row(intervals, scratch.sorted_intervals, scratch.start, scratch.next, num_rows,
+              [](const t_row_interval& a, const t_row_interval& b) { return a.low < b.low; });
   grid.num_rows = num_rows;
   grid.row_begin.assign(static_cast<size_t>(num_rows) + 1, 0);
   grid.spans.reserve(intervals.size());
