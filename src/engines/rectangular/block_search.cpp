@@ -11,8 +11,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-bool turnable(const t_rect_part& part) { return part.allow_rotation != 0; }
-
 // Extents of a piece laid by its turn bit.
 void laid_size(const t_rect_part& part, std::uint8_t turn, i64& a, i64& b)
 {
@@ -568,15 +566,6 @@ void prepare_candidate(t_block_candidate& cand, std::int32_t length, std::int32_
   cand.turnable_run.assign(size, 1);
 }
 
-std::uint8_t aligned_turn(const t_rect_part& part, const t_rect_stock& sheet)
-{
-  if (!turnable(part))
-    return 0;
-  if (sheet.length >= sheet.width)
-    return part.length < part.width ? 1 : 0;
-  return part.length >= part.width ? 1 : 0;
-}
-
 void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type, const std::vector<t_rect_part>& parts,
                     const t_rect_stock& sheet, t_random_generator& generator)
 {
@@ -588,7 +577,7 @@ void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type,
     if (pair >= 5)
       cand.turn[static_cast<std::size_t>(p)] = turnable(part) ? static_cast<std::uint8_t>(random_bit(generator)) : 0;
     else
-      cand.turn[static_cast<std::size_t>(p)] = aligned_turn(part, sheet);
+      cand.turn[static_cast<std::size_t>(p)] = long_side_turn(part, sheet);
     cand.split[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(random_bit(generator));
   }
   for (int i = 0; i < n; ++i)

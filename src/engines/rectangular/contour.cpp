@@ -11,9 +11,6 @@ namespace {
 using i64 = std::int64_t;
 using t_contour = std::vector<t_contour_segment>;
 
-// "Not set" counts as may rotate, as everywhere else in the optimiser.
-bool turnable(const t_rect_part& part) { return part.allow_rotation != 0; }
-
 // Run rule: from segment j, gather segments until their lengths reach the
 // piece extent plus a kerf (the kerf may run off the far edge). Returns
 // false when no run fits; level gets the run's highest level.

@@ -12,8 +12,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-bool turnable(const t_rect_part& part) { return part.allow_rotation != 0; }
-
 // Only 1 lays the first stage along y; any other value is taken as 0, so
 // that no first direction leaves every sheet empty.
 int effective_direction(std::uint8_t first_direction) { return first_direction == 1 ? 1 : 0; }
@@ -606,15 +604,6 @@ void prepare(t_multi_stage_candidate& cand, const t_rect_stock& sheet, int n, st
   cand.placed.assign(size, 255);
   cand.same_run.assign(size, 1);
   cand.twin_run.assign(size, 1);
-}
-
-std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet)
-{
-  if (!turnable(part))
-    return 0;
-  if (sheet.length >= sheet.width)
-    return part.length < part.width ? 1 : 0;
-  return part.length >= part.width ? 1 : 0;
 }
 
 void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_type,

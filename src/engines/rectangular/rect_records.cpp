@@ -202,3 +202,12 @@ void print_layout_sheet(std::FILE* file, const t_layout_sheet& sheet)
   for (const auto& waste : sheet.wastes)
     print_layout_waste(file, waste);
 }
+
+std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet)
+{
+  if (!turnable(part))
+    return 0;
+  if (sheet.length >= sheet.width)
+    return part.length < part.width ? 1 : 0;
+  return part.length >= part.width ? 1 : 0;
+}

@@ -140,6 +140,11 @@ void copy_rect_part(t_rect_part& target, const t_rect_part& source);
 bool rect_parts_differ(const t_rect_part& a, const t_rect_part& b);
 bool rect_parts_equal(const t_rect_part& a, const t_rect_part& b);
 // Copies the parts with length and width exchanged and grain 1 <-> 2.
+// "Not set" counts as may rotate, as everywhere else in the optimiser.
+inline bool turnable(const t_rect_part& part) { return part.allow_rotation != 0; }
+// 1 when turning the part lays its longer side along the sheet's longer side;
+// 0 when it already lies so or may not turn.
+std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet);
 void transpose_rect_parts(const std::vector<t_rect_part>& source, std::vector<t_rect_part>& target);
 void make_rect_part_list(t_rect_part_list& list, std::int32_t n);
 void free_rect_part_list(t_rect_part_list& list);
