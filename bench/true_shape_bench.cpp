@@ -323,6 +323,12 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
   return f;
 }
 
+double median_of(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // Short runs are at the mercy of the scheduler: the speed-up compares the
 // median wall times of repeated runs (at least 5 each, more for runs under
 // 0.1 s), one thread and many taking turns.
@@ -334,12 +340,8 @@ double measured_speedup(const t_bench_instance& inst, int level, int threads, do
     one.push_back(nest(inst, level, 1).seconds);
     many.push_back(nest(inst, level, threads).seconds);
   }
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double m = median(many);
-  return m > 0 ? median(one) / m : 0.0;
+  const double m = median_of(many);
+  return m > 0 ? median_of(one) / m : 0.0;
 }
 
 // What this machine gives at best: the speed-up of a loop that needs no
@@ -375,9 +377,8 @@ double reference_speedup(int threads, double seconds_of_work)
     one.push_back(timed(1, rounds));
     many.push_back(timed(threads, rounds));
   }
-  std::sort(one.begin(), one.end());
-  std::sort(many.begin(), many.end());
-  return many[3] > 0 ? one[3] / many[3] : 0.0;
+  const double m = median_of(many);
+  return m > 0 ? median_of(one) / m : 0.0;
 }
 
 int run_bench(const std::vector<std::string>& args)
