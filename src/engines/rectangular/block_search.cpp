@@ -12,12 +12,6 @@ namespace {
 using i64 = std::int64_t;
 
 // Extents of a piece laid by its turn bit.
-void laid_size(const t_rect_part& part, std::uint8_t turn, i64& a, i64& b)
-{
-  a = turn != 0 ? part.width : part.length;
-  b = turn != 0 ? part.length : part.width;
-}
-
 struct t_split_choice {
   int bit = 0;
   double score = 0;
@@ -526,26 +520,7 @@ namespace {
 
 void compute_runs(t_block_candidate& cand, const std::vector<t_rect_part>& parts)
 {
-  const int n = cand.piece_count;
-  if (n <= 0)
-    return;
-  cand.same_run[static_cast<std::size_t>(n - 1)] = 1;
-  cand.turnable_run[static_cast<std::size_t>(n - 1)] = 1;
-  for (int i = n - 2; i >= 0; --i) {
-    const int p = cand.order[static_cast<std::size_t>(i)], r = cand.order[static_cast<std::size_t>(i + 1)];
-    const auto& pp = parts[static_cast<std::size_t>(p)];
-    const auto& rp = parts[static_cast<std::size_t>(r)];
-    i64 pa = 0, pb = 0, ra = 0, rb = 0;
-    laid_size(pp, cand.turn[static_cast<std::size_t>(p)], pa, pb);
-    laid_size(rp, cand.turn[static_cast<std::size_t>(r)], ra, rb);
-    const auto next_same = cand.same_run[static_cast<std::size_t>(i + 1)];
-    cand.same_run[static_cast<std::size_t>(i)] = (pa == ra && pb == rb) ? next_same + 1 : 1;
-    const bool both = turnable(pp) && turnable(rp) &&
-                      ((pp.length == rp.length && pp.width == rp.width) ||
-                       (pp.length == rp.width && pp.width == rp.length));
-    const auto next_turnable = cand.turnable_run[static_cast<std::size_t>(i + 1)];
-    cand.turnable_run[static_cast<std::size_t>(i)] = both ? next_turnable + 1 : 1;
-  }
+  compute_order_runs(cand.order, cand.turn, parts, cand.piece_count, cand.same_run, cand.turnable_run);
 }
 
 void prepare_candidate(t_block_candidate& cand, std::int32_t length, std::int32_t width, int n, std::int32_t capacity,

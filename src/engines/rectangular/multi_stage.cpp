@@ -16,12 +16,6 @@ using i64 = std::int64_t;
 // that no first direction leaves every sheet empty.
 int effective_direction(std::uint8_t first_direction) { return first_direction == 1 ? 1 : 0; }
 
-void laid(const t_rect_part& part, std::uint8_t turn, i64& d, i64& e)
-{
-  d = turn != 0 ? part.width : part.length;
-  e = turn != 0 ? part.length : part.width;
-}
-
 t_layout_waste staged_waste(i64 x1, i64 y1, i64 x2, i64 y2, int level, int flag)
 {
   t_layout_waste w;
@@ -204,7 +198,7 @@ void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector
     const int k = cand.order[static_cast<std::size_t>(p)];
     const auto& part = parts[static_cast<std::size_t>(k)];
     i64 d = 0, e = 0;
-    laid(part, cand.turn[static_cast<std::size_t>(k)], d, e);
+    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
     t_fit_best best;
     best.area = static_cast<double>(c.L * c.W);
     const bool may_turn = turnable(part) && part.length != part.width &&
@@ -280,7 +274,7 @@ void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector
     const i64 count = best.rows * best.columns;
     if (best.turned)
       flip_block(cand, p, count);
-    laid(part, cand.turn[static_cast<std::size_t>(k)], d, e);
+    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
     const auto wi = static_cast<std::size_t>(best.index);
     t_layout_waste w = layout.wastes[wi];
     const auto m = margins_of(c, w);
@@ -389,7 +383,7 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
     const int k = cand.order[static_cast<std::size_t>(p)];
     const auto& part = parts[static_cast<std::size_t>(k)];
     i64 d = 0, e = 0;
-    laid(part, cand.turn[static_cast<std::size_t>(k)], d, e);
+    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
     t_fit_best best;
     best.area = static_cast<double>(c.L * c.W);
     const bool may_turn = turnable(part) && part.length != part.width &&
@@ -464,7 +458,7 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
     const i64 count = best.rows * best.columns;
     if (best.turned)
       flip_block(cand, p, count);
-    laid(part, cand.turn[static_cast<std::size_t>(k)], d, e);
+    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
     const auto wi = static_cast<std::size_t>(best.index);
     const t_layout_waste w = layout.wastes[wi];
     const auto m = margins_of(c, w);
@@ -565,25 +559,7 @@ int compare_multi_stage_candidates(const t_multi_stage_candidate& lhs, const t_m
 
 void compute_candidate_runs(t_multi_stage_candidate& cand, const std::vector<t_rect_part>& parts)
 {
-  const int n = cand.piece_count;
-  if (n <= 0)
-    return;
-  cand.same_run[static_cast<std::size_t>(n - 1)] = 1;
-  cand.twin_run[static_cast<std::size_t>(n - 1)] = 1;
-  for (int i = n - 2; i >= 0; --i) {
-    const int a = cand.order[static_cast<std::size_t>(i)], b = cand.order[static_cast<std::size_t>(i + 1)];
-    const auto& pa = parts[static_cast<std::size_t>(a)];
-    const auto& pb = parts[static_cast<std::size_t>(b)];
-    i64 da = 0, ea = 0, db = 0, eb = 0;
-    laid(pa, cand.turn[static_cast<std::size_t>(a)], da, ea);
-    laid(pb, cand.turn[static_cast<std::size_t>(b)], db, eb);
-    cand.same_run[static_cast<std::size_t>(i)] =
-        (da == db && ea == eb) ? cand.same_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
-    const bool twins = turnable(pa) && turnable(pb) &&
-                       ((pa.length == pb.length && pa.width == pb.width) ||
-                        (pa.length == pb.width && pa.width == pb.length));
-    cand.twin_run[static_cast<std::size_t>(i)] = twins ? cand.twin_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
-  }
+  compute_order_runs(cand.order, cand.turn, parts, cand.piece_count, cand.same_run, cand.twin_run);
 }
 
 namespace {

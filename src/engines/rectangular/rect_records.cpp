@@ -211,3 +211,26 @@ std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet)
     return part.length < part.width ? 1 : 0;
   return part.length >= part.width ? 1 : 0;
 }
+
+void compute_order_runs(const std::vector<int>& order, const std::vector<std::uint8_t>& turn,
+                        const std::vector<t_rect_part>& parts, int n, std::vector<int>& same_run,
+                        std::vector<int>& twin_run)
+{
+  if (n <= 0)
+    return;
+  same_run[static_cast<std::size_t>(n - 1)] = 1;
+  twin_run[static_cast<std::size_t>(n - 1)] = 1;
+  for (int i = n - 2; i >= 0; --i) {
+    const int a = order[static_cast<std::size_t>(i)], b = order[static_cast<std::size_t>(i + 1)];
+    const t_rect_part& pa = parts[static_cast<std::size_t>(a)];
+    const t_rect_part& pb = parts[static_cast<std::size_t>(b)];
+    std::int64_t da = 0, ea = 0, db = 0, eb = 0;
+    laid_size(pa, turn[static_cast<std::size_t>(a)], da, ea);
+    laid_size(pb, turn[static_cast<std::size_t>(b)], db, eb);
+    same_run[static_cast<std::size_t>(i)] = (da == db && ea == eb) ? same_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
+    const bool twins = turnable(pa) && turnable(pb) &&
+                       ((pa.length == pb.length && pa.width == pb.width) ||
+                        (pa.length == pb.width && pa.width == pb.length));
+    twin_run[static_cast<std::size_t>(i)] = twins ? twin_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
+  }
+}

@@ -145,6 +145,19 @@ inline bool turnable(const t_rect_part& part) { return part.allow_rotation != 0;
 // 1 when turning the part lays its longer side along the sheet's longer side;
 // 0 when it already lies so or may not turn.
 std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet);
+// The part's extents as laid: along the first axis, then the second.
+inline void laid_size(const t_rect_part& part, std::uint8_t turn, std::int64_t& along, std::int64_t& across)
+{
+  along = turn != 0 ? part.width : part.length;
+  across = turn != 0 ? part.length : part.width;
+}
+// Runs along a placement order, counted from each position to the end: how
+// many pieces in a row lie with the same laid size, and how many in a row are
+// turnable parts of one size (either way round). order[0 .. n) holds part
+// positions, turn is per part position.
+void compute_order_runs(const std::vector<int>& order, const std::vector<std::uint8_t>& turn,
+                        const std::vector<t_rect_part>& parts, int n, std::vector<int>& same_run,
+                        std::vector<int>& twin_run);
 void transpose_rect_parts(const std::vector<t_rect_part>& source, std::vector<t_rect_part>& target);
 void make_rect_part_list(t_rect_part_list& list, std::int32_t n);
 void free_rect_part_list(t_rect_part_list& list);
