@@ -275,24 +275,11 @@ t_solution_totals t_run_controller::optimize_linear(const t_run_progress& progre
         [&](const t_stock& s) {
           return s.width.to_double() == width && wide_strings_equal(s.material, material) && s.is_bar();
         });
-    if (group.parts.empty())
-      continue;
-    if (group.stock.empty() || !group.fits_engine()) {
-      raise_status(result, run_status_not_all_placed);
-      continue;
-    }
-    t_fraction failing;
-    if (!compute_group_scale(group, 1, linear_scale, linear_digits, failing)) {
-      raise_scale_failure(result, failing);
-      continue;
-    }
-    current_material_ = material;
-    set_linear_parameters(linear_scale);
-    fill_linear_job(group);
-    if (group.demanded != linear_placed_count)
-      raise_status(result, run_status_not_all_placed);
-    if (stop_wanted())
-      raise_status(result, run_status_stopped);
+    run_material_group(result, group, material, 1, &linear_scale, &linear_digits, [&]() -> std::int64_t {
+      set_linear_parameters(linear_scale);
+      fill_linear_job(group);
+      return linear_placed_count;
+    });
   }
   summarize_linear_results();
   progress();

@@ -48,24 +48,11 @@ t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& p
     t_group group = collect_group(
         [&](const t_part& p) { return wide_strings_equal(p.material, material) && p.is_rectangular(); },
         [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_rectangular(); });
-    if (group.parts.empty())
-      continue;
-    if (group.stock.empty() || !group.fits_engine()) {
-      raise_status(result, run_status_not_all_placed);
-      continue;
-    }
-    t_fraction failing;
-    if (!compute_group_scale(group, 2, rectangular_scale, rectangular_digits, failing)) {
-      raise_scale_failure(result, failing);
-      continue;
-    }
-    current_material_ = material;
-    set_rectangular_parameters(rectangular_scale);
-    fill_rectangular_job(group);
-    if (group.demanded != rectangular_placed_count)
-      raise_status(result, run_status_not_all_placed);
-    if (stop_wanted())
-      raise_status(result, run_status_stopped);
+    run_material_group(result, group, material, 2, &rectangular_scale, &rectangular_digits, [&]() -> std::int64_t {
+      set_rectangular_parameters(rectangular_scale);
+      fill_rectangular_job(group);
+      return rectangular_placed_count;
+    });
   }
   summarize_rectangular_results();
   summarize_edge_band_usage();

@@ -232,6 +232,16 @@ private:
   }
   bool compute_group_scale(const t_group& group, int kind, double& scale, std::int32_t& digits,
                            t_fraction& failing) const;
+  // What every engine does with a collected group of one material: a group
+  // without parts is skipped; one without stock or too big for the engine is
+  // reported unplaced; with scale_kind 1 (lengths) or 2 (areas) the group's
+  // common scale goes into scale and digits, and a value that cannot be
+  // scaled is reported; then `run` sets the engine's parameters, fills and
+  // runs its job and returns how many pieces it placed, and a shortfall or a
+  // stop is reported.
+  void run_material_group(t_solution_totals& result, const t_group& group, const t_wide_string& material,
+                          int scale_kind, double* scale, std::int32_t* digits,
+                          const std::function<std::int64_t()>& run);
 
   // Rectangular driver.
   void set_rectangular_parameters(double scale);

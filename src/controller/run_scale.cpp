@@ -90,6 +90,30 @@ bool t_run_controller::compute_group_scale(const t_group& group, int kind, doubl
   return scale_values(scaled_values(group_parts, group_stock, technical_parameters, kind), scale, digits, failing);
 }
 
+void t_run_controller::run_material_group(t_solution_totals& result, const t_group& group,
+                                          const t_wide_string& material, int scale_kind, double* scale,
+                                          std::int32_t* digits, const std::function<std::int64_t()>& run)
+{
+  if (group.parts.empty())
+    return;
+  if (group.stock.empty() || !group.fits_engine()) {
+    raise_status(result, run_status_not_all_placed);
+    return;
+  }
+  if (scale_kind != 0) {
+    t_fraction failing;
+    if (!compute_group_scale(group, scale_kind, *scale, *digits, failing)) {
+      raise_scale_failure(result, failing);
+      return;
+    }
+  }
+  current_material_ = material;
+  if (group.demanded != run())
+    raise_status(result, run_status_not_all_placed);
+  if (stop_wanted())
+    raise_status(result, run_status_stopped);
+}
+
 namespace {
 
 std::vector<const t_fraction*> sheet_values(const t_sheet_result& sheet, const t_part* part,

@@ -307,19 +307,11 @@ t_solution_totals t_run_controller::optimize_true_shape(const t_run_progress& pr
     t_group group = collect_group(
         [&](const t_part& p) { return wide_strings_equal(p.material, material) && p.is_true_shape_or_rectangular(); },
         [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_true_shape_or_rectangular(); });
-    if (group.parts.empty())
-      continue;
-    if (group.stock.empty() || !group.fits_engine()) {
-      raise_status(result, run_status_not_all_placed);
-      continue;
-    }
-    current_material_ = material;
-    set_nesting_parameters();
-    fill_nesting_job(group);
-    if (group.demanded != nesting_placed_count)
-      raise_status(result, run_status_not_all_placed);
-    if (stop_wanted())
-      raise_status(result, run_status_stopped);
+    run_material_group(result, group, material, 0, nullptr, nullptr, [&]() -> std::int64_t {
+      set_nesting_parameters();
+      fill_nesting_job(group);
+      return nesting_placed_count;
+    });
   }
   summarize_true_shape_results();
   progress();
