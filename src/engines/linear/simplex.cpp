@@ -5,40 +5,6 @@
 #include <cmath>
 #include <new>
 
-void t_dense_matrix::init(int r, int c)
-{
-    rows = r;
-    columns = c;
-    data.clear();
-    if (r > 0 && c > 0)
-        data.assign(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0.0);
-}
-
-void t_dense_matrix::clear()
-{
-    rows = 0;
-    columns = 0;
-    data.clear();
-    data.shrink_to_fit();
-}
-
-void t_dense_int_matrix::init(int r, int c)
-{
-    rows = r;
-    columns = c;
-    data.clear();
-    if (r > 0 && c > 0)
-        data.assign(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0);
-}
-
-void t_dense_int_matrix::clear()
-{
-    rows = 0;
-    columns = 0;
-    data.clear();
-    data.shrink_to_fit();
-}
-
 const char* lp_status_text(t_lp_status status)
 {
     switch (status) {

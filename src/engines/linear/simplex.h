@@ -9,29 +9,35 @@
 
 struct t_cutting_pattern;
 
-// Dense row-major matrices.
-struct t_dense_matrix {
+// A dense row-major matrix of `t_value`.
+template <typename t_value>
+struct t_dense_matrix_of {
     int rows = 0;
     int columns = 0;
-    std::vector<double> data;
+    std::vector<t_value> data;
 
     // Zeroed storage only when both counts are above 0.
-    void init(int r, int c);
-    void clear();
-    double& at(int r, int c) { return data[static_cast<std::size_t>(r) * columns + c]; }
-    double at(int r, int c) const { return data[static_cast<std::size_t>(r) * columns + c]; }
+    void init(int r, int c)
+    {
+        rows = r;
+        columns = c;
+        data.clear();
+        if (r > 0 && c > 0)
+            data.assign(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), t_value{});
+    }
+    void clear()
+    {
+        rows = 0;
+        columns = 0;
+        data.clear();
+        data.shrink_to_fit();
+    }
+    t_value& at(int r, int c) { return data[static_cast<std::size_t>(r) * columns + c]; }
+    t_value at(int r, int c) const { return data[static_cast<std::size_t>(r) * columns + c]; }
 };
 
-struct t_dense_int_matrix {
-    int rows = 0;
-    int columns = 0;
-    std::vector<std::int32_t> data;
-
-    void init(int r, int c);
-    void clear();
-    std::int32_t& at(int r, int c) { return data[static_cast<std::size_t>(r) * columns + c]; }
-    std::int32_t at(int r, int c) const { return data[static_cast<std::size_t>(r) * columns + c]; }
-};
+using t_dense_matrix = t_dense_matrix_of<double>;
+using t_dense_int_matrix = t_dense_matrix_of<std::int32_t>;
 
 // How a solve ended. Only `optimal` is success; `not_optimal` still carries a
 // feasible basic solution (values usable, duals not trustworthy).
