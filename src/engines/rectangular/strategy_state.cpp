@@ -421,6 +421,23 @@ void add_edge_stage_cut(t_strategy_sheet& sheet, std::int32_t L, std::int32_t W,
   }
 }
 
+// Empties the strategy sheet for the sheet being tried, and lists the parts
+// that fit its whole area (whole: the sheet as one waste).
+void start_strategy_sheet(t_strategy_state& state, t_layout_waste& whole, t_rect_part_list& list,
+                          std::int32_t& capacity)
+{
+  const std::int32_t L = state.sheet.length, W = state.sheet.width;
+  t_strategy_sheet& result = state.result;
+  result = t_strategy_sheet{};
+  result.length = L;
+  result.width = W;
+  result.part_count = state.part_count();
+  result.per_part.assign(state.parts.size(), -1);
+  set_layout_waste(whole, 0, 0, L, W);
+  capacity = 0;
+  build_fitting_part_list(state.parts, whole, list, capacity, state.sheet, state.parameters);
+}
+
 void run_strategy(t_strategy_state& state, int sort_type, t_divisor_table& divisors, t_strategy_kind kind)
 {
   state.idle.store(false);
@@ -430,17 +447,10 @@ void run_strategy(t_strategy_state& state, int sort_type, t_divisor_table& divis
     state.stage_running = 1;
   const std::int32_t L = state.sheet.length, W = state.sheet.width;
   auto& result = state.result;
-  result = t_strategy_sheet{};
-  result.length = L;
-  result.width = W;
-  result.part_count = state.part_count();
-  result.per_part.assign(state.parts.size(), -1);
-
   t_layout_waste whole;
-  set_layout_waste(whole, 0, 0, L, W);
   t_rect_part_list list;
   std::int32_t capacity = 0;
-  build_fitting_part_list(state.parts, whole, list, capacity, state.sheet, state.parameters);
+  start_strategy_sheet(state, whole, list, capacity);
 
   if (list.items.empty()) {
     result.wastes.push_back(whole);
@@ -636,18 +646,11 @@ void run_contour(t_strategy_state& state, int sort_type, t_divisor_table& diviso
 {
   state.idle.store(false);
   state.contour_running = 1;
-  const std::int32_t L = state.sheet.length, W = state.sheet.width;
   auto& result = state.result;
-  result = t_strategy_sheet{};
-  result.length = L;
-  result.width = W;
-  result.part_count = state.part_count();
-  result.per_part.assign(state.parts.size(), -1);
   t_layout_waste whole;
-  set_layout_waste(whole, 0, 0, L, W);
   t_rect_part_list list;
   std::int32_t capacity = 0;
-  build_fitting_part_list(state.parts, whole, list, capacity, state.sheet, state.parameters);
+  start_strategy_sheet(state, whole, list, capacity);
   if (list.items.empty()) {
     result.wastes.push_back(whole);
   } else {
