@@ -25,6 +25,20 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 enum class t_read { ok, none, bad };
 
+// Skips leading white space and one sign; returns where the number proper
+// should start.
+const char* skip_space_and_sign(const char* p, const char* end, bool& negative)
+{
+    while (p < end && is_space(*p))
+        ++p;
+    negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    return p;
+}
+
 // Reads a decimal number the way strtod does (leading white space, a sign,
 // digits, '.', exponent), without the locale. "inf", "nan" and values out
 // of range are bad. `after` is where reading stopped (`p` when nothing was
@@ -33,14 +47,8 @@ t_read read_double(const char* p, const char* end, double& out, const char*& aft
 {
     out = 0;
     after = p;
-    const char* q = p;
-    while (q < end && is_space(*q))
-        ++q;
     bool negative = false;
-    if (q < end && (*q == '+' || *q == '-')) {
-        negative = *q == '-';
-        ++q;
-    }
+    const char* q = skip_space_and_sign(p, end, negative);
     if (q == end || *q == '+' || *q == '-')
         return t_read::none;
     double value = 0;
@@ -59,14 +67,8 @@ t_read read_integer(const char* p, const char* end, std::int64_t& out, const cha
 {
     out = 0;
     after = p;
-    const char* q = p;
-    while (q < end && is_space(*q))
-        ++q;
     bool negative = false;
-    if (q < end && (*q == '+' || *q == '-')) {
-        negative = *q == '-';
-        ++q;
-    }
+    const char* q = skip_space_and_sign(p, end, negative);
     if (q == end || !is_digit(*q))
         return t_read::none;
     std::uint64_t magnitude = 0;
