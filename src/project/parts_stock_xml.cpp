@@ -273,33 +273,37 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
   return true;
 }
 
+namespace {
+
+// A list read from its rows, sized from the rows actually present (no stored
+// count is trusted); one damaged row fails the whole list and leaves the
+// target as it was.
+template <typename t_record, typename t_read_row>
+bool read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row)
+{
+  std::vector<t_record> records;
+  for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
+    t_record record;
+    if (!read_row(record, row))
+      return false;
+    record.row_index = static_cast<std::int32_t>(records.size());
+    records.push_back(std::move(record));
+  }
+  target = std::move(records);
+  return true;
+}
+
+}  // namespace
+
 bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element)
 {
-  // Sized from the rows actually present; no stored count is trusted.
-  std::vector<t_part> parts;
-  for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
-    t_part part;
-    if (!read_part_xml(part, row))
-      return false;
-    part.row_index = static_cast<std::int32_t>(parts.size());
-    parts.push_back(std::move(part));
-  }
-  list.parts = std::move(parts);
-  return true;
+  return read_rows(list.parts, element, [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
 }
 
 bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element)
 {
-  std::vector<t_stock> stock;
-  for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
-    t_stock entry;
-    if (!read_stock_xml(entry, row))
-      return false;
-    entry.row_index = static_cast<std::int32_t>(stock.size());
-    stock.push_back(std::move(entry));
-  }
-  list.stock = std::move(stock);
-  return true;
+  return read_rows(list.stock, element,
+                   [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); });
 }
 
 bool save_parts_file(t_parts_list& list, const std::string& path)
