@@ -230,11 +230,11 @@ bool to_columns(double low, double high, double scale, t_span& out)
 
 }  // namespace
 
-void merge_overlaps(std::vector<t_span>& spans)
+namespace {
+
+// Joins touching or overlapping neighbours of a non-empty list sorted by start.
+void join_sorted_overlaps(std::vector<t_span>& spans)
 {
-  if (spans.empty())
-    return;
-  std::sort(spans.begin(), spans.end(), [](const t_span& a, const t_span& b) { return a.start < b.start; });
   size_t out = 0;
   for (size_t i = 1; i < spans.size(); ++i) {
     if (spans[i].start <= spans[out].end)
@@ -243,6 +243,16 @@ void merge_overlaps(std::vector<t_span>& spans)
       spans[++out] = spans[i];
   }
   spans.resize(out + 1);
+}
+
+}  // namespace
+
+void merge_overlaps(std::vector<t_span>& spans)
+{
+  if (spans.empty())
+    return;
+  std::sort(spans.begin(), spans.end(), [](const t_span& a, const t_span& b) { return a.start < b.start; });
+  join_sorted_overlaps(spans);
 }
 
 void unite_spans(std::vector<t_span>& spans, std::span<const t_span> other, int32_t shift)
@@ -263,14 +273,7 @@ void unite_spans(std::vector<t_span>& spans, std::span<const t_span> other, int3
       --j;
     }
   }
-  size_t out = 0;
-  for (size_t i = 1; i < spans.size(); ++i) {
-    if (spans[i].start <= spans[out].end)
-      spans[out].end = std::max(spans[out].end, spans[i].end);
-    else
-      spans[++out] = spans[i];
-  }
-  spans.resize(out + 1);
+  join_sorted_overlaps(spans);
 }
 
 void free_raster_grid(t_raster_grid& grid)
