@@ -40,6 +40,24 @@ bool near(double a, double b, double tolerance)
     return std::fabs(a - b) <= tolerance;
 }
 
+// The end angles of a piece after the turns about x, y and z, worked out here
+// rather than taken from the program, so the checker does not share the code
+// it checks.
+void turn_angles(double& l, double& t, bool ox, bool oy, bool oz)
+{
+    if (ox) {
+        l = 180.0 - l;
+        t = 180.0 - t;
+    }
+    if (oy) {
+        const double nl = 180.0 - t;
+        t = 180.0 - l;
+        l = nl;
+    }
+    if (oz)
+        std::swap(l, t);
+}
+
 // Whether (a, b) is (demand 1, demand 2) turned by some allowed combination.
 bool angles_reachable(const t_linear_check_demand& d, double a, double b,
                       const t_linear_check_job& job)
@@ -48,17 +66,7 @@ bool angles_reachable(const t_linear_check_demand& d, double a, double b,
         for (int oy = 0; oy <= (job.oy_allowed ? 1 : 0); ++oy)
             for (int oz = 0; oz <= (job.oz_allowed ? 1 : 0); ++oz) {
                 double l = d.angle_1, t = d.angle_2;
-                if (ox) {
-                    l = 180.0 - l;
-                    t = 180.0 - t;
-                }
-                if (oy) {
-                    const double nl = 180.0 - t;
-                    t = 180.0 - l;
-                    l = nl;
-                }
-                if (oz)
-                    std::swap(l, t);
+                turn_angles(l, t, ox != 0, oy != 0, oz != 0);
                 if (near(l, a, 1e-6) && near(t, b, 1e-6))
                     return true;
             }
@@ -201,17 +209,7 @@ t_linear_check_job linear_check_job_from_optimizer(t_bar_optimizer& e)
             if (demand >= 0 && demand < demand_count) {
                 // The cut angles as the owner computes them from the turns.
                 double l = job.demand[demand].angle_1, t = job.demand[demand].angle_2;
-                if (rx) {
-                    l = 180.0 - l;
-                    t = 180.0 - t;
-                }
-                if (ry) {
-                    const double nl = 180.0 - t;
-                    t = 180.0 - l;
-                    l = nl;
-                }
-                if (rz)
-                    std::swap(l, t);
+                turn_angles(l, t, rx, ry, rz);
                 p.angle_1 = l;
                 p.angle_2 = t;
             }
