@@ -97,3 +97,14 @@ void append_bar_copies(std::vector<t_solution_bar>& target,
         target.push_back(std::move(copy));
     }
 }
+
+void add_bar_solution_totals(t_bar_solution& target, const t_bar_solution& source)
+{
+    target.utilized_part_length += source.utilized_part_length;
+    target.utilized_stock_length += source.utilized_stock_length;
+    target.num_wastes += source.num_wastes;
+    target.waste += source.waste;
+    target.cost += source.cost;
+    target.utility += source.utility;
+    target.waste_fara_lama += source.waste_fara_lama;
+}

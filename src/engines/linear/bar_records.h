@@ -85,6 +85,10 @@ void reset_bar_solution(t_bar_solution& s);
 // Frees bars and maps and zeroes every number except waste_fara_lama.
 void clear_bar_solution(t_bar_solution& s);
 
+// Adds the source's lengths, waste count, waste (with and without the last
+// blade cuts), cost and utility to the target's.
+void add_bar_solution_totals(t_bar_solution& target, const t_bar_solution& source);
+
 // Whether the candidate comes before the best in the solution order.
 // type: 0 length, 1 cost, 2 value.
 bool better_solution(const t_bar_solution& candidate, const t_bar_solution& best, int type,

@@ -417,13 +417,7 @@ void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orde
 
 void merge_pass(t_bar_solution& target, const t_bar_solution& pass)
 {
-    target.utilized_part_length += pass.utilized_part_length;
-    target.utilized_stock_length += pass.utilized_stock_length;
-    target.num_wastes += pass.num_wastes;
-    target.waste += pass.waste;
-    target.cost += pass.cost;
-    target.utility += pass.utility;
-    target.waste_fara_lama += pass.waste_fara_lama;
+    add_bar_solution_totals(target, pass);
     for (std::size_t i = 0; i < pass.piece_stock.size() && i < target.piece_stock.size(); ++i)
         if (pass.piece_stock[i] != -1)
             target.piece_stock[i] = pass.piece_stock[i];

@@ -667,13 +667,7 @@ void merge_bar_solution(t_bar_solution& target, t_bar_solution& source)
     for (std::size_t i = 0; i < target.piece_stock.size() && i < source.piece_stock.size(); ++i)
         if (target.piece_stock[i] == -1)
             target.piece_stock[i] = source.piece_stock[i];
-    target.utilized_part_length += source.utilized_part_length;
-    target.utilized_stock_length += source.utilized_stock_length;
-    target.num_wastes += source.num_wastes;
-    target.waste += source.waste;
-    target.cost += source.cost;
-    target.utility += source.utility;
-    target.waste_fara_lama += source.waste_fara_lama;
+    add_bar_solution_totals(target, source);
 }
 
 void remainder(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
