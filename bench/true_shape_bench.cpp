@@ -210,19 +210,7 @@ void collect(void* data)
   out->placed = get_nesting_placed_count(*out->component);
   const int32_t n = get_nesting_result_sheet_count(*out->component);
   for (int32_t r = 0; r < n; ++r) {
-    const t_nesting_result_sheet& from = *nesting_result_sheet(*out->component, r);
-    t_nesting_result_sheet to;
-    to.sheet_index = from.sheet_index;
-    to.placed_area = from.placed_area;
-    to.placements.resize(from.placements.size());
-    for (size_t i = 0; i < from.placements.size(); ++i) {
-      const t_nesting_placement& f = from.placements[i];
-      to.placements[i].polygon = f.polygon ? std::make_unique<t_polygon>(*f.polygon) : nullptr;
-      to.placements[i].circle = f.circle ? std::make_unique<t_circle>(*f.circle) : nullptr;
-      to.placements[i].holes = f.holes;
-      to.placements[i].index = f.index;
-    }
-    out->sheets.push_back(std::move(to));
+    out->sheets.push_back(copy_nesting_result_sheet(*nesting_result_sheet(*out->component, r)));
   }
 }
 
@@ -294,13 +282,7 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
   for (const t_nesting_result_sheet& r : out.sheets) {
     std::vector<t_checked_region> pieces;
     for (const t_nesting_placement& p : r.placements) {
-      t_checked_region piece;
-      if (p.polygon)
-        piece.outer.polygon = std::make_unique<t_polygon>(*p.polygon);
-      if (p.circle)
-        piece.outer.circle = std::make_unique<t_circle>(*p.circle);
-      for (const t_hole& hole : p.holes)
-        piece.holes.push_back(hole.shape);
+      t_checked_region piece = checked_region_of(p);
       const t_bounds* b = piece.outer.bounds();
       if (b)
         f.used_length = std::max(f.used_length, b->max_y);

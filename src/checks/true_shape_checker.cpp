@@ -305,3 +305,15 @@ std::string describe_true_shape_violations(const std::vector<t_true_shape_violat
     out += v.text + "\n";
   return out;
 }
+
+t_checked_region checked_region_of(const t_nesting_placement& placement)
+{
+  t_checked_region region;
+  if (placement.polygon)
+    region.outer.polygon = std::make_unique<t_polygon>(*placement.polygon);
+  if (placement.circle)
+    region.outer.circle = std::make_unique<t_circle>(*placement.circle);
+  for (const t_hole& hole : placement.holes)
+    region.holes.push_back(hole.shape);
+  return region;
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/true_shape/nesting_engine.h"
 #include "foundation/geometry/shape.h"
 
 // A region: an outer contour minus its holes.
@@ -35,6 +36,9 @@ std::vector<t_true_shape_violation> check_true_shape_sheet(const t_checked_regio
                                                            const t_true_shape_check_options& options);
 
 std::string describe_true_shape_violations(const std::vector<t_true_shape_violation>& violations);
+
+// A placed piece of a nesting result as a region to check.
+t_checked_region checked_region_of(const t_nesting_placement& placement);
 
 // The area of a region (outer minus holes), from the same flattened contours.
 double checked_region_area(const t_checked_region& region);

@@ -421,3 +421,34 @@ void engine_prepare_only(t_nesting_engine& engine, void (*finished)(void*), void
     finished(user_data);
   clear_engine_work(engine);
 }
+
+namespace {
+
+void copy_placement(t_nesting_placement& to, const t_nesting_placement& from)
+{
+  to.kind = from.kind;
+  to.polygon = from.polygon ? std::make_unique<t_polygon>(*from.polygon) : nullptr;
+  to.circle = from.circle ? std::make_unique<t_circle>(*from.circle) : nullptr;
+  to.holes = from.holes;
+  to.mirrored = from.mirrored;
+  to.rotation_index = from.rotation_index;
+  to.index = from.index;
+  to.UserDefinedData = from.UserDefinedData;
+  to.offset_x = from.offset_x;
+  to.offset_y = from.offset_y;
+  to.x = from.x;
+  to.y = from.y;
+}
+
+}  // namespace
+
+t_nesting_result_sheet copy_nesting_result_sheet(const t_nesting_result_sheet& from)
+{
+  t_nesting_result_sheet to;
+  to.placements.resize(from.placements.size());
+  for (size_t i = 0; i < from.placements.size(); ++i)
+    copy_placement(to.placements[i], from.placements[i]);
+  to.sheet_index = from.sheet_index;
+  to.placed_area = from.placed_area;
+  return to;
+}

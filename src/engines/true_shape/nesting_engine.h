@@ -34,6 +34,9 @@ struct t_nesting_result_sheet {
   double placed_area = 0;
 };
 
+// A copy that owns its own shapes.
+t_nesting_result_sheet copy_nesting_result_sheet(const t_nesting_result_sheet& from);
+
 struct t_nesting_results {
   int32_t placed_total = 0;
   std::vector<int32_t> part_sheet;    // per part: the sheet it was placed on; the sheet count when not placed

@@ -15,33 +15,6 @@ double seconds_since(t_clock::time_point start)
   return std::chrono::duration<double>(t_clock::now() - start).count();
 }
 
-void copy_placement(t_nesting_placement& to, const t_nesting_placement& from)
-{
-  to.kind = from.kind;
-  to.polygon = from.polygon ? std::make_unique<t_polygon>(*from.polygon) : nullptr;
-  to.circle = from.circle ? std::make_unique<t_circle>(*from.circle) : nullptr;
-  to.holes = from.holes;
-  to.mirrored = from.mirrored;
-  to.rotation_index = from.rotation_index;
-  to.index = from.index;
-  to.UserDefinedData = from.UserDefinedData;
-  to.offset_x = from.offset_x;
-  to.offset_y = from.offset_y;
-  to.x = from.x;
-  to.y = from.y;
-}
-
-t_nesting_result_sheet copy_result_sheet(const t_nesting_result_sheet& from)
-{
-  t_nesting_result_sheet to;
-  to.placements.resize(from.placements.size());
-  for (size_t i = 0; i < from.placements.size(); ++i)
-    copy_placement(to.placements[i], from.placements[i]);
-  to.sheet_index = from.sheet_index;
-  to.placed_area = from.placed_area;
-  return to;
-}
-
 void reset_results(t_nesting_engine& engine)
 {
   t_nesting_results& r = engine.results;
@@ -248,7 +221,7 @@ int32_t repeat_on_identical_sheets(t_nesting_engine& engine, int32_t result_inde
   t_nesting_results& results = engine.results;
   for (int32_t i = 1; i < count; ++i) {
     const int32_t s = engine.stock_order[static_cast<size_t>(position + i)];
-    t_nesting_result_sheet copy = copy_result_sheet(results.sheets[static_cast<size_t>(result_index)]);
+    t_nesting_result_sheet copy = copy_nesting_result_sheet(results.sheets[static_cast<size_t>(result_index)]);
     for (t_nesting_placement& pl : copy.placements) {
       const t_nesting_part& model = engine.parts.records[static_cast<size_t>(pl.index)];
       int32_t found = -1;

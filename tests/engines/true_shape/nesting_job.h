@@ -41,29 +41,6 @@ struct t_outcome {
   bool finished = false;
 };
 
-inline void copy_into(t_nesting_result_sheet& to, const t_nesting_result_sheet& from)
-{
-  to.sheet_index = from.sheet_index;
-  to.placed_area = from.placed_area;
-  to.placements.resize(from.placements.size());
-  for (size_t i = 0; i < from.placements.size(); ++i) {
-    const t_nesting_placement& f = from.placements[i];
-    t_nesting_placement& t = to.placements[i];
-    t.kind = f.kind;
-    t.polygon = f.polygon ? std::make_unique<t_polygon>(*f.polygon) : nullptr;
-    t.circle = f.circle ? std::make_unique<t_circle>(*f.circle) : nullptr;
-    t.holes = f.holes;
-    t.mirrored = f.mirrored;
-    t.rotation_index = f.rotation_index;
-    t.index = f.index;
-    t.UserDefinedData = f.UserDefinedData;
-    t.offset_x = f.offset_x;
-    t.offset_y = f.offset_y;
-    t.x = f.x;
-    t.y = f.y;
-  }
-}
-
 struct t_reader {
   t_nesting_component* component;
   t_outcome* outcome;
@@ -77,7 +54,7 @@ inline void read_results(void* data)
   const int32_t n = get_nesting_result_sheet_count(*r->component);
   r->outcome->sheets.resize(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k)
-    copy_into(r->outcome->sheets[static_cast<size_t>(k)], *nesting_result_sheet(*r->component, k));
+    r->outcome->sheets[static_cast<size_t>(k)] = copy_nesting_result_sheet(*nesting_result_sheet(*r->component, k));
 }
 
 inline void set_shape_vertices(t_nesting_component& c, int32_t i, const t_polygon& p, bool sheet)
@@ -183,16 +160,8 @@ inline std::string check(const t_outcome& out, const std::vector<t_job_sheet>& s
     sheet.outer = sheets[static_cast<size_t>(r.sheet_index)].outer;
     sheet.holes = sheets[static_cast<size_t>(r.sheet_index)].holes;
     std::vector<t_checked_region> pieces;
-    for (const t_nesting_placement& p : r.placements) {
-      t_checked_region piece;
-      if (p.polygon)
-        piece.outer.polygon = std::make_unique<t_polygon>(*p.polygon);
-      if (p.circle)
-        piece.outer.circle = std::make_unique<t_circle>(*p.circle);
-      for (const t_hole& h : p.holes)
-        piece.holes.push_back(h.shape);
-      pieces.push_back(std::move(piece));
-    }
+    for (const t_nesting_placement& p : r.placements)
+      pieces.push_back(checked_region_of(p));
     t_true_shape_check_options o;
     o.piece_gap = s.cutter;
     o.border_gap = s.cutter_type == 0 ? s.cutter : 0.0;
