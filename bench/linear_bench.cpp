@@ -28,368 +28,357 @@
 namespace {
 
 struct t_instance {
-    std::string name; // as in the table of best known bounds
-    std::int32_t capacity = 0;
-    std::vector<std::int32_t> sizes; // one per piece
+  std::string name;  // as in the table of best known bounds
+  std::int32_t capacity = 0;
+  std::vector<std::int32_t> sizes;  // one per piece
 };
 
 std::string data_dir()
 {
-    return std::string(KETRANO_BENCH_DATA_DIR) + "/1d-csp";
+  return std::string(KETRANO_BENCH_DATA_DIR) + "/1d-csp";
 }
 
 std::string trim(std::string s)
 {
-    const auto b = s.find_first_not_of(" \t\r\n'");
-    const auto e = s.find_last_not_of(" \t\r\n'");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+  const auto b = s.find_first_not_of(" \t\r\n'");
+  const auto e = s.find_last_not_of(" \t\r\n'");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
 // OR-Library files: count; per problem: name; "capacity n best"; n sizes.
 // Decimal sizes (the triplet files) are scaled by 10.
 std::vector<t_instance> read_or_library(const std::string& path)
 {
-    std::vector<t_instance> out;
-    std::ifstream in(path);
-    int problems = 0;
-    in >> problems;
-    for (int p = 0; p < problems && in; ++p) {
-        t_instance inst;
-        std::string name;
-        in >> name;
-        double capacity = 0;
-        int n = 0;
-        double best = 0;
-        in >> capacity >> n >> best;
-        const bool decimal = capacity != static_cast<double>(static_cast<std::int64_t>(capacity)) ||
-                             path.find("binpack5") != std::string::npos ||
-                             path.find("binpack6") != std::string::npos ||
-                             path.find("binpack7") != std::string::npos ||
-                             path.find("binpack8") != std::string::npos;
-        const double scale = decimal ? 10.0 : 1.0;
-        inst.name = "Falkenauer_" + name;
-        inst.capacity = static_cast<std::int32_t>(capacity * scale + 0.5);
-        for (int i = 0; i < n; ++i) {
-            double v = 0;
-            in >> v;
-            inst.sizes.push_back(static_cast<std::int32_t>(v * scale + 0.5));
-        }
-        out.push_back(std::move(inst));
+  std::vector<t_instance> out;
+  std::ifstream in(path);
+  int problems = 0;
+  in >> problems;
+  for (int p = 0; p < problems && in; ++p) {
+    t_instance inst;
+    std::string name;
+    in >> name;
+    double capacity = 0;
+    int n = 0;
+    double best = 0;
+    in >> capacity >> n >> best;
+    const bool decimal = capacity != static_cast<double>(static_cast<std::int64_t>(capacity)) ||
+                         path.find("binpack5") != std::string::npos || path.find("binpack6") != std::string::npos ||
+                         path.find("binpack7") != std::string::npos || path.find("binpack8") != std::string::npos;
+    const double scale = decimal ? 10.0 : 1.0;
+    inst.name = "Falkenauer_" + name;
+    inst.capacity = static_cast<std::int32_t>(capacity * scale + 0.5);
+    for (int i = 0; i < n; ++i) {
+      double v = 0;
+      in >> v;
+      inst.sizes.push_back(static_cast<std::int32_t>(v * scale + 0.5));
     }
-    return out;
+    out.push_back(std::move(inst));
+  }
+  return out;
 }
 
 // Scholl files: n, capacity, n sizes.
 t_instance read_scholl(const std::string& path)
 {
-    t_instance inst;
-    std::ifstream in(path);
-    int n = 0;
-    in >> n >> inst.capacity;
-    for (int i = 0; i < n; ++i) {
-        std::int32_t v = 0;
-        in >> v;
-        inst.sizes.push_back(v);
-    }
-    inst.name = std::filesystem::path(path).stem().string();
-    return inst;
+  t_instance inst;
+  std::ifstream in(path);
+  int n = 0;
+  in >> n >> inst.capacity;
+  for (int i = 0; i < n; ++i) {
+    std::int32_t v = 0;
+    in >> v;
+    inst.sizes.push_back(v);
+  }
+  inst.name = std::filesystem::path(path).stem().string();
+  return inst;
 }
 
 // hard28, Schwerin, Waescher: per problem 'name', kinds, capacity, "size demand" lines.
 std::vector<t_instance> read_kinds_file(const std::string& path, const std::string& prefix)
 {
-    std::vector<t_instance> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string name = trim(line);
-        if (name.empty())
-            continue;
-        t_instance inst;
-        std::string compact;
-        for (char c : name)
-            if (c != ' ')
-                compact += c;
-        inst.name = prefix + compact;
-        int kinds = 0;
-        in >> kinds >> inst.capacity;
-        for (int k = 0; k < kinds; ++k) {
-            std::int32_t size = 0;
-            int demand = 0;
-            in >> size >> demand;
-            for (int q = 0; q < demand; ++q)
-                inst.sizes.push_back(size);
-        }
-        std::getline(in, line);
-        out.push_back(std::move(inst));
+  std::vector<t_instance> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string name = trim(line);
+    if (name.empty())
+      continue;
+    t_instance inst;
+    std::string compact;
+    for (char c : name)
+      if (c != ' ')
+        compact += c;
+    inst.name = prefix + compact;
+    int kinds = 0;
+    in >> kinds >> inst.capacity;
+    for (int k = 0; k < kinds; ++k) {
+      std::int32_t size = 0;
+      int demand = 0;
+      in >> size >> demand;
+      for (int q = 0; q < demand; ++q)
+        inst.sizes.push_back(size);
     }
-    return out;
+    std::getline(in, line);
+    out.push_back(std::move(inst));
+  }
+  return out;
 }
 
 std::vector<t_instance> generated(bool triplet, int count)
 {
-    std::mt19937 random(20240611u + (triplet ? 1u : 0u));
-    std::vector<t_instance> out;
-    for (int k = 0; k < count; ++k) {
-        t_instance inst;
-        char name[32];
-        if (triplet) {
-            inst.capacity = 1000;
-            const int n = 60 * (1 + k % 3);
-            for (int t = 0; t < n / 3; ++t) {
-                const int a = std::uniform_int_distribution<int>(380, 490)(random);
-                const int b = std::uniform_int_distribution<int>(250, (1000 - a) / 2)(random);
-                inst.sizes.push_back(a);
-                inst.sizes.push_back(b);
-                inst.sizes.push_back(1000 - a - b);
-            }
-            std::shuffle(inst.sizes.begin(), inst.sizes.end(), random);
-            std::snprintf(name, sizeof name, "gen_t%d_%02d", n, k);
-        } else {
-            inst.capacity = 150;
-            const int n = 120 * (1 + k % 2);
-            for (int i = 0; i < n; ++i)
-                inst.sizes.push_back(std::uniform_int_distribution<int>(20, 100)(random));
-            std::snprintf(name, sizeof name, "gen_u%d_%02d", n, k);
-        }
-        inst.name = name;
-        out.push_back(std::move(inst));
+  std::mt19937 random(20240611u + (triplet ? 1u : 0u));
+  std::vector<t_instance> out;
+  for (int k = 0; k < count; ++k) {
+    t_instance inst;
+    char name[32];
+    if (triplet) {
+      inst.capacity = 1000;
+      const int n = 60 * (1 + k % 3);
+      for (int t = 0; t < n / 3; ++t) {
+        const int a = std::uniform_int_distribution<int>(380, 490)(random);
+        const int b = std::uniform_int_distribution<int>(250, (1000 - a) / 2)(random);
+        inst.sizes.push_back(a);
+        inst.sizes.push_back(b);
+        inst.sizes.push_back(1000 - a - b);
+      }
+      std::shuffle(inst.sizes.begin(), inst.sizes.end(), random);
+      std::snprintf(name, sizeof name, "gen_t%d_%02d", n, k);
+    } else {
+      inst.capacity = 150;
+      const int n = 120 * (1 + k % 2);
+      for (int i = 0; i < n; ++i)
+        inst.sizes.push_back(std::uniform_int_distribution<int>(20, 100)(random));
+      std::snprintf(name, sizeof name, "gen_u%d_%02d", n, k);
     }
-    return out;
+    inst.name = name;
+    out.push_back(std::move(inst));
+  }
+  return out;
 }
 
 std::vector<t_instance> scholl_set(const std::string& folder, const std::string& filter)
 {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/scholl/" + folder))
-        if (entry.path().extension() == ".BPP" &&
-            entry.path().filename().string().find(filter) != std::string::npos)
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    std::vector<t_instance> out;
-    for (const auto& f : files)
-        out.push_back(read_scholl(f));
-    return out;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/scholl/" + folder))
+    if (entry.path().extension() == ".BPP" && entry.path().filename().string().find(filter) != std::string::npos)
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  std::vector<t_instance> out;
+  for (const auto& f : files)
+    out.push_back(read_scholl(f));
+  return out;
 }
 
 std::vector<t_instance> load_set(const std::string& set)
 {
-    const std::string d = data_dir();
-    if (set == "generated-u")
-        return generated(false, 6);
-    if (set == "generated-t")
-        return generated(true, 6);
-    if (set == "falkenauer-u") {
-        std::vector<t_instance> all;
-        for (int f = 1; f <= 4; ++f) {
-            auto part = read_or_library(d + "/falkenauer/binpack" + std::to_string(f) + ".txt");
-            all.insert(all.end(), part.begin(), part.end());
-        }
-        return all;
+  const std::string d = data_dir();
+  if (set == "generated-u")
+    return generated(false, 6);
+  if (set == "generated-t")
+    return generated(true, 6);
+  if (set == "falkenauer-u") {
+    std::vector<t_instance> all;
+    for (int f = 1; f <= 4; ++f) {
+      auto part = read_or_library(d + "/falkenauer/binpack" + std::to_string(f) + ".txt");
+      all.insert(all.end(), part.begin(), part.end());
     }
-    if (set == "falkenauer-t") {
-        std::vector<t_instance> all;
-        for (int f = 5; f <= 8; ++f) {
-            auto part = read_or_library(d + "/falkenauer/binpack" + std::to_string(f) + ".txt");
-            all.insert(all.end(), part.begin(), part.end());
-        }
-        return all;
+    return all;
+  }
+  if (set == "falkenauer-t") {
+    std::vector<t_instance> all;
+    for (int f = 5; f <= 8; ++f) {
+      auto part = read_or_library(d + "/falkenauer/binpack" + std::to_string(f) + ".txt");
+      all.insert(all.end(), part.begin(), part.end());
     }
-    if (set == "scholl1")
-        return scholl_set("bin1data", "");
-    if (set == "scholl2")
-        return scholl_set("bin2data", "");
-    if (set == "scholl3")
-        return scholl_set("bin3data", "");
-    if (set == "hard28")
-        return read_kinds_file(d + "/hard28/hard28", "Hard28_");
-    if (set == "schwerin") {
-        auto a = read_kinds_file(d + "/schwerin/SCH_WAE1.BPP", "Schwerin1_");
-        auto b = read_kinds_file(d + "/schwerin/SCH_WAE2.BPP", "Schwerin2_");
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    }
-    if (set == "waescher") {
-        auto a = read_kinds_file(d + "/waescher/WAE_GAU1.BPP", "Waescher_");
-        auto b = read_kinds_file(d + "/waescher/WAE_GAU2.BPP", "Waescher_");
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    }
-    if (std::filesystem::exists(set)) {
-        const std::string ext = std::filesystem::path(set).extension().string();
-        if (ext == ".BPP")
-            return {read_scholl(set)};
-        return read_or_library(set);
-    }
-    std::fprintf(stderr, "unknown instance set or file: %s\n", set.c_str());
-    return {};
+    return all;
+  }
+  if (set == "scholl1")
+    return scholl_set("bin1data", "");
+  if (set == "scholl2")
+    return scholl_set("bin2data", "");
+  if (set == "scholl3")
+    return scholl_set("bin3data", "");
+  if (set == "hard28")
+    return read_kinds_file(d + "/hard28/hard28", "Hard28_");
+  if (set == "schwerin") {
+    auto a = read_kinds_file(d + "/schwerin/SCH_WAE1.BPP", "Schwerin1_");
+    auto b = read_kinds_file(d + "/schwerin/SCH_WAE2.BPP", "Schwerin2_");
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  if (set == "waescher") {
+    auto a = read_kinds_file(d + "/waescher/WAE_GAU1.BPP", "Waescher_");
+    auto b = read_kinds_file(d + "/waescher/WAE_GAU2.BPP", "Waescher_");
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  if (std::filesystem::exists(set)) {
+    const std::string ext = std::filesystem::path(set).extension().string();
+    if (ext == ".BPP")
+      return {read_scholl(set)};
+    return read_or_library(set);
+  }
+  std::fprintf(stderr, "unknown instance set or file: %s\n", set.c_str());
+  return {};
 }
 
 std::map<std::string, int> best_known()
 {
-    std::map<std::string, int> best;
-    std::ifstream in(data_dir() + "/optimal_bounds_lb_ub.txt");
-    std::string name;
-    int lb = 0, ub = 0;
-    while (in >> name >> lb >> ub)
-        if (lb == ub)
-            best[name] = ub;
-    return best;
+  std::map<std::string, int> best;
+  std::ifstream in(data_dir() + "/optimal_bounds_lb_ub.txt");
+  std::string name;
+  int lb = 0, ub = 0;
+  while (in >> name >> lb >> ub)
+    if (lb == ub)
+      best[name] = ub;
+  return best;
 }
 
 std::vector<int> parse_list(const std::string& text)
 {
-    std::vector<int> out;
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ','))
-        out.push_back(std::atoi(item.c_str()));
-    return out;
+  std::vector<int> out;
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ','))
+    out.push_back(std::atoi(item.c_str()));
+  return out;
 }
 
 struct t_result {
-    int bars = 0;
-    int placed = 0;
-    std::int64_t used_stock = 0;
-    std::int64_t used_parts = 0;
-    std::vector<t_linear_violation> violations;
-    t_bar_optimizer* e = nullptr;
+  int bars = 0;
+  int placed = 0;
+  std::int64_t used_stock = 0;
+  std::int64_t used_parts = 0;
+  std::vector<t_linear_violation> violations;
+  t_bar_optimizer* e = nullptr;
 };
 
 void collect(void* user)
 {
-    auto* r = static_cast<t_result*>(user);
-    get_bar_count(*r->e, r->bars);
-    get_bar_placed_piece_count(*r->e, r->placed);
-    r->violations = check_bar_layout(linear_check_job_from_optimizer(*r->e));
-    for (int b = 0; b < r->bars; ++b) {
-        int repository = -1, pieces = 0;
-        std::uint64_t id = 0;
-        get_bar_piece_count(*r->e, b, pieces, repository, id);
-        std::int32_t length = 0, priority = 0;
-        double price = 0;
-        get_repository_piece(*r->e, repository, length, price, priority, id);
-        r->used_stock += length;
-    }
+  auto* r = static_cast<t_result*>(user);
+  get_bar_count(*r->e, r->bars);
+  get_bar_placed_piece_count(*r->e, r->placed);
+  r->violations = check_bar_layout(linear_check_job_from_optimizer(*r->e));
+  for (int b = 0; b < r->bars; ++b) {
+    int repository = -1, pieces = 0;
+    std::uint64_t id = 0;
+    get_bar_piece_count(*r->e, b, pieces, repository, id);
+    std::int32_t length = 0, priority = 0;
+    double price = 0;
+    get_repository_piece(*r->e, repository, length, price, priority, id);
+    r->used_stock += length;
+  }
 }
 
 struct t_totals {
-    int instances = 0;
-    long bars = 0;
-    long bound = 0;
-    long best = 0;
-    int with_best = 0;
-    int at_best = 0;
-    double seconds = 0;
-    int invalid = 0;
-    long unplaced = 0;
+  int instances = 0;
+  long bars = 0;
+  long bound = 0;
+  long best = 0;
+  int with_best = 0;
+  int at_best = 0;
+  double seconds = 0;
+  int invalid = 0;
+  long unplaced = 0;
 };
 
 int run_linear_bench(const std::vector<std::string>& args)
 {
-    std::vector<std::string> sets;
-    std::vector<int> levels{1, 10, 100};
-    std::vector<int> kerfs{0, 1};
-    int limit = 5;
-    for (const auto& a : args) {
-        if (a.rfind("level=", 0) == 0)
-            levels = parse_list(a.substr(6));
-        else if (a.rfind("kerf=", 0) == 0)
-            kerfs = parse_list(a.substr(5));
-        else if (a.rfind("limit=", 0) == 0)
-            limit = std::atoi(a.c_str() + 6);
-        else
-            sets.push_back(a);
-    }
-    if (sets.empty())
-        sets = {"generated-u", "generated-t", "falkenauer-u", "falkenauer-t", "scholl1",
-                "scholl2", "scholl3", "hard28", "schwerin", "waescher"};
-    const auto best = best_known();
-    int failures = 0;
-    std::printf("%-22s %5s %5s %6s %5s %6s %5s %8s %8s %9s\n", "instance", "n", "level", "kerf",
-                "bars", "bound", "best", "util%", "unplaced", "seconds");
-    for (int kerf_flag : kerfs)
-        for (int level : levels) {
-            std::map<std::string, t_totals> per_set;
-            for (const auto& set : sets) {
-                auto instances = load_set(set);
-                if (limit > 0 && static_cast<int>(instances.size()) > limit)
-                    instances.resize(static_cast<std::size_t>(limit));
-                t_totals& tot = per_set[set];
-                for (const auto& inst : instances) {
-                    const std::int32_t kerf =
-                        kerf_flag ? std::max<std::int32_t>(1, inst.capacity / 100) : 0;
-                    t_bar_optimizer e;
-                    init_bar_optimizer(e);
-                    t_result r;
-                    r.e = &e;
-                    e.finished = {collect, &r};
-                    const int n = static_cast<int>(inst.sizes.size());
-                    set_NumberOfDemandPieces(e, n);
-                    std::int64_t sum = 0;
-                    for (int i = 0; i < n; ++i) {
-                        SetDemandPiece3(e, i, inst.sizes[i], 90.0, 90.0, 0.0, 0,
-                                        static_cast<std::uint64_t>(i));
-                        sum += inst.sizes[i] + kerf;
-                    }
-                    set_NumberOfRepositoryPieces(e, n);
-                    for (int i = 0; i < n; ++i)
-                        SetRepositoryPiece2(e, i, inst.capacity, 1.0, 0,
-                                            static_cast<std::uint64_t>(i));
-                    set_BladeWidth(e, kerf);
-                    set_OptimizationLevel(e, level);
-                    set_OptimizationType(e, 0);
-                    set_RandomSeed(e, 1);
-                    const auto start = std::chrono::steady_clock::now();
-                    optimize_bars(e);
-                    const double seconds = std::chrono::duration<double>(
-                                               std::chrono::steady_clock::now() - start)
-                                               .count();
-                    free_bar_optimizer(e);
-                    const std::int64_t bound = (sum + inst.capacity + kerf - 1) / (inst.capacity + kerf);
-                    const auto it = best.find(inst.name);
-                    const int known = (kerf == 0 && it != best.end()) ? it->second : -1;
-                    std::int64_t parts = 0;
-                    for (auto s : inst.sizes)
-                        parts += s;
-                    const double util =
-                        r.used_stock > 0 ? 100.0 * static_cast<double>(parts) / r.used_stock : 0.0;
-                    const int unplaced = n - r.placed;
-                    std::printf("%-22s %5d %5d %6d %5d %6lld %5s %8.2f %8d %9.3f%s\n",
-                                inst.name.c_str(), n, level, kerf, r.bars,
-                                static_cast<long long>(bound),
-                                known >= 0 ? std::to_string(known).c_str() : "-", util,
-                                unplaced, seconds, r.violations.empty() ? "" : "  INVALID");
-                    for (const auto& v : r.violations)
-                        std::printf("    %s\n", describe(v).c_str());
-                    ++tot.instances;
-                    tot.bars += r.bars;
-                    tot.bound += bound;
-                    tot.seconds += seconds;
-                    tot.unplaced += unplaced;
-                    if (known >= 0) {
-                        ++tot.with_best;
-                        tot.best += known;
-                        if (r.bars == known)
-                            ++tot.at_best;
-                    }
-                    if (!r.violations.empty()) {
-                        ++tot.invalid;
-                        ++failures;
-                    }
-                }
-            }
-            std::printf("-- level %d, kerf %s\n", level, kerf_flag ? "1%" : "0");
-            for (const auto& [set, t] : per_set)
-                std::printf("   %-14s %3d instances: bars %ld, bound %ld, best %ld (%d of %d at best), "
-                            "unplaced %ld, invalid %d, %.2f s\n",
-                            set.c_str(), t.instances, t.bars, t.bound, t.best, t.at_best,
-                            t.with_best, t.unplaced, t.invalid, t.seconds);
-            std::fflush(stdout);
+  std::vector<std::string> sets;
+  std::vector<int> levels{1, 10, 100};
+  std::vector<int> kerfs{0, 1};
+  int limit = 5;
+  for (const auto& a : args) {
+    if (a.rfind("level=", 0) == 0)
+      levels = parse_list(a.substr(6));
+    else if (a.rfind("kerf=", 0) == 0)
+      kerfs = parse_list(a.substr(5));
+    else if (a.rfind("limit=", 0) == 0)
+      limit = std::atoi(a.c_str() + 6);
+    else
+      sets.push_back(a);
+  }
+  if (sets.empty())
+    sets = {"generated-u", "generated-t", "falkenauer-u", "falkenauer-t", "scholl1",
+            "scholl2",     "scholl3",     "hard28",       "schwerin",     "waescher"};
+  const auto best = best_known();
+  int failures = 0;
+  std::printf("%-22s %5s %5s %6s %5s %6s %5s %8s %8s %9s\n", "instance", "n", "level", "kerf", "bars", "bound", "best",
+              "util%", "unplaced", "seconds");
+  for (int kerf_flag : kerfs)
+    for (int level : levels) {
+      std::map<std::string, t_totals> per_set;
+      for (const auto& set : sets) {
+        auto instances = load_set(set);
+        if (limit > 0 && static_cast<int>(instances.size()) > limit)
+          instances.resize(static_cast<std::size_t>(limit));
+        t_totals& tot = per_set[set];
+        for (const auto& inst : instances) {
+          const std::int32_t kerf = kerf_flag ? std::max<std::int32_t>(1, inst.capacity / 100) : 0;
+          t_bar_optimizer e;
+          init_bar_optimizer(e);
+          t_result r;
+          r.e = &e;
+          e.finished = {collect, &r};
+          const int n = static_cast<int>(inst.sizes.size());
+          set_NumberOfDemandPieces(e, n);
+          std::int64_t sum = 0;
+          for (int i = 0; i < n; ++i) {
+            SetDemandPiece3(e, i, inst.sizes[i], 90.0, 90.0, 0.0, 0, static_cast<std::uint64_t>(i));
+            sum += inst.sizes[i] + kerf;
+          }
+          set_NumberOfRepositoryPieces(e, n);
+          for (int i = 0; i < n; ++i)
+            SetRepositoryPiece2(e, i, inst.capacity, 1.0, 0, static_cast<std::uint64_t>(i));
+          set_BladeWidth(e, kerf);
+          set_OptimizationLevel(e, level);
+          set_OptimizationType(e, 0);
+          set_RandomSeed(e, 1);
+          const auto start = std::chrono::steady_clock::now();
+          optimize_bars(e);
+          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          free_bar_optimizer(e);
+          const std::int64_t bound = (sum + inst.capacity + kerf - 1) / (inst.capacity + kerf);
+          const auto it = best.find(inst.name);
+          const int known = (kerf == 0 && it != best.end()) ? it->second : -1;
+          std::int64_t parts = 0;
+          for (auto s : inst.sizes)
+            parts += s;
+          const double util = r.used_stock > 0 ? 100.0 * static_cast<double>(parts) / r.used_stock : 0.0;
+          const int unplaced = n - r.placed;
+          std::printf("%-22s %5d %5d %6d %5d %6lld %5s %8.2f %8d %9.3f%s\n", inst.name.c_str(), n, level, kerf, r.bars,
+                      static_cast<long long>(bound), known >= 0 ? std::to_string(known).c_str() : "-", util, unplaced,
+                      seconds, r.violations.empty() ? "" : "  INVALID");
+          for (const auto& v : r.violations)
+            std::printf("    %s\n", describe(v).c_str());
+          ++tot.instances;
+          tot.bars += r.bars;
+          tot.bound += bound;
+          tot.seconds += seconds;
+          tot.unplaced += unplaced;
+          if (known >= 0) {
+            ++tot.with_best;
+            tot.best += known;
+            if (r.bars == known)
+              ++tot.at_best;
+          }
+          if (!r.violations.empty()) {
+            ++tot.invalid;
+            ++failures;
+          }
         }
-    return failures == 0 ? 0 : 1;
+      }
+      std::printf("-- level %d, kerf %s\n", level, kerf_flag ? "1%" : "0");
+      for (const auto& [set, t] : per_set)
+        std::printf("   %-14s %3d instances: bars %ld, bound %ld, best %ld (%d of %d at best), "
+                    "unplaced %ld, invalid %d, %.2f s\n",
+                    set.c_str(), t.instances, t.bars, t.bound, t.best, t.at_best, t.with_best, t.unplaced, t.invalid,
+                    t.seconds);
+      std::fflush(stdout);
+    }
+  return failures == 0 ? 0 : 1;
 }
 
 const t_bench_registration registration("linear", run_linear_bench);
 
-} // namespace
+}  // namespace

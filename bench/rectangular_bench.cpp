@@ -192,8 +192,8 @@ int run_rectangular_bench(const std::vector<std::string>& requested)
       names.push_back(std::string("Class_") + c + ".2bp_40_1");
     names.push_back("gcut1d");
   }
-  std::printf("%-22s %6s %5s %3s %4s %6s %6s %7s %8s %9s\n", "instance", "engine", "level", "rot", "kerf", "sheets", "bound",
-              "util%", "unplaced", "seconds");
+  std::printf("%-22s %6s %5s %3s %4s %6s %6s %7s %8s %9s\n", "instance", "engine", "level", "rot", "kerf", "sheets",
+              "bound", "util%", "unplaced", "seconds");
   bool all_valid = true;
   for (const auto& name : names) {
     t_bench_instance instance;

@@ -71,7 +71,8 @@ bool read_terashima(const std::string& path, t_bench_instance& inst)
     }
     inst.parts.push_back(std::move(p));
   }
-  inst.sheet_count = std::max(2, static_cast<int>(std::ceil(std::fabs(area) / 2 / (inst.sheet_width * inst.sheet_height))) * 3);
+  inst.sheet_count =
+      std::max(2, static_cast<int>(std::ceil(std::fabs(area) / 2 / (inst.sheet_width * inst.sheet_height))) * 3);
   return static_cast<bool>(in);
 }
 
@@ -163,19 +164,13 @@ t_bench_instance generated_instance()
     t_bench_part p;
     const double w = uniform(20, 80), h = uniform(15, 60);
     switch (i % 4) {
-      case 0:
-        p.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        break;
-      case 1:
-        p.outline = {{0, 0}, {w, 0}, {w, h / 2}, {w / 2, h / 2}, {w / 2, h}, {0, h}};
-        break;
-      case 2:
-        p.outline = {{0, 0}, {w, 0}, {w / 2, h}};
-        break;
-      default:
-        p.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        p.holes.push_back({{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4}, {w / 4, 3 * h / 4}});
-        break;
+    case 0: p.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}}; break;
+    case 1: p.outline = {{0, 0}, {w, 0}, {w, h / 2}, {w / 2, h / 2}, {w / 2, h}, {0, h}}; break;
+    case 2: p.outline = {{0, 0}, {w, 0}, {w / 2, h}}; break;
+    default:
+      p.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+      p.holes.push_back({{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4}, {w / 4, 3 * h / 4}});
+      break;
     }
     inst.parts.push_back(std::move(p));
   }
@@ -299,8 +294,7 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
   }
   f.sheets = static_cast<int>(out.sheets.size());
   f.placed = out.placed;
-  const double used = inst.strip ? inst.sheet_width * f.used_length
-                                 : f.sheets * inst.sheet_width * inst.sheet_height;
+  const double used = inst.strip ? inst.sheet_width * f.used_length : f.sheets * inst.sheet_width * inst.sheet_height;
   f.utilisation = used > 0 ? placed_area / used : 0;
   return f;
 }
@@ -421,8 +415,8 @@ int run_bench(const std::vector<std::string>& args)
         speedup = buffer;
       }
       std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8s\n", name.c_str(), level, inst.parts.size(),
-                  f.placed, static_cast<int>(inst.parts.size()) - f.placed, f.sheets, 100.0 * f.utilisation, inst.strip ? f.used_length : 0.0, f.seconds,
-                  speedup.c_str());
+                  f.placed, static_cast<int>(inst.parts.size()) - f.placed, f.sheets, 100.0 * f.utilisation,
+                  inst.strip ? f.used_length : 0.0, f.seconds, speedup.c_str());
       std::fflush(stdout);
     }
   }

@@ -2,7 +2,7 @@
 # Installs every Debian package Ketrano and its tests need. Safe to run again.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache clang-format
   libwxgtk3.2-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales

@@ -63,8 +63,9 @@ std::vector<std::size_t> replay_cuts(const t_layout_sheet& sheet, std::vector<t_
         const int stage = box.direction == direction ? box.stage : box.stage + 1;
         // A cut of no thickness along a rectangle's border only marks a
         // stage boundary (the sheet edge); it splits nothing.
-        if (c.thickness == 0 && ((horizontal && c.x1 == box.x1 && c.x2 == box.x2 && (c.y1 == box.y1 || c.y1 == box.y2)) ||
-                                 (vertical && c.y1 == box.y1 && c.y2 == box.y2 && (c.x1 == box.x1 || c.x1 == box.x2)))) {
+        if (c.thickness == 0 &&
+            ((horizontal && c.x1 == box.x1 && c.x2 == box.x2 && (c.y1 == box.y1 || c.y1 == box.y2)) ||
+             (vertical && c.y1 == box.y1 && c.y2 == box.y2 && (c.x1 == box.x1 || c.x1 == box.x2)))) {
           applied = true;
           break;
         }
@@ -132,8 +133,10 @@ void check_sheet(const t_rect_check_job& job, const t_layout_sheet& sheet, int s
     for (std::size_t j = i + 1; j < sheet.pieces.size(); ++j) {
       const auto& a = sheet.pieces[i];
       const auto& b = sheet.pieces[j];
-      const std::int64_t gap_x = std::max<std::int64_t>(b.x1 - static_cast<std::int64_t>(a.x2), a.x1 - static_cast<std::int64_t>(b.x2));
-      const std::int64_t gap_y = std::max<std::int64_t>(b.y1 - static_cast<std::int64_t>(a.y2), a.y1 - static_cast<std::int64_t>(b.y2));
+      const std::int64_t gap_x =
+          std::max<std::int64_t>(b.x1 - static_cast<std::int64_t>(a.x2), a.x1 - static_cast<std::int64_t>(b.x2));
+      const std::int64_t gap_y =
+          std::max<std::int64_t>(b.y1 - static_cast<std::int64_t>(a.y2), a.y1 - static_cast<std::int64_t>(b.y2));
       const std::int64_t gap = std::max(gap_x, gap_y);
       if (gap < 0 || (k > 0 && gap < k))
         report("kerf", piece_text(a) + " and " + piece_text(b) + (gap < 0 ? " overlap" : " are closer than the kerf"));
@@ -162,14 +165,13 @@ void check_sheet(const t_rect_check_job& job, const t_layout_sheet& sheet, int s
       report("guillotine", "a rectangle left by the cuts holds more than one piece");
   }
   if (job.stage_limit > 0 && stages > job.stage_limit)
-    report("stages", "the cuts need " + std::to_string(stages) + " stages, more than " +
-                         std::to_string(job.stage_limit));
+    report("stages",
+           "the cuts need " + std::to_string(stages) + " stages, more than " + std::to_string(job.stage_limit));
 }
 
 }  // namespace
 
-std::vector<t_rect_violation> check_rect_layout(const t_rect_check_job& job,
-                                                const std::vector<t_layout_sheet>& sheets,
+std::vector<t_rect_violation> check_rect_layout(const t_rect_check_job& job, const std::vector<t_layout_sheet>& sheets,
                                                 std::int32_t placed_part_count)
 {
   std::vector<t_rect_violation> out;
@@ -188,8 +190,9 @@ std::vector<t_rect_violation> check_rect_layout(const t_rect_check_job& job,
     if (seen[i] > 1)
       out.push_back({-1, "quantity", "part " + std::to_string(i) + " is placed " + std::to_string(seen[i]) + " times"});
   if (pieces != placed_part_count)
-    out.push_back({-1, "quantity", "reported " + std::to_string(placed_part_count) + " placed parts, the sheets hold " +
-                                       std::to_string(pieces)});
+    out.push_back(
+        {-1, "quantity",
+         "reported " + std::to_string(placed_part_count) + " placed parts, the sheets hold " + std::to_string(pieces)});
   return out;
 }
 

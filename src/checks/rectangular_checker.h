@@ -33,8 +33,7 @@ struct t_rect_violation {
 
 // placed_part_count is what the engine reported; every part either lies
 // exactly once on some sheet or is left over.
-std::vector<t_rect_violation> check_rect_layout(const t_rect_check_job& job,
-                                                const std::vector<t_layout_sheet>& sheets,
+std::vector<t_rect_violation> check_rect_layout(const t_rect_check_job& job, const std::vector<t_layout_sheet>& sheets,
                                                 std::int32_t placed_part_count);
 
 // Number of cutting stages of a sheet whose cuts replay as a guillotine tree

@@ -39,8 +39,7 @@ std::int32_t t_run_controller::sheet_stock_index(const t_sheet_result& sheet) co
     if (entry.is_rectangular() && wide_strings_equal(entry.material, board.material) &&
         wide_strings_equal(entry.label, board.label) && fraction_equals(entry.length, board.length) &&
         fraction_equals(entry.width, board.width) && entry.trim.equals(board.trim) &&
-        nearly_equal(entry.price, board.price, 1e-6) && entry.priority == board.priority &&
-        entry.grain == board.grain)
+        nearly_equal(entry.price, board.price, 1e-6) && entry.priority == board.priority && entry.grain == board.grain)
       return static_cast<std::int32_t>(i);
   }
   return -1;
@@ -74,8 +73,7 @@ bool t_run_controller::accept_results()
   const bool enough_stock = accept_into_lists(false);
   // The inventories follow the parts and stock: components from the usage
   // list, bands by the length the results use. Both may go negative.
-  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(),
-                         edge_band_usage);
+  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(), edge_band_usage);
   return enough_stock;
 }
 
@@ -181,9 +179,9 @@ bool t_run_controller::accept_into_lists(bool by_row)
     offcuts.push_back(std::move(offcut));
   }
 
-  parts.parts.erase(std::remove_if(parts.parts.begin(), parts.parts.end(),
-                                   [](const t_part& part) { return part.quantity == 0; }),
-                    parts.parts.end());
+  parts.parts.erase(
+      std::remove_if(parts.parts.begin(), parts.parts.end(), [](const t_part& part) { return part.quantity == 0; }),
+      parts.parts.end());
   for (t_stock& offcut : offcuts)
     stock.stock.push_back(std::move(offcut));
   for (std::size_t i = 0; i + 1 < stock.stock.size(); ++i) {
@@ -196,9 +194,9 @@ bool t_run_controller::accept_into_lists(bool by_row)
       }
     }
   }
-  stock.stock.erase(std::remove_if(stock.stock.begin(), stock.stock.end(),
-                                   [](const t_stock& entry) { return entry.quantity == 0; }),
-                    stock.stock.end());
+  stock.stock.erase(
+      std::remove_if(stock.stock.begin(), stock.stock.end(), [](const t_stock& entry) { return entry.quantity == 0; }),
+      stock.stock.end());
   parts.up_to_date = 0;
   stock.up_to_date = 0;
   return enough_stock;

@@ -17,16 +17,11 @@ namespace {
 const char* status_text(int status)
 {
   switch (status) {
-  case run_status_not_all_placed:
-    return "Not all pieces have been optimized.";
-  case run_status_stopped:
-    return "The optimisation was stopped before every material was optimised.";
-  case run_status_scale_failed:
-    return "A number is too big or has too many decimals.";
-  case run_status_mixed_notation:
-    return "The project mixes fractions with decimal numbers; nothing was optimised.";
-  default:
-    return "The optimisation ended with an unknown status.";
+  case run_status_not_all_placed: return "Not all pieces have been optimized.";
+  case run_status_stopped: return "The optimisation was stopped before every material was optimised.";
+  case run_status_scale_failed: return "A number is too big or has too many decimals.";
+  case run_status_mixed_notation: return "The project mixes fractions with decimal numbers; nothing was optimised.";
+  default: return "The optimisation ended with an unknown status.";
   }
 }
 
@@ -48,10 +43,10 @@ bool load_batch_project(const std::string& path, t_run_controller& project, bool
 {
   t_interface_options options;
   t_label_layout demand_labels, inventory_labels;
-  return load_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true,
-                          nullptr, false, project.sheet_results, with_results, project.bar_results, with_results,
-                          project.shaped_sheet_results, with_results, options, false, demand_labels,
-                          inventory_labels, nullptr);
+  return load_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true, nullptr,
+                          false, project.sheet_results, with_results, project.bar_results, with_results,
+                          project.shaped_sheet_results, with_results, options, false, demand_labels, inventory_labels,
+                          nullptr);
 }
 
 bool save_batch_project(const std::string& path, const t_run_controller& project, std::string* error)
@@ -68,8 +63,7 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   load_texts_english();
   t_run_controller project;
   if (!load_batch_project(files.input, project)) {
-    const std::string report =
-        std::string(program_version_text()) + "\nERROR: Cannot open input file!\n";
+    const std::string report = std::string(program_version_text()) + "\nERROR: Cannot open input file!\n";
     std::fputs(report.c_str(), errors);
     // The report goes only to a file named as the output, never to the
     // stop file or any other argument.

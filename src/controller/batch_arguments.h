@@ -14,11 +14,11 @@
 
 // Process exit status of the batch optimisation.
 enum class t_batch_exit : int {
-  all_placed = 0,        // the run ended normally and every piece was placed
-  ended_with_status = 1, // the run ended with a status: not all placed,
-                         // stopped, a number too big or with too many
-                         // decimals, or fractions mixed with decimals
-  failure = 2,           // input unreadable, output not saved, or bad arguments
+  all_placed = 0,         // the run ended normally and every piece was placed
+  ended_with_status = 1,  // the run ended with a status: not all placed,
+                          // stopped, a number too big or with too many
+                          // decimals, or fractions mixed with decimals
+  failure = 2,            // input unreadable, output not saved, or bad arguments
 };
 
 // The version text of the program, as written into files and error reports.

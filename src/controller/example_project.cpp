@@ -111,9 +111,9 @@ void t_run_controller::fill_example_project_mixed()
     const char* material;
   };
   const t_row rows[] = {
-    {620, 570, 3, 1, false, "john", "wood"},  {600, 500, 5, 2, true, "mike", "wood"},
-    {650, 540, 7, 1, true, "jenny", "wood"},  {890, 510, 6, 2, true, "alice", "wood"},
-    {740, 680, 3, 2, true, "jason", "wood"},  {457, 0, 30, -1, true, "1D", "pipe"},
+      {620, 570, 3, 1, false, "john", "wood"}, {600, 500, 5, 2, true, "mike", "wood"},
+      {650, 540, 7, 1, true, "jenny", "wood"}, {890, 510, 6, 2, true, "alice", "wood"},
+      {740, 680, 3, 2, true, "jason", "wood"}, {457, 0, 30, -1, true, "1D", "pipe"},
   };
   for (const t_row& row : rows) {
     t_part part = example_part(row.length, row.width, row.quantity, row.grain, row.label, row.material);
@@ -166,12 +166,12 @@ void t_run_controller::fill_example_project_true_shape()
                               {polygon_contour({{20, 20}, {100, 20}, {100, 60}, {20, 60}})}),
              10, 0x0000ff};
   // The first edge is the half circle about (40,20) from 180 down to 0 degrees.
-  rows[1] = {shape_with_holes(polygon_contour({{0, 20}, {80, 20}, {60, 20}, {60, 0}, {20, 0}, {20, 20}}, -180), {}),
-             25, 0x000080};
-  rows[2] = {shape_with_holes(
-                 polygon_contour({{100, 80}, {80, 100}, {40, 100}, {40, 120}, {0, 120}, {0, 0}, {60, 0}, {100, 0}}, 90),
-                 {}),
-             10, 0x0080ff};
+  rows[1] = {shape_with_holes(polygon_contour({{0, 20}, {80, 20}, {60, 20}, {60, 0}, {20, 0}, {20, 20}}, -180), {}), 25,
+             0x000080};
+  rows[2] = {
+      shape_with_holes(
+          polygon_contour({{100, 80}, {80, 100}, {40, 100}, {40, 120}, {0, 120}, {0, 0}, {60, 0}, {100, 0}}, 90), {}),
+      10, 0x0080ff};
   rows[3] = {shape_with_holes(polygon_contour({{100, 0}, {100, 20}, {130, 26}, {140, 40}, {180, 40}, {180, 12}}), {}),
              11, 0x404000};
   rows[4] = {shape_with_holes(circle_contour(10, 10, 8), {}), 50, 0x00ff00};
@@ -195,8 +195,8 @@ void t_run_controller::fill_example_project_true_shape()
   sheets[0] = {shape_with_holes(polygon_contour({{0, 320}, {0, 0}, {500, 0}, {480, 180}}),
                                 {polygon_contour({{100, 40}, {160, 40}, {160, 80}, {100, 80}}, 180)}),
                2};
-  sheets[1] = {shape_with_holes(polygon_contour({{0, 0}, {0, 400}, {440, 360}, {440, 0}}), {circle_contour(70, 60, 20)}),
-               7};
+  sheets[1] = {
+      shape_with_holes(polygon_contour({{0, 0}, {0, 400}, {440, 360}, {440, 0}}), {circle_contour(70, 60, 20)}), 7};
   sheets[2] = {shape_with_holes(circle_contour(0, 0, 200), {}), 6};
   for (t_sheet_row& row : sheets) {
     t_stock entry;

@@ -44,7 +44,6 @@ double scaled_integer_to_decimal(std::int64_t value, std::int32_t digits, std::i
 
 // ---- The same on project values ------------------------------------------
 
-
 // `scale_value_to_integer` on a fraction's value (a true fraction is scaled
 // through its decimal value: 1/16 needs 10000). On failure `failing` := value.
 bool scale_to_integer(const t_fraction& value, double& scale, std::int32_t& digits, t_fraction& failing);

@@ -17,8 +17,8 @@ namespace {
 std::int32_t to_engine(const t_fraction& value, double scale)
 {
   const std::int64_t v = to_scaled_integer(value.to_double(), scale);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 t_fraction grinding_length(const t_part& part, const t_linear_parameters& parameters)
@@ -68,8 +68,7 @@ void t_run_controller::fill_linear_job(const t_group& group)
     for (std::int32_t k = 0; k < part.quantity; ++k, ++index)
       // Every argument by its meaning: length, both end angles, no value,
       // no group key, and the part's position as the piece's identifier.
-      SetDemandPiece3(e, index, length, part.angle_1, part.angle_2, 0.0, 0,
-                      static_cast<std::uint64_t>(entry.position));
+      SetDemandPiece3(e, index, length, part.angle_1, part.angle_2, 0.0, 0, static_cast<std::uint64_t>(entry.position));
   }
 
   set_NumberOfRepositoryPieces(e, static_cast<int>(group.stock_units));
@@ -211,8 +210,7 @@ t_fraction t_run_controller::linear_waste_value(double engine_waste, bool fracti
 // equal angles move, so the length each position adds for its cuts stays the
 // same; the start positions are laid out again from those gaps, which keeps
 // the pieces inside the bar and apart.
-void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts,
-                                        std::vector<double> lengths)
+void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts, std::vector<double> lengths)
 {
   const std::size_t n = bar.pieces.size();
   std::vector<double> gaps(n, 0.0);
@@ -262,9 +260,8 @@ t_solution_totals t_run_controller::optimize_linear(const t_run_progress& progre
     const t_wide_string& material = first.material;
     // Profiles are told apart by their exact width.
     const double width = first.width.to_double();
-    if (std::any_of(handled.begin(), handled.end(), [&](const t_handled& h) {
-          return h.width == width && wide_strings_equal(*h.material, material);
-        }))
+    if (std::any_of(handled.begin(), handled.end(),
+                    [&](const t_handled& h) { return h.width == width && wide_strings_equal(*h.material, material); }))
       continue;
     handled.push_back({&material, width});
 

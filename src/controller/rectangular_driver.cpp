@@ -17,7 +17,8 @@ namespace {
 int to_engine_int(const t_fraction& value, double scale)
 {
   const std::int64_t v = to_scaled_integer(value.to_double(), scale);
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -45,9 +46,9 @@ t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& p
     if (parts.has_used_true_shape_of_material(material) || stock.has_used_true_shape_of_material(material))
       continue;
 
-    t_group group = collect_group(
-        [&](const t_part& p) { return wide_strings_equal(p.material, material) && p.is_rectangular(); },
-        [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_rectangular(); });
+    t_group group =
+        collect_group([&](const t_part& p) { return wide_strings_equal(p.material, material) && p.is_rectangular(); },
+                      [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_rectangular(); });
     run_material_group(result, group, material, 2, &rectangular_scale, &rectangular_digits, [&]() -> std::int64_t {
       set_rectangular_parameters(rectangular_scale);
       fill_rectangular_job(group);
@@ -139,15 +140,9 @@ void t_run_controller::fill_rectangular_job(const t_group& group)
       set_rect_stock(o, index, l, w, 0, 0, bottom, right, sheet.price, entry.position, sheet.priority, sheet.grain);
   }
   switch (p.which_optimization_engine) {
-  case 0:
-    run_rect_edge_to_edge(o);
-    break;
-  case 1:
-    run_rect_contour(o);
-    break;
-  case 2:
-    run_rect_multi_stage(o);
-    break;
+  case 0: run_rect_edge_to_edge(o); break;
+  case 1: run_rect_contour(o); break;
+  case 2: run_rect_multi_stage(o); break;
   default:
     // No other strategy is available: the group stays unplaced and the
     // driver reports it.

@@ -21,8 +21,8 @@ void t_run_controller::summarize_rectangular_results()
     for (const t_waste& waste : sheet.wastes) {
       if (!waste.width.is_greater_than_double(0) || !waste.length.is_greater_than_double(0))
         continue;
-      sheet_scrap.add_sheet_waste(waste, p.minimal_useful_size, sheet.board.material, sheet.board.grain,
-                                  sheet.quantity, sheet.board.sheet_price);
+      sheet_scrap.add_sheet_waste(waste, p.minimal_useful_size, sheet.board.material, sheet.board.grain, sheet.quantity,
+                                  sheet.board.sheet_price);
       sheet_reusable_wastes.add_sheet_waste(waste, p.minimal_useful_size, sheet.board.material, sheet.board.grain,
                                             sheet.quantity, sheet.board.sheet_price);
     }

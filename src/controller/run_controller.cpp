@@ -81,11 +81,10 @@ std::vector<t_coded_parameter> coded_parameters(const t_technical_parameters& p)
   const auto& r = p.rectangular;
   const auto& l = p.linear;
   return {
-    {-1, &r.cutter_thickness, false},   {-2, &r.maximal_cut_length, false},
-    {-3, &r.minimal_break_width, false}, {-4, &r.minimal_useful_size, false},
-    {-5, &r.size_tolerance, false},     {-6, &r.edge_band_tollerance, false},
-    {-11, &l.cutter_thickness, true},   {-12, &l.minimal_useful_size, true},
-    {-13, &l.waste_less_equal_to, true}, {-14, &l.waste_greater_equal_to, true},
+      {-1, &r.cutter_thickness, false},       {-2, &r.maximal_cut_length, false},  {-3, &r.minimal_break_width, false},
+      {-4, &r.minimal_useful_size, false},    {-5, &r.size_tolerance, false},      {-6, &r.edge_band_tollerance, false},
+      {-11, &l.cutter_thickness, true},       {-12, &l.minimal_useful_size, true}, {-13, &l.waste_less_equal_to, true},
+      {-14, &l.waste_greater_equal_to, true},
   };
 }
 
@@ -115,8 +114,8 @@ std::int32_t t_run_controller::find_first_fraction_value(t_fraction& value)
   };
   for (std::int32_t i = 0; i < parts.size(); ++i) {
     const t_part& p = parts.parts[i];
-    if (found(i, p.length) || found(i, p.width) || found(i, p.grinding.top_thick) ||
-        found(i, p.grinding.left_thick) || found(i, p.grinding.bottom_thick) || found(i, p.grinding.right_thick))
+    if (found(i, p.length) || found(i, p.width) || found(i, p.grinding.top_thick) || found(i, p.grinding.left_thick) ||
+        found(i, p.grinding.bottom_thick) || found(i, p.grinding.right_thick))
       return fraction_value_index;
   }
   for (std::int32_t i = 0; i < stock.size(); ++i) {
@@ -145,9 +144,9 @@ std::int32_t t_run_controller::find_first_decimal_value(double& value)
   };
   for (std::int32_t i = 0; i < parts.size(); ++i) {
     const t_part& p = parts.parts[i];
-    if (found(i, p.length, tolerance) || found(i, p.width, tolerance) ||
-        found(i, p.grinding.top_thick, tolerance) || found(i, p.grinding.left_thick, tolerance) ||
-        found(i, p.grinding.right_thick, tolerance) || found(i, p.grinding.bottom_thick, tolerance))
+    if (found(i, p.length, tolerance) || found(i, p.width, tolerance) || found(i, p.grinding.top_thick, tolerance) ||
+        found(i, p.grinding.left_thick, tolerance) || found(i, p.grinding.right_thick, tolerance) ||
+        found(i, p.grinding.bottom_thick, tolerance))
       return decimal_value_index;
   }
   for (std::int32_t i = 0; i < stock.size(); ++i) {
@@ -260,8 +259,7 @@ void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar)
 
 t_run_controller::t_run_controller()
     : rectangular_optimizer_(std::make_unique<t_rectangular_optimizer>()),
-      bar_optimizer_(std::make_unique<t_bar_optimizer>()),
-      nesting_component_(std::make_unique<t_nesting_component>())
+      bar_optimizer_(std::make_unique<t_bar_optimizer>()), nesting_component_(std::make_unique<t_nesting_component>())
 {
   init_nesting_component(*nesting_component_);
   nesting_component_->progress_notification = {&on_nesting_progress, this};

@@ -131,7 +131,7 @@ public:
   bool sheet_results_use_edge_bands() const;
 
   // ---- State (read directly by the windows) ------------------------------
-  std::unique_ptr<t_parts_list> saved_parts_list;   // copy kept by accept for undo
+  std::unique_ptr<t_parts_list> saved_parts_list;  // copy kept by accept for undo
   std::unique_ptr<t_stock_list> saved_stock_list;
   // Copies of the two inventories and of the component usage list kept by
   // accept for undo; released when the next run starts.

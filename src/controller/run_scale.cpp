@@ -121,8 +121,9 @@ std::vector<const t_fraction*> sheet_values(const t_sheet_result& sheet, const t
 {
   const t_rectangular_parameters& r = parameters.rectangular;
   const t_board& board = sheet.board;
-  std::vector<const t_fraction*> values{&board.length,         &board.width,           &board.trim.top_thick,
-                                        &board.trim.left_thick, &board.trim.bottom_thick, &board.trim.right_thick};
+  std::vector<const t_fraction*> values{
+      &board.length,          &board.width, &board.trim.top_thick, &board.trim.left_thick, &board.trim.bottom_thick,
+      &board.trim.right_thick};
   for (const t_placed_piece& piece : sheet.pieces) {
     const t_edge_band_sides& b = piece.edge_band;
     const t_grinding& g = piece.grinding;

@@ -16,7 +16,6 @@ namespace {
 // it from its evaluation threads.
 std::atomic<t_run_controller*> nesting_run_owner{nullptr};
 
-
 struct t_outline_setter {
   t_nesting_component& c;
   std::int32_t index;
@@ -361,8 +360,7 @@ void t_run_controller::convert_nesting_solution()
                    [&](std::int32_t k, t_contour_vertex& v) {
                      std::int64_t edge_tag = 0;
                      get_nesting_stock_vertex(c, sheet_index, k, &v.x, &v.y, &v.tag);
-                     get_nesting_stock_vertex_arc(c, sheet_index, k, &v.is_arc, &v.ax, &v.ay, &v.direction,
-                                                  &edge_tag);
+                     get_nesting_stock_vertex_arc(c, sheet_index, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
                    });
       sheet.main_shape.polygon->area = std::fabs(sheet.main_shape.polygon->area);
       for (std::int32_t h = 0; h < holes; ++h) {
@@ -371,13 +369,12 @@ void t_run_controller::convert_nesting_solution()
         std::int64_t hole_id = 0;
         get_nesting_stock_hole(c, sheet_index, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &hole_trim, &hole_id);
         t_hole hole;
-        read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
-                     [&](std::int32_t k, t_contour_vertex& v) {
-                       std::int64_t edge_tag = 0;
-                       get_nesting_stock_hole_vertex(c, sheet_index, h, k, &v.x, &v.y, &v.tag);
-                       get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &v.is_arc, &v.ax, &v.ay,
-                                                         &v.direction, &edge_tag);
-                     });
+        read_contour(
+            hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision, [&](std::int32_t k, t_contour_vertex& v) {
+              std::int64_t edge_tag = 0;
+              get_nesting_stock_hole_vertex(c, sheet_index, h, k, &v.x, &v.y, &v.tag);
+              get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
+            });
         sheet.holes.push_back(std::move(hole));
       }
     }
@@ -420,14 +417,13 @@ void t_run_controller::convert_nesting_solution()
         std::int32_t is_circle = 0, hole_vertices = 0;
         double hx = 0, hy = 0, hr = 0;
         std::int64_t hole_id = 0;
-        get_nesting_placed_hole(c, r, j, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &si, &part_index, &sid,
-                                &part_id, &hole_id);
+        get_nesting_placed_hole(c, r, j, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &si, &part_index, &sid, &part_id,
+                                &hole_id);
         t_hole hole;
         read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
                      [&](std::int32_t k, t_contour_vertex& v) {
-                       get_nesting_placed_hole_vertex(c, r, j, h, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay,
-                                                      &v.direction, &si, &part_index, &sid, &part_id, &hole_id,
-                                                      &v.tag);
+                       get_nesting_placed_hole_vertex(c, r, j, h, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction,
+                                                      &si, &part_index, &sid, &part_id, &hole_id, &v.tag);
                      });
         piece.holes.push_back(std::move(hole));
       }

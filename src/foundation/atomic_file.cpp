@@ -36,7 +36,7 @@ bool write_all(int fd, std::string_view content)
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool write_file_atomically(const std::string& path, std::string_view content, std::string* error)
 {
@@ -90,8 +90,7 @@ bool write_file_atomically(const std::string& path, std::string_view content, st
   return ok;
 }
 
-bool save_xml_document_atomically(const pugi::xml_document& document, const std::string& path,
-                                  std::string* error)
+bool save_xml_document_atomically(const pugi::xml_document& document, const std::string& path, std::string* error)
 {
   std::ostringstream text;
   document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace pugi { class xml_document; }
+namespace pugi {
+class xml_document;
+}
 
 // Writes `content` to `path`, a UTF-8 file name. A file being replaced keeps
 // its permission bits; a new one gets the usual mode under the umask.

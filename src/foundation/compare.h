@@ -13,25 +13,25 @@ inline constexpr double k_pi = 3.141592653589793;
 // |a - b| <= tolerance; false when either operand is not a number.
 inline bool nearly_equal(double a, double b, double tolerance)
 {
-    const double d = a - b;
-    return (d < 0 ? -d : d) <= tolerance;
+  const double d = a - b;
+  return (d < 0 ? -d : d) <= tolerance;
 }
 
 // 0 when within the tolerance, -1 when a < b, +1 otherwise (also +1 when
 // either operand is not a number, so callers must reject NaN themselves).
 inline int compare_with_tolerance(double a, double b, double tolerance)
 {
-    if (nearly_equal(a, b, tolerance))
-        return 0;
-    return a < b ? -1 : 1;
+  if (nearly_equal(a, b, tolerance))
+    return 0;
+  return a < b ? -1 : 1;
 }
 
 // Sign convention of fractions: values within 1e-6 of zero count as positive.
 inline int sign_of(double x)
 {
-    if (x >= -1e-6 && x <= 1e-6)
-        return 1;
-    return x < 0 ? -1 : 1;
+  if (x >= -1e-6 && x <= 1e-6)
+    return 1;
+  return x < 0 ? -1 : 1;
 }
 
 // x rounded half away from zero to k decimals. The extra decimal and the
@@ -45,15 +45,27 @@ std::int64_t round_to_long(double x);
 // 0 for x <= 0 (rounding can push a squared distance just below zero).
 double sqrt_or_zero(double x);
 
-inline double degrees_to_radians(double x) { return x * k_pi / 180.0; }
-inline double radians_to_degrees(double x) { return x * 180.0 / k_pi; }
+inline double degrees_to_radians(double x)
+{
+  return x * k_pi / 180.0;
+}
+inline double radians_to_degrees(double x)
+{
+  return x * 180.0 / k_pi;
+}
 // asin/acos with the argument clamped: quotients that rounding pushed just
 // beyond +-1 must still give an angle, not NaN.
 double clamped_asin(double x);
 double clamped_acos(double x);
 
-inline bool int_in_range(int v, int low, int high) { return low <= v && v <= high; }
-inline bool int_strictly_in_range(int v, int low, int high) { return low < v && v < high; }
+inline bool int_in_range(int v, int low, int high)
+{
+  return low <= v && v <= high;
+}
+inline bool int_strictly_in_range(int v, int low, int high)
+{
+  return low < v && v < high;
+}
 // Whether [a, b] and [c, d] (a <= b, c <= d) share more than an end point.
 bool intervals_overlap(int a, int b, int c, int d);
 
@@ -61,7 +73,7 @@ bool intervals_overlap(int a, int b, int c, int d);
 template <class R>
 void clear_int_rectangle(R& r)
 {
-    r = R{};
+  r = R{};
 }
 
 // Stable in-place sort of records. compare(x, y) returns an int; a negative
@@ -74,49 +86,49 @@ void clear_int_rectangle(R& r)
 template <class T, class Compare>
 bool sort_records(T* base, int count, Compare compare)
 {
-    if (base == nullptr || count < 2)
-        return false;
-    const auto behind = [&](const T& x, const T& y) { return compare(x, y) < 0; };
-    bool ordered = true;
-    for (int i = 0; i + 1 < count && ordered; ++i)
-        ordered = !behind(base[i], base[i + 1]);
-    if (ordered)
-        return false;
+  if (base == nullptr || count < 2)
+    return false;
+  const auto behind = [&](const T& x, const T& y) { return compare(x, y) < 0; };
+  bool ordered = true;
+  for (int i = 0; i + 1 < count && ordered; ++i)
+    ordered = !behind(base[i], base[i + 1]);
+  if (ordered)
+    return false;
 
-    // Bottom-up merge sort: a record from the right run goes first only when
-    // the left candidate belongs behind it, which keeps equal records stable.
-    const auto n = static_cast<std::size_t>(count);
-    std::vector<T> buffer;
-    buffer.reserve(n);
-    for (std::size_t width = 1; width < n; width *= 2) {
-        for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
-            const std::size_t mid = lo + width;
-            const std::size_t hi = (mid + width < n) ? mid + width : n;
-            if (!behind(base[mid - 1], base[mid]))
-                continue; // already in order across the seam
-            buffer.clear();
-            std::size_t i = lo, j = mid;
-            while (i < mid && j < hi) {
-                if (behind(base[i], base[j]))
-                    buffer.push_back(std::move(base[j++]));
-                else
-                    buffer.push_back(std::move(base[i++]));
-            }
-            while (i < mid)
-                buffer.push_back(std::move(base[i++]));
-            while (j < hi)
-                buffer.push_back(std::move(base[j++]));
-            for (std::size_t k = 0; k < buffer.size(); ++k)
-                base[lo + k] = std::move(buffer[k]);
-        }
+  // Bottom-up merge sort: a record from the right run goes first only when
+  // the left candidate belongs behind it, which keeps equal records stable.
+  const auto n = static_cast<std::size_t>(count);
+  std::vector<T> buffer;
+  buffer.reserve(n);
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
+      const std::size_t mid = lo + width;
+      const std::size_t hi = (mid + width < n) ? mid + width : n;
+      if (!behind(base[mid - 1], base[mid]))
+        continue;  // already in order across the seam
+      buffer.clear();
+      std::size_t i = lo, j = mid;
+      while (i < mid && j < hi) {
+        if (behind(base[i], base[j]))
+          buffer.push_back(std::move(base[j++]));
+        else
+          buffer.push_back(std::move(base[i++]));
+      }
+      while (i < mid)
+        buffer.push_back(std::move(base[i++]));
+      while (j < hi)
+        buffer.push_back(std::move(base[j++]));
+      for (std::size_t k = 0; k < buffer.size(); ++k)
+        base[lo + k] = std::move(buffer[k]);
     }
-    return true;
+  }
+  return true;
 }
 
 template <class T, class Compare>
 bool sort_records(std::vector<T>& records, Compare compare)
 {
-    if (records.size() > static_cast<std::size_t>(INT32_MAX))
-        return false;
-    return sort_records(records.data(), static_cast<int>(records.size()), compare);
+  if (records.size() > static_cast<std::size_t>(INT32_MAX))
+    return false;
+  return sort_records(records.data(), static_cast<int>(records.size()), compare);
 }

@@ -57,8 +57,7 @@ t_number_scan scan_double(std::string_view text, double& value)
   if (text.empty() || text.front() == '+' || text.front() == '-')
     return t_number_scan::none;
   double magnitude = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
   if (result.ec == std::errc::invalid_argument)
     return t_number_scan::none;
   if (result.ec != std::errc() || !std::isfinite(magnitude))
@@ -72,7 +71,7 @@ std::string_view text_of(const char* text)
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
-} // namespace
+}  // namespace
 
 t_number_scan scan_leading_integer(std::string_view text, std::int64_t& value)
 {
@@ -234,8 +233,7 @@ std::int32_t read_int_element(pugi::xml_node parent, const char* key, std::int32
   if (!child)
     return missing;
   const auto value = parse_leading_integer(child.text().get());
-  if (!value || *value < std::numeric_limits<std::int32_t>::min()
-      || *value > std::numeric_limits<std::int32_t>::max())
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
     return missing;
   return static_cast<std::int32_t>(*value);
 }
@@ -267,8 +265,7 @@ std::uint8_t read_signed_byte_element(pugi::xml_node parent, const char* key, st
   return static_cast<std::uint8_t>(*value & 0xff);
 }
 
-std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint8_t missing,
-                               std::uint8_t empty)
+std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint8_t missing, std::uint8_t empty)
 {
   const pugi::xml_node child = parent.child(key);
   if (!child)

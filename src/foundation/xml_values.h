@@ -86,5 +86,4 @@ double read_double_element(pugi::xml_node parent, const char* key, double missin
 std::uint8_t read_signed_byte_element(pugi::xml_node parent, const char* key, std::uint8_t missing);
 // A 0/1 flag: 1 when the number is above 0, else 0; `empty` for an element
 // without text.
-std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint8_t missing,
-                               std::uint8_t empty);
+std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint8_t missing, std::uint8_t empty);

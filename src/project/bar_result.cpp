@@ -33,8 +33,8 @@ bool t_bar_result::equals(const t_bar_result& other) const
 {
   if (!wide_strings_equal(material, other.material) || !same_value(length, other.length) ||
       !same_value(width, other.width) || !same_value(utilized_length, other.utilized_length) ||
-      pieces.size() != other.pieces.size() || !wide_strings_equal(label, other.label) ||
-      trim.differs(other.trim) || !nearly_equal(bar_price, other.bar_price, k_tolerance))
+      pieces.size() != other.pieces.size() || !wide_strings_equal(label, other.label) || trim.differs(other.trim) ||
+      !nearly_equal(bar_price, other.bar_price, k_tolerance))
     return false;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (!pieces_equal(pieces[i], other.pieces[i]))

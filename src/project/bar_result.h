@@ -20,7 +20,7 @@ struct t_bar_piece {
   t_wide_string label;
   double original_a1 = 90;  // end angles of the part as entered
   double original_a2 = 90;
-  double a1 = 90;           // end angles as the piece lies in the bar
+  double a1 = 90;  // end angles as the piece lies in the bar
   double a2 = 90;
   std::uint8_t rotated_ox = 0;  // turned about the named axis
   std::uint8_t rotated_oy = 0;
@@ -41,13 +41,13 @@ struct t_bar_piece {
 };
 
 struct t_bar_result {
-  t_fraction utilized_length;  // sum of the pieces' lengths
-  t_fraction waste;            // left over as the optimiser reports it
+  t_fraction utilized_length;       // sum of the pieces' lengths
+  t_fraction waste;                 // left over as the optimiser reports it
   std::vector<t_bar_piece> pieces;  // in order along the bar
-  t_fraction garbage_waste;    // the left-over when below the minimal useful size, else 0
-  std::int32_t quantity = 0;   // identical bars cut with this pattern; 1 when built
+  t_fraction garbage_waste;         // the left-over when below the minimal useful size, else 0
+  std::int32_t quantity = 0;        // identical bars cut with this pattern; 1 when built
   std::uint8_t accepted = 0;
-  t_fraction length;           // of the stock bar, trims included
+  t_fraction length;  // of the stock bar, trims included
   t_fraction width;
   t_wide_string material;
   double solution_cost = 0;

@@ -21,14 +21,14 @@ void t_edge_band_list::append_band(const t_wide_string& name, const t_fraction& 
   bands.push_back(std::move(band));
 }
 
-void t_edge_band_list::add_part_edges(const t_edge_band_sides& sides, const t_fraction& length,
-                                      const t_fraction& width, int quantity)
+void t_edge_band_list::add_part_edges(const t_edge_band_sides& sides, const t_fraction& length, const t_fraction& width,
+                                      int quantity)
 {
   const struct {
     const t_wide_string& name;
     const t_fraction& size;
-  } order[] = {{sides.top_name, length}, {sides.bottom_name, length}, {sides.left_name, width},
-               {sides.right_name, width}};
+  } order[] = {
+      {sides.top_name, length}, {sides.bottom_name, length}, {sides.left_name, width}, {sides.right_name, width}};
   for (const auto& side : order) {
     if (side.name.length() == 0)
       continue;

@@ -17,7 +17,7 @@ struct t_edge_band_sides;
 struct t_edge_band {
   std::uint8_t valid = 0;  // 1 once assigned from another band
   t_wide_string name;
-  t_fraction quantity;     // in the usage list: the length of band needed
+  t_fraction quantity;  // in the usage list: the length of band needed
   t_fraction thickness;
   double price = 0;
   t_wide_string label;
@@ -44,8 +44,7 @@ struct t_edge_band_list {
   // bottom, left, right. A band met for the first time is appended with the
   // exact product; one already listed grows by the product as a decimal.
   // Sides without a band name add nothing.
-  void add_part_edges(const t_edge_band_sides& sides, const t_fraction& length, const t_fraction& width,
-                      int quantity);
+  void add_part_edges(const t_edge_band_sides& sides, const t_fraction& length, const t_fraction& width, int quantity);
 };
 
 struct t_edge_band_stock_entry {

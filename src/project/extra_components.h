@@ -34,7 +34,7 @@ struct t_extra_component_stock_entry {
   t_wide_string name;  // the key
   t_wide_string unit;
   double price = 0;
-  t_fraction quantity;  // on hand; may become negative
+  t_fraction quantity;     // on hand; may become negative
   std::uint8_t saved = 1;  // 0 once the quantity has been changed
 };
 
@@ -75,4 +75,7 @@ struct t_extra_component_usage_list {
   int count() const { return static_cast<int>(entries.size()); }
 };
 
-inline int component_list_count(const t_extra_component_usage_list& list) { return list.count(); }
+inline int component_list_count(const t_extra_component_usage_list& list)
+{
+  return list.count();
+}

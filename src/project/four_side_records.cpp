@@ -45,8 +45,8 @@ t_edge_band_sides t_edge_band_sides::init_turned(const t_edge_band_sides& source
 
 bool t_edge_band_sides::equals(const t_edge_band_sides& other) const
 {
-  return wide_strings_equal(top_name, other.top_name) && wide_strings_equal(left_name, other.left_name)
-         && wide_strings_equal(bottom_name, other.bottom_name) && wide_strings_equal(right_name, other.right_name);
+  return wide_strings_equal(top_name, other.top_name) && wide_strings_equal(left_name, other.left_name) &&
+         wide_strings_equal(bottom_name, other.bottom_name) && wide_strings_equal(right_name, other.right_name);
 }
 
 void t_edge_band_sides::turn()
@@ -97,8 +97,8 @@ t_grinding t_grinding::init_turned(const t_fraction& top, const t_fraction& left
 
 bool t_grinding::equals(const t_grinding& other) const
 {
-  return fraction_equals(top_thick, other.top_thick) && fraction_equals(left_thick, other.left_thick)
-         && fraction_equals(bottom_thick, other.bottom_thick) && fraction_equals(right_thick, other.right_thick);
+  return fraction_equals(top_thick, other.top_thick) && fraction_equals(left_thick, other.left_thick) &&
+         fraction_equals(bottom_thick, other.bottom_thick) && fraction_equals(right_thick, other.right_thick);
 }
 
 void t_grinding::turn()
@@ -137,8 +137,8 @@ void t_trim::set_all(const t_fraction& value)
 
 bool t_trim::equals(const t_trim& other) const
 {
-  return fraction_equals(top_thick, other.top_thick) && fraction_equals(left_thick, other.left_thick)
-         && fraction_equals(bottom_thick, other.bottom_thick) && fraction_equals(right_thick, other.right_thick);
+  return fraction_equals(top_thick, other.top_thick) && fraction_equals(left_thick, other.left_thick) &&
+         fraction_equals(bottom_thick, other.bottom_thick) && fraction_equals(right_thick, other.right_thick);
 }
 
 // ---- XML ----
@@ -169,8 +169,8 @@ void read_edge_band_sides_xml(t_edge_band_sides& bands, const pugi::xml_node& el
 
 namespace {
 
-void write_thicknesses(pugi::xml_node element, const t_fraction& top, const t_fraction& left,
-                       const t_fraction& bottom, const t_fraction& right)
+void write_thicknesses(pugi::xml_node element, const t_fraction& top, const t_fraction& left, const t_fraction& bottom,
+                       const t_fraction& right)
 {
   append_fraction_element(element, "top_thick", top);
   append_fraction_element(element, "left_thick", left);

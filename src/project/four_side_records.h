@@ -8,7 +8,9 @@
 #include "foundation/fraction.h"
 #include "foundation/wide_string.h"
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 struct t_edge_band_sides {
   t_wide_string top_name, left_name, bottom_name, right_name;

@@ -41,7 +41,12 @@ void define_import_columns(t_interface_settings& settings)
   settings.parts_import_titles.set_from_import_fields(&parts_import_fields);
 
   const t_field stock[] = {
-      parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
+      parts[0],
+      parts[1],
+      parts[2],
+      parts[3],
+      parts[4],
+      parts[5],
       {"PRICE", msg_price, k_value_real_not_negative, 0},
       {"PRIORITY", msg_priority, k_value_count_not_negative, 0},
   };

@@ -11,32 +11,15 @@ t_part::t_part() = default;
 t_part::~t_part() = default;
 
 t_part::t_part(const t_part& other)
-    : kind(other.kind),
-      length(other.length),
-      width(other.width),
-      quantity(other.quantity),
-      grain(other.grain),
-      allow_rotation(other.allow_rotation),
-      label(other.label),
-      row_index(other.row_index),
-      id(other.id),
-      material(other.material),
-      use_it(other.use_it),
-      customer(other.customer),
-      edge_band(other.edge_band),
-      angle_1(other.angle_1),
-      angle_2(other.angle_2),
-      grinding(other.grinding),
-      shape(copy_shape_with_holes(other.shape.get())),
-      rotation_step(other.rotation_step),
-      rotation_table(other.rotation_table),
-      allow_mirror(other.allow_mirror),
-      length_number_form(other.length_number_form),
-      width_number_form(other.width_number_form),
-      color(other.color),
+    : kind(other.kind), length(other.length), width(other.width), quantity(other.quantity), grain(other.grain),
+      allow_rotation(other.allow_rotation), label(other.label), row_index(other.row_index), id(other.id),
+      material(other.material), use_it(other.use_it), customer(other.customer), edge_band(other.edge_band),
+      angle_1(other.angle_1), angle_2(other.angle_2), grinding(other.grinding),
+      shape(copy_shape_with_holes(other.shape.get())), rotation_step(other.rotation_step),
+      rotation_table(other.rotation_table), allow_mirror(other.allow_mirror),
+      length_number_form(other.length_number_form), width_number_form(other.width_number_form), color(other.color),
       utilized_in_optimization(other.utilized_in_optimization)
-{
-}
+{}
 
 t_part& t_part::operator=(const t_part& other)
 {
@@ -61,16 +44,16 @@ bool t_part::equals(const t_part& other) const
     return false;
   if (grain != other.grain || allow_rotation != other.allow_rotation || use_it != other.use_it)
     return false;
-  if (!wide_strings_equal(material, other.material) || !wide_strings_equal(label, other.label)
-      || !wide_strings_equal(customer, other.customer))
+  if (!wide_strings_equal(material, other.material) || !wide_strings_equal(label, other.label) ||
+      !wide_strings_equal(customer, other.customer))
     return false;
   if (!edge_band.equals(other.edge_band) || !grinding.equals(other.grinding))
     return false;
-  if (allow_mirror != other.allow_mirror || length_number_form != other.length_number_form
-      || width_number_form != other.width_number_form)
+  if (allow_mirror != other.allow_mirror || length_number_form != other.length_number_form ||
+      width_number_form != other.width_number_form)
     return false;
-  if (!nearly_equal(rotation_step, other.rotation_step, 1e-6) || !nearly_equal(angle_1, other.angle_1, 1e-6)
-      || !nearly_equal(angle_2, other.angle_2, 1e-6))
+  if (!nearly_equal(rotation_step, other.rotation_step, 1e-6) || !nearly_equal(angle_1, other.angle_1, 1e-6) ||
+      !nearly_equal(angle_2, other.angle_2, 1e-6))
     return false;
   if (color != other.color)
     return false;

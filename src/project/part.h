@@ -15,29 +15,29 @@
 #include <vector>
 
 struct t_part {
-  std::uint8_t kind = 2;              // 1 marks a bar part; every constructor sets 2
+  std::uint8_t kind = 2;  // 1 marks a bar part; every constructor sets 2
   t_fraction length;
   t_fraction width;                   // 0 for a bar part
   std::int32_t quantity = 1;          // pieces demanded
   std::uint8_t grain = 255;           // 0 none, 1 and 2 the two directions, 255 not set
   std::uint8_t allow_rotation = 255;  // 0 no, 1 yes, 255 not set (the grain decides)
   t_wide_string label;
-  std::int32_t row_index = -1;        // position in its list or grid; never stored
-  std::int64_t id = -1;               // identifier kept in files
-  t_wide_string material;             // parts are grouped by it
-  std::uint8_t use_it = 1;            // 1: the part takes part in optimisation
+  std::int32_t row_index = -1;  // position in its list or grid; never stored
+  std::int64_t id = -1;         // identifier kept in files
+  t_wide_string material;       // parts are grouped by it
+  std::uint8_t use_it = 1;      // 1: the part takes part in optimisation
   t_wide_string customer;
   t_edge_band_sides edge_band;
-  double angle_1 = 90;                // end-cut angles of a bar piece, degrees
+  double angle_1 = 90;  // end-cut angles of a bar piece, degrees
   double angle_2 = 90;
   t_grinding grinding;
   std::unique_ptr<t_shape_with_holes> shape;  // true shape (outer contour and holes), or none
-  double rotation_step = 0;           // allowed rotation step of the nesting engine, degrees
-  std::vector<double> rotation_table; // allowed angles; when not empty it replaces the step
-  std::uint8_t allow_mirror = 0;      // 1: the mirrored shape may be placed too
-  std::uint8_t length_number_form = 2;  // marker copied and compared, never stored
-  std::uint8_t width_number_form = 2;   // marker copied and compared, never stored
-  std::int32_t color = 0xffffff;      // 24-bit colour, red in the lowest byte
+  double rotation_step = 0;                   // allowed rotation step of the nesting engine, degrees
+  std::vector<double> rotation_table;         // allowed angles; when not empty it replaces the step
+  std::uint8_t allow_mirror = 0;              // 1: the mirrored shape may be placed too
+  std::uint8_t length_number_form = 2;        // marker copied and compared, never stored
+  std::uint8_t width_number_form = 2;         // marker copied and compared, never stored
+  std::int32_t color = 0xffffff;              // 24-bit colour, red in the lowest byte
   std::uint8_t utilized_in_optimization = 0;  // a bar piece was cut from the part
 
   t_part();

@@ -211,11 +211,11 @@ bool export_parts_csv(const t_parts_list& list, const std::string& path, char se
     out.text_field(utf8_text(part.material));
     out.int_field(static_cast<std::int8_t>(part.allow_rotation));
     out.text_field(utf8_text(part.label));
-    for (const t_wide_string* name : {&part.edge_band.top_name, &part.edge_band.left_name,
-                                      &part.edge_band.bottom_name, &part.edge_band.right_name})
+    for (const t_wide_string* name :
+         {&part.edge_band.top_name, &part.edge_band.left_name, &part.edge_band.bottom_name, &part.edge_band.right_name})
       out.text_field(utf8_text(*name));
-    for (const t_fraction* thick : {&part.grinding.top_thick, &part.grinding.left_thick,
-                                    &part.grinding.bottom_thick, &part.grinding.right_thick})
+    for (const t_fraction* thick :
+         {&part.grinding.top_thick, &part.grinding.left_thick, &part.grinding.bottom_thick, &part.grinding.right_thick})
       out.fraction_field(*thick);
     out.text_field(utf8_text(part.customer));
     out.int_field(static_cast<std::int8_t>(part.grain));
@@ -274,8 +274,8 @@ t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string&
     if (bad >= 0) {
       t_fraction probe;
       // Only the very first record may be the column titles.
-      if (first && bad == 0 && !trimmed(record.fields[0]).empty()
-          && !read_fraction_cell(record.fields[0], '.', probe)) {
+      if (first && bad == 0 && !trimmed(record.fields[0]).empty() &&
+          !read_fraction_cell(record.fields[0], '.', probe)) {
         first = false;
         continue;
       }

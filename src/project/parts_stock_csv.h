@@ -48,5 +48,3 @@ struct t_csv_import_result {
 // 0; allow_rotation and grain -1 (not set) to 2; color not below 0. On any
 // invalid value the list is left unchanged.
 t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string& path, char separator);
-
-

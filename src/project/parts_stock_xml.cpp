@@ -297,7 +297,8 @@ bool read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_r
 
 bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element)
 {
-  return read_rows(list.parts, element, [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
+  return read_rows(list.parts, element,
+                   [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
 }
 
 bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element)

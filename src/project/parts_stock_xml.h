@@ -11,7 +11,9 @@
 
 #include <string>
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 // Part element in the order of the parts file.
 bool write_part_xml(const t_part& part, pugi::xml_node element);

@@ -88,17 +88,25 @@ bool parse_project(const std::string& path, pugi::xml_document& doc, std::string
 
 }  // namespace
 
-void free_sheet_results(t_pointer_list& list) { free_results<t_sheet_result>(list); }
-void free_bar_results(t_pointer_list& list) { free_results<t_bar_result>(list); }
-void free_shaped_results(t_pointer_list& list) { free_results<t_shaped_sheet_result>(list); }
+void free_sheet_results(t_pointer_list& list)
+{
+  free_results<t_sheet_result>(list);
+}
+void free_bar_results(t_pointer_list& list)
+{
+  free_results<t_bar_result>(list);
+}
+void free_shaped_results(t_pointer_list& list)
+{
+  free_results<t_shaped_sheet_result>(list);
+}
 
 bool save_project_xml(const std::string& path, const t_parts_list& parts, bool with_parts, const t_stock_list& stock,
                       bool with_stock, const t_technical_parameters& parameters, bool with_parameters,
                       const t_rectangular_material_list* materials, const t_pointer_list* sheet_results,
                       const t_pointer_list* bar_results, const t_pointer_list* shaped_results, bool with_results,
                       const t_project_header* header, const t_interface_options* interface_options,
-                      const t_label_layout* demand_labels, const t_label_layout* inventory_labels,
-                      std::string* error)
+                      const t_label_layout* demand_labels, const t_label_layout* inventory_labels, std::string* error)
 {
   if ((demand_labels == nullptr) != (inventory_labels == nullptr)) {
     set_error(error, "both label layouts or neither must be given");
@@ -213,7 +221,7 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
     if (with_bar_results && !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml))
       return damaged("results/linear");
     if (with_shaped_results && !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape",
-                                                                     new_shaped, read_shaped_sheet_result_xml))
+                                                                    new_shaped, read_shaped_sheet_result_xml))
       return damaged("results/true_shape");
   }
 

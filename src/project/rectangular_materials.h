@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 struct t_rectangular_material {
   t_wide_string name;

@@ -71,8 +71,8 @@ bool t_placed_piece::matches_part(const t_part& part) const
     if (edge_band.differs(part.edge_band) || grinding.differs(part.grinding))
       return false;
   }
-  return grain == part.grain && wide_strings_equal(label, part.label) &&
-         wide_strings_equal(customer, part.customer) && color == part.color;
+  return grain == part.grain && wide_strings_equal(label, part.label) && wide_strings_equal(customer, part.customer) &&
+         color == part.color;
 }
 
 void t_board::to_stock(t_stock& stock) const

@@ -45,9 +45,9 @@ bool bar_waste_is_scrap(const t_fraction& length, const t_fraction& minimum)
 }
 
 template <class Qualifies>
-void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, const t_waste& waste,
-                        const t_fraction& minimum, const t_wide_string& material, std::uint8_t grain, int quantity,
-                        double price, Qualifies qualifies)
+void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, const t_waste& waste, const t_fraction& minimum,
+                        const t_wide_string& material, std::uint8_t grain, int quantity, double price,
+                        Qualifies qualifies)
 {
   for (t_waste_summary_entry& entry : entries) {
     if (entry.same_size(waste) && wide_strings_equal(entry.material, material)) {
@@ -67,9 +67,9 @@ void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, const t_was
 }
 
 template <class Qualifies>
-void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, const t_fraction& length,
-                      const t_fraction& minimum, const t_wide_string& material, int quantity,
-                      const t_fraction& bar_width, double price, Qualifies qualifies)
+void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, const t_fraction& length, const t_fraction& minimum,
+                      const t_wide_string& material, int quantity, const t_fraction& bar_width, double price,
+                      Qualifies qualifies)
 {
   for (t_waste_summary_entry& entry : entries) {
     if (fraction_equals(entry.length, length) && wide_strings_equal(entry.material, material)) {
@@ -88,8 +88,7 @@ void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, const t_fract
   entries.push_back(std::move(entry));
 }
 
-t_material_summary_entry* find_material(std::vector<t_material_summary_entry>& entries,
-                                        const t_wide_string& material)
+t_material_summary_entry* find_material(std::vector<t_material_summary_entry>& entries, const t_wide_string& material)
 {
   for (t_material_summary_entry& entry : entries)
     if (wide_strings_equal(entry.material, material))
@@ -147,8 +146,7 @@ bool t_waste_summary_entry::same_size(const t_waste& waste) const
 }
 
 void t_reused_waste_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
-                                          const t_wide_string& material, std::uint8_t grain, int quantity,
-                                          double price)
+                                          const t_wide_string& material, std::uint8_t grain, int quantity, double price)
 {
   add_sheet_waste_to(entries, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_reusable);
 }
@@ -157,8 +155,7 @@ void t_reused_waste_list::add_bar_waste(const t_fraction& length, const t_fracti
                                         const t_wide_string& material, int quantity, const t_fraction& bar_width,
                                         double price)
 {
-  add_bar_waste_to(entries, length, minimal_useful_size, material, quantity, bar_width, price,
-                   bar_waste_is_reusable);
+  add_bar_waste_to(entries, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_reusable);
 }
 
 void t_disposed_scrap_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
@@ -169,8 +166,8 @@ void t_disposed_scrap_list::add_sheet_waste(const t_waste& waste, const t_fracti
 }
 
 void t_disposed_scrap_list::add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
-                                          const t_wide_string& material, int quantity,
-                                          const t_fraction& bar_width, double price)
+                                          const t_wide_string& material, int quantity, const t_fraction& bar_width,
+                                          double price)
 {
   add_bar_waste_to(entries, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_scrap);
 }

@@ -49,8 +49,8 @@ struct t_reused_waste_list {
   int size() const { return static_cast<int>(entries.size()); }
   void add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size, const t_wide_string& material,
                        std::uint8_t grain, int quantity, double price);
-  void add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
-                     const t_wide_string& material, int quantity, const t_fraction& bar_width, double price);
+  void add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size, const t_wide_string& material,
+                     int quantity, const t_fraction& bar_width, double price);
 };
 
 // Scrap: a sheet waste shorter than the minimal useful size, or narrower
@@ -63,18 +63,18 @@ struct t_disposed_scrap_list {
   int size() const { return static_cast<int>(entries.size()); }
   void add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size, const t_wide_string& material,
                        std::uint8_t grain, int quantity, double price);
-  void add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
-                     const t_wide_string& material, int quantity, const t_fraction& bar_width, double price);
+  void add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size, const t_wide_string& material,
+                     int quantity, const t_fraction& bar_width, double price);
 };
 
 struct t_material_summary_entry {
-  t_wide_string material;    // the key
-  t_fraction covered_area;   // bars: utilized length
+  t_wide_string material;     // the key
+  t_fraction covered_area;    // bars: utilized length
   t_fraction reusable_waste;  // waste that is not garbage
   t_fraction garbage_waste;
-  t_fraction stock_area;     // bars: total bar length
-  t_fraction cut_length;     // sheets only
-  t_fraction bar_width;      // bars only; part of the key
+  t_fraction stock_area;  // bars: total bar length
+  t_fraction cut_length;  // sheets only
+  t_fraction bar_width;   // bars only; part of the key
   double cost = 0;
   std::int32_t piece_count = 0;
 

@@ -546,6 +546,5 @@ bool write_sheet_result_csv(const t_sheet_result& sheet, std::FILE* file, bool w
     csv.end_record();
   }
   const std::string& out = csv.text();
-  return std::fwrite(out.data(), 1, out.size(), file) == out.size() && std::fflush(file) == 0 &&
-         !std::ferror(file);
+  return std::fwrite(out.data(), 1, out.size(), file) == out.size() && std::fflush(file) == 0 && !std::ferror(file);
 }

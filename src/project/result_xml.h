@@ -22,7 +22,9 @@
 
 #include <cstdio>
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 bool write_sheet_result_xml(const t_sheet_result& sheet, pugi::xml_node element);
 bool read_sheet_result_xml(t_sheet_result& sheet, const pugi::xml_node& element);

@@ -77,9 +77,8 @@ bool t_shaped_sheet_result::equals(const t_shaped_sheet_result& other, double to
   const t_sheet_shape& b = other.sheet_shape;
   if (!shapes_equal(a.main_shape, b.main_shape, tolerance) || a.holes.size() != b.holes.size() ||
       pieces.size() != other.pieces.size() || !wide_strings_equal(a.material, b.material) ||
-      !wide_strings_equal(a.label, b.label) || a.priority != b.priority ||
-      !nearly_equal(a.trim, b.trim, tolerance) || !nearly_equal(a.solution_cost, b.solution_cost, tolerance) ||
-      !holes_equal(a.holes, b.holes, tolerance))
+      !wide_strings_equal(a.label, b.label) || a.priority != b.priority || !nearly_equal(a.trim, b.trim, tolerance) ||
+      !nearly_equal(a.solution_cost, b.solution_cost, tolerance) || !holes_equal(a.holes, b.holes, tolerance))
     return false;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (!pieces[i].equals(other.pieces[i], tolerance))

@@ -19,10 +19,9 @@ bool same_point(const t_fraction_point& a, const t_fraction_point& b, double tol
 
 bool pieces_match(const t_placed_piece& p, const t_placed_piece& q, double tolerance)
 {
-  return same_point(p.top_corner, q.top_corner, tolerance) &&
-         same_point(p.bottom_corner, q.bottom_corner, tolerance) && p.edge_band.equals(q.edge_band) &&
-         wide_strings_equal(p.label, q.label) && wide_strings_equal(p.customer, q.customer) &&
-         p.grinding.equals(q.grinding) && p.row_index == q.row_index;
+  return same_point(p.top_corner, q.top_corner, tolerance) && same_point(p.bottom_corner, q.bottom_corner, tolerance) &&
+         p.edge_band.equals(q.edge_band) && wide_strings_equal(p.label, q.label) &&
+         wide_strings_equal(p.customer, q.customer) && p.grinding.equals(q.grinding) && p.row_index == q.row_index;
 }
 
 bool cuts_match(const t_cut& a, const t_cut& b, double tolerance)

@@ -47,8 +47,8 @@ struct t_placed_piece {
   std::uint8_t manually_rotated = 0;  // toggled each time the user turns it by hand
   t_wide_string label;
   t_wide_string customer;
-  t_edge_band_sides edge_band;  // the part's bands, turned with the piece when rotated
-  t_grinding grinding;          // the part's grinding, turned likewise
+  t_edge_band_sides edge_band;    // the part's bands, turned with the piece when rotated
+  t_grinding grinding;            // the part's grinding, turned likewise
   std::int32_t color = 0xffffff;  // red in the lowest byte; white
   std::int32_t row_index = -1;    // index of the part in the parts list; -1 none
 

@@ -9,9 +9,9 @@
 
 // Status codes.
 inline constexpr int k_status_success = 0;
-inline constexpr int k_status_number_too_big = 8;      // cannot be scaled to an integer
+inline constexpr int k_status_number_too_big = 8;  // cannot be scaled to an integer
 inline constexpr int k_status_not_all_placed = 9;
-inline constexpr int k_status_mixed_notation = 10;     // fractional and real values mixed
+inline constexpr int k_status_mixed_notation = 10;  // fractional and real values mixed
 
 struct t_solution_totals {
   std::int32_t status = k_status_success;

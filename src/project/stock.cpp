@@ -9,24 +9,11 @@ t_stock::t_stock() = default;
 t_stock::~t_stock() = default;
 
 t_stock::t_stock(const t_stock& other)
-    : kind(other.kind),
-      length(other.length),
-      width(other.width),
-      quantity(other.quantity),
-      grain(other.grain),
-      label(other.label),
-      id(other.id),
-      row_index(other.row_index),
-      material(other.material),
-      price(other.price),
-      trim(other.trim),
-      priority(other.priority),
-      use_it(other.use_it),
-      shape(copy_shape_with_holes(other.shape.get())),
-      length_number_form(other.length_number_form),
-      width_number_form(other.width_number_form)
-{
-}
+    : kind(other.kind), length(other.length), width(other.width), quantity(other.quantity), grain(other.grain),
+      label(other.label), id(other.id), row_index(other.row_index), material(other.material), price(other.price),
+      trim(other.trim), priority(other.priority), use_it(other.use_it), shape(copy_shape_with_holes(other.shape.get())),
+      length_number_form(other.length_number_form), width_number_form(other.width_number_form)
+{}
 
 t_stock& t_stock::operator=(const t_stock& other)
 {
@@ -47,12 +34,11 @@ bool t_stock::has_outer_shape() const
 
 bool t_stock::equals(const t_stock& other) const
 {
-  return fraction_equals(length, other.length) && fraction_equals(width, other.width) && grain == other.grain
-         && use_it == other.use_it && wide_strings_equal(material, other.material)
-         && wide_strings_equal(label, other.label) && nearly_equal(price, other.price, 1e-6)
-         && trim.equals(other.trim) && priority == other.priority && kind == other.kind
-         && optional_shapes_equal(shape.get(), other.shape.get())
-         && length_number_form == other.length_number_form && width_number_form == other.width_number_form;
+  return fraction_equals(length, other.length) && fraction_equals(width, other.width) && grain == other.grain &&
+         use_it == other.use_it && wide_strings_equal(material, other.material) &&
+         wide_strings_equal(label, other.label) && nearly_equal(price, other.price, 1e-6) && trim.equals(other.trim) &&
+         priority == other.priority && kind == other.kind && optional_shapes_equal(shape.get(), other.shape.get()) &&
+         length_number_form == other.length_number_form && width_number_form == other.width_number_form;
 }
 
 bool t_stock::is_bar() const

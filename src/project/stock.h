@@ -14,21 +14,21 @@
 #include <vector>
 
 struct t_stock {
-  std::uint8_t kind = 2;         // 1 marks a bar for the bar optimiser
+  std::uint8_t kind = 2;  // 1 marks a bar for the bar optimiser
   t_fraction length;
-  t_fraction width;              // 0 for a bar
-  std::int32_t quantity = 1;     // sheets or bars on hand
-  std::uint8_t grain = 255;      // as for parts: 0 none, 1 and 2 directions, 255 not set
+  t_fraction width;           // 0 for a bar
+  std::int32_t quantity = 1;  // sheets or bars on hand
+  std::uint8_t grain = 255;   // as for parts: 0 none, 1 and 2 directions, 255 not set
   t_wide_string label;
-  std::int64_t id = -1;          // identifier kept in files
-  std::int32_t row_index = -1;   // position in the list; never stored
+  std::int64_t id = -1;         // identifier kept in files
+  std::int32_t row_index = -1;  // position in the list; never stored
   t_wide_string material;
   double price = 0;
   t_trim trim;
-  std::int32_t priority = 0;     // priority of use
-  std::uint8_t use_it = 1;       // 1: the entry may be used
+  std::int32_t priority = 0;                  // priority of use
+  std::uint8_t use_it = 1;                    // 1: the entry may be used
   std::unique_ptr<t_shape_with_holes> shape;  // shape of a true-shape sheet, or none
-  std::uint8_t length_number_form = 2;  // marker copied and compared, never stored
+  std::uint8_t length_number_form = 2;        // marker copied and compared, never stored
   std::uint8_t width_number_form = 2;
 
   t_stock();

@@ -111,15 +111,31 @@ void read_rectangular(t_rectangular_parameters& p, const pugi::xml_node& e)
 
 bool holds_rectangular_keys(const pugi::xml_node& e)
 {
-  return holds_any_key(e, {"random_seed", "precision", "cutter_thickness", "cutter_thickness_2d",
-                           "use_the_same_cutter_thickness_for_all_materials", "minimal_break_width",
-                           "minimal_break_length_2d", "size_tolerance", "maximal_cut_length", "minimal_useful_size",
-                           "minimal_useful_size_2d", "optimization_level", "cut_all_strips_first",
-                           "first_direction_multi_stages", "number_of_stages",
-                           "only_pieces_of_the_same_size_in_a_strip", "single_piece_strips", "waste_type",
-                           "which_optimization_engine", "subtract_band_thickness_from_part_size",
-                           "add_grinding_thickness_to_part_size", "edge_band_tollerance",
-                           "trim_everything_from_beginning", "max_digits_after_comma", "force_waste_to_fractional",
+  return holds_any_key(e, {"random_seed",
+                           "precision",
+                           "cutter_thickness",
+                           "cutter_thickness_2d",
+                           "use_the_same_cutter_thickness_for_all_materials",
+                           "minimal_break_width",
+                           "minimal_break_length_2d",
+                           "size_tolerance",
+                           "maximal_cut_length",
+                           "minimal_useful_size",
+                           "minimal_useful_size_2d",
+                           "optimization_level",
+                           "cut_all_strips_first",
+                           "first_direction_multi_stages",
+                           "number_of_stages",
+                           "only_pieces_of_the_same_size_in_a_strip",
+                           "single_piece_strips",
+                           "waste_type",
+                           "which_optimization_engine",
+                           "subtract_band_thickness_from_part_size",
+                           "add_grinding_thickness_to_part_size",
+                           "edge_band_tollerance",
+                           "trim_everything_from_beginning",
+                           "max_digits_after_comma",
+                           "force_waste_to_fractional",
                            "num_threads"});
 }
 
@@ -173,10 +189,10 @@ bool holds_linear_keys(const pugi::xml_node& e)
 {
   // Only the keys an older flat file holds for the bar optimiser alone; the
   // shared unsuffixed keys belong to the rectangular section's detection.
-  return holds_any_key(e, {"optimization_type", "cutter_thickness_1d", "minimal_useful_size_1d",
-                           "waste_less_equal_to", "waste_less_equal_to_1d", "waste_greater_equal_to",
-                           "waste_greater_equal_to_1d", "max_pieces_per_bar", "use_global_rotation_for_all_materials",
-                           "ox_rotation_allowed", "oy_rotation_allowed", "oz_rotation_allowed"});
+  return holds_any_key(e, {"optimization_type", "cutter_thickness_1d", "minimal_useful_size_1d", "waste_less_equal_to",
+                           "waste_less_equal_to_1d", "waste_greater_equal_to", "waste_greater_equal_to_1d",
+                           "max_pieces_per_bar", "use_global_rotation_for_all_materials", "ox_rotation_allowed",
+                           "oy_rotation_allowed", "oz_rotation_allowed"});
 }
 
 }  // namespace

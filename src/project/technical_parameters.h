@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <string>
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 struct t_rectangular_parameters {
   t_fraction cutter_thickness;
@@ -69,8 +71,8 @@ struct t_technical_parameters {
   t_linear_parameters linear;
   t_rectangular_parameters rectangular;
   t_nesting_parameters true_shape;
-  std::int32_t price_per_what = 0;            // 0 price per sheet or bar, 1 per unit of material
-  std::int32_t round_to_fractional_index = 3; // fractions on a grid of 1 / 2^(k+1)
+  std::int32_t price_per_what = 0;             // 0 price per sheet or bar, 1 per unit of material
+  std::int32_t round_to_fractional_index = 3;  // fractions on a grid of 1 / 2^(k+1)
   t_dxf_parameters dxf;
 
   t_technical_parameters();

@@ -87,26 +87,18 @@ bool validate_import_value(const char* text, std::uint8_t value_type, bool requi
   std::int64_t integer = 0;
   double real = 0;
   switch (value_type) {
-  case k_value_any_text:
-    return true;
-  case k_value_integer:
-    return parse_int32_text(text, &integer);
-  case k_value_real:
-    return parse_double_text(text, &real);
-  case k_value_real_not_negative:
-    return parse_double_text(text, &real) && real >= 0;
+  case k_value_any_text: return true;
+  case k_value_integer: return parse_int32_text(text, &integer);
+  case k_value_real: return parse_double_text(text, &real);
+  case k_value_real_not_negative: return parse_double_text(text, &real) && real >= 0;
   case k_value_integer_not_negative:
-  case k_value_count_not_negative:
-    return parse_int32_text(text, &integer) && integer >= 0;
-  case k_value_integer_minus_one_to_two:
-    return parse_int32_text(text, &integer) && integer >= -1 && integer <= 2;
-  case k_value_fraction:
-    return parse_fraction_value(text, &real);
+  case k_value_count_not_negative: return parse_int32_text(text, &integer) && integer >= 0;
+  case k_value_integer_minus_one_to_two: return parse_int32_text(text, &integer) && integer >= -1 && integer <= 2;
+  case k_value_fraction: return parse_fraction_value(text, &real);
   case k_value_fraction_positive:
-    return text != nullptr && *text != '\0' && parse_fraction_value(text, &real)
-           && compare_with_tolerance(real, 0.0, 1e-6) > 0;
-  default:
-    return false;
+    return text != nullptr && *text != '\0' && parse_fraction_value(text, &real) &&
+           compare_with_tolerance(real, 0.0, 1e-6) > 0;
+  default: return false;
   }
 }
 

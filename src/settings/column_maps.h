@@ -5,35 +5,32 @@
 #pragma once
 
 struct t_parts_column_map {
-  int Index = -1, use_it = -1, Shape = -1, ShapeButton = -1, Length = -1, Width = -1, Quantity = -1,
-      Material = -1, Label = -1, BandTop = -1, BandLeft = -1, BandBottom = -1, BandRight = -1,
-      GrindingTop = -1, GrindingLeft = -1, GrindingBottom = -1, GrindingRight = -1, A1 = -1, A2 = -1,
-      Customer = -1, Rotation = -1, Mirror = -1, Grain = -1, Color = -1;
+  int Index = -1, use_it = -1, Shape = -1, ShapeButton = -1, Length = -1, Width = -1, Quantity = -1, Material = -1,
+      Label = -1, BandTop = -1, BandLeft = -1, BandBottom = -1, BandRight = -1, GrindingTop = -1, GrindingLeft = -1,
+      GrindingBottom = -1, GrindingRight = -1, A1 = -1, A2 = -1, Customer = -1, Rotation = -1, Mirror = -1, Grain = -1,
+      Color = -1;
   bool operator==(const t_parts_column_map&) const = default;
 };
 
 struct t_stock_column_map {
-  int Index = -1, use_it = -1, Shape = -1, ShapeButton = -1, Length = -1, Width = -1, Quantity = -1,
-      Material = -1, Label = -1, TrimTop = -1, TrimLeft = -1, TrimBottom = -1, TrimRight = -1,
-      Priority = -1, Price = -1, Grain = -1;
+  int Index = -1, use_it = -1, Shape = -1, ShapeButton = -1, Length = -1, Width = -1, Quantity = -1, Material = -1,
+      Label = -1, TrimTop = -1, TrimLeft = -1, TrimBottom = -1, TrimRight = -1, Priority = -1, Price = -1, Grain = -1;
   bool operator==(const t_stock_column_map&) const = default;
 };
 
 struct t_waste_column_map {
-  int entry_0 = -1, entry_1 = -1, Length = -1, Width = -1, Quantity = -1, Material = -1, entry_6 = -1,
-      entry_7 = -1, Grain = -1;
+  int entry_0 = -1, entry_1 = -1, Length = -1, Width = -1, Quantity = -1, Material = -1, entry_6 = -1, entry_7 = -1,
+      Grain = -1;
   bool operator==(const t_waste_column_map&) const = default;
 };
 
 struct t_edge_band_column_map {
-  int index = -1, name = -1, thickness = -1, price = -1, label = -1, quantity = -1, color = -1,
-      button_color = -1;
+  int index = -1, name = -1, thickness = -1, price = -1, label = -1, quantity = -1, color = -1, button_color = -1;
   bool operator==(const t_edge_band_column_map&) const = default;
 };
 
 struct t_extra_component_column_map {
-  int index = -1, name = -1, unit = -1, price = -1, quantity = -1, label = -1, color = -1,
-      button_color = -1;
+  int index = -1, name = -1, unit = -1, price = -1, quantity = -1, label = -1, color = -1, button_color = -1;
   bool operator==(const t_extra_component_column_map&) const = default;
 };
 
@@ -43,21 +40,21 @@ struct t_edge_band_type_column_map {
 };
 
 struct t_cuts_column_map {
-  int Index = -1, Length = -1, Width = -1, Quantity = -1, Material = -1, Label = -1, Cuts = -1,
-      Waste = -1, Waste_Percent = -1, relative_cuts = -1;
+  int Index = -1, Length = -1, Width = -1, Quantity = -1, Material = -1, Label = -1, Cuts = -1, Waste = -1,
+      Waste_Percent = -1, relative_cuts = -1;
   bool operator==(const t_cuts_column_map&) const = default;
 };
 
 struct t_material_statistics_column_map {
-  int Index = -1, Material = -1, UtilizedSize = -1, entry_3 = -1, ReusedWaste = -1, GarbageWaste = -1,
-      entry_6 = -1, entry_7 = -1, SizeOfStock = -1, LengthOfCuts = -1, Price = -1, CountParts = -1;
+  int Index = -1, Material = -1, UtilizedSize = -1, entry_3 = -1, ReusedWaste = -1, GarbageWaste = -1, entry_6 = -1,
+      entry_7 = -1, SizeOfStock = -1, LengthOfCuts = -1, Price = -1, CountParts = -1;
   bool operator==(const t_material_statistics_column_map&) const = default;
 };
 
 // Positions here are rows of the table of other statistics.
 struct t_summary_column_map {
-  int Index = -1, UtilizedSize = -1, ReusedWaste = -1, GarbageWaste = -1, entry_4 = -1, entry_5 = -1,
-      entry_6 = -1, SizeOfStock = -1, LengthOfCuts = -1, Price = -1, CountParts = -1, RunningTime = -1;
+  int Index = -1, UtilizedSize = -1, ReusedWaste = -1, GarbageWaste = -1, entry_4 = -1, entry_5 = -1, entry_6 = -1,
+      SizeOfStock = -1, LengthOfCuts = -1, Price = -1, CountParts = -1, RunningTime = -1;
   bool operator==(const t_summary_column_map&) const = default;
 };
 

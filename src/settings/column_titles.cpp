@@ -175,10 +175,10 @@ void map_column_titles(const t_column_titles& table, t_parts_column_map& map)
     const char* key;
     int t_parts_column_map::*entry;
   } keys[] = {
-    {"LENGTH", &t_parts_column_map::Length},     {"WIDTH", &t_parts_column_map::Width},
-    {"QUANTITY", &t_parts_column_map::Quantity}, {"MATERIAL", &t_parts_column_map::Material},
-    {"LABEL", &t_parts_column_map::Label},       {"CUSTOMER", &t_parts_column_map::Customer},
-    {"GRAIN", &t_parts_column_map::Grain},       {"COLOR", &t_parts_column_map::Color},
+      {"LENGTH", &t_parts_column_map::Length},     {"WIDTH", &t_parts_column_map::Width},
+      {"QUANTITY", &t_parts_column_map::Quantity}, {"MATERIAL", &t_parts_column_map::Material},
+      {"LABEL", &t_parts_column_map::Label},       {"CUSTOMER", &t_parts_column_map::Customer},
+      {"GRAIN", &t_parts_column_map::Grain},       {"COLOR", &t_parts_column_map::Color},
   };
   const int columns = std::min(table.count(), table.slots());
   for (int i = 0; i < columns; ++i)

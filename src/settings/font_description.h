@@ -7,8 +7,8 @@
 #include <string>
 
 struct t_font_description {
-  std::string face = "Times New Roman";   // UTF-8; empty means "use the system font"
-  int size = 12;                          // points
+  std::string face = "Times New Roman";  // UTF-8; empty means "use the system font"
+  int size = 12;                         // points
   unsigned char italic = 0;
   unsigned char bold = 0;
 

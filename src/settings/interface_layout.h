@@ -36,9 +36,9 @@ void t_width_list<N>::set(std::initializer_list<int> entries)
 }
 
 struct t_interface_layout {
-  unsigned char two_panels = 0;     // 1 the notebook layout, 0 the split layout
-  int PartsPanelHeight = 400;       // splitter between the parts and the stock table
-  int BasicDataWidth = 500;         // splitter between the tables and the results side
+  unsigned char two_panels = 0;  // 1 the notebook layout, 0 the split layout
+  int PartsPanelHeight = 400;    // splitter between the parts and the stock table
+  int BasicDataWidth = 500;      // splitter between the tables and the results side
   int products_panel_width = 300;
 
   // Visibility of optional table columns, 1 shown.

@@ -15,101 +15,101 @@ using X = t_dxf_export_options;
 
 // Each table lists its keys in the order written.
 const t_xml_field<D2> display_2d_fields[] = {
-  flag_field("show_part_size_2d", &D2::show_part_size_2d, 1),
-  flag_field("show_waste_size_2d", &D2::show_waste_size_2d, 0),
-  flag_field("show_part_label_2d", &D2::show_part_label_2d, 1),
-  flag_field("show_waste_label_2d", &D2::show_waste_label_2d, 0),
-  flag_field("horizontal_labels_always", &D2::horizontal_labels_always, 0),
-  flag_field("show_cut_length", &D2::show_cut_length, 0),
-  flag_field("show_customer_name_2d", &D2::show_customer_name_2d, 0),
-  flag_field("show_color_pieces_2d", &D2::show_color_pieces_2d, 1),
-  flag_field("show_edge_band", &D2::show_edge_band, 0),
-  flag_field("show_cut_index", &D2::show_cut_index, 0),
-  flag_field("show_custom_text_for_parts", &D2::show_custom_text_for_parts, 0),
-  flag_field("show_piece_index", &D2::show_piece_index, 0),
-  flag_field("show_edge_band_color", &D2::show_edge_band_color, 0),
-  text_field("custom_text_for_parts", &D2::custom_text_for_parts, ""),
+    flag_field("show_part_size_2d", &D2::show_part_size_2d, 1),
+    flag_field("show_waste_size_2d", &D2::show_waste_size_2d, 0),
+    flag_field("show_part_label_2d", &D2::show_part_label_2d, 1),
+    flag_field("show_waste_label_2d", &D2::show_waste_label_2d, 0),
+    flag_field("horizontal_labels_always", &D2::horizontal_labels_always, 0),
+    flag_field("show_cut_length", &D2::show_cut_length, 0),
+    flag_field("show_customer_name_2d", &D2::show_customer_name_2d, 0),
+    flag_field("show_color_pieces_2d", &D2::show_color_pieces_2d, 1),
+    flag_field("show_edge_band", &D2::show_edge_band, 0),
+    flag_field("show_cut_index", &D2::show_cut_index, 0),
+    flag_field("show_custom_text_for_parts", &D2::show_custom_text_for_parts, 0),
+    flag_field("show_piece_index", &D2::show_piece_index, 0),
+    flag_field("show_edge_band_color", &D2::show_edge_band_color, 0),
+    text_field("custom_text_for_parts", &D2::custom_text_for_parts, ""),
 };
 
 const t_xml_field<D1> display_1d_fields[] = {
-  flag_field("show_part_size_1d", &D1::show_part_size_1d, 1),
-  flag_field("show_waste_size_1d", &D1::show_waste_size_1d, 0),
-  flag_field("show_part_label_1d", &D1::show_part_label_1d, 1),
-  flag_field("show_customer_name_1d", &D1::show_customer_name_1d, 0),
-  flag_field("group_identical_parts_1d", &D1::group_identical_parts_1d, 0),
-  flag_field("as_text", &D1::as_text, 0),
+    flag_field("show_part_size_1d", &D1::show_part_size_1d, 1),
+    flag_field("show_waste_size_1d", &D1::show_waste_size_1d, 0),
+    flag_field("show_part_label_1d", &D1::show_part_label_1d, 1),
+    flag_field("show_customer_name_1d", &D1::show_customer_name_1d, 0),
+    flag_field("group_identical_parts_1d", &D1::group_identical_parts_1d, 0),
+    flag_field("as_text", &D1::as_text, 0),
 };
 
 const t_xml_field<C> company_fields[] = {
-  text_field("name", &C::name, ""),
-  text_field("address_line1", &C::address_line1, ""),
-  text_field("address_line2", &C::address_line2, ""),
-  text_field("city", &C::city, ""),
-  text_field("zip", &C::zip, ""),
-  text_field("email", &C::email, ""),
-  text_field("phone", &C::phone, ""),
+    text_field("name", &C::name, ""),
+    text_field("address_line1", &C::address_line1, ""),
+    text_field("address_line2", &C::address_line2, ""),
+    text_field("city", &C::city, ""),
+    text_field("zip", &C::zip, ""),
+    text_field("email", &C::email, ""),
+    text_field("phone", &C::phone, ""),
 };
 
 const t_xml_field<S> statistics_fields[] = {
-  flag_field("utilized_parts", &S::utilized_parts, 1),
-  flag_field("utilized_stock", &S::utilized_stock, 1),
-  flag_field("garbage_waste", &S::garbage_waste, 1),
-  flag_field("reused_waste", &S::reused_waste, 1),
-  flag_field("materials", &S::materials, 1),
-  flag_field("cuts", &S::cuts, 1),
-  flag_field("misc", &S::misc, 1),
-  flag_field("summary", &S::summary, 1),
-  flag_field("title", &S::title, 1),
-  flag_field("edge_bands", &S::edge_bands, 1),
-  flag_field("extra_components", &S::extra_components, 1),
-  flag_field("price", &S::price, 1),
+    flag_field("utilized_parts", &S::utilized_parts, 1),
+    flag_field("utilized_stock", &S::utilized_stock, 1),
+    flag_field("garbage_waste", &S::garbage_waste, 1),
+    flag_field("reused_waste", &S::reused_waste, 1),
+    flag_field("materials", &S::materials, 1),
+    flag_field("cuts", &S::cuts, 1),
+    flag_field("misc", &S::misc, 1),
+    flag_field("summary", &S::summary, 1),
+    flag_field("title", &S::title, 1),
+    flag_field("edge_bands", &S::edge_bands, 1),
+    flag_field("extra_components", &S::extra_components, 1),
+    flag_field("price", &S::price, 1),
 };
 
 const t_xml_field<X> dxf_fields[] = {
-  flag_field("export_sheet_size", &X::export_sheet_size, 1),
-  flag_field("export_parts_size", &X::export_parts_size, 1),
-  flag_field("export_parts_label", &X::export_parts_label, 0),
-  flag_field("export_sheet_label", &X::export_sheet_label, 1),
-  flag_field("export_sheet", &X::export_sheet, 1),
-  flag_field("export_sheet_quantity", &X::export_sheet_quantity, 1),
-  int_field("measurement_unit", &X::measurement_unit, 4),
-  double_field("font_height", &X::font_height, 50.0),
-  text_field("text_layer_name", &X::text_layer_name, "0"),
-  text_field("sheet_layer_name", &X::sheet_layer_name, "0"),
-  text_field("parts_layer_name", &X::parts_layer_name, "0"),
-  flag_field("export_all_diagrams", &X::export_all_diagrams, 0),
-  flag_field("export_all_diagrams_in_one_file", &X::export_all_diagrams_in_one_file, 0),
-  flag_field("export_customer_name", &X::export_customer_name, 1),
+    flag_field("export_sheet_size", &X::export_sheet_size, 1),
+    flag_field("export_parts_size", &X::export_parts_size, 1),
+    flag_field("export_parts_label", &X::export_parts_label, 0),
+    flag_field("export_sheet_label", &X::export_sheet_label, 1),
+    flag_field("export_sheet", &X::export_sheet, 1),
+    flag_field("export_sheet_quantity", &X::export_sheet_quantity, 1),
+    int_field("measurement_unit", &X::measurement_unit, 4),
+    double_field("font_height", &X::font_height, 50.0),
+    text_field("text_layer_name", &X::text_layer_name, "0"),
+    text_field("sheet_layer_name", &X::sheet_layer_name, "0"),
+    text_field("parts_layer_name", &X::parts_layer_name, "0"),
+    flag_field("export_all_diagrams", &X::export_all_diagrams, 0),
+    flag_field("export_all_diagrams_in_one_file", &X::export_all_diagrams_in_one_file, 0),
+    flag_field("export_customer_name", &X::export_customer_name, 1),
 };
 
 // Plain members of the options record, split where sub-records and the
 // language stand between them in the written order.
 const t_xml_field<O> options_head_fields[] = {
-  int_field("line_thickness_cuts", &O::line_thickness_cuts, 1),
-  int_field("line_thickness_edge_bands", &O::line_thickness_edge_bands, 1),
+    int_field("line_thickness_cuts", &O::line_thickness_cuts, 1),
+    int_field("line_thickness_edge_bands", &O::line_thickness_edge_bands, 1),
 };
 
 const t_xml_field<O> options_middle_fields[] = {
-  flag_field("group_similar_layout", &O::group_similar_layout, 1),
-  flag_field("show_edge_band_setting_in_new_window", &O::show_edge_band_setting_in_new_window, 0),
-  flag_field("show_trim_setting_in_new_window", &O::show_trim_setting_in_new_window, 0),
-  flag_field("group_parts_after_loading_from_file", &O::group_parts_after_loading_from_file, 0),
-  flag_field("show_grinding_setting_in_new_window", &O::show_grinding_setting_in_new_window, 0),
-  flag_field("same_grinding_for_all_edges", &O::same_grinding_for_all_edges, 0),
-  flag_field("same_edge_bands_for_all_edges", &O::same_edge_bands_for_all_edges, 0),
-  flag_field("same_trim_for_all_edges", &O::same_trim_for_all_edges, 0),
-  flag_field("mirror", &O::mirror, 1),
-  flag_field("move_pieces", &O::move_pieces, 0),
-  kept_int_field("image_margin_2d", &O::image_margin_2d),
-  kept_int_field("image_margin_1d", &O::image_margin_1d),
-  int_field("image_size_to_file", &O::image_size_to_file, 720),
-  int_field("save_image_filter_index", &O::save_image_filter_index, 0),
-  flag_field("save_all_images", &O::save_all_images, 0),
-  // Read back as well as written, so that a saved value is not lost; an
-  // absent key keeps the value.
-  kept_int_field("cell_margin", &O::cell_margin),
-  kept_int_field("design_margin", &O::design_margin),
-  flag_field("group_identical_parts_in_a_single_row", &O::group_identical_parts_in_a_single_row, 0),
+    flag_field("group_similar_layout", &O::group_similar_layout, 1),
+    flag_field("show_edge_band_setting_in_new_window", &O::show_edge_band_setting_in_new_window, 0),
+    flag_field("show_trim_setting_in_new_window", &O::show_trim_setting_in_new_window, 0),
+    flag_field("group_parts_after_loading_from_file", &O::group_parts_after_loading_from_file, 0),
+    flag_field("show_grinding_setting_in_new_window", &O::show_grinding_setting_in_new_window, 0),
+    flag_field("same_grinding_for_all_edges", &O::same_grinding_for_all_edges, 0),
+    flag_field("same_edge_bands_for_all_edges", &O::same_edge_bands_for_all_edges, 0),
+    flag_field("same_trim_for_all_edges", &O::same_trim_for_all_edges, 0),
+    flag_field("mirror", &O::mirror, 1),
+    flag_field("move_pieces", &O::move_pieces, 0),
+    kept_int_field("image_margin_2d", &O::image_margin_2d),
+    kept_int_field("image_margin_1d", &O::image_margin_1d),
+    int_field("image_size_to_file", &O::image_size_to_file, 720),
+    int_field("save_image_filter_index", &O::save_image_filter_index, 0),
+    flag_field("save_all_images", &O::save_all_images, 0),
+    // Read back as well as written, so that a saved value is not lost; an
+    // absent key keeps the value.
+    kept_int_field("cell_margin", &O::cell_margin),
+    kept_int_field("design_margin", &O::design_margin),
+    flag_field("group_identical_parts_in_a_single_row", &O::group_identical_parts_in_a_single_row, 0),
 };
 
 template <class R, class Writer>
@@ -125,7 +125,7 @@ void read_sub(pugi::xml_node parent, const char* key, R& record, Reader reader)
     reader(record, child);
 }
 
-} // namespace
+}  // namespace
 
 void init_parts_csv_options(t_csv_export_options& options)
 {
@@ -212,10 +212,10 @@ bool read_margins_xml(t_print_margins& margins, pugi::xml_node element)
     int& absolute;
   };
   const side sides[] = {
-    {"top_percent", "top", margins.top_percent, margins.top},
-    {"left_percent", "left", margins.left_percent, margins.left},
-    {"bottom_percent", "bottom", margins.bottom_percent, margins.bottom},
-    {"right_percent", "right", margins.right_percent, margins.right},
+      {"top_percent", "top", margins.top_percent, margins.top},
+      {"left_percent", "left", margins.left_percent, margins.left},
+      {"bottom_percent", "bottom", margins.bottom_percent, margins.bottom},
+      {"right_percent", "right", margins.right_percent, margins.right},
   };
   for (const side& s : sides) {
     if (read_int_xml(element, s.percent_key, s.percent)) {

@@ -17,7 +17,7 @@ struct t_display_options_2d {
   unsigned char show_color_pieces_2d = 1;
   unsigned char show_custom_text_for_parts = 0;
   unsigned char horizontal_labels_always = 0;
-  std::string custom_text_for_parts;      // UTF-8
+  std::string custom_text_for_parts;  // UTF-8
   unsigned char show_edge_band_color = 0;
   unsigned char show_piece_index = 0;
   unsigned char show_waste_size_2d = 0;
@@ -73,7 +73,7 @@ struct t_print_margins {
 struct t_sheet_print_options {
   int sheets_per_page_horizontal = 1;
   int sheets_per_page_vertical = 1;
-  double print_magnification = 100.0;   // percent
+  double print_magnification = 100.0;  // percent
   unsigned char print_only_usable_parts = 0;
   unsigned char fill_wastes = 1;
   t_print_margins print_margins;
@@ -111,8 +111,8 @@ struct t_dxf_export_options {
   unsigned char export_customer_name = 0;
   unsigned char export_parts_size = 1;
   unsigned char export_parts_label = 0;
-  int measurement_unit = 4;             // drawing-units code of the DXF header; 4 millimetres
-  double font_height = 50.0;            // text height in the drawing
+  int measurement_unit = 4;   // drawing-units code of the DXF header; 4 millimetres
+  double font_height = 50.0;  // text height in the drawing
   std::string text_layer_name = "0";
   std::string parts_layer_name = "0";
   std::string sheet_layer_name = "0";
@@ -146,15 +146,15 @@ void init_results_csv_options(t_results_csv_export_options& options);
 inline constexpr int language_field_capacity = 200;
 
 struct t_interface_options {
-  char language[language_field_capacity] = "English";   // UTF-8 name, zero-filled behind it
+  char language[language_field_capacity] = "English";  // UTF-8 name, zero-filled behind it
   t_display_options_2d show_info_2d;
   t_display_options_1d show_info_1d;
   int line_thickness_cuts = 1;
   int line_thickness_edge_bands = 1;
   t_company_info my_company;
-  t_font_description font;                  // drawings
-  t_font_description font_grid{"Times New Roman", 14};   // tables
-  t_font_description font_print;            // printouts
+  t_font_description font;                              // drawings
+  t_font_description font_grid{"Times New Roman", 14};  // tables
+  t_font_description font_print;                        // printouts
   unsigned char group_similar_layout = 1;
   unsigned char show_edge_band_setting_in_new_window = 0;
   unsigned char show_trim_setting_in_new_window = 0;
@@ -169,14 +169,14 @@ struct t_interface_options {
   t_statistics_print_options print_statistics_options_2d;
   t_statistics_print_options print_statistics_options_true_shape;
   t_statistics_print_options print_statistics_options_extra;
-  int image_margin_2d = 20;                 // pixels around sheet diagrams and pictures
-  int image_margin_1d = 20;                 // the same for bars
+  int image_margin_2d = 20;  // pixels around sheet diagrams and pictures
+  int image_margin_1d = 20;  // the same for bars
   int cell_margin = 1;
   int design_margin = 5;
   unsigned char mirror = 1;
   unsigned char move_pieces = 0;
   unsigned char display_the_size_for_small_waste = 1;
-  int image_size_to_file = 720;             // height in pixels of saved pictures
+  int image_size_to_file = 720;  // height in pixels of saved pictures
   unsigned char save_all_images = 0;
   int save_image_filter_index = 0;
   t_dxf_export_options dxf_export_options;

@@ -17,11 +17,11 @@ struct t_order_key {
 };
 
 const t_order_key order_keys[] = {
-  {"import_parts_order", &t_interface_settings::import_parts_order},
-  {"import_stock_order", &t_interface_settings::import_stock_order},
-  {"import_edge_bands_order", &t_interface_settings::import_edge_bands_order},
-  {"import_extra_components_order", &t_interface_settings::import_extra_components_order},
-  {"import_sheets_bars_order", &t_interface_settings::import_sheets_bars_order},
+    {"import_parts_order", &t_interface_settings::import_parts_order},
+    {"import_stock_order", &t_interface_settings::import_stock_order},
+    {"import_edge_bands_order", &t_interface_settings::import_edge_bands_order},
+    {"import_extra_components_order", &t_interface_settings::import_extra_components_order},
+    {"import_sheets_bars_order", &t_interface_settings::import_sheets_bars_order},
 };
 
 bool layouts_equal(const t_interface_layout* a, const t_interface_layout* b)
@@ -31,11 +31,13 @@ bool layouts_equal(const t_interface_layout* a, const t_interface_layout* b)
   return *a == *b;
 }
 
-} // namespace
+}  // namespace
 
 bool t_interface_settings::operator==(const t_interface_settings& o) const
 {
-  auto arrays_equal = [](const auto& a, const auto& b) { return std::equal(std::begin(a), std::end(a), std::begin(b)); };
+  auto arrays_equal = [](const auto& a, const auto& b) {
+    return std::equal(std::begin(a), std::end(a), std::begin(b));
+  };
   return parts_columns == o.parts_columns && parts_import_columns == o.parts_import_columns &&
          spare_parts_columns == o.spare_parts_columns && utilized_parts_columns == o.utilized_parts_columns &&
          stock_columns == o.stock_columns && arrays_equal(spare_stock_columns, o.spare_stock_columns) &&
@@ -69,8 +71,7 @@ void init_grid_column_maps(t_interface_settings& s)
   s.extra_component_columns[0] = s.extra_component_columns[1] = {};
   s.edge_band_type_columns[0] = s.edge_band_type_columns[1] = {};
   s.cuts_columns = s.spare_cuts_columns = {};
-  s.material_statistics_columns = s.spare_material_statistics_columns[0] =
-      s.spare_material_statistics_columns[1] = {};
+  s.material_statistics_columns = s.spare_material_statistics_columns[0] = s.spare_material_statistics_columns[1] = {};
   s.summary_rows = s.spare_summary_rows[0] = s.spare_summary_rows[1] = {};
   s.pattern_columns = {};
   s.polygon_columns = {};

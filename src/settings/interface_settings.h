@@ -24,7 +24,7 @@ inline constexpr int program_version_capacity = 300;
 struct t_interface_settings {
   // Column maps of the tables; not stored in any file.
   t_parts_column_map parts_columns;
-  t_parts_column_map parts_import_columns;        // refilled from parts_import_titles on import
+  t_parts_column_map parts_import_columns;  // refilled from parts_import_titles on import
   t_parts_column_map spare_parts_columns;
   t_parts_column_map utilized_parts_columns;
   t_stock_column_map stock_columns;
@@ -57,9 +57,9 @@ struct t_interface_settings {
   t_interface_options interface_options;
   // Not owned; null in a batch run, where the layout is neither read nor written.
   t_interface_layout* interface_layout = nullptr;
-  t_label_layout demand_labels;      // labels of the parts list
-  t_label_layout inventory_labels;   // labels of the stock
-  char program_version[program_version_capacity] = {};   // not stored in this file
+  t_label_layout demand_labels;                         // labels of the parts list
+  t_label_layout inventory_labels;                      // labels of the stock
+  char program_version[program_version_capacity] = {};  // not stored in this file
   unsigned char first_start = 1;
 
   // Compares every member; the window layouts by their contents.

@@ -10,33 +10,33 @@ using L = t_label_layout;
 
 // In the order written, after "font".
 const t_xml_field<L> label_fields[] = {
-  double_field("paper_top_margin_percent", &L::paper_top_margin_percent, 0.0),
-  double_field("paper_left_margin_percent", &L::paper_left_margin_percent, 0.0),
-  double_field("paper_bottom_margin_percent", &L::paper_bottom_margin_percent, 0.0),
-  double_field("paper_right_margin_percent", &L::paper_right_margin_percent, 0.0),
-  double_field("label_margin_percent", &L::label_margin_percent, 0.0),
-  double_field("paper_top_margin", &L::paper_top_margin, 0.0),
-  double_field("paper_left_margin", &L::paper_left_margin, 0.0),
-  double_field("paper_bottom_margin", &L::paper_bottom_margin, 0.0),
-  double_field("paper_right_margin", &L::paper_right_margin, 0.0),
-  double_field("label_margin", &L::label_margin, 0.0),
-  int_field("num_rows", &L::num_rows, 8),
-  int_field("num_cols", &L::num_cols, 3),
-  flag_field("show_company", &L::show_company, 1),
-  flag_field("show_customer", &L::show_customer, 1),
-  flag_field("show_label", &L::show_label, 1),
-  flag_field("show_size", &L::show_size, 1),
-  flag_field("show_edge_band", &L::show_edge_band, 1),
-  flag_field("show_material", &L::show_material, 1),
-  flag_field("show_date", &L::show_date, 1),
-  flag_field("show_custom_text1", &L::show_custom_text1, 1),
-  flag_field("print_1d", &L::print_1d, 0),
-  flag_field("print_2d", &L::print_2d, 0),
-  text_field("text1", &L::text1, ""),
-  flag_field("print_all_parts", &L::print_all_parts, 1),
+    double_field("paper_top_margin_percent", &L::paper_top_margin_percent, 0.0),
+    double_field("paper_left_margin_percent", &L::paper_left_margin_percent, 0.0),
+    double_field("paper_bottom_margin_percent", &L::paper_bottom_margin_percent, 0.0),
+    double_field("paper_right_margin_percent", &L::paper_right_margin_percent, 0.0),
+    double_field("label_margin_percent", &L::label_margin_percent, 0.0),
+    double_field("paper_top_margin", &L::paper_top_margin, 0.0),
+    double_field("paper_left_margin", &L::paper_left_margin, 0.0),
+    double_field("paper_bottom_margin", &L::paper_bottom_margin, 0.0),
+    double_field("paper_right_margin", &L::paper_right_margin, 0.0),
+    double_field("label_margin", &L::label_margin, 0.0),
+    int_field("num_rows", &L::num_rows, 8),
+    int_field("num_cols", &L::num_cols, 3),
+    flag_field("show_company", &L::show_company, 1),
+    flag_field("show_customer", &L::show_customer, 1),
+    flag_field("show_label", &L::show_label, 1),
+    flag_field("show_size", &L::show_size, 1),
+    flag_field("show_edge_band", &L::show_edge_band, 1),
+    flag_field("show_material", &L::show_material, 1),
+    flag_field("show_date", &L::show_date, 1),
+    flag_field("show_custom_text1", &L::show_custom_text1, 1),
+    flag_field("print_1d", &L::print_1d, 0),
+    flag_field("print_2d", &L::print_2d, 0),
+    text_field("text1", &L::text1, ""),
+    flag_field("print_all_parts", &L::print_all_parts, 1),
 };
 
-} // namespace
+}  // namespace
 
 bool write_label_layout_xml(const t_label_layout& layout, pugi::xml_node element)
 {

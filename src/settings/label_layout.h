@@ -11,18 +11,18 @@
 struct t_label_layout {
   unsigned char print_1d = 0;
   unsigned char print_2d = 1;
-  int num_rows = 8;                            // labels down the sheet, at least 1
-  int num_cols = 3;                            // labels across the sheet, at least 1
-  double paper_top_margin_percent = 1.0;       // paper margins in percent of the page
+  int num_rows = 8;                       // labels down the sheet, at least 1
+  int num_cols = 3;                       // labels across the sheet, at least 1
+  double paper_top_margin_percent = 1.0;  // paper margins in percent of the page
   double paper_left_margin_percent = 1.0;
   double paper_right_margin_percent = 1.0;
   double paper_bottom_margin_percent = 1.0;
-  double label_margin_percent = 1.0;           // inner margin of each label in percent
-  double paper_top_margin = 1.0;               // absolute paper margins
+  double label_margin_percent = 1.0;  // inner margin of each label in percent
+  double paper_top_margin = 1.0;      // absolute paper margins
   double paper_left_margin = 1.0;
   double paper_right_margin = 1.0;
   double paper_bottom_margin = 1.0;
-  double label_margin = 0.1;                   // absolute inner margin of each label
+  double label_margin = 0.1;  // absolute inner margin of each label
   unsigned char show_company = 1;
   unsigned char show_customer = 1;
   unsigned char show_label = 1;
@@ -31,7 +31,7 @@ struct t_label_layout {
   unsigned char show_material = 1;
   unsigned char show_date = 1;
   unsigned char show_custom_text1 = 1;
-  std::string text1;                           // the free text, UTF-8
+  std::string text1;  // the free text, UTF-8
   unsigned char print_all_parts = 1;
   t_font_description font;
 

@@ -26,12 +26,12 @@ namespace {
 using T = t_creation_time;
 
 const t_xml_field<T> time_fields[] = {
-  int_field("year", &T::year, 0), int_field("mon", &T::mon, 0), int_field("mday", &T::mday, 0),
-  int_field("hour", &T::hour, 0), int_field("min", &T::min, 0), int_field("sec", &T::sec, 0),
-  int_field("isdst", &T::isdst, 0),
+    int_field("year", &T::year, 0),   int_field("mon", &T::mon, 0), int_field("mday", &T::mday, 0),
+    int_field("hour", &T::hour, 0),   int_field("min", &T::min, 0), int_field("sec", &T::sec, 0),
+    int_field("isdst", &T::isdst, 0),
 };
 
-} // namespace
+}  // namespace
 
 void write_creation_time_xml(const t_creation_time& time, pugi::xml_node element)
 {

@@ -8,9 +8,9 @@
 
 // A broken-down local time as the C library gives it.
 struct t_creation_time {
-  int year = 0;    // years since 1900
-  int mon = 0;     // 0 to 11
-  int mday = 0;    // 1 to 31
+  int year = 0;  // years since 1900
+  int mon = 0;   // 0 to 11
+  int mday = 0;  // 1 to 31
   int hour = 0;
   int min = 0;
   int sec = 0;
@@ -25,12 +25,12 @@ void write_creation_time_xml(const t_creation_time& time, pugi::xml_node element
 bool read_creation_time_xml(t_creation_time& time, pugi::xml_node element);
 
 struct t_project_header {
-  std::string demand_file_name;      // UTF-8 texts
+  std::string demand_file_name;  // UTF-8 texts
   std::string inventory_file_name;
   std::string version;
-  std::string working_dir;           // stays empty
-  std::string settings_dir;          // stays empty
-  t_creation_time creation_time;     // the local time at construction
+  std::string working_dir;        // stays empty
+  std::string settings_dir;       // stays empty
+  t_creation_time creation_time;  // the local time at construction
   std::string comments;
 
   t_project_header() { creation_time.set_now(); }

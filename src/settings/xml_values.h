@@ -20,9 +20,9 @@ template <class R>
 struct t_xml_field {
   const char* key;
   std::variant<unsigned char R::*, int R::*, double R::*, std::string R::*> member;
-  double missing = 0;               // flags, integers and doubles
-  const char* missing_text = "";    // texts
-  bool keep_when_missing = false;   // absent key leaves the member as it is
+  double missing = 0;              // flags, integers and doubles
+  const char* missing_text = "";   // texts
+  bool keep_when_missing = false;  // absent key leaves the member as it is
 };
 
 template <class R>
@@ -78,16 +78,16 @@ void read_xml_fields(R& record, pugi::xml_node parent, const Table& fields)
   for (const t_xml_field<R>& f : fields) {
     if (auto m = std::get_if<unsigned char R::*>(&f.member)) {
       if (!read_flag_xml(parent, f.key, record.**m) && !f.keep_when_missing)
-        record.**m = static_cast<unsigned char>(f.missing);
+        record.** m = static_cast<unsigned char>(f.missing);
     } else if (auto i = std::get_if<int R::*>(&f.member)) {
       if (!read_int_xml(parent, f.key, record.**i) && !f.keep_when_missing)
-        record.**i = static_cast<int>(f.missing);
+        record.** i = static_cast<int>(f.missing);
     } else if (auto d = std::get_if<double R::*>(&f.member)) {
       if (!read_double_xml(parent, f.key, record.**d) && !f.keep_when_missing)
-        record.**d = f.missing;
+        record.** d = f.missing;
     } else if (auto t = std::get_if<std::string R::*>(&f.member)) {
       if (!read_text_xml(parent, f.key, record.**t) && !f.keep_when_missing)
-        record.**t = f.missing_text;
+        record.** t = f.missing_text;
     }
   }
 }

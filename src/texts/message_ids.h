@@ -631,4 +631,3 @@ enum t_message_id : int {
   msg_add_grinding_thickness_to_piece_size = 650,
   msg_centering = 651,
 };
-

@@ -47,7 +47,7 @@ void store_text(int index, const char* text)
   buffer[length] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 const t_message_table message_texts;
 

@@ -82,13 +82,10 @@ TEST(RectangularChecker, NamesEachBrokenRule)
   };
   const t_case cases[] = {
       {"piece in the top trim", "inside", [](auto&, auto& s, auto&) { s.pieces[0] = piece(0, 0, 1, 40, 21); }},
-      {"piece in the right trim", "inside",
-       [](auto&, auto& s, auto&) { s.pieces[1] = piece(1, 58, 3, 98, 23); }},
-      {"pieces closer than the kerf", "kerf",
-       [](auto&, auto& s, auto&) { s.pieces[1] = piece(1, 41, 3, 81, 23); }},
+      {"piece in the right trim", "inside", [](auto&, auto& s, auto&) { s.pieces[1] = piece(1, 58, 3, 98, 23); }},
+      {"pieces closer than the kerf", "kerf", [](auto&, auto& s, auto&) { s.pieces[1] = piece(1, 41, 3, 81, 23); }},
       {"pieces overlap", "kerf", [](auto&, auto& s, auto&) { s.pieces[1] = piece(1, 30, 3, 70, 23); }},
-      {"cut stops short of its rectangle", "guillotine",
-       [](auto&, auto& s, auto&) { s.cuts[2] = cut(40, 3, 40, 20); }},
+      {"cut stops short of its rectangle", "guillotine", [](auto&, auto& s, auto&) { s.cuts[2] = cut(40, 3, 40, 20); }},
       {"cut through a piece", "cut", [](auto&, auto& s, auto&) { s.cuts.push_back(cut(20, 3, 20, 23)); }},
       {"forbidden rotation", "rotation",
        [](auto& j, auto& s, auto&) {

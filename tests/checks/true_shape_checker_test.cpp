@@ -42,28 +42,32 @@ TEST(TrueShapeChecker, FindsEachRuleBroken)
          return v;
        },
        0, 0},
-      {"touching rectangles break a gap", [] {
+      {"touching rectangles break a gap",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(0, 0, 10, 10)));
          v.push_back(region(rectangle(10, 0, 20, 10)));
          return v;
        },
        1, 1},
-      {"overlap by one unit", [] {
+      {"overlap by one unit",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(0, 0, 10, 10)));
          v.push_back(region(rectangle(9, 0, 20, 10)));
          return v;
        },
        0, 1},
-      {"a piece wholly inside another", [] {
+      {"a piece wholly inside another",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(0, 0, 30, 30)));
          v.push_back(region(circle(15, 15, 3)));
          return v;
        },
        0, 1},
-      {"a piece inside another's hole keeps the gap", [] {
+      {"a piece inside another's hole keeps the gap",
+       [] {
          std::vector<t_checked_region> v;
          std::vector<t_shape> holes;
          holes.push_back(circle(15, 15, 6));
@@ -72,7 +76,8 @@ TEST(TrueShapeChecker, FindsEachRuleBroken)
          return v;
        },
        2, 0},
-      {"a piece inside another's hole too close to its rim", [] {
+      {"a piece inside another's hole too close to its rim",
+       [] {
          std::vector<t_checked_region> v;
          std::vector<t_shape> holes;
          holes.push_back(circle(15, 15, 6));
@@ -81,25 +86,29 @@ TEST(TrueShapeChecker, FindsEachRuleBroken)
          return v;
        },
        2, 1},
-      {"a piece beyond the sheet's edge", [] {
+      {"a piece beyond the sheet's edge",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(95, 0, 102, 10)));
          return v;
        },
        0, 1},
-      {"a piece over the sheet's hole", [] {
+      {"a piece over the sheet's hole",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(70, 20, 78, 30)));
          return v;
        },
        0, 1},
-      {"a piece covering the sheet's hole whole", [] {
+      {"a piece covering the sheet's hole whole",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(rectangle(70, 15, 90, 35)));
          return v;
        },
        0, 1},
-      {"a piece around the sheet's hole through its own hole", [] {
+      {"a piece around the sheet's hole through its own hole",
+       [] {
          std::vector<t_checked_region> v;
          std::vector<t_shape> holes;
          holes.push_back(rectangle(74, 19, 86, 31));
@@ -109,14 +118,16 @@ TEST(TrueShapeChecker, FindsEachRuleBroken)
        0, 0},
       // The arc of the slot bulges to x = 22 between its vertices; a checker
       // that looked at vertices only would miss the overlap.
-      {"an arc end reaching into a neighbour", [] {
+      {"an arc end reaching into a neighbour",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(stadium(5, 20, 10, 2)));
          v.push_back(region(rectangle(21, 0, 30, 20)));
          return v;
        },
        0, 1},
-      {"an arc end just clear of its neighbour", [] {
+      {"an arc end just clear of its neighbour",
+       [] {
          std::vector<t_checked_region> v;
          v.push_back(region(stadium(5, 20, 10, 2)));
          v.push_back(region(rectangle(22, 0, 30, 20)));

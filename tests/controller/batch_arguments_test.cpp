@@ -30,11 +30,11 @@ TEST(BatchArguments, LaterArgumentsAreSortedByExtensionAndTheLastWins)
     const char* stop;
   };
   const t_case cases[] = {
-    {"input and output", {"in.xml", "out.xml"}, "out.xml", ""},
-    {"stop file before output", {"in.xml", "stop.flag", "out.XML"}, "out.XML", "stop.flag"},
-    {"two outputs", {"in.xml", "a.xml", "b.xml"}, "b.xml", ""},
-    {"only a stop file", {"in.xml", "stop.flag"}, "", "stop.flag"},
-    {"two stop files", {"in.xml", "s1", "out.xml", "s2"}, "out.xml", "s2"},
+      {"input and output", {"in.xml", "out.xml"}, "out.xml", ""},
+      {"stop file before output", {"in.xml", "stop.flag", "out.XML"}, "out.XML", "stop.flag"},
+      {"two outputs", {"in.xml", "a.xml", "b.xml"}, "b.xml", ""},
+      {"only a stop file", {"in.xml", "stop.flag"}, "", "stop.flag"},
+      {"two stop files", {"in.xml", "s1", "out.xml", "s2"}, "out.xml", "s2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,9 +54,8 @@ class StopFileWatcher : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    folder = std::filesystem::temp_directory_path() /
-             ("ketrano_stop_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = std::filesystem::temp_directory_path() / ("ketrano_stop_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     path = (folder / "stop.flag").string();
   }

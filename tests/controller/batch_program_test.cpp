@@ -25,8 +25,7 @@ TEST(BatchProgram, AnUnreadableInputIsReportedOnlyToTheXmlOutput)
 {
   t_scratch_folder folder;
   // The stop file named first must not be created or written.
-  const t_program_run run =
-      run_program({folder.path("missing.xml"), folder.path("stop.flag"), folder.path("out.xml")});
+  const t_program_run run = run_program({folder.path("missing.xml"), folder.path("stop.flag"), folder.path("out.xml")});
   EXPECT_EQ(run.exit_status, failure);
   EXPECT_FALSE(file_exists(folder.path("stop.flag")));
   EXPECT_EQ(read_file(folder.path("out.xml")), unreadable_report);
@@ -81,42 +80,42 @@ TEST(BatchProgram, MixedMaterialsFractionsAndDecimals)
     int exit_status;
   };
   const t_case cases[] = {
-    {"sheets and bars", [](t_run_controller& p) { p.fill_example_project_mixed(); }, all_placed},
-    {"decimal values",
-     [](t_run_controller& p) {
-       p.parts.parts.push_back(make_part(250.5, 100.25, 3, "wood"));
-       p.parts.parts.push_back(make_part(999.5, 0, 2, "pipe"));
-       p.stock.stock.push_back(make_stock(1000, 500, 2, "wood"));
-       p.stock.stock.push_back(make_stock(2000, 0, 2, "pipe"));
-     },
-     all_placed},
-    {"fractional values",
-     [](t_run_controller& p) {
-       t_part part = make_part(250, 100, 3, "wood");
-       part.length.numerator = 3;  // 250 3/16
-       part.length.denominator = 16;
-       p.parts.parts.push_back(part);
-       p.stock.stock.push_back(make_stock(1000, 500, 2, "wood"));
-     },
-     all_placed},
-    {"a value too big to scale",
-     [](t_run_controller& p) {
-       t_part part = make_part(250, 100, 1, "wood");
-       part.length.numerator = 1;  // 250 1/3 has no decimal form
-       part.length.denominator = 3;
-       p.parts.parts.push_back(part);
-       p.stock.stock.push_back(make_stock(1000, 500, 1, "wood"));
-     },
-     ended_with_status},
-    {"mixed notation",
-     [](t_run_controller& p) {
-       t_part part = make_part(250, 100, 1, "wood");
-       part.length.numerator = 1;
-       part.length.denominator = 2;
-       p.parts.parts.push_back(part);
-       p.stock.stock.push_back(make_stock(1000.5, 500, 1, "wood"));
-     },
-     ended_with_status},
+      {"sheets and bars", [](t_run_controller& p) { p.fill_example_project_mixed(); }, all_placed},
+      {"decimal values",
+       [](t_run_controller& p) {
+         p.parts.parts.push_back(make_part(250.5, 100.25, 3, "wood"));
+         p.parts.parts.push_back(make_part(999.5, 0, 2, "pipe"));
+         p.stock.stock.push_back(make_stock(1000, 500, 2, "wood"));
+         p.stock.stock.push_back(make_stock(2000, 0, 2, "pipe"));
+       },
+       all_placed},
+      {"fractional values",
+       [](t_run_controller& p) {
+         t_part part = make_part(250, 100, 3, "wood");
+         part.length.numerator = 3;  // 250 3/16
+         part.length.denominator = 16;
+         p.parts.parts.push_back(part);
+         p.stock.stock.push_back(make_stock(1000, 500, 2, "wood"));
+       },
+       all_placed},
+      {"a value too big to scale",
+       [](t_run_controller& p) {
+         t_part part = make_part(250, 100, 1, "wood");
+         part.length.numerator = 1;  // 250 1/3 has no decimal form
+         part.length.denominator = 3;
+         p.parts.parts.push_back(part);
+         p.stock.stock.push_back(make_stock(1000, 500, 1, "wood"));
+       },
+       ended_with_status},
+      {"mixed notation",
+       [](t_run_controller& p) {
+         t_part part = make_part(250, 100, 1, "wood");
+         part.length.numerator = 1;
+         part.length.denominator = 2;
+         p.parts.parts.push_back(part);
+         p.stock.stock.push_back(make_stock(1000.5, 500, 1, "wood"));
+       },
+       ended_with_status},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,8 +143,7 @@ TEST(BatchProgram, OutputsStopFilesAndFailedSaves)
   save_input(input, folder.path("in.xml"));
 
   // Two outputs: only the last is written.
-  EXPECT_EQ(run_program({folder.path("in.xml"), folder.path("a.xml"), folder.path("b.xml")}).exit_status,
-            all_placed);
+  EXPECT_EQ(run_program({folder.path("in.xml"), folder.path("a.xml"), folder.path("b.xml")}).exit_status, all_placed);
   EXPECT_FALSE(file_exists(folder.path("a.xml")));
   EXPECT_TRUE(file_exists(folder.path("b.xml")));
 
@@ -175,8 +173,8 @@ TEST(BatchRun, AStopFileThatAppearsDuringTheRunStopsIt)
   input.stock.stock.push_back(make_stock(2000, 0, 1, "second"));
   save_input(input, folder.path("in.xml"));
   int reports = 0;
-  const int status = run_command_line_batch(
-      {folder.path("in.xml"), folder.path("out.xml"), folder.path("stop.flag")}, stderr, [&] {
+  const int status =
+      run_command_line_batch({folder.path("in.xml"), folder.path("out.xml"), folder.path("stop.flag")}, stderr, [&] {
         if (++reports == 2)
           write_file(folder.path("stop.flag"), "");
       });
@@ -201,13 +199,15 @@ TEST(BatchProgram, TheShippedExampleIsTheExampleProjectAndIsCutCompletely)
   ASSERT_EQ(loaded.stock.size(), example.stock.size());
   for (int i = 0; i < example.parts.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(loaded.parts.parts[static_cast<std::size_t>(i)].equals(example.parts.parts[static_cast<std::size_t>(i)]));
+    EXPECT_TRUE(
+        loaded.parts.parts[static_cast<std::size_t>(i)].equals(example.parts.parts[static_cast<std::size_t>(i)]));
     EXPECT_EQ(loaded.parts.parts[static_cast<std::size_t>(i)].quantity,
               example.parts.parts[static_cast<std::size_t>(i)].quantity);
   }
   for (int i = 0; i < example.stock.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(loaded.stock.stock[static_cast<std::size_t>(i)].equals(example.stock.stock[static_cast<std::size_t>(i)]));
+    EXPECT_TRUE(
+        loaded.stock.stock[static_cast<std::size_t>(i)].equals(example.stock.stock[static_cast<std::size_t>(i)]));
     EXPECT_EQ(loaded.stock.stock[static_cast<std::size_t>(i)].quantity,
               example.stock.stock[static_cast<std::size_t>(i)].quantity);
   }

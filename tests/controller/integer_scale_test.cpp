@@ -17,13 +17,13 @@ struct t_scale_case {
 TEST(IntegerScale, ChoosesTheSmallestPowerOfTenForAllValues)
 {
   const t_scale_case cases[] = {
-    {"whole values keep scale 1", {2000, 1000, 3}, true, 1, 0},
-    {"half and quarter need 100", {0.5, 0.25}, true, 100, 2},
-    {"a sixteenth needs 10000", {0.0625}, true, 10000, 4},
-    {"later whole values do not lower it", {0.001, 5, 7}, true, 1000, 3},
-    {"a negative value only adds its decimals", {-0.5}, true, 10, 1},
-    // One third never becomes whole: the scale grows past the limit.
-    {"one third fails", {1.0 / 3.0}, false, 1e9, 9},
+      {"whole values keep scale 1", {2000, 1000, 3}, true, 1, 0},
+      {"half and quarter need 100", {0.5, 0.25}, true, 100, 2},
+      {"a sixteenth needs 10000", {0.0625}, true, 10000, 4},
+      {"later whole values do not lower it", {0.001, 5, 7}, true, 1000, 3},
+      {"a negative value only adds its decimals", {-0.5}, true, 10, 1},
+      // One third never becomes whole: the scale grows past the limit.
+      {"one third fails", {1.0 / 3.0}, false, 1e9, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,15 +72,11 @@ TEST(IntegerScale, IntegersComeBackRoundedNotTruncated)
     double expected;
   };
   const t_case cases[] = {
-    {29, 2, 2, 0.29},
-    {323, 1, 3, 32.3},
-    {1001, 3, 3, 1.001},
-    {1237, 2, 1, 12.4},   // rounded to one decimal, not cut to 12.3
-    {1234, 2, 1, 12.3},
-    {-1235, 2, 1, -12.4}, // half away from zero
-    {5980, 0, 3, 5980},
-    {4000000000000, 3, 1, 4000000000.0}, // far beyond 32 bits
-    {29, 2, -1, 0.29},
+      {29, 2, 2, 0.29},    {323, 1, 3, 32.3},
+      {1001, 3, 3, 1.001}, {1237, 2, 1, 12.4},                   // rounded to one decimal, not cut to 12.3
+      {1234, 2, 1, 12.3},  {-1235, 2, 1, -12.4},                 // half away from zero
+      {5980, 0, 3, 5980},  {4000000000000, 3, 1, 4000000000.0},  // far beyond 32 bits
+      {29, 2, -1, 0.29},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -207,7 +207,7 @@ TEST(ExampleProject, TrueShapeSetHoldsShapedPartsAndSheets)
   };
   // The half-circle edge of the second part rises to y 60; the circle is 16 across.
   const t_expected parts[] = {{10, 0x0000ff, 120, 80, 1}, {25, 0x000080, 80, 60, 0}, {10, 0x0080ff, 100, 120, 0},
-                              {11, 0x404000, 80, 40, 0},  {50, 0x00ff00, 16, 16, 0},  {49, 0xff0000, 30, 20, 0}};
+                              {11, 0x404000, 80, 40, 0},  {50, 0x00ff00, 16, 16, 0}, {49, 0xff0000, 30, 20, 0}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const t_part& part = project.parts.parts[static_cast<std::size_t>(i)];

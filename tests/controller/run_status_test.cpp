@@ -11,14 +11,14 @@ TEST(RunStatus, TheMostSevereStatusWinsWhateverTheOrder)
     int a, b, expected;
   };
   const t_case cases[] = {
-    {run_status_ok, run_status_not_all_placed, run_status_not_all_placed},
-    // A group that could not be scaled is not hidden by unplaced pieces.
-    {run_status_not_all_placed, run_status_scale_failed, run_status_scale_failed},
-    {run_status_scale_failed, run_status_not_all_placed, run_status_scale_failed},
-    {run_status_not_all_placed, run_status_stopped, run_status_stopped},
-    {run_status_stopped, run_status_ok, run_status_stopped},
-    {run_status_scale_failed, run_status_mixed_notation, run_status_mixed_notation},
-    {run_status_ok, run_status_ok, run_status_ok},
+      {run_status_ok, run_status_not_all_placed, run_status_not_all_placed},
+      // A group that could not be scaled is not hidden by unplaced pieces.
+      {run_status_not_all_placed, run_status_scale_failed, run_status_scale_failed},
+      {run_status_scale_failed, run_status_not_all_placed, run_status_scale_failed},
+      {run_status_not_all_placed, run_status_stopped, run_status_stopped},
+      {run_status_stopped, run_status_ok, run_status_stopped},
+      {run_status_scale_failed, run_status_mixed_notation, run_status_mixed_notation},
+      {run_status_ok, run_status_ok, run_status_ok},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " with " << c.b);
@@ -34,11 +34,9 @@ TEST(BarAngles, TurnsFlipAndExchangeTheEnds)
     double a1, a2;
   };
   const t_case cases[] = {
-    {"not turned", false, false, false, 45, 90},
-    {"about x", true, false, false, 135, 90},
-    {"about y", false, true, false, 90, 135},
-    {"about z", false, false, true, 90, 45},
-    {"about x and y", true, true, false, 90, 45},
+      {"not turned", false, false, false, 45, 90},  {"about x", true, false, false, 135, 90},
+      {"about y", false, true, false, 90, 135},     {"about z", false, false, true, 90, 45},
+      {"about x and y", true, true, false, 90, 45},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,9 +19,8 @@ class AtomicFile : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    folder_ = fs::temp_directory_path()
-              / ("ketrano_atomic_" + std::to_string(::getpid()) + "_"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("ketrano_atomic_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -84,4 +83,4 @@ TEST_F(AtomicFile, DocumentIsSavedWithDeclarationAndTabs)
   EXPECT_EQ(contents(target), "<?xml version=\"1.0\"?>\n<data>\n\t<a>1</a>\n</data>\n");
 }
 
-} // namespace
+}  // namespace

@@ -19,10 +19,21 @@ TEST(XmlValues, IntegerTextReadsItsLeadingNumber)
     const char* text;
     int value;
   } cases[] = {
-    {"42", 42}, {"  -17", -17}, {"+8", 8}, {"12abc", 12}, {"3.9", 3}, {"abc", 0}, {"", 0}, {"-", 0},
-    {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"4294967295", INT_MAX},
-    {"99999999999999999999999", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999999", INT_MIN},
-    {"1e9", 1},  // not an integer text beyond its first digit
+      {"42", 42},
+      {"  -17", -17},
+      {"+8", 8},
+      {"12abc", 12},
+      {"3.9", 3},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"4294967295", INT_MAX},
+      {"99999999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999999", INT_MIN},
+      {"1e9", 1},  // not an integer text beyond its first digit
   };
   for (const auto& c : cases)
     EXPECT_EQ(parse_int_text(c.text), c.value) << '"' << c.text << '"';
@@ -35,9 +46,10 @@ TEST(XmlValues, DoubleTextReadsItsLeadingNumberAndRefusesNonFinite)
     const char* text;
     double value;
   } cases[] = {
-    {"12.5", 12.5}, {" -0.25", -0.25}, {"+3", 3.0}, {"1e3", 1000.0}, {"7.5mm", 7.5},
-    {"12,5", 12.0},  // a comma is not a decimal separator in these files
-    {"abc", 0.0}, {"", 0.0}, {"nan", 0.0}, {"inf", 0.0}, {"-inf", 0.0}, {"1e999", 0.0},
+      {"12.5", 12.5},  {" -0.25", -0.25}, {"+3", 3.0},
+      {"1e3", 1000.0}, {"7.5mm", 7.5},    {"12,5", 12.0},  // a comma is not a decimal separator in these files
+      {"abc", 0.0},    {"", 0.0},         {"nan", 0.0},
+      {"inf", 0.0},    {"-inf", 0.0},     {"1e999", 0.0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(parse_double_text(c.text), c.value) << '"' << c.text << '"';
@@ -82,10 +94,16 @@ TEST(XmlValues, BothRulesShareOneReaderOfTheLeadingNumber)
     std::optional<std::int64_t> strict;
     std::int64_t c_rule;
   } cases[] = {
-    {"42", 42, 42}, {" \t+8kg", 8, 8}, {"-17", -17, -17}, {"abc", std::nullopt, 0}, {"", std::nullopt, 0},
-    {"+-5", std::nullopt, 0},  // one sign only, as strtol reads it
-    {"9223372036854775807", top, top}, {"-9223372036854775808", bottom, bottom},
-    {"9223372036854775808", std::nullopt, top}, {"-99999999999999999999", std::nullopt, bottom},
+      {"42", 42, 42},
+      {" \t+8kg", 8, 8},
+      {"-17", -17, -17},
+      {"abc", std::nullopt, 0},
+      {"", std::nullopt, 0},
+      {"+-5", std::nullopt, 0},  // one sign only, as strtol reads it
+      {"9223372036854775807", top, top},
+      {"-9223372036854775808", bottom, bottom},
+      {"9223372036854775808", std::nullopt, top},
+      {"-99999999999999999999", std::nullopt, bottom},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_leading_integer(c.text), c.strict) << '"' << c.text << '"';
@@ -95,8 +113,8 @@ TEST(XmlValues, BothRulesShareOneReaderOfTheLeadingNumber)
     const char* text;
     std::optional<double> strict;
   } doubles[] = {
-    {"12.5", 12.5}, {" -0.25x", -0.25}, {"+1e-07", 1e-7}, {"abc", std::nullopt}, {"inf", std::nullopt},
-    {"nan", std::nullopt}, {"1e999", std::nullopt}, {"+-1", std::nullopt},
+      {"12.5", 12.5},        {" -0.25x", -0.25},    {"+1e-07", 1e-7},        {"abc", std::nullopt},
+      {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}, {"+-1", std::nullopt},
   };
   for (const auto& c : doubles) {
     EXPECT_EQ(parse_leading_double(c.text), c.strict) << '"' << c.text << '"';
@@ -155,4 +173,4 @@ TEST(XmlValues, ElementsWriteTheirTextAndReadBackByEitherRule)
   EXPECT_EQ(text, "a < b");
 }
 
-} // namespace
+}  // namespace

@@ -59,7 +59,13 @@ struct t_route_case {
 TEST(PartKinds, RoutingTable)
 {
   const t_route_case cases[] = {
-      {"bar kind with a shape", [] { auto p = shaped_part(circle_shape(10)); p.kind = 1; return p; }, true, false, false, false},
+      {"bar kind with a shape",
+       [] {
+         auto p = shaped_part(circle_shape(10));
+         p.kind = 1;
+         return p;
+       },
+       true, false, false, false},
       {"width exactly 0", [] { return plain_part(2800, 0); }, true, false, false, false},
       // A width of 1e-9 is not a bar and not a rectangle; without a contour it is no true shape either.
       {"width 1e-9 without shape", [] { return plain_part(100, 1e-9); }, false, false, false, false},
@@ -68,7 +74,8 @@ TEST(PartKinds, RoutingTable)
       {"step 90 + 5e-7", [] { return plain_part(100, 50, 90 + 5e-7); }, false, true, true, false},
       {"step 45 without shape", [] { return plain_part(100, 50, 45); }, false, false, true, true},
       {"square turned 45", [] { return shaped_part(turned_square()); }, false, false, false, true},
-      {"square from vertex 2, clockwise", [] { return shaped_part(rectangle_shape(80, 40, 2, true)); }, false, true, true, false},
+      {"square from vertex 2, clockwise", [] { return shaped_part(rectangle_shape(80, 40, 2, true)); }, false, true,
+       true, false},
       {"square from vertex 1", [] { return shaped_part(rectangle_shape(80, 40, 1)); }, false, true, true, false},
       {"rectangle shape, step 30", [] { return shaped_part(rectangle_shape(80, 40), 30); }, false, false, false, true},
       {"square with a hole", [] { return shaped_part(square_with_hole()); }, false, false, false, true},
@@ -105,7 +112,7 @@ TEST(PartKinds, CopiesAreDeepAndEqualityIgnoresBookkeeping)
   t_part empty_holder;
   empty_holder.shape = std::make_unique<t_shape_with_holes>();
   EXPECT_TRUE(empty_holder.equals(t_part()));  // an empty holder is no shape
-  part = part;  // self-assignment keeps the part
+  part = part;                                 // self-assignment keeps the part
   EXPECT_TRUE(part.has_outer_shape());
   part.shape->main_shape->move_by(1, 0);
   EXPECT_FALSE(t_part(part).equals(copy));

@@ -82,11 +82,10 @@ TEST(PartsCsv, FixedColumnLinesAsOtherProgramsWriteThem)
 {
   t_temporary_path file("parts.csv");
   // CR LF line ends, a line of separators, no line feed after the last line.
-  write_whole_file(file.path(),
-                   "100;50;2;MDF;1;A1\r\n"
-                   ";;;\r\n"
-                   "200;60;;;;B;e1;e2;e3;e4;1;2;3;4;Kunde\r\n"
-                   "300;70;1;;-1;C");
+  write_whole_file(file.path(), "100;50;2;MDF;1;A1\r\n"
+                                ";;;\r\n"
+                                "200;60;;;;B;e1;e2;e3;e4;1;2;3;4;Kunde\r\n"
+                                "300;70;1;;-1;C");
   t_parts_list read;
   ASSERT_TRUE(import_parts_csv_file(read, file.path(), ';'));
   ASSERT_EQ(read.size(), 3);
@@ -116,17 +115,17 @@ TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
     int column;
   };
   const t_case cases[] = {
-      {"100;50;1\n0;50;1\n", 2, 0},           // length must be above 0
-      {"100;-5;1\n", 1, 1},                   // negative width
-      {"100;50;0\n", 1, 2},                   // quantity must be above 0
-      {"100;50;3000000000\n", 1, 2},          // beyond a 32-bit quantity
+      {"100;50;1\n0;50;1\n", 2, 0},   // length must be above 0
+      {"100;-5;1\n", 1, 1},           // negative width
+      {"100;50;0\n", 1, 2},           // quantity must be above 0
+      {"100;50;3000000000\n", 1, 2},  // beyond a 32-bit quantity
       {"100;50;1\ninf;50;1\n", 2, 0},
       {"100;nan;1\n", 1, 1},
-      {"100;50;1;m;5\n", 1, 4},               // rotation beyond -1..2
-      {"100;50;1-2\n", 1, 2},                 // not one whole number
-      {"100;50;1;;;;;;;;-1\n", 1, 10},        // negative grinding
-      {"100;50;1;;;;;;;;;;;;;9\n", 1, 15},    // grain beyond -1..2
-      {"Length;Width\nLength;Width\n", 2, 0}, // only the first line may be titles
+      {"100;50;1;m;5\n", 1, 4},                // rotation beyond -1..2
+      {"100;50;1-2\n", 1, 2},                  // not one whole number
+      {"100;50;1;;;;;;;;-1\n", 1, 10},         // negative grinding
+      {"100;50;1;;;;;;;;;;;;;9\n", 1, 15},     // grain beyond -1..2
+      {"Length;Width\nLength;Width\n", 2, 0},  // only the first line may be titles
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -158,9 +157,8 @@ TEST(PartsCsv, StockExportQuotesAndUsesTheDecimalSeparator)
   stock.stock.push_back(entry);
   t_temporary_path file("stock.csv");
   ASSERT_TRUE(export_stock_csv(stock, file.path(), ';', ',', true));
-  EXPECT_EQ(read_whole_file(file.path()),
-            "\xEF\xBB\xBFLength;Width;Quantity;Material;Texture;Label;Price;Priority\n"
-            "2800;2070,5;1;\"Span;platte\";-1;\"\"\"A\"\"\";12,75;2\n");
+  EXPECT_EQ(read_whole_file(file.path()), "\xEF\xBB\xBFLength;Width;Quantity;Material;Texture;Label;Price;Priority\n"
+                                          "2800;2070,5;1;\"Span;platte\";-1;\"\"\"A\"\"\";12,75;2\n");
   EXPECT_FALSE(export_stock_csv(stock, "/nonexistent/stock.csv", ';', '.', false));
 }
 

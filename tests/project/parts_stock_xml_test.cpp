@@ -192,10 +192,14 @@ TEST(PartsAndStockXml, OlderKeysAndMissingKeys)
        }},
       {"step 90 without allow_rotation", "<grain>1</grain><rotation_step>90</rotation_step>",
        [](const t_part& p) { EXPECT_EQ(p.allow_rotation, 1); }, nullptr},
-      {"stored allow_rotation wins", "<grain>1</grain><allow_rotation>0</allow_rotation><rotation_step>90</rotation_step>",
+      {"stored allow_rotation wins",
+       "<grain>1</grain><allow_rotation>0</allow_rotation><rotation_step>90</rotation_step>",
        [](const t_part& p) { EXPECT_EQ(p.allow_rotation, 0); }, nullptr},
       {"rotation table with a word", "<rotation_table>0 90 x 180 </rotation_table>",
-       [](const t_part& p) { EXPECT_EQ(p.rotation_table, (std::vector<double>{0, 90})); }, nullptr},
+       [](const t_part& p) {
+         EXPECT_EQ(p.rotation_table, (std::vector<double>{0, 90}));
+       },
+       nullptr},
       {"rotation table of four", "<rotation_table>0 90 180 270 </rotation_table>",
        [](const t_part& p) { EXPECT_EQ(p.rotation_count(), 4); }, nullptr},
       {"64-bit id", "<id>4294967297</id>", [](const t_part& p) { EXPECT_EQ(p.id, 4294967297); },
@@ -240,9 +244,9 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
   list.parts.push_back(full_part());
   const char* contents[] = {
       "",
-      "<data><parts><row>",                        // cut short
-      "<data><stock><row/></stock></data>",        // no parts element
-      "<other><parts><row/></parts></other>",      // wrong root
+      "<data><parts><row>",                    // cut short
+      "<data><stock><row/></stock></data>",    // no parts element
+      "<other><parts><row/></parts></other>",  // wrong root
       // A polygon announcing more vertices than it holds.
       "<data><parts><row><shape><main_shape><polygon><num_vertices>1073741825</num_vertices>"
       "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape></row></parts></data>",

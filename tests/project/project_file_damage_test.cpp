@@ -45,8 +45,9 @@ void collect(pugi::xml_node node, std::vector<pugi::xml_node>& out)
   }
 }
 
-const char* const k_hostile_texts[] = {"-1", "-2147483649", "99999999999999999999", "nan", "inf", "1e308",
-                                       "", "abc", "0 1/0", "5 -3/4", "\xff\xfe", "2147483647"};
+const char* const k_hostile_texts[] = {
+    "-1",       "-2147483649", "99999999999999999999", "nan", "inf", "1e308", "", "abc", "0 1/0", "5 -3/4",
+    "\xff\xfe", "2147483647"};
 
 TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
 {

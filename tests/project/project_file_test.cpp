@@ -44,8 +44,8 @@ struct t_project {
 
   bool save(const std::string& path, std::string* error = nullptr) const
   {
-    return save_project_xml(path, parts, true, stock, true, parameters, true, &materials, &sheets, &bars, &shaped,
-                            true, &header, &options, &demand_labels, &inventory_labels, error);
+    return save_project_xml(path, parts, true, stock, true, parameters, true, &materials, &sheets, &bars, &shaped, true,
+                            &header, &options, &demand_labels, &inventory_labels, error);
   }
 
   bool load(const std::string& path, std::string* error = nullptr)
@@ -242,8 +242,8 @@ TEST(ProjectFile, SectionsFollowTheFlags)
   t_temporary_path path("project.xml");
   // Results flag set, but nothing to write: no "results"; no layouts given.
   t_pointer_list none;
-  ASSERT_TRUE(save_project_xml(path.path(), p.parts, false, p.stock, true, p.parameters, true, nullptr, &none,
-                               nullptr, &none, true, nullptr, &p.options, nullptr, nullptr));
+  ASSERT_TRUE(save_project_xml(path.path(), p.parts, false, p.stock, true, p.parameters, true, nullptr, &none, nullptr,
+                               &none, true, nullptr, &p.options, nullptr, nullptr));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(path.path().c_str()));
   const pugi::xml_node data = doc.child("data");
@@ -260,9 +260,9 @@ TEST(ProjectFile, SectionsFollowTheFlags)
   // emptied even when no kind is chosen; the header's comments become empty.
   t_project target;
   fill(target);
-  ASSERT_TRUE(load_project_xml(path.path(), target.parts, true, target.stock, false, target.parameters, false,
-                               nullptr, false, target.sheets, false, target.bars, false, target.shaped, false,
-                               target.options, false, target.demand_labels, target.inventory_labels, &target.header));
+  ASSERT_TRUE(load_project_xml(path.path(), target.parts, true, target.stock, false, target.parameters, false, nullptr,
+                               false, target.sheets, false, target.bars, false, target.shaped, false, target.options,
+                               false, target.demand_labels, target.inventory_labels, &target.header));
   EXPECT_EQ(target.parts.size(), 0);
   EXPECT_EQ(target.stock.size(), 2);
   EXPECT_EQ(target.sheets.length + target.bars.length + target.shaped.length, 0);
@@ -272,9 +272,8 @@ TEST(ProjectFile, SectionsFollowTheFlags)
 TEST(ProjectFile, MissingSectionsKeepTheCallersValues)
 {
   t_temporary_path path("old.xml");
-  write_whole_file(path.path(),
-                   "<data><technical_parameters><price_per_what>1</price_per_what></technical_parameters>"
-                   "<interface_settings/></data>");
+  write_whole_file(path.path(), "<data><technical_parameters><price_per_what>1</price_per_what></technical_parameters>"
+                                "<interface_settings/></data>");
   t_project p;
   fill(p);
   const t_label_layout demand = p.demand_labels;
@@ -365,9 +364,8 @@ TEST(ProjectFile, AFailedSaveIsReportedAndLeavesTheOldFile)
 TEST(ProjectFile, Probe)
 {
   t_temporary_path path("probe.xml");
-  write_whole_file(path.path(),
-                   "<data><parts/><materials><rectangular/><edge_bands/></materials>"
-                   "<results><rectangular/></results><products/></data>");
+  write_whole_file(path.path(), "<data><parts/><materials><rectangular/><edge_bands/></materials>"
+                                "<results><rectangular/></results><products/></data>");
   t_project_probe probe;
   probe.comments = text(L"stale");
   probe.stock = 1;

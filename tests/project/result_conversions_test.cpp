@@ -70,7 +70,7 @@ TEST(ResultConversions, RotatedPieceTurnsBackIntoItsPart)
   t_part sized;
   c.piece.to_part(sized, true, true);
   EXPECT_EQ(fraction_to_narrow_text(sized.length), "300 1/4");  // + left band 1/2, - right grinding 1/4
-  EXPECT_EQ(fraction_to_narrow_text(sized.width), "201");        // + top band 2, - top grinding 1
+  EXPECT_EQ(fraction_to_narrow_text(sized.width), "201");       // + top band 2, - top grinding 1
 }
 
 TEST(ResultConversions, PieceMatchesOnlyItsOwnPart)

@@ -25,7 +25,7 @@ TEST(WasteSummaries, SheetWastesGoToReusedOrScrapBySize)
     double length, width;
     bool reused, scrap;
   } const cases[] = {
-      {400, 300, true, false}, {400, 0, true, false},  {400, 50, false, true},
+      {400, 300, true, false}, {400, 0, true, false},   {400, 50, false, true},
       {50, 400, false, true},  {100, 100, true, false}, {99.9999995, 100, true, false},
   };
   for (const auto& c : cases) {

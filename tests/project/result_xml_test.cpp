@@ -155,16 +155,17 @@ TEST_F(ResultXml, DamagedNestedSheetsNeverOverrunAndReportDamage)
     bool intact;
     int holes_read;
   } const cases[] = {
-      {"count above the holes present", "<holes><count>1000000000</count><hole>" + std::string(circle) + "</hole></holes>",
-       true, 1},
-      {"holes beyond the count", "<holes><count>1</count><hole>" + std::string(circle) + "</hole><hole>" + circle +
-                                     "</hole><hole>" + circle + "</hole></holes>",
+      {"count above the holes present",
+       "<holes><count>1000000000</count><hole>" + std::string(circle) + "</hole></holes>", true, 1},
+      {"holes beyond the count",
+       "<holes><count>1</count><hole>" + std::string(circle) + "</hole><hole>" + circle + "</hole><hole>" + circle +
+           "</hole></holes>",
        true, 1},
       {"negative count", "<holes><count>-3</count><hole>" + std::string(circle) + "</hole></holes>", false, 0},
       {"huge negative count", "<holes><count>-99999999999999999999</count></holes>", true, 0},
       {"text for the count", "<holes><count>many</count><hole>" + std::string(circle) + "</hole></holes>", true, 0},
-      {"damaged hole contour", "<holes><count>1</count><hole><circle><radius>x</radius></circle></hole></holes>",
-       false, 1},
+      {"damaged hole contour", "<holes><count>1</count><hole><circle><radius>x</radius></circle></hole></holes>", false,
+       1},
       {"polygon with a lying vertex count",
        "<holes><count>1</count><hole><polygon><num_vertices>-5</num_vertices><vertex><x>0</x><y>0</y></vertex>"
        "</polygon></hole></holes>",
@@ -225,18 +226,17 @@ TEST(SheetCsv, EmptySheetWritesEveryTableHeader)
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
     out.append(buffer, n);
   std::fclose(file);
-  EXPECT_EQ(out,
-            "Length;Width;Quantity;Material;Texture;Label;Priority\n"
-            "2800;2070 1/2;2;\"MDF; 18\";255;;0\n"
-            "Pieces;0\n"
-            "Length;Width;Top X;Top Y;Bottom X;Bottom Y;Texture direction;Rotation;Label;Customer;Color\n"
-            "\n"
-            "Waste;0\n"
-            "Length;Width;Top X;Top Y;Bottom X;Bottom Y\n"
-            "\n"
-            "Cuts;0\n"
-            "Top X;Top Y;Bottom X;Bottom Y;Thickness\n"
-            "\n");
+  EXPECT_EQ(out, "Length;Width;Quantity;Material;Texture;Label;Priority\n"
+                 "2800;2070 1/2;2;\"MDF; 18\";255;;0\n"
+                 "Pieces;0\n"
+                 "Length;Width;Top X;Top Y;Bottom X;Bottom Y;Texture direction;Rotation;Label;Customer;Color\n"
+                 "\n"
+                 "Waste;0\n"
+                 "Length;Width;Top X;Top Y;Bottom X;Bottom Y\n"
+                 "\n"
+                 "Cuts;0\n"
+                 "Top X;Top Y;Bottom X;Bottom Y;Thickness\n"
+                 "\n");
 }
 
 TEST(SheetCsv, RowsAndDecimalComma)

@@ -17,23 +17,46 @@ TEST(ValueChecks, ImportValueByType)
 {
   const t_value_case cases[] = {
       // type 7: -1 to 2
-      {"-1", 7, false, true}, {"2", 7, false, true}, {"3", 7, false, false}, {"-2", 7, false, false},
+      {"-1", 7, false, true},
+      {"2", 7, false, true},
+      {"3", 7, false, false},
+      {"-2", 7, false, false},
       {"1x", 7, false, false},
       // type 9: fraction above 0
-      {"0", 9, true, false}, {"1/64", 9, true, true}, {"2 1/2", 9, true, true}, {"", 9, true, false},
+      {"0", 9, true, false},
+      {"1/64", 9, true, true},
+      {"2 1/2", 9, true, true},
+      {"", 9, true, false},
       {"0.0000005", 9, true, false},
       // type 8: any fraction; empty passes even when required
-      {"", 8, true, true}, {"abc", 8, false, false}, {"10 3/16x", 8, false, false},
+      {"", 8, true, true},
+      {"abc", 8, false, false},
+      {"10 3/16x", 8, false, false},
       // types 5 and 10, 4, 2
-      {"0", 10, false, true}, {"-1", 10, false, false}, {"0", 5, false, true}, {"-1", 5, false, false},
-      {"0.0", 4, false, true}, {"-0.5", 4, false, false}, {"1", 2, false, false}, {"", 2, false, true},
+      {"0", 10, false, true},
+      {"-1", 10, false, false},
+      {"0", 5, false, true},
+      {"-1", 5, false, false},
+      {"0.0", 4, false, true},
+      {"-0.5", 4, false, false},
+      {"1", 2, false, false},
+      {"", 2, false, true},
       // non-finite and out-of-range input never passes
-      {"inf", 3, false, false}, {"nan", 3, false, false}, {"-inf", 4, false, false}, {"1e999", 3, false, false},
-      {"inf", 9, false, false}, {"nan", 8, false, false}, {"1e400", 9, false, false},
-      {"3000000000", 10, false, false}, {"2147483647", 10, false, true}, {"-2147483649", 1, false, false},
-      {"0x10", 1, false, false}, {"0x1p3", 3, false, false},
+      {"inf", 3, false, false},
+      {"nan", 3, false, false},
+      {"-inf", 4, false, false},
+      {"1e999", 3, false, false},
+      {"inf", 9, false, false},
+      {"nan", 8, false, false},
+      {"1e400", 9, false, false},
+      {"3000000000", 10, false, false},
+      {"2147483647", 10, false, true},
+      {"-2147483649", 1, false, false},
+      {"0x10", 1, false, false},
+      {"0x1p3", 3, false, false},
       // empty required integer or real reads as 0 and passes
-      {"", 1, true, true}, {"", 3, true, true},
+      {"", 1, true, true},
+      {"", 3, true, true},
   };
   for (const t_value_case& c : cases) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\" type " + std::to_string(c.type));

@@ -78,12 +78,12 @@ TEST(ColumnTitles, ReadingDoubtfulCounts)
     const char* xml;
     std::vector<std::string> titles;
   } cases[] = {
-    {"<t><c0>LENGTH</c0></t>", {}},                                            // no count
-    {"<t><count>-1</count><c0>LENGTH</c0></t>", {}},
-    {"<t><count>4294967295</count><c0>LENGTH</c0></t>", {}},
-    {"<t><count>1001</count></t>", {}},
-    {"<t><count>2</count><c1>GRAIN</c1><c5>X</c5></t>", {"", "GRAIN"}},
-    {"<t><count>2</count><c0>LABEL</c0><c1>LABEL</c1></t>", {"LABEL", "LABEL"}},  // not merged
+      {"<t><c0>LENGTH</c0></t>", {}},  // no count
+      {"<t><count>-1</count><c0>LENGTH</c0></t>", {}},
+      {"<t><count>4294967295</count><c0>LENGTH</c0></t>", {}},
+      {"<t><count>1001</count></t>", {}},
+      {"<t><count>2</count><c1>GRAIN</c1><c5>X</c5></t>", {"", "GRAIN"}},
+      {"<t><count>2</count><c0>LABEL</c0><c1>LABEL</c1></t>", {"LABEL", "LABEL"}},  // not merged
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -178,13 +178,12 @@ TEST(ImportOrders, ReadingAndWriting)
   t_interface_settings settings;
   settings.import_edge_bands_order.values = {4, 4};
   settings.import_extra_components_order.values = {1};
-  auto document = parse_xml(
-      "<columns>"
-      "<import_stock_order><count>3</count><i1>8</i1></import_stock_order>"
-      "<import_parts_order><i0>5</i0></import_parts_order>"
-      "<import_sheets_bars_order><count>0</count><i0>1</i0><i1>2</i1></import_sheets_bars_order>"
-      "<import_extra_components_order><count>abc</count></import_extra_components_order>"
-      "</columns>");
+  auto document = parse_xml("<columns>"
+                            "<import_stock_order><count>3</count><i1>8</i1></import_stock_order>"
+                            "<import_parts_order><i0>5</i0></import_parts_order>"
+                            "<import_sheets_bars_order><count>0</count><i0>1</i0><i1>2</i1></import_sheets_bars_order>"
+                            "<import_extra_components_order><count>abc</count></import_extra_components_order>"
+                            "</columns>");
   settings.import_parts_order.values = {9};
   read_import_columns_xml(settings, document.first_child());
   EXPECT_EQ(settings.import_stock_order.values, (std::vector<int>{-1, 8, -1}));
@@ -218,4 +217,4 @@ TEST(ColumnMaps, HolderStartsWithEveryMapUnset)
   EXPECT_STREQ(fresh.program_version, "");
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,7 @@ TEST(InterfaceLayout, WidthListsReadOnlyWithinTheirCount)
 TEST(InterfaceLayout, FlagsTravelUnderTheirPairedKeys)
 {
   t_interface_layout layout = startup_layout();
-  layout.show_stock_length = 0;   // stored under "show_stock_width_column"
+  layout.show_stock_length = 0;  // stored under "show_stock_width_column"
   layout.show_stock_shape = 0;
   pugi::xml_document document;
   write_interface_layout_xml(layout, document.append_child("interface_layout"), false, true, true);
@@ -79,15 +79,15 @@ TEST(InterfaceLayout, FlagsTravelUnderTheirPairedKeys)
 TEST(InterfaceLayout, SwitchesChooseGroupsButNoStoredFlagIsLost)
 {
   t_interface_layout layout = startup_layout();
-  layout.show_parts_angles = 0;     // its reader gives 1 when the key is absent
-  layout.show_stock_quantity = 0;   // has no key among the older ones
+  layout.show_parts_angles = 0;    // its reader gives 1 when the key is absent
+  layout.show_stock_quantity = 0;  // has no key among the older ones
   pugi::xml_document document;
   pugi::xml_node element = document.append_child("interface_layout");
   write_interface_layout_xml(layout, element, false, true, true);
   EXPECT_FALSE(element.child("DemandUtilizationColsWidth1D"));
   EXPECT_FALSE(element.child("ImportPartsColsWidth"));
   EXPECT_TRUE(element.child("ManualPolygonColsWidth"));
-  EXPECT_TRUE(element.child("DiagramColsWidth2D"));   // count 3 here
+  EXPECT_TRUE(element.child("DiagramColsWidth2D"));  // count 3 here
   EXPECT_STREQ(element.first_child().name(), "two_panels");
   EXPECT_STREQ(element.last_child().name(), "OpenInventoryFilterIndex");
   t_interface_layout read = startup_layout();
@@ -115,4 +115,4 @@ TEST(InterfaceLayout, WidthListSetStaysWithinItsCapacity)
   EXPECT_EQ(list.widths[1], 2);
 }
 
-} // namespace
+}  // namespace

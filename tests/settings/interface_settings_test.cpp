@@ -81,11 +81,11 @@ TEST(InterfaceSettingsFile, EmptyDataKeepsConstructorValuesAndOtherRootsFail)
     const char* text;
     bool loads;
   } cases[] = {
-    {"empty data", "<data/>", true},
-    {"other root", "<settings><first_start>0</first_start></settings>", false},
-    {"not xml", "this is not xml <", false},
-    {"truncated", "<data><interface_settings><language>Ger", false},
-    {"empty file", "", false},
+      {"empty data", "<data/>", true},
+      {"other root", "<settings><first_start>0</first_start></settings>", false},
+      {"not xml", "this is not xml <", false},
+      {"truncated", "<data><interface_settings><language>Ger", false},
+      {"empty file", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +106,8 @@ TEST(InterfaceSettingsFile, FirstStartFlag)
     const char* element;
     int expected;
   } cases[] = {
-    {"<first_start>0</first_start>", 0}, {"<first_start>-1</first_start>", 0},
-    {"<first_start>abc</first_start>", 0}, {"<first_start>2</first_start>", 1},
-    {"<first_start> 7x</first_start>", 1}, {"", 1},  // absent: keeps the value
+      {"<first_start>0</first_start>", 0}, {"<first_start>-1</first_start>", 0},  {"<first_start>abc</first_start>", 0},
+      {"<first_start>2</first_start>", 1}, {"<first_start> 7x</first_start>", 1}, {"", 1},  // absent: keeps the value
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
@@ -129,7 +128,7 @@ TEST(InterfaceSettingsFile, LabelLayoutsOnlyInsideInterfaceSettings)
   t_interface_settings settings;
   ASSERT_TRUE(load_interface_settings_file(settings, dir.file("f.xml").c_str()));
   EXPECT_EQ(settings.demand_labels.num_cols, 6);
-  EXPECT_EQ(settings.demand_labels.num_rows, 8);   // from inside, where it is missing
+  EXPECT_EQ(settings.demand_labels.num_rows, 8);  // from inside, where it is missing
   EXPECT_TRUE(settings.inventory_labels == t_label_layout{});
 }
 
@@ -172,8 +171,8 @@ TEST(InterfaceSettingsFile, DamagedFilesLoadWithDefaultsAndStayInBounds)
     EXPECT_LT(::strnlen(o.language, sizeof o.language), sizeof o.language);
     EXPECT_GE(holder.settings.demand_labels.num_rows, 1);
     EXPECT_GE(holder.settings.demand_labels.num_cols, 1);
-    for (const t_font_description* f :
-         {&o.font, &o.font_grid, &o.font_print, static_cast<const t_font_description*>(&holder.settings.demand_labels.font)}) {
+    for (const t_font_description* f : {&o.font, &o.font_grid, &o.font_print,
+                                        static_cast<const t_font_description*>(&holder.settings.demand_labels.font)}) {
       EXPECT_GE(f->size, 1);
       EXPECT_LE(f->size, max_font_size);
     }
@@ -186,22 +185,22 @@ TEST(InterfaceSettingsFile, DamagedFilesLoadWithDefaultsAndStayInBounds)
 TEST(InterfaceSettingsFile, HostileValuesReadAsTheirSafeForms)
 {
   t_startup_holder holder;
-  ASSERT_TRUE(load_interface_settings_file(holder.settings,
-                                           (std::string(KETRANO_TEST_DATA_DIR) + "/settings/damaged_values.xml").c_str()));
+  ASSERT_TRUE(load_interface_settings_file(
+      holder.settings, (std::string(KETRANO_TEST_DATA_DIR) + "/settings/damaged_values.xml").c_str()));
   const t_interface_settings& s = holder.settings;
-  EXPECT_STREQ(s.interface_options.language, "English");        // 500 bytes do not fit
-  EXPECT_EQ(s.interface_options.font.size, 10);                   // 100000 points
-  EXPECT_EQ(s.interface_options.font_grid.size, 10);              // -5 points
-  EXPECT_EQ(s.interface_options.font_print.size, 10);             // 0 points
-  EXPECT_EQ(s.interface_options.line_thickness_cuts, 0);          // "abc"
-  EXPECT_EQ(s.interface_options.image_size_to_file, 2147483647);  // held at the int range
+  EXPECT_STREQ(s.interface_options.language, "English");                  // 500 bytes do not fit
+  EXPECT_EQ(s.interface_options.font.size, 10);                           // 100000 points
+  EXPECT_EQ(s.interface_options.font_grid.size, 10);                      // -5 points
+  EXPECT_EQ(s.interface_options.font_print.size, 10);                     // 0 points
+  EXPECT_EQ(s.interface_options.line_thickness_cuts, 0);                  // "abc"
+  EXPECT_EQ(s.interface_options.image_size_to_file, 2147483647);          // held at the int range
   EXPECT_EQ(s.interface_options.print_options.print_magnification, 0.0);  // "nan"
   EXPECT_EQ(s.demand_labels.num_rows, 1);
   EXPECT_EQ(s.demand_labels.num_cols, 1);
-  EXPECT_EQ(s.parts_import_titles.slots(), 0);     // count -1
-  EXPECT_EQ(s.stock_import_titles.slots(), 0);     // count 4294967295
-  EXPECT_TRUE(s.import_parts_order.values.empty());   // count 1e9
-  EXPECT_TRUE(s.import_stock_order.values.empty());   // count -3
+  EXPECT_EQ(s.parts_import_titles.slots(), 0);       // count -1
+  EXPECT_EQ(s.stock_import_titles.slots(), 0);       // count 4294967295
+  EXPECT_TRUE(s.import_parts_order.values.empty());  // count 1e9
+  EXPECT_TRUE(s.import_stock_order.values.empty());  // count -3
   EXPECT_EQ(s.import_edge_bands_order.values, (std::vector<int>{-1, 9}));
   EXPECT_EQ(holder.layout.PartsColsWidth.count, 10);
 }
@@ -211,8 +210,8 @@ TEST(InterfaceSettingsFile, WriteFailureIsReportedAndLeavesNoTrace)
   t_temp_dir dir;
   t_interface_settings settings;
   std::string error;
-  EXPECT_FALSE(save_interface_settings_file(settings, dir.file("no/such/folder/i.xml").c_str(), false, true, true,
-                                            &error));
+  EXPECT_FALSE(
+      save_interface_settings_file(settings, dir.file("no/such/folder/i.xml").c_str(), false, true, true, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(save_interface_settings_file(settings, "", false, true, true));
 
@@ -241,4 +240,4 @@ TEST(InterfaceSettingsFile, SaveReplacesAnExistingFileWhole)
   EXPECT_EQ(loaded.first_start, 0);
 }
 
-} // namespace
+}  // namespace

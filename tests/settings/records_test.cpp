@@ -61,18 +61,17 @@ TEST(InterfaceOptions, EmptyElementGivesFixedValuesAndKeepsSubRecords)
 TEST(InterfaceOptions, EmptySubRecordsGiveTheirMissingValues)
 {
   t_interface_options o;
-  auto document = parse_xml(
-      "<interface_settings><show_info_2d/><show_info_1d/><print_statistics_options_2d/>"
-      "<dxf_export_options/><my_company/></interface_settings>");
+  auto document = parse_xml("<interface_settings><show_info_2d/><show_info_1d/><print_statistics_options_2d/>"
+                            "<dxf_export_options/><my_company/></interface_settings>");
   o.dxf_export_options.text_layer_name = "TEXT";
   o.my_company.city = "Graz";
   read_interface_options_xml(o, document.first_child());
-  EXPECT_EQ(o.show_info_2d.show_edge_band, 0);               // a new record has 1
+  EXPECT_EQ(o.show_info_2d.show_edge_band, 0);  // a new record has 1
   EXPECT_EQ(o.show_info_2d.show_part_size_2d, 1);
-  EXPECT_EQ(o.show_info_1d.as_text, 0);                       // a new record has 1
-  EXPECT_EQ(o.print_statistics_options_2d.title, 1);          // a new record has 0
-  EXPECT_EQ(o.print_statistics_options_1d.title, 0);          // element absent: unchanged
-  EXPECT_EQ(o.dxf_export_options.export_customer_name, 1);    // a new record has 0
+  EXPECT_EQ(o.show_info_1d.as_text, 0);                     // a new record has 1
+  EXPECT_EQ(o.print_statistics_options_2d.title, 1);        // a new record has 0
+  EXPECT_EQ(o.print_statistics_options_1d.title, 0);        // element absent: unchanged
+  EXPECT_EQ(o.dxf_export_options.export_customer_name, 1);  // a new record has 0
   EXPECT_EQ(o.dxf_export_options.text_layer_name, "0");
   EXPECT_EQ(o.my_company.city, "");
 }
@@ -84,19 +83,18 @@ TEST(InterfaceOptions, PrintMarginsFallBackPerSide)
     const char* xml;
     t_print_margins expected;  // read over a record with every value 3
   } cases[] = {
-    {"plain key is an older percentage", "<m><top>7</top></m>", {3, 10, 10, 10, 7, 5, 5, 5}},
-    {"nothing", "<m/>", {10, 10, 10, 10, 5, 5, 5, 5}},
-    {"both keys", "<m><left_percent>8</left_percent><left>9</left></m>", {10, 10, 9, 10, 5, 5, 8, 5}},
-    {"percent only keeps absolute", "<m><right_percent>6</right_percent></m>", {10, 10, 10, 3, 5, 5, 5, 6}},
+      {"plain key is an older percentage", "<m><top>7</top></m>", {3, 10, 10, 10, 7, 5, 5, 5}},
+      {"nothing", "<m/>", {10, 10, 10, 10, 5, 5, 5, 5}},
+      {"both keys", "<m><left_percent>8</left_percent><left>9</left></m>", {10, 10, 9, 10, 5, 5, 8, 5}},
+      {"percent only keeps absolute", "<m><right_percent>6</right_percent></m>", {10, 10, 10, 3, 5, 5, 5, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     t_print_margins m{3, 3, 3, 3, 3, 3, 3, 3};
     auto document = parse_xml(c.xml);
     read_margins_xml(m, document.first_child());
-    EXPECT_TRUE(m == c.expected) << m.top << " " << m.bottom << " " << m.left << " " << m.right << " "
-                                 << m.top_percent << " " << m.bottom_percent << " " << m.left_percent << " "
-                                 << m.right_percent;
+    EXPECT_TRUE(m == c.expected) << m.top << " " << m.bottom << " " << m.left << " " << m.right << " " << m.top_percent
+                                 << " " << m.bottom_percent << " " << m.left_percent << " " << m.right_percent;
   }
 }
 
@@ -195,10 +193,10 @@ TEST(LabelLayout, FlagsAndCountsFromText)
     int rows;
     int cols;
   } cases[] = {
-    {"<l><show_date>5</show_date></l>", 1, 8, 3},
-    {"<l><show_date>-1</show_date></l>", 0, 8, 3},
-    {"<l><num_rows>0</num_rows><num_cols>-4</num_cols></l>", 1, 1, 1},  // the printout divides by them
-    {"<l><num_rows>12</num_rows><num_cols>x</num_cols></l>", 1, 12, 1},
+      {"<l><show_date>5</show_date></l>", 1, 8, 3},
+      {"<l><show_date>-1</show_date></l>", 0, 8, 3},
+      {"<l><num_rows>0</num_rows><num_cols>-4</num_cols></l>", 1, 1, 1},  // the printout divides by them
+      {"<l><num_rows>12</num_rows><num_cols>x</num_cols></l>", 1, 12, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -234,14 +232,14 @@ TEST(FontDescription, ReadingRules)
     const char* xml;
     t_font_description expected;  // read over {"Old", 30, 1, 1}
   } cases[] = {
-    {"name only", "<f><name>Sans</name></f>", {"Sans", 10, 0, 0}},
-    {"empty element keeps the face", "<f/>", {"Old", 10, 0, 0}},
-    {"all keys", "<f><name>Mono</name><size>9</size><bold>1</bold><italic>3</italic></f>", {"Mono", 9, 1, 1}},
-    {"zero size", "<f><size>0</size></f>", {"Old", 10, 0, 0}},
-    {"negative size", "<f><size>-5</size></f>", {"Old", 10, 0, 0}},
-    {"enormous size", "<f><size>100000</size></f>", {"Old", 10, 0, 0}},
-    {"largest size", "<f><size>1000</size></f>", {"Old", 1000, 0, 0}},
-    {"empty face", "<f><name></name></f>", {"", 10, 0, 0}},
+      {"name only", "<f><name>Sans</name></f>", {"Sans", 10, 0, 0}},
+      {"empty element keeps the face", "<f/>", {"Old", 10, 0, 0}},
+      {"all keys", "<f><name>Mono</name><size>9</size><bold>1</bold><italic>3</italic></f>", {"Mono", 9, 1, 1}},
+      {"zero size", "<f><size>0</size></f>", {"Old", 10, 0, 0}},
+      {"negative size", "<f><size>-5</size></f>", {"Old", 10, 0, 0}},
+      {"enormous size", "<f><size>100000</size></f>", {"Old", 10, 0, 0}},
+      {"largest size", "<f><size>1000</size></f>", {"Old", 1000, 0, 0}},
+      {"empty face", "<f><name></name></f>", {"", 10, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,4 +301,4 @@ TEST(ProjectSections, ClearSetsAllSeventeenFlagsToZero)
     EXPECT_EQ(bytes[i], 0) << i;
 }
 
-} // namespace
+}  // namespace

@@ -31,8 +31,7 @@ bool make_private_locale()
       char folder[] = "/tmp/ketrano_locale_XXXXXX";
       if (::mkdtemp(folder) == nullptr)
         return false;
-      const std::string command =
-          std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+      const std::string command = std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
       if (std::system(command.c_str()) != 0)
         return false;
       if (::rename(folder, shared.c_str()) != 0)

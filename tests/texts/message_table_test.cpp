@@ -44,10 +44,10 @@ TEST(MessageTable, CapacitiesAndReservedIndices)
 {
   // Buffer sizes by how many messages have them; reserved indices have none.
   const std::map<int, int> expected_counts = {
-    {350, 484}, {100, 65}, {50, 23}, {200, 15}, {30, 14}, {150, 11},
-    {300, 5}, {500, 5}, {250, 1}, {600, 1}, {1000, 1}, {64, 1},
+      {350, 484}, {100, 65}, {50, 23}, {200, 15}, {30, 14},  {150, 11},
+      {300, 5},   {500, 5},  {250, 1}, {600, 1},  {1000, 1}, {64, 1},
   };
-  const std::set<int> reserved = {77, 139, 140, 141, 142, 143, 144, 145, 207, 252, 273, 277, 361,
+  const std::set<int> reserved = {77,  139, 140, 141, 142, 143, 144, 145, 207, 252, 273, 277, 361,
                                   392, 393, 394, 421, 503, 504, 507, 544, 583, 600, 601, 616, 617};
   std::map<int, int> counts;
   for (int i = 0; i < message_count; ++i) {
@@ -190,10 +190,11 @@ TEST(LanguageSelection, PositionsInTheLanguageList)
     const char* name;
     int position;
   } cases[] = {
-    {"English", 10}, {"Vietnamese", 36}, {"Afrikaans", 0}, {"Chinese (Traditional)", 5},
-    {"Chinese", 4},          // alias of the simplified texts
-    {"Romana", 27},          // Romanian is stored under this name
-    {"Romanian", -1}, {"Hindi", -1}, {"english", -1}, {"Czech ", -1}, {"", -1}, {nullptr, -1},
+      {"English", 10},  {"Vietnamese", 36}, {"Afrikaans", 0}, {"Chinese (Traditional)", 5},
+      {"Chinese", 4},  // alias of the simplified texts
+      {"Romana", 27},  // Romanian is stored under this name
+      {"Romanian", -1}, {"Hindi", -1},      {"english", -1},  {"Czech ", -1},
+      {"", -1},         {nullptr, -1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(language_index(c.name), c.position) << (c.name ? c.name : "(null)");
@@ -236,4 +237,4 @@ TEST(LanguageSelection, LanguagesWithoutTextsYetLoadEnglish)
   }
 }
 
-} // namespace
+}  // namespace

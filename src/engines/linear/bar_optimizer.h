@@ -19,77 +19,77 @@
 using t_bar_notification = void (*)(void* user_data);
 
 struct t_bar_notification_slot {
-    t_bar_notification function = nullptr;
-    void* user_data = nullptr;
-    void call() const
-    {
-        if (function != nullptr)
-            function(user_data);
-    }
+  t_bar_notification function = nullptr;
+  void* user_data = nullptr;
+  void call() const
+  {
+    if (function != nullptr)
+      function(user_data);
+  }
 };
 
 struct t_strategy_statistics {
-    std::int64_t utilized_part_length = -1;
-    std::int64_t utilized_stock_length = -1;
-    double seconds = -1.0;
-    double waste = -1.0;
-    double cost = -1.0;
+  std::int64_t utilized_part_length = -1;
+  std::int64_t utilized_stock_length = -1;
+  double seconds = -1.0;
+  double waste = -1.0;
+  double cost = -1.0;
 };
 
 inline constexpr int k_strategy_slots = 27;
 
 struct t_bar_optimizer {
-    // Set by stop_bar_optimizer from any thread; cleared when a run starts.
-    std::atomic<std::uint8_t> stopped{0};
-    std::int32_t OptimizationType = 0; // 0 length, 1 cost, 2 value
-    std::int32_t CutNotMatchedAngles = 0;
-    std::int32_t MaxPiecesPerBar = 0; // 0: no limit
-    std::vector<t_demand_piece> demand;
-    // Whether the demand piece at that index was refused by its setter (length <= 0).
-    std::vector<std::uint8_t> demand_rejected;
-    std::vector<t_repository_bar> repository;
-    std::vector<std::uint8_t> repository_rejected;
-    t_bar_pattern_builder builder;
-    std::int32_t MaxGarbageWaste = 0; // a remainder at most this is scrap
-    std::int32_t MinReusedWaste = 0;  // a remainder at least this is reusable
-    std::int32_t stagnation_counter = 0;
-    std::int32_t stagnation_limit = 10;
-    double SpaceBetweenCuts = 0.0;
-    std::int32_t Width = 0;
-    std::int32_t BladeWidth = 0;
-    double tolerance = 1e-5;
-    std::int32_t placed_piece_total = 0;
-    std::uint8_t OxRotationAllowed = 1;
-    std::uint8_t OyRotationAllowed = 1;
-    std::uint8_t OzRotationAllowed = 1;
-    std::int32_t OptimizationLevel = 1;
-    // Set while no run is under way; cleared by optimize_bars, set again at its
-    // end and by a stop request. Read by the strategies to end early.
-    std::atomic<std::uint8_t> idle{1};
-    std::int32_t RandomSeed = 0;
-    std::uint8_t strategy_keep_switch = 0;
-    std::int32_t extra_int = 0;
-    std::uint8_t extra_flag = 1;
-    std::uint8_t all_prices_equal = 1;
-    std::uint8_t all_values_equal = 1;
-    std::array<t_strategy_statistics, k_strategy_slots> statistics{};
-    std::int32_t best_strategy_id = -1;
-    std::vector<std::int32_t> priority_run_ends; // last position of each priority run
-    std::vector<std::int32_t> group_run_ends;
-    std::int32_t range_start = 0;
-    std::int32_t range_end = 0;
-    std::int32_t range_step = 1;
-    std::int32_t node_counter = 0; // exhaustive search budget
-    // Trial record of the least-waste and most-used strategies.
-    std::int32_t trial_pieces = 0;
-    double trial_waste = 0.0;
-    double trial_cost = 0.0;
-    double trial_utility = 0.0;
-    t_bar_solution solution;
-    t_bar_notification_slot bar_progress;   // before each bar a pattern strategy fills
-    t_bar_notification_slot finished;       // once at the end of a run
-    t_bar_notification_slot progress;       // between strategies
-    t_bar_notification_slot trial_length;   // after each trial length of the range mode
+  // Set by stop_bar_optimizer from any thread; cleared when a run starts.
+  std::atomic<std::uint8_t> stopped{0};
+  std::int32_t OptimizationType = 0;  // 0 length, 1 cost, 2 value
+  std::int32_t CutNotMatchedAngles = 0;
+  std::int32_t MaxPiecesPerBar = 0;  // 0: no limit
+  std::vector<t_demand_piece> demand;
+  // Whether the demand piece at that index was refused by its setter (length <= 0).
+  std::vector<std::uint8_t> demand_rejected;
+  std::vector<t_repository_bar> repository;
+  std::vector<std::uint8_t> repository_rejected;
+  t_bar_pattern_builder builder;
+  std::int32_t MaxGarbageWaste = 0;  // a remainder at most this is scrap
+  std::int32_t MinReusedWaste = 0;   // a remainder at least this is reusable
+  std::int32_t stagnation_counter = 0;
+  std::int32_t stagnation_limit = 10;
+  double SpaceBetweenCuts = 0.0;
+  std::int32_t Width = 0;
+  std::int32_t BladeWidth = 0;
+  double tolerance = 1e-5;
+  std::int32_t placed_piece_total = 0;
+  std::uint8_t OxRotationAllowed = 1;
+  std::uint8_t OyRotationAllowed = 1;
+  std::uint8_t OzRotationAllowed = 1;
+  std::int32_t OptimizationLevel = 1;
+  // Set while no run is under way; cleared by optimize_bars, set again at its
+  // end and by a stop request. Read by the strategies to end early.
+  std::atomic<std::uint8_t> idle{1};
+  std::int32_t RandomSeed = 0;
+  std::uint8_t strategy_keep_switch = 0;
+  std::int32_t extra_int = 0;
+  std::uint8_t extra_flag = 1;
+  std::uint8_t all_prices_equal = 1;
+  std::uint8_t all_values_equal = 1;
+  std::array<t_strategy_statistics, k_strategy_slots> statistics{};
+  std::int32_t best_strategy_id = -1;
+  std::vector<std::int32_t> priority_run_ends;  // last position of each priority run
+  std::vector<std::int32_t> group_run_ends;
+  std::int32_t range_start = 0;
+  std::int32_t range_end = 0;
+  std::int32_t range_step = 1;
+  std::int32_t node_counter = 0;  // exhaustive search budget
+  // Trial record of the least-waste and most-used strategies.
+  std::int32_t trial_pieces = 0;
+  double trial_waste = 0.0;
+  double trial_cost = 0.0;
+  double trial_utility = 0.0;
+  t_bar_solution solution;
+  t_bar_notification_slot bar_progress;  // before each bar a pattern strategy fills
+  t_bar_notification_slot finished;      // once at the end of a run
+  t_bar_notification_slot progress;      // between strategies
+  t_bar_notification_slot trial_length;  // after each trial length of the range mode
 };
 
 // Lifecycle.
@@ -100,26 +100,23 @@ const char* bar_optimizer_version_text();
 // Input: counts only while idle; records by index.
 void set_NumberOfDemandPieces(t_bar_optimizer& e, int n);
 void set_NumberOfRepositoryPieces(t_bar_optimizer& e, int n);
-void SetDemandPiece3(t_bar_optimizer& e, int i, std::int32_t length, double angle_1,
-                     double angle_2, double value, std::int32_t group_key, std::uint64_t id);
-void SetDemandPiece2(t_bar_optimizer& e, int i, std::int32_t length, double angle_1,
-                     double angle_2, double value, std::uint64_t id);
-void SetDemandPiece(t_bar_optimizer& e, int i, std::int32_t length, double angle_1,
-                    double angle_2, std::uint64_t id);
-void SetRepositoryPiece2(t_bar_optimizer& e, int i, std::int32_t length, double price,
-                         std::int32_t priority, std::uint64_t id);
+void SetDemandPiece3(t_bar_optimizer& e, int i, std::int32_t length, double angle_1, double angle_2, double value,
+                     std::int32_t group_key, std::uint64_t id);
+void SetDemandPiece2(t_bar_optimizer& e, int i, std::int32_t length, double angle_1, double angle_2, double value,
+                     std::uint64_t id);
+void SetDemandPiece(t_bar_optimizer& e, int i, std::int32_t length, double angle_1, double angle_2, std::uint64_t id);
+void SetRepositoryPiece2(t_bar_optimizer& e, int i, std::int32_t length, double price, std::int32_t priority,
+                         std::uint64_t id);
 void SetRepositoryPiece(t_bar_optimizer& e, int i, std::int32_t length, std::uint64_t id);
-void get_demand_piece(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1,
-                      double& angle_2, std::uint64_t& id);
-void get_demand_piece2(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1,
-                       double& angle_2, double& value, std::uint64_t& id);
-void get_demand_piece3(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1,
-                       double& angle_2, double& value, std::int32_t& group_key,
-                       std::uint64_t& id);
-void get_repository_piece(const t_bar_optimizer& e, int i, std::int32_t& length, double& price,
-                          std::int32_t& priority, std::uint64_t& id);
-void get_repository_length_and_id(const t_bar_optimizer& e, int i, std::int32_t& length,
-                                  std::uint64_t& id);
+void get_demand_piece(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1, double& angle_2,
+                      std::uint64_t& id);
+void get_demand_piece2(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1, double& angle_2,
+                       double& value, std::uint64_t& id);
+void get_demand_piece3(const t_bar_optimizer& e, int i, std::int32_t& length, double& angle_1, double& angle_2,
+                       double& value, std::int32_t& group_key, std::uint64_t& id);
+void get_repository_piece(const t_bar_optimizer& e, int i, std::int32_t& length, double& price, std::int32_t& priority,
+                          std::uint64_t& id);
+void get_repository_length_and_id(const t_bar_optimizer& e, int i, std::int32_t& length, std::uint64_t& id);
 void get_NumberOfDemandPieces(const t_bar_optimizer& e, int& n);
 void get_NumberOfRepositoryPieces(const t_bar_optimizer& e, int& n);
 // Whether the record at i was refused (length <= 0); false out of range.
@@ -159,10 +156,8 @@ void set_extra_int(t_bar_optimizer& e, std::int32_t v);
 void get_extra_int(const t_bar_optimizer& e, std::int32_t& v);
 void set_extra_flag(t_bar_optimizer& e, std::uint8_t v);
 void get_extra_flag(const t_bar_optimizer& e, std::uint8_t& v);
-void set_StockLengthRange(t_bar_optimizer& e, std::int32_t start, std::int32_t end,
-                          std::int32_t step);
-void get_StockLengthRange(const t_bar_optimizer& e, std::int32_t& start, std::int32_t& end,
-                          std::int32_t& step);
+void set_StockLengthRange(t_bar_optimizer& e, std::int32_t start, std::int32_t end, std::int32_t step);
+void get_StockLengthRange(const t_bar_optimizer& e, std::int32_t& start, std::int32_t& end, std::int32_t& step);
 
 // Run and stop.
 void optimize_bars(t_bar_optimizer& e);
@@ -173,30 +168,25 @@ void stop_bar_optimizer(t_bar_optimizer& e);
 // Results: valid inside the finished notification.
 void get_bar_count(const t_bar_optimizer& e, int& n);
 void get_bar_placed_piece_count(const t_bar_optimizer& e, int& n);
-void get_bar_stock(const t_bar_optimizer& e, int i, int& repository_index,
-                   std::uint64_t& repository_id);
+void get_bar_stock(const t_bar_optimizer& e, int i, int& repository_index, std::uint64_t& repository_id);
 void get_bar_piece_count(const t_bar_optimizer& e, int i, int& pieces, int& repository_index,
                          std::uint64_t& repository_id);
 double get_bar_waste(const t_bar_optimizer& e, int i, double& waste, int& repository_index,
                      std::uint64_t& repository_id);
-double get_bar_cost(const t_bar_optimizer& e, int i, double& cost, int& repository_index,
-                    std::uint64_t& repository_id);
+double get_bar_cost(const t_bar_optimizer& e, int i, double& cost, int& repository_index, std::uint64_t& repository_id);
 double get_bar_utility(const t_bar_optimizer& e, int i, double& utility, int& repository_index,
                        std::uint64_t& repository_id);
 int get_bar_stock_position(const t_bar_optimizer& e, int i);
-void get_bar_piece(const t_bar_optimizer& e, int i, int j, int& repository_index,
-                   int& demand_index, std::uint8_t& rotated_ox, std::uint8_t& rotated_oy,
-                   std::uint8_t& rotated_oz, std::uint64_t& repository_id,
-                   std::uint64_t& demand_id);
+void get_bar_piece(const t_bar_optimizer& e, int i, int j, int& repository_index, int& demand_index,
+                   std::uint8_t& rotated_ox, std::uint8_t& rotated_oy, std::uint8_t& rotated_oz,
+                   std::uint64_t& repository_id, std::uint64_t& demand_id);
 void get_bar_piece_position(t_bar_optimizer& e, int i, int j, double& start, double& end);
 void get_total_waste(const t_bar_optimizer& e, double& v);
 void get_total_cost(const t_bar_optimizer& e, double& v);
 void get_total_utility(const t_bar_optimizer& e, double& v);
-void get_demand_piece_placement(const t_bar_optimizer& e, int i, int& result_bar,
-                                std::uint64_t& demand_id, int& repository_index,
-                                std::int64_t& repository_id);
-void get_repository_bar_usage(const t_bar_optimizer& e, int i, int& result_bar,
-                              std::uint64_t& id);
+void get_demand_piece_placement(const t_bar_optimizer& e, int i, int& result_bar, std::uint64_t& demand_id,
+                                int& repository_index, std::int64_t& repository_id);
+void get_repository_bar_usage(const t_bar_optimizer& e, int i, int& result_bar, std::uint64_t& id);
 void get_strategy_utilized_part_length(const t_bar_optimizer& e, int slot, std::int64_t& v);
 void get_strategy_utilized_stock_length(const t_bar_optimizer& e, int slot, std::int64_t& v);
 void get_strategy_seconds(const t_bar_optimizer& e, int slot, double& v);

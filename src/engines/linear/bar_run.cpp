@@ -17,76 +17,76 @@ namespace {
 
 constexpr int k_many_pieces = 30000;
 
-} // namespace
+}  // namespace
 
 void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
 {
-    o.ascending.clear();
-    for (const auto& bar : e.repository) {
-        if (bar.length <= 0)
-            continue; // refused or never set
-        t_repository_bar copy = bar;
-        if (e.OptimizationType != 1)
-            copy.price = copy.length;
-        o.ascending.push_back(copy);
+  o.ascending.clear();
+  for (const auto& bar : e.repository) {
+    if (bar.length <= 0)
+      continue;  // refused or never set
+    t_repository_bar copy = bar;
+    if (e.OptimizationType != 1)
+      copy.price = copy.length;
+    o.ascending.push_back(copy);
+  }
+  t_bar_list& bars = o.ascending;
+  if (bars.size() >= 2)
+    sort_bars_by_length_price(bars, e.tolerance);
+  if (!pieces.empty() && !bars.empty()) {
+    // Bars descend by length, pieces ascend.
+    if (bars.back().length < pieces.front().length) {
+      std::size_t keep = 0;
+      while (keep < bars.size() && bars[keep].length >= pieces.front().length)
+        ++keep;
+      bars.resize(keep);
     }
-    t_bar_list& bars = o.ascending;
-    if (bars.size() >= 2)
-        sort_bars_by_length_price(bars, e.tolerance);
-    if (!pieces.empty() && !bars.empty()) {
-        // Bars descend by length, pieces ascend.
-        if (bars.back().length < pieces.front().length) {
-            std::size_t keep = 0;
-            while (keep < bars.size() && bars[keep].length >= pieces.front().length)
-                ++keep;
-            bars.resize(keep);
-        }
-        if (!bars.empty() && bars.front().length < pieces.back().length) {
-            std::size_t keep = 0;
-            while (keep < pieces.size() && pieces[keep].length <= bars.front().length)
-                ++keep;
-            pieces.resize(keep);
-        }
+    if (!bars.empty() && bars.front().length < pieces.back().length) {
+      std::size_t keep = 0;
+      while (keep < pieces.size() && pieces[keep].length <= bars.front().length)
+        ++keep;
+      pieces.resize(keep);
     }
-    {
-        t_bar_list staying;
-        t_bar_list dropped;
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < bars.size(); ++i) {
-            const bool continues = i > 0 && bars[i].length == bars[i - 1].length &&
-                                   nearly_equal(bars[i].price, bars[i - 1].price, 1e-6) &&
-                                   bars[i].priority == bars[i - 1].priority;
-            run = continues ? run + 1 : 1;
-            if (run <= pieces.size())
-                staying.push_back(bars[i]);
-            else
-                dropped.push_back(bars[i]);
-        }
-        bars = std::move(staying);
+  }
+  {
+    t_bar_list staying;
+    t_bar_list dropped;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      const bool continues = i > 0 && bars[i].length == bars[i - 1].length &&
+                             nearly_equal(bars[i].price, bars[i - 1].price, 1e-6) &&
+                             bars[i].priority == bars[i - 1].priority;
+      run = continues ? run + 1 : 1;
+      if (run <= pieces.size())
+        staying.push_back(bars[i]);
+      else
+        dropped.push_back(bars[i]);
     }
-    if (pieces.size() >= 2)
-        sort_pieces_by_group(pieces);
-    o.descending = bars;
-    if (o.descending.size() >= 2)
-        sort_bars_by_priority_longest(o.descending, e.tolerance);
-    if (bars.size() >= 2)
-        sort_bars_by_priority_length_price(bars, e.tolerance);
-    e.all_prices_equal = 1;
-    o.by_price.clear();
-    o.by_unit_price.clear();
-    if (e.OptimizationType == 1) {
-        o.by_price = bars;
-        o.by_unit_price = bars;
-        if (bars.size() >= 2) {
-            sort_bars_by_priority_price(o.by_price, e.tolerance);
-            sort_bars_by_unit_price(o.by_unit_price, e.tolerance);
-        }
-        for (std::size_t i = 1; i < o.by_price.size(); ++i)
-            if (o.by_price[i].price != o.by_price[i - 1].price)
-                e.all_prices_equal = 0;
+    bars = std::move(staying);
+  }
+  if (pieces.size() >= 2)
+    sort_pieces_by_group(pieces);
+  o.descending = bars;
+  if (o.descending.size() >= 2)
+    sort_bars_by_priority_longest(o.descending, e.tolerance);
+  if (bars.size() >= 2)
+    sort_bars_by_priority_length_price(bars, e.tolerance);
+  e.all_prices_equal = 1;
+  o.by_price.clear();
+  o.by_unit_price.clear();
+  if (e.OptimizationType == 1) {
+    o.by_price = bars;
+    o.by_unit_price = bars;
+    if (bars.size() >= 2) {
+      sort_bars_by_priority_price(o.by_price, e.tolerance);
+      sort_bars_by_unit_price(o.by_unit_price, e.tolerance);
     }
-    if (e.OptimizationType == 2 && pieces.size() >= 2)
-        sort_pieces_by_group_value(pieces);
+    for (std::size_t i = 1; i < o.by_price.size(); ++i)
+      if (o.by_price[i].price != o.by_price[i - 1].price)
+        e.all_prices_equal = 0;
+  }
+  if (e.OptimizationType == 2 && pieces.size() >= 2)
+    sort_pieces_by_group_value(pieces);
 }
 
 namespace {
@@ -94,523 +94,512 @@ namespace {
 // ---------------------------------------------------------------- driver
 
 struct t_driver {
-    t_bar_optimizer& e;
-    t_bar_solution& best;
-    const t_piece_list& pieces;
-    const t_bar_orders& o;
-    t_bar_solution candidate;
-    std::vector<t_solution_bar> pool;
-    bool square = true;
+  t_bar_optimizer& e;
+  t_bar_solution& best;
+  const t_piece_list& pieces;
+  const t_bar_orders& o;
+  t_bar_solution candidate;
+  std::vector<t_solution_bar> pool;
+  bool square = true;
 
-    bool stopped() const { return e.idle != 0; }
-    void tick() { e.progress.call(); }
+  bool stopped() const { return e.idle != 0; }
+  void tick() { e.progress.call(); }
 
-    template <class F>
-    void run(int id, F&& strategy)
-    {
-        reset_bar_solution(candidate);
-        const std::clock_t start = std::clock();
-        e.builder.random.seed(e.RandomSeed);
-        strategy();
-        record_strategy_statistics(id, e.statistics.data(), candidate, start);
-    }
-    void take(int id)
-    {
-        best = candidate;
-        e.best_strategy_id = id;
-    }
-    void keep(int id)
-    {
-        // An empty best is replaced by any candidate with bars: a pass never
-        // ends without bars when some strategy cut some.
-        const bool wanted = e.strategy_keep_switch != 0 || best.bars.empty();
-        if (wanted && better_solution(candidate, best, e.OptimizationType, e.tolerance))
-            take(id);
-    }
-    void add_to_pool()
-    {
-        if (!square)
-            append_bar_copies(pool, candidate.bars);
-    }
+  template <class F>
+  void run(int id, F&& strategy)
+  {
+    reset_bar_solution(candidate);
+    const std::clock_t start = std::clock();
+    e.builder.random.seed(e.RandomSeed);
+    strategy();
+    record_strategy_statistics(id, e.statistics.data(), candidate, start);
+  }
+  void take(int id)
+  {
+    best = candidate;
+    e.best_strategy_id = id;
+  }
+  void keep(int id)
+  {
+    // An empty best is replaced by any candidate with bars: a pass never
+    // ends without bars when some strategy cut some.
+    const bool wanted = e.strategy_keep_switch != 0 || best.bars.empty();
+    if (wanted && better_solution(candidate, best, e.OptimizationType, e.tolerance))
+      take(id);
+  }
+  void add_to_pool()
+  {
+    if (!square)
+      append_bar_copies(pool, candidate.bars);
+  }
 };
 
 std::int32_t exact_limit_for(std::int64_t pieces, std::int64_t groups)
 {
-    const std::int64_t product = pieces * (groups > 0 ? groups : 1);
-    if (product <= 0)
-        return 1000000000;
-    return static_cast<std::int32_t>(1000000000LL / product);
+  const std::int64_t product = pieces * (groups > 0 ? groups : 1);
+  if (product <= 0)
+    return 1000000000;
+  return static_cast<std::int32_t>(1000000000LL / product);
 }
 
-void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces,
-                        const t_bar_orders& o)
+void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces, const t_bar_orders& o)
 {
-    t_driver d{e, best, pieces, o, {}, {}, true};
-    set_solution_sizes(d.candidate, best.num_stock, best.num_parts, best.allocated_num_stock,
-                       best.allocated_num_parts);
-    reset_bar_solution(d.candidate);
-    d.square = all_pieces_square(pieces);
-    e.strategy_keep_switch = 0;
-    int groups = 0;
-    const bool one_length = single_bar_length(o.ascending, groups);
-    const auto n = static_cast<std::int64_t>(pieces.size());
-    const std::int32_t L = exact_limit_for(n, groups);
-    const auto& asc = o.ascending;
-    const auto& desc = o.descending;
-    bool finish = false;
+  t_driver d{e, best, pieces, o, {}, {}, true};
+  set_solution_sizes(d.candidate, best.num_stock, best.num_parts, best.allocated_num_stock, best.allocated_num_parts);
+  reset_bar_solution(d.candidate);
+  d.square = all_pieces_square(pieces);
+  e.strategy_keep_switch = 0;
+  int groups = 0;
+  const bool one_length = single_bar_length(o.ascending, groups);
+  const auto n = static_cast<std::int64_t>(pieces.size());
+  const std::int32_t L = exact_limit_for(n, groups);
+  const auto& asc = o.ascending;
+  const auto& desc = o.descending;
+  bool finish = false;
 
-    const auto least_waste = [&](const t_bar_list& bars, std::int32_t limit) {
-        return [&, limit] { fill_bars_by_least_waste_bar(e, d.candidate, pieces, bars, limit); };
-    };
+  const auto least_waste = [&](const t_bar_list& bars, std::int32_t limit) {
+    return [&, limit] { fill_bars_by_least_waste_bar(e, d.candidate, pieces, bars, limit); };
+  };
 
-    if (e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0) {
-        if (one_length) {
-            d.tick();
-            if (d.stopped()) {
-                finish = true;
-            } else {
-                e.builder.exact_fill_limit = 1000000000;
-                d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-                d.take(0);
-            }
-        } else {
-            d.tick();
-            reset_bar_solution(d.candidate);
-            if (!d.stopped()) {
-                d.run(7, least_waste(asc, 1000000000));
-                d.take(7);
-                e.strategy_keep_switch = 1;
-            }
-            d.tick();
-            if (!d.stopped()) {
-                d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
-                d.add_to_pool();
-                d.take(26);
-            }
-            reset_bar_solution(d.candidate);
-        }
-        if (!finish && d.stopped())
-            finish = true;
-        if (!finish && !d.square) {
-            const std::clock_t start = std::clock();
-            if (try_piece_orders(e, best))
-                e.best_strategy_id = 25;
-            record_strategy_statistics(25, e.statistics.data(), best, start);
-            finish = true;
-        }
-        if (!finish && e.MaxPiecesPerBar == 0) {
-            d.tick();
-            if (!d.stopped()) {
-                d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
-                if (e.strategy_keep_switch || n > k_many_pieces ||
-                    best.bars.empty())
-                    if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-                        d.take(16);
-            }
-        }
+  if (e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0) {
+    if (one_length) {
+      d.tick();
+      if (d.stopped()) {
         finish = true;
-    } else if (n > k_many_pieces) {
-        // Only the tail.
-    } else if (one_length) {
-        d.tick();
-        if (d.stopped()) {
-            finish = true;
-        } else {
-            e.builder.exact_fill_limit = exact_limit_for(n, 1);
-            d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-            d.add_to_pool();
-            d.take(0);
-            if (d.stopped()) {
-                finish = true;
-            } else {
-                e.strategy_keep_switch = 1;
-                d.tick();
-                e.builder.exact_fill_limit = 0;
-                d.run(2, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-                d.add_to_pool();
-                d.keep(2);
-                if (d.stopped()) {
-                    finish = true;
-                } else {
-                    e.strategy_keep_switch = 1;
-                    d.tick();
-                    e.builder.exact_fill_limit = 0;
-                    d.run(4, [&] { fill_bars_by_first_pattern(e, d.candidate, asc, pieces); });
-                    d.add_to_pool();
-                    d.keep(4);
-                }
-            }
-        }
+      } else {
+        e.builder.exact_fill_limit = 1000000000;
+        d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
+        d.take(0);
+      }
     } else {
-        d.tick();
-        reset_bar_solution(d.candidate);
-        if (!d.stopped()) {
-            d.run(7, least_waste(asc, L));
-            d.add_to_pool();
-            d.take(7);
-            e.strategy_keep_switch = 1;
-        }
-        if (!d.stopped()) {
-            d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
-            d.add_to_pool();
-            d.take(26);
-        }
-        if (!d.stopped()) {
-            d.run(8, least_waste(desc, L));
-            d.add_to_pool();
-            d.keep(8);
-        }
-        d.tick();
-        if (!d.stopped()) {
-            d.run(10, least_waste(desc, 0));
-            d.add_to_pool();
-            d.keep(10);
-        }
-        reset_bar_solution(d.candidate);
-        if (d.stopped())
-            finish = true;
-        const auto in_order = [&](int id, const t_bar_list& bars) {
-            e.builder.exact_fill_limit = L;
-            d.run(id, [&] { fill_bars_in_order(e, d.candidate, pieces, bars); });
-            d.add_to_pool();
-            d.keep(id);
-        };
-        if (!finish) {
-            e.strategy_keep_switch = 1;
-            d.tick();
-            in_order(11, asc);
-            d.tick();
-            if (!d.stopped())
-                in_order(12, desc);
-            reset_bar_solution(d.candidate);
-            if (d.stopped())
-                finish = true;
-        }
-        if (!finish && e.OptimizationType == 1 && !e.all_prices_equal) {
-            e.strategy_keep_switch = 1;
-            d.tick();
-            in_order(13, o.by_price);
-            reset_bar_solution(d.candidate);
-            if (d.stopped()) {
-                finish = true;
-            } else {
-                e.strategy_keep_switch = 1;
-                d.tick();
-                in_order(14, o.by_unit_price);
-                reset_bar_solution(d.candidate);
-            }
-        }
+      d.tick();
+      reset_bar_solution(d.candidate);
+      if (!d.stopped()) {
+        d.run(7, least_waste(asc, 1000000000));
+        d.take(7);
+        e.strategy_keep_switch = 1;
+      }
+      d.tick();
+      if (!d.stopped()) {
+        d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
+        d.add_to_pool();
+        d.take(26);
+      }
+      reset_bar_solution(d.candidate);
     }
+    if (!finish && d.stopped())
+      finish = true;
+    if (!finish && !d.square) {
+      const std::clock_t start = std::clock();
+      if (try_piece_orders(e, best))
+        e.best_strategy_id = 25;
+      record_strategy_statistics(25, e.statistics.data(), best, start);
+      finish = true;
+    }
+    if (!finish && e.MaxPiecesPerBar == 0) {
+      d.tick();
+      if (!d.stopped()) {
+        d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
+        if (e.strategy_keep_switch || n > k_many_pieces || best.bars.empty())
+          if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
+            d.take(16);
+      }
+    }
+    finish = true;
+  } else if (n > k_many_pieces) {
+    // Only the tail.
+  } else if (one_length) {
+    d.tick();
+    if (d.stopped()) {
+      finish = true;
+    } else {
+      e.builder.exact_fill_limit = exact_limit_for(n, 1);
+      d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
+      d.add_to_pool();
+      d.take(0);
+      if (d.stopped()) {
+        finish = true;
+      } else {
+        e.strategy_keep_switch = 1;
+        d.tick();
+        e.builder.exact_fill_limit = 0;
+        d.run(2, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
+        d.add_to_pool();
+        d.keep(2);
+        if (d.stopped()) {
+          finish = true;
+        } else {
+          e.strategy_keep_switch = 1;
+          d.tick();
+          e.builder.exact_fill_limit = 0;
+          d.run(4, [&] { fill_bars_by_first_pattern(e, d.candidate, asc, pieces); });
+          d.add_to_pool();
+          d.keep(4);
+        }
+      }
+    }
+  } else {
+    d.tick();
+    reset_bar_solution(d.candidate);
+    if (!d.stopped()) {
+      d.run(7, least_waste(asc, L));
+      d.add_to_pool();
+      d.take(7);
+      e.strategy_keep_switch = 1;
+    }
+    if (!d.stopped()) {
+      d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
+      d.add_to_pool();
+      d.take(26);
+    }
+    if (!d.stopped()) {
+      d.run(8, least_waste(desc, L));
+      d.add_to_pool();
+      d.keep(8);
+    }
+    d.tick();
+    if (!d.stopped()) {
+      d.run(10, least_waste(desc, 0));
+      d.add_to_pool();
+      d.keep(10);
+    }
+    reset_bar_solution(d.candidate);
+    if (d.stopped())
+      finish = true;
+    const auto in_order = [&](int id, const t_bar_list& bars) {
+      e.builder.exact_fill_limit = L;
+      d.run(id, [&] { fill_bars_in_order(e, d.candidate, pieces, bars); });
+      d.add_to_pool();
+      d.keep(id);
+    };
+    if (!finish) {
+      e.strategy_keep_switch = 1;
+      d.tick();
+      in_order(11, asc);
+      d.tick();
+      if (!d.stopped())
+        in_order(12, desc);
+      reset_bar_solution(d.candidate);
+      if (d.stopped())
+        finish = true;
+    }
+    if (!finish && e.OptimizationType == 1 && !e.all_prices_equal) {
+      e.strategy_keep_switch = 1;
+      d.tick();
+      in_order(13, o.by_price);
+      reset_bar_solution(d.candidate);
+      if (d.stopped()) {
+        finish = true;
+      } else {
+        e.strategy_keep_switch = 1;
+        d.tick();
+        in_order(14, o.by_unit_price);
+        reset_bar_solution(d.candidate);
+      }
+    }
+  }
 
-    // Tail.
-    if (!finish && !d.stopped()) {
-        if (!d.square) {
-            const std::clock_t start = std::clock();
-            e.builder.random.seed(e.RandomSeed);
-            d.tick();
-            reset_bar_solution(d.candidate);
-            e.builder.random.seed(e.RandomSeed);
-            pattern_pool_search(e, d.candidate, d.pool, pieces, asc);
+  // Tail.
+  if (!finish && !d.stopped()) {
+    if (!d.square) {
+      const std::clock_t start = std::clock();
+      e.builder.random.seed(e.RandomSeed);
+      d.tick();
+      reset_bar_solution(d.candidate);
+      e.builder.random.seed(e.RandomSeed);
+      pattern_pool_search(e, d.candidate, d.pool, pieces, asc);
+      if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
+        best = d.candidate;
+      if (try_piece_orders(e, best))
+        e.best_strategy_id = 25;
+      record_strategy_statistics(25, e.statistics.data(), best, start);
+    } else {
+      if (e.MaxPiecesPerBar == 0) {
+        d.tick();
+        if (!d.stopped()) {
+          d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
+          if (e.strategy_keep_switch || n > k_many_pieces || best.bars.empty())
             if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-                best = d.candidate;
-            if (try_piece_orders(e, best))
-                e.best_strategy_id = 25;
-            record_strategy_statistics(25, e.statistics.data(), best, start);
-        } else {
-            if (e.MaxPiecesPerBar == 0) {
-                d.tick();
-                if (!d.stopped()) {
-                    d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
-                    if (e.strategy_keep_switch || n > k_many_pieces || best.bars.empty())
-                        if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-                            d.take(16);
-                }
-            }
-            if (e.OptimizationType == 2) {
-                d.tick();
-                if (!d.stopped() && n <= k_many_pieces) {
-                    d.run(17, [&] { search_bar_orders(e, d.candidate, pieces, asc); });
-                    d.keep(17);
-                }
-            }
-            d.tick();
-            if (!d.stopped() && n <= k_many_pieces) {
-                d.run(18, [&] {
-                    fill_bars_first_fit_open(d.candidate, pieces, asc, e.MaxPiecesPerBar,
-                                             e.BladeWidth, &e.idle);
-                });
-                d.keep(18);
-            }
-            d.tick();
-            if (!d.stopped() && n <= k_many_pieces && !desc.empty() &&
-                desc.front().length != desc.back().length) {
-                d.run(19, [&] {
-                    fill_bars_first_fit_open(d.candidate, pieces, desc, e.MaxPiecesPerBar,
-                                             e.BladeWidth, &e.idle);
-                });
-                if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-                    d.take(19);
-            }
-            const std::int64_t bars = static_cast<std::int64_t>(asc.size());
-            if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 100 >= bars + n) {
-                d.tick();
-                d.run(22, [&] { fill_bars_best_fit_window(e, d.candidate, pieces, asc); });
-                d.keep(22);
-            }
-            if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 10 >= bars) {
-                d.tick();
-                d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
-                d.keep(23);
-            }
+              d.take(16);
         }
-    }
-    // A pass that would end without bars while pieces and bars exist falls
-    // back to one plain fill rather than leave every piece unplaced.
-    if (best.bars.empty() && !d.stopped() && !pieces.empty() && !asc.empty()) {
-        if (d.square) {
-            d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
-        } else {
-            e.builder.exact_fill_limit = L;
-            d.run(11, [&] { fill_bars_in_order(e, d.candidate, pieces, asc); });
+      }
+      if (e.OptimizationType == 2) {
+        d.tick();
+        if (!d.stopped() && n <= k_many_pieces) {
+          d.run(17, [&] { search_bar_orders(e, d.candidate, pieces, asc); });
+          d.keep(17);
         }
-        if (!d.candidate.bars.empty())
-            d.take(d.square ? 23 : 11);
+      }
+      d.tick();
+      if (!d.stopped() && n <= k_many_pieces) {
+        d.run(18,
+              [&] { fill_bars_first_fit_open(d.candidate, pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+        d.keep(18);
+      }
+      d.tick();
+      if (!d.stopped() && n <= k_many_pieces && !desc.empty() && desc.front().length != desc.back().length) {
+        d.run(19,
+              [&] { fill_bars_first_fit_open(d.candidate, pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+        if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
+          d.take(19);
+      }
+      const std::int64_t bars = static_cast<std::int64_t>(asc.size());
+      if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 100 >= bars + n) {
+        d.tick();
+        d.run(22, [&] { fill_bars_best_fit_window(e, d.candidate, pieces, asc); });
+        d.keep(22);
+      }
+      if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 10 >= bars) {
+        d.tick();
+        d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
+        d.keep(23);
+      }
     }
-    order_pieces_in_bars(e, best);
+  }
+  // A pass that would end without bars while pieces and bars exist falls
+  // back to one plain fill rather than leave every piece unplaced.
+  if (best.bars.empty() && !d.stopped() && !pieces.empty() && !asc.empty()) {
+    if (d.square) {
+      d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
+    } else {
+      e.builder.exact_fill_limit = L;
+      d.run(11, [&] { fill_bars_in_order(e, d.candidate, pieces, asc); });
+    }
+    if (!d.candidate.bars.empty())
+      d.take(d.square ? 23 : 11);
+  }
+  order_pieces_in_bars(e, best);
 }
 
 // ---------------------------------------------------------------- run
 
-void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orders& o,
-                t_bar_solution& result, const t_bar_solution& sizes)
+void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orders& o, t_bar_solution& result,
+                const t_bar_solution& sizes)
 {
-    t_piece_list widened = pieces;
-    // A fractional space is rounded up: rounding down could leave too little
-    // room for the real angles when the bars are laid out again.
-    const double space = std::ceil(e.SpaceBetweenCuts - e.tolerance);
-    for (std::size_t i = 0; i < widened.size(); ++i) {
-        double c = 0.0;
-        if (e.BladeWidth != 0) {
-            const double s = sharpest_end_angle(pieces[i], e.tolerance);
-            const double q = e.BladeWidth / std::cos(degrees_to_radians(90.0 - s));
-            c = std::trunc(q);
-            if (q - c > e.tolerance)
-                c += 1.0;
-        }
-        const double grown = pieces[i].length + space + c - e.BladeWidth;
-        // A near-zero angle makes the slant enormous; such a copy fits no bar.
-        widened[i].length = grown >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
-                                ? std::numeric_limits<std::int32_t>::max()
-                                : static_cast<std::int32_t>(grown);
-        widened[i].angle_1 = 90.0;
-        widened[i].angle_2 = 90.0;
+  t_piece_list widened = pieces;
+  // A fractional space is rounded up: rounding down could leave too little
+  // room for the real angles when the bars are laid out again.
+  const double space = std::ceil(e.SpaceBetweenCuts - e.tolerance);
+  for (std::size_t i = 0; i < widened.size(); ++i) {
+    double c = 0.0;
+    if (e.BladeWidth != 0) {
+      const double s = sharpest_end_angle(pieces[i], e.tolerance);
+      const double q = e.BladeWidth / std::cos(degrees_to_radians(90.0 - s));
+      c = std::trunc(q);
+      if (q - c > e.tolerance)
+        c += 1.0;
     }
-    t_bar_solution trial;
-    set_solution_sizes(trial, sizes.num_stock, sizes.num_parts, sizes.allocated_num_stock,
-                       sizes.allocated_num_parts);
-    reset_bar_solution(trial);
-    run_bar_strategies(e, trial, widened, o);
-    relayout_solution_bars(e, trial);
-    if (better_solution(trial, result, 0, e.tolerance))
-        result = trial;
+    const double grown = pieces[i].length + space + c - e.BladeWidth;
+    // A near-zero angle makes the slant enormous; such a copy fits no bar.
+    widened[i].length = grown >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                            ? std::numeric_limits<std::int32_t>::max()
+                            : static_cast<std::int32_t>(grown);
+    widened[i].angle_1 = 90.0;
+    widened[i].angle_2 = 90.0;
+  }
+  t_bar_solution trial;
+  set_solution_sizes(trial, sizes.num_stock, sizes.num_parts, sizes.allocated_num_stock, sizes.allocated_num_parts);
+  reset_bar_solution(trial);
+  run_bar_strategies(e, trial, widened, o);
+  relayout_solution_bars(e, trial);
+  if (better_solution(trial, result, 0, e.tolerance))
+    result = trial;
 }
 
 void merge_pass(t_bar_solution& target, const t_bar_solution& pass)
 {
-    add_bar_solution_totals(target, pass);
-    for (std::size_t i = 0; i < pass.piece_stock.size() && i < target.piece_stock.size(); ++i)
-        if (pass.piece_stock[i] != -1)
-            target.piece_stock[i] = pass.piece_stock[i];
-    const auto before = static_cast<std::int32_t>(target.bars.size());
-    for (std::size_t i = 0; i < pass.utilized_stocks.size() && i < target.utilized_stocks.size(); ++i)
-        if (pass.utilized_stocks[i] != -1)
-            target.utilized_stocks[i] = pass.utilized_stocks[i] + before;
-    for (const auto& bar : pass.bars)
-        target.bars.push_back(bar);
+  add_bar_solution_totals(target, pass);
+  for (std::size_t i = 0; i < pass.piece_stock.size() && i < target.piece_stock.size(); ++i)
+    if (pass.piece_stock[i] != -1)
+      target.piece_stock[i] = pass.piece_stock[i];
+  const auto before = static_cast<std::int32_t>(target.bars.size());
+  for (std::size_t i = 0; i < pass.utilized_stocks.size() && i < target.utilized_stocks.size(); ++i)
+    if (pass.utilized_stocks[i] != -1)
+      target.utilized_stocks[i] = pass.utilized_stocks[i] + before;
+  for (const auto& bar : pass.bars)
+    target.bars.push_back(bar);
 }
 
 t_bar_list slice(const t_bar_list& list, std::size_t from, std::size_t to)
 {
-    if (list.empty())
-        return {};
-    return t_bar_list(list.begin() + static_cast<std::ptrdiff_t>(from),
-                      list.begin() + static_cast<std::ptrdiff_t>(to));
+  if (list.empty())
+    return {};
+  return t_bar_list(list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
 {
-    if (pieces.size() >= 2)
-        sort_pieces_by_length(pieces);
-    t_bar_orders o;
-    prepare_bar_orders(e, o, pieces);
-    group_repository_by_priority(e, o.ascending);
-    group_demand_by_key(e, pieces);
-    set_solution_sizes(e.solution, static_cast<int>(o.ascending.size()),
-                       static_cast<int>(pieces.size()), static_cast<int>(e.repository.size()),
-                       static_cast<int>(e.demand.size()));
-    reset_bar_solution(e.solution);
-    if (o.ascending.empty() || pieces.empty())
-        return;
-    if (e.priority_run_ends.size() <= 1) {
-        run_bar_strategies(e, e.solution, pieces, o);
-        if (!all_pieces_square(pieces))
-            angle_pass(e, pieces, o, e.solution, e.solution);
-        return;
+  if (pieces.size() >= 2)
+    sort_pieces_by_length(pieces);
+  t_bar_orders o;
+  prepare_bar_orders(e, o, pieces);
+  group_repository_by_priority(e, o.ascending);
+  group_demand_by_key(e, pieces);
+  set_solution_sizes(e.solution, static_cast<int>(o.ascending.size()), static_cast<int>(pieces.size()),
+                     static_cast<int>(e.repository.size()), static_cast<int>(e.demand.size()));
+  reset_bar_solution(e.solution);
+  if (o.ascending.empty() || pieces.empty())
+    return;
+  if (e.priority_run_ends.size() <= 1) {
+    run_bar_strategies(e, e.solution, pieces, o);
+    if (!all_pieces_square(pieces))
+      angle_pass(e, pieces, o, e.solution, e.solution);
+    return;
+  }
+  std::size_t from = 0;
+  for (const std::int32_t last : e.priority_run_ends) {
+    const auto to = static_cast<std::size_t>(last) + 1;
+    t_bar_solution pass;
+    set_solution_sizes(pass, e.solution.num_stock, e.solution.num_parts, e.solution.allocated_num_stock,
+                       e.solution.allocated_num_parts);
+    reset_bar_solution(pass);
+    t_bar_orders po;
+    po.ascending = slice(o.ascending, from, to);
+    po.descending = slice(o.descending, from, to);
+    if (e.OptimizationType == 1) {
+      po.by_price = slice(o.by_price, from, to);
+      po.by_unit_price = slice(o.by_unit_price, from, to);
     }
-    std::size_t from = 0;
-    for (const std::int32_t last : e.priority_run_ends) {
-        const auto to = static_cast<std::size_t>(last) + 1;
-        t_bar_solution pass;
-        set_solution_sizes(pass, e.solution.num_stock, e.solution.num_parts,
-                           e.solution.allocated_num_stock, e.solution.allocated_num_parts);
-        reset_bar_solution(pass);
-        t_bar_orders po;
-        po.ascending = slice(o.ascending, from, to);
-        po.descending = slice(o.descending, from, to);
-        if (e.OptimizationType == 1) {
-            po.by_price = slice(o.by_price, from, to);
-            po.by_unit_price = slice(o.by_unit_price, from, to);
-        }
-        from = to;
-        t_piece_list remaining;
-        for (const auto& p : pieces)
-            if (e.solution.piece_stock[p.index] == -1)
-                remaining.push_back(p);
-        if (remaining.empty())
-            break;
-        run_bar_strategies(e, pass, remaining, po);
-        if (!all_pieces_square(remaining))
-            angle_pass(e, remaining, po, pass, pass);
-        merge_pass(e.solution, pass);
-    }
+    from = to;
+    t_piece_list remaining;
+    for (const auto& p : pieces)
+      if (e.solution.piece_stock[p.index] == -1)
+        remaining.push_back(p);
+    if (remaining.empty())
+      break;
+    run_bar_strategies(e, pass, remaining, po);
+    if (!all_pieces_square(remaining))
+      angle_pass(e, remaining, po, pass, pass);
+    merge_pass(e.solution, pass);
+  }
 }
 
 void range_mode(t_bar_optimizer& e, t_piece_list& pieces)
 {
-    const int n = static_cast<int>(e.demand.size());
-    set_solution_sizes(e.solution, n, n, n, n);
-    reset_bar_solution(e.solution);
-    t_bar_solution best;
-    set_solution_sizes(best, n, n, n, n);
-    reset_bar_solution(best);
-    e.priority_run_ends.assign(1, n - 1);
-    e.repository.assign(static_cast<std::size_t>(n), t_repository_bar{});
-    e.repository_rejected.assign(static_cast<std::size_t>(n), 0);
-    e.all_prices_equal = 1;
-    e.all_values_equal = 1;
-    if (pieces.size() >= 2)
-        sort_pieces_by_group(pieces);
-    std::int32_t best_length = -1;
-    if (!pieces.empty()) {
-        std::int32_t t = std::max(e.range_start, pieces.back().length);
-        const bool square = all_pieces_square(pieces);
-        while (t <= e.range_end && !e.idle) {
-            t_bar_orders o;
-            for (int j = 0; j < n; ++j) {
-                t_repository_bar bar;
-                bar.length = t;
-                bar.priority = 0;
-                bar.id = static_cast<std::uint64_t>(j);
-                bar.index = j;
-                bar.price = 0.0;
-                e.repository[j] = bar;
-                bar.price = t;
-                o.ascending.push_back(bar);
-            }
-            o.descending = o.ascending;
-            if (e.OptimizationType == 1) {
-                o.by_price = o.ascending;
-                o.by_unit_price = o.ascending;
-            }
-            reset_bar_solution(e.solution);
-            run_bar_strategies(e, e.solution, pieces, o);
-            if (better_solution(e.solution, best, 0, e.tolerance)) {
-                best = e.solution;
-                best_length = t;
-            }
-            if (!square) {
-                angle_pass(e, pieces, o, e.solution, e.solution);
-                if (better_solution(e.solution, best, 0, e.tolerance)) {
-                    best = e.solution;
-                    best_length = t;
-                }
-            }
-            e.idle = 1;
-            e.trial_length.call();
-            if (t > e.range_end - e.range_step)
-                break;
-            t += e.range_step;
-            if (e.stopped)
-                break;
-            e.idle = 0;
+  const int n = static_cast<int>(e.demand.size());
+  set_solution_sizes(e.solution, n, n, n, n);
+  reset_bar_solution(e.solution);
+  t_bar_solution best;
+  set_solution_sizes(best, n, n, n, n);
+  reset_bar_solution(best);
+  e.priority_run_ends.assign(1, n - 1);
+  e.repository.assign(static_cast<std::size_t>(n), t_repository_bar{});
+  e.repository_rejected.assign(static_cast<std::size_t>(n), 0);
+  e.all_prices_equal = 1;
+  e.all_values_equal = 1;
+  if (pieces.size() >= 2)
+    sort_pieces_by_group(pieces);
+  std::int32_t best_length = -1;
+  if (!pieces.empty()) {
+    std::int32_t t = std::max(e.range_start, pieces.back().length);
+    const bool square = all_pieces_square(pieces);
+    while (t <= e.range_end && !e.idle) {
+      t_bar_orders o;
+      for (int j = 0; j < n; ++j) {
+        t_repository_bar bar;
+        bar.length = t;
+        bar.priority = 0;
+        bar.id = static_cast<std::uint64_t>(j);
+        bar.index = j;
+        bar.price = 0.0;
+        e.repository[j] = bar;
+        bar.price = t;
+        o.ascending.push_back(bar);
+      }
+      o.descending = o.ascending;
+      if (e.OptimizationType == 1) {
+        o.by_price = o.ascending;
+        o.by_unit_price = o.ascending;
+      }
+      reset_bar_solution(e.solution);
+      run_bar_strategies(e, e.solution, pieces, o);
+      if (better_solution(e.solution, best, 0, e.tolerance)) {
+        best = e.solution;
+        best_length = t;
+      }
+      if (!square) {
+        angle_pass(e, pieces, o, e.solution, e.solution);
+        if (better_solution(e.solution, best, 0, e.tolerance)) {
+          best = e.solution;
+          best_length = t;
         }
+      }
+      e.idle = 1;
+      e.trial_length.call();
+      if (t > e.range_end - e.range_step)
+        break;
+      t += e.range_step;
+      if (e.stopped)
+        break;
+      e.idle = 0;
     }
-    e.solution = best;
-    e.priority_run_ends.clear();
-    if (best_length != -1) {
-        // One bar of the best length per result bar; the result bars are
-        // renumbered onto them so every result bar has its repository entry.
-        const std::size_t count = e.solution.bars.size();
-        e.repository.assign(count, t_repository_bar{});
-        e.repository_rejected.assign(count, 0);
-        e.solution.utilized_stocks.assign(count, -1);
-        for (std::size_t j = 0; j < count; ++j) {
-            t_repository_bar& bar = e.repository[j];
-            bar.length = best_length;
-            bar.price = 0.0;
-            bar.priority = 0;
-            bar.id = j;
-            bar.index = static_cast<std::int32_t>(j);
-            t_solution_bar& result = e.solution.bars[j];
-            for (const auto& p : result.placements)
-                e.solution.piece_stock[p.piece] = static_cast<std::int32_t>(j);
-            result.stock_index = static_cast<std::int32_t>(j);
-            e.solution.utilized_stocks[j] = static_cast<std::int32_t>(j);
-        }
-        e.solution.allocated_num_stock = static_cast<std::int32_t>(count);
+  }
+  e.solution = best;
+  e.priority_run_ends.clear();
+  if (best_length != -1) {
+    // One bar of the best length per result bar; the result bars are
+    // renumbered onto them so every result bar has its repository entry.
+    const std::size_t count = e.solution.bars.size();
+    e.repository.assign(count, t_repository_bar{});
+    e.repository_rejected.assign(count, 0);
+    e.solution.utilized_stocks.assign(count, -1);
+    for (std::size_t j = 0; j < count; ++j) {
+      t_repository_bar& bar = e.repository[j];
+      bar.length = best_length;
+      bar.price = 0.0;
+      bar.priority = 0;
+      bar.id = j;
+      bar.index = static_cast<std::int32_t>(j);
+      t_solution_bar& result = e.solution.bars[j];
+      for (const auto& p : result.placements)
+        e.solution.piece_stock[p.piece] = static_cast<std::int32_t>(j);
+      result.stock_index = static_cast<std::int32_t>(j);
+      e.solution.utilized_stocks[j] = static_cast<std::int32_t>(j);
     }
+    e.solution.allocated_num_stock = static_cast<std::int32_t>(count);
+  }
 }
 
-} // namespace
+}  // namespace
 
 void optimize_bars(t_bar_optimizer& e)
 {
-    e.stopped = 0;
-    free_priority_groups(e);
-    e.idle = 0;
-    t_piece_list pieces;
-    pieces.reserve(e.demand.size());
-    for (const auto& p : e.demand)
-        if (p.length > 0) // refused or never set pieces stay unplaced
-            pieces.push_back(p);
-    e.builder.random.seed(e.RandomSeed);
-    e.builder.random_seed = e.RandomSeed;
-    e.statistics.fill(t_strategy_statistics{});
-    e.best_strategy_id = -1;
-    try {
-        if (e.range_start < 1 || e.range_end < e.range_start)
-            repository_mode(e, pieces);
-        else
-            range_mode(e, pieces);
-    } catch (const std::bad_alloc&) {
-        // Out of memory: the owner gets an empty result (every piece
-        // unplaced) and its finished notification, not a dead program.
-        t_bar_solution& s = e.solution;
-        s.bars.clear();
-        std::fill(s.piece_stock.begin(), s.piece_stock.end(), -1);
-        std::fill(s.utilized_stocks.begin(), s.utilized_stocks.end(), -1);
-        s.utilized_part_length = s.utilized_stock_length = 0;
-        s.num_wastes = 0;
-        s.waste = s.cost = s.utility = s.waste_fara_lama = 0.0;
-    }
+  e.stopped = 0;
+  free_priority_groups(e);
+  e.idle = 0;
+  t_piece_list pieces;
+  pieces.reserve(e.demand.size());
+  for (const auto& p : e.demand)
+    if (p.length > 0)  // refused or never set pieces stay unplaced
+      pieces.push_back(p);
+  e.builder.random.seed(e.RandomSeed);
+  e.builder.random_seed = e.RandomSeed;
+  e.statistics.fill(t_strategy_statistics{});
+  e.best_strategy_id = -1;
+  try {
+    if (e.range_start < 1 || e.range_end < e.range_start)
+      repository_mode(e, pieces);
+    else
+      range_mode(e, pieces);
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the owner gets an empty result (every piece
+    // unplaced) and its finished notification, not a dead program.
+    t_bar_solution& s = e.solution;
+    s.bars.clear();
+    std::fill(s.piece_stock.begin(), s.piece_stock.end(), -1);
+    std::fill(s.utilized_stocks.begin(), s.utilized_stocks.end(), -1);
+    s.utilized_part_length = s.utilized_stock_length = 0;
+    s.num_wastes = 0;
+    s.waste = s.cost = s.utility = s.waste_fara_lama = 0.0;
+  }
 
-    e.idle = 1;
-    e.placed_piece_total = 0;
-    for (const auto& bar : e.solution.bars)
-        e.placed_piece_total += bar.num_utilized();
-    e.finished.call();
-    clear_bar_solution(e.solution);
-    e.range_start = 0;
-    e.range_end = 0;
-    e.range_step = 1;
+  e.idle = 1;
+  e.placed_piece_total = 0;
+  for (const auto& bar : e.solution.bars)
+    e.placed_piece_total += bar.num_utilized();
+  e.finished.call();
+  clear_bar_solution(e.solution);
+  e.range_start = 0;
+  e.range_end = 0;
+  e.range_step = 1;
 }

@@ -10,7 +10,7 @@
 
 struct t_strategy_statistics;
 
-void sort_pieces_by_length(std::vector<t_demand_piece>& v); // length ascending
+void sort_pieces_by_length(std::vector<t_demand_piece>& v);  // length ascending
 // group key ascending, length descending, index ascending
 void sort_pieces_by_group(std::vector<t_demand_piece>& v);
 // group key ascending, value descending
@@ -33,5 +33,4 @@ bool single_bar_length(const std::vector<t_repository_bar>& v, int& runs);
 bool all_pieces_same_length(const std::vector<t_demand_piece>& v);
 
 // Adds a finished strategy's figures to its slot (an unset slot is replaced).
-void record_strategy_statistics(int id, t_strategy_statistics* table, const t_bar_solution& s,
-                                std::clock_t start);
+void record_strategy_statistics(int id, t_strategy_statistics* table, const t_bar_solution& s, std::clock_t start);

@@ -14,10 +14,10 @@ using t_piece_list = std::vector<t_demand_piece>;
 
 // The working orders of the repository bars for one run.
 struct t_bar_orders {
-    t_bar_list ascending;     // priority, length, price ascending
-    t_bar_list descending;    // priority ascending, length descending
-    t_bar_list by_price;      // cost runs only
-    t_bar_list by_unit_price; // cost runs only
+  t_bar_list ascending;      // priority, length, price ascending
+  t_bar_list descending;     // priority ascending, length descending
+  t_bar_list by_price;       // cost runs only
+  t_bar_list by_unit_price;  // cost runs only
 };
 
 // Fills the orders from the engine's repository (bars of length 0 or less
@@ -31,37 +31,29 @@ void fill_bars_by_repeated_pattern(t_bar_optimizer& e, t_bar_solution& s, const 
                                    const t_piece_list& pieces);
 void fill_bars_by_first_pattern(t_bar_optimizer& e, t_bar_solution& s, const t_bar_list& bars,
                                 const t_piece_list& pieces);
-void fill_bars_by_least_waste_bar(t_bar_optimizer& e, t_bar_solution& s,
-                                  const t_piece_list& pieces, const t_bar_list& bars,
-                                  std::int32_t limit);
-void fill_bars_by_most_used_bar(t_bar_optimizer& e, t_bar_solution& s,
-                                const t_piece_list& pieces, const t_bar_list& bars,
-                                std::int32_t limit);
-void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
-                        const t_bar_list& bars);
+void fill_bars_by_least_waste_bar(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
+                                  const t_bar_list& bars, std::int32_t limit);
+void fill_bars_by_most_used_bar(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
+                                const t_bar_list& bars, std::int32_t limit);
+void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Piece by piece straight onto bars (square ends only).
 // `stop`, when given, is polled between pieces.
-double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces,
-                                const t_bar_list& bars, std::int32_t piece_limit,
-                                std::int32_t blade_width,
+double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
+                                std::int32_t piece_limit, std::int32_t blade_width,
                                 const std::atomic<std::uint8_t>* stop = nullptr);
-double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s,
-                                 const t_piece_list& pieces, const t_bar_list& bars);
-double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
-                           const t_bar_list& bars);
+double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
+                                 const t_bar_list& bars);
+double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Every distinct bar order, each bar filled by a depth-first pattern search,
 // under a node budget of OptimizationLevel x 1000.
-double search_bar_orders(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
-                         const t_bar_list& bars);
+double search_bar_orders(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Pattern LP search (strategy 16) and the pool search (strategy 25).
-void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
-                            const t_bar_list& bars);
-void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s,
-                         const std::vector<t_solution_bar>& pool, const t_piece_list& pieces,
-                         const t_bar_list& bars);
+void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
+void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vector<t_solution_bar>& pool,
+                         const t_piece_list& pieces, const t_bar_list& bars);
 
 // Square bars get their pieces longest first.
 void order_pieces_in_bars(const t_bar_optimizer& e, t_bar_solution& s);

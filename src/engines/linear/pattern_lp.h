@@ -12,12 +12,12 @@
 
 // One column: a pattern cut from one stock kind.
 struct t_cutting_pattern {
-    std::int32_t merged_stock = -1;       // stock kind, -1 unset
-    std::vector<std::int32_t> quantities; // pieces of each kind
-    double repetitions = 0.0;             // the LP's value of the column
-    double waste = 0.0;
-    double utilized_length = 0.0;
-    double shadow_cost = 0.0; // value under the dual prices when priced
+  std::int32_t merged_stock = -1;        // stock kind, -1 unset
+  std::vector<std::int32_t> quantities;  // pieces of each kind
+  double repetitions = 0.0;              // the LP's value of the column
+  double waste = 0.0;
+  double utilized_length = 0.0;
+  double shadow_cost = 0.0;  // value under the dual prices when priced
 };
 
 t_cutting_pattern make_cutting_pattern(int kinds);
@@ -26,8 +26,8 @@ bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern&
 
 // A pattern with the bar it was read from.
 struct t_pool_pattern {
-    t_cutting_pattern pattern;
-    std::optional<t_solution_bar> source;
+  t_cutting_pattern pattern;
+  std::optional<t_solution_bar> source;
 };
 
 // Solves the pattern LP, then rounds by fixing the first fractional basic
@@ -39,8 +39,6 @@ struct t_pool_pattern {
 //   duals left as they were, since pricing on them would mislead;
 // - anything else: nothing written.
 // A pattern the solution does not use keeps its repetitions; callers zero them.
-t_lp_status solve_patterns_with_rounding(t_simplex_solver& solver,
-                                         std::vector<t_cutting_pattern>& patterns, int m,
-                                         const std::vector<double>& cost,
-                                         const std::vector<double>& demand, int node_budget,
-                                         std::vector<double>& duals);
+t_lp_status solve_patterns_with_rounding(t_simplex_solver& solver, std::vector<t_cutting_pattern>& patterns, int m,
+                                         const std::vector<double>& cost, const std::vector<double>& demand,
+                                         int node_budget, std::vector<double>& duals);

@@ -81,8 +81,8 @@ t_layout_cut make_cut(i64 x1, i64 y1, i64 x2, i64 y2, i64 thickness, int level, 
 t_layout_waste make_waste(i64 x1, i64 y1, i64 x2, i64 y2)
 {
   t_layout_waste waste;
-  set_layout_waste(waste, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1),
-                   static_cast<std::int32_t>(x2), static_cast<std::int32_t>(y2));
+  set_layout_waste(waste, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), static_cast<std::int32_t>(x2),
+                   static_cast<std::int32_t>(y2));
   for (auto& link : waste.link)
     link = -1;
   waste.last = -1;
@@ -92,8 +92,7 @@ t_layout_waste make_waste(i64 x1, i64 y1, i64 x2, i64 y2)
 }  // namespace
 
 // Largest, second and third waste areas, in waste order.
-void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2,
-                      double& m3)
+void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2, double& m3)
 {
   total = m1 = m2 = m3 = 0;
   for (const auto& waste : wastes) {
@@ -165,8 +164,8 @@ struct t_axis_view {
 // separates them ends at the wastes' far edge: v then spans both, the near
 // cut line runs on over the target, and the separating cut stops at that
 // line. The target stays as an empty record.
-bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& cuts, int target, int v,
-               bool along_x, i64 t, i64 m)
+bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& cuts, int target, int v, bool along_x,
+               i64 t, i64 m)
 {
   if (v < 0 || target < 0 || v == target)
     return false;
@@ -254,8 +253,7 @@ bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& c
 }  // namespace
 
 void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>& parts, const t_rect_stock& sheet,
-                        const t_divisor_table& divisors, const t_cut_parameters& parameters,
-                        t_block_layout& layout)
+                        const t_divisor_table& divisors, const t_cut_parameters& parameters, t_block_layout& layout)
 {
   const i64 L = cand.sheet_length, W = cand.sheet_width;
   const i64 t = std::max(parameters.cutter_thickness, 0);
@@ -345,10 +343,9 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
               continue;
             if (M > 0 && !((w.width <= M || w.length <= M) && block_l <= M && block_w <= M))
               continue;
-            const t_split_choice rule =
-                cand.selector == 1
-                    ? split_rule_leftover(block_l, block_w, w.length, w.width, M)
-                    : split_rule_by_bit(block_l, block_w, w.length, w.width, M, cand.split[static_cast<std::size_t>(p)]);
+            const t_split_choice rule = cand.selector == 1 ? split_rule_leftover(block_l, block_w, w.length, w.width, M)
+                                                           : split_rule_by_bit(block_l, block_w, w.length, w.width, M,
+                                                                               cand.split[static_cast<std::size_t>(p)]);
             const double area = static_cast<double>(rect_area(w.length, w.width));
             const bool accept = chosen.waste < 0 || area < chosen.area - 0.01 ||
                                 (std::fabs(area - chosen.area) <= 0.01 && rule.score > chosen.score);
@@ -564,12 +561,12 @@ void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type,
     shuffle_groups(parts, cand.order, n, generator);
   } else {
     switch (kind) {
-      case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
-      case 1: order_groups_by_count(parts, cand.order, n); break;
-      case 2: order_groups_by_area(parts, cand.order, n); break;
-      case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
-      case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
-      default: break;
+    case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
+    case 1: order_groups_by_count(parts, cand.order, n); break;
+    case 2: order_groups_by_area(parts, cand.order, n); break;
+    case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
+    case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
+    default: break;
     }
   }
   compute_runs(cand, parts);
@@ -680,4 +677,7 @@ void run_block_search(t_block_search& search, t_strategy_sheet& result, const st
   take_best_candidate(result, search.best, search.best_layout, n, search.best.used_length, search.best.used_width);
 }
 
-void stop_block_search(t_block_search& search) { search.stop.store(true); }
+void stop_block_search(t_block_search& search)
+{
+  search.stop.store(true);
+}

@@ -30,14 +30,14 @@ struct t_block_candidate {
   std::int32_t sheet_length = 0, sheet_width = 0, piece_count = 0;
   std::uint8_t waste_type = 0;
   std::int32_t capacity = 0;
-  std::vector<int> order;                // list positions in the order of placement
-  std::vector<std::uint8_t> turn;        // per list position: 1 lays the piece turned
-  std::vector<std::uint8_t> placed;      // per list position: 255 not placed, 0 placed
-  std::vector<std::uint8_t> split;       // per list position
-  std::vector<int> same_run;             // per order position
-  std::vector<int> turnable_run;         // per order position
-  std::uint8_t twin = 0;                 // 1: the builder also tries turned blocks
-  std::uint8_t selector = 0;             // 1 leftover split rule, 0 split-bit rule
+  std::vector<int> order;            // list positions in the order of placement
+  std::vector<std::uint8_t> turn;    // per list position: 1 lays the piece turned
+  std::vector<std::uint8_t> placed;  // per list position: 255 not placed, 0 placed
+  std::vector<std::uint8_t> split;   // per list position
+  std::vector<int> same_run;         // per order position
+  std::vector<int> turnable_run;     // per order position
+  std::uint8_t twin = 0;             // 1: the builder also tries turned blocks
+  std::uint8_t selector = 0;         // 1 leftover split rule, 0 split-bit rule
   double used_area = 0, usage_percent = 0, waste_area = 0;
   double area_max1 = 0, area_max2 = 0, area_max3 = 0;
   std::int32_t used_length = 0, used_width = 0;
@@ -93,9 +93,8 @@ struct t_block_search {
 
 // Decodes the candidate's recipe into the layout (Part of the builder) and
 // fills the candidate's figures; turn and split bits decided here are kept.
-void build_block_layout(t_block_candidate& candidate, const std::vector<t_rect_part>& parts,
-                        const t_rect_stock& sheet, const t_divisor_table& divisors,
-                        const t_cut_parameters& parameters, t_block_layout& layout);
+void build_block_layout(t_block_candidate& candidate, const std::vector<t_rect_part>& parts, const t_rect_stock& sheet,
+                        const t_divisor_table& divisors, const t_cut_parameters& parameters, t_block_layout& layout);
 
 // -1 when a is better than b, 1 when worse, 0 when equal.
 int compare_block_candidates(const t_block_candidate& a, const t_block_candidate& b);
@@ -108,5 +107,4 @@ void stop_block_search(t_block_search& search);
 
 // Total, largest, second and third largest waste area, in waste order;
 // areas within 0.01 count as equal.
-void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2,
-                      double& m3);
+void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2, double& m3);

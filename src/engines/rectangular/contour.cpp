@@ -59,8 +59,9 @@ void normalise_contour(t_contour& contour, i64 length_limit, i64 level_limit)
     }
   }
   // Zero-length segments left at the front carry no information.
-  contour.erase(std::remove_if(contour.begin(), contour.end(), [](const t_contour_segment& s) { return s.length <= 0; }),
-                contour.end());
+  contour.erase(
+      std::remove_if(contour.begin(), contour.end(), [](const t_contour_segment& s) { return s.length <= 0; }),
+      contour.end());
   if (contour.empty())
     contour.push_back({0, length_limit, level_limit});
 }
@@ -399,12 +400,12 @@ void seed_candidate(t_contour_candidate& c, int k, int x, int variant, const std
   }
   const int kind = k == 0 ? (x == 1 ? variant : 0) : k;
   switch (kind) {
-    case 0: sort_order_by_area(parts, c.order, 0, n - 1); break;
-    case 1: order_groups_by_count(parts, c.order, n); break;
-    case 2: order_groups_by_area(parts, c.order, n); break;
-    case 3: sort_order_by_longer_side(parts, c.order, 0, n - 1); break;
-    case 4: sort_order_by_shorter_side(parts, c.order, 0, n - 1); break;
-    default: break;
+  case 0: sort_order_by_area(parts, c.order, 0, n - 1); break;
+  case 1: order_groups_by_count(parts, c.order, n); break;
+  case 2: order_groups_by_area(parts, c.order, n); break;
+  case 3: sort_order_by_longer_side(parts, c.order, 0, n - 1); break;
+  case 4: sort_order_by_shorter_side(parts, c.order, 0, n - 1); break;
+  default: break;
   }
 }
 
@@ -497,8 +498,10 @@ bool clear_of_later(const std::vector<t_layout_piece>& pieces, std::size_t i, i6
   for (std::size_t j = i + 1; j < pieces.size(); ++j) {
     const auto& q = pieces[j];
     const double qx = (q.x1 + q.x2) / 2.0, qy = (q.y1 + q.y2) / 2.0;
-    const bool near_x = compare_with_tolerance(std::fabs(cx - qx), p.length / 2.0 + q.length / 2.0 + static_cast<double>(kerf), 0.01) < 0;
-    const bool near_y = compare_with_tolerance(std::fabs(cy - qy), p.width / 2.0 + q.width / 2.0 + static_cast<double>(kerf), 0.01) < 0;
+    const bool near_x = compare_with_tolerance(std::fabs(cx - qx),
+                                               p.length / 2.0 + q.length / 2.0 + static_cast<double>(kerf), 0.01) < 0;
+    const bool near_y =
+        compare_with_tolerance(std::fabs(cy - qy), p.width / 2.0 + q.width / 2.0 + static_cast<double>(kerf), 0.01) < 0;
     if (near_x && near_y)
       return false;
   }
@@ -507,8 +510,9 @@ bool clear_of_later(const std::vector<t_layout_piece>& pieces, std::size_t i, i6
 
 // Lays the block search's pieces again along the contour, each no further
 // right than it was, then the parts it left out.
-void repack_block_layout(t_contour_candidate& c, std::vector<t_layout_piece> block, const std::vector<t_rect_part>& parts,
-                         const std::vector<int>& order, const std::vector<std::uint8_t>& turn, i64 kerf)
+void repack_block_layout(t_contour_candidate& c, std::vector<t_layout_piece> block,
+                         const std::vector<t_rect_part>& parts, const std::vector<int>& order,
+                         const std::vector<std::uint8_t>& turn, i64 kerf)
 {
   t_contour h, v;
   reset_candidate(c, h, v);
@@ -658,7 +662,10 @@ void search_contour_layout(t_contour_search& search, t_contour_candidate& result
   }
 }
 
-void request_contour_stop(t_contour_search& search) { search.idle.store(true); }
+void request_contour_stop(t_contour_search& search)
+{
+  search.idle.store(true);
+}
 
 double contour_fill_percent(const t_contour_candidate& candidate)
 {

@@ -14,7 +14,10 @@ using i64 = std::int64_t;
 
 // Only 1 lays the first stage along y; any other value is taken as 0, so
 // that no first direction leaves every sheet empty.
-int effective_direction(std::uint8_t first_direction) { return first_direction == 1 ? 1 : 0; }
+int effective_direction(std::uint8_t first_direction)
+{
+  return first_direction == 1 ? 1 : 0;
+}
 
 t_layout_waste staged_waste(i64 x1, i64 y1, i64 x2, i64 y2, int level, int flag)
 {
@@ -133,7 +136,10 @@ bool block_fits(const t_decoder_context& c, const t_layout_waste& w, const t_mar
   return part_fits_in_waste(block, w, 0, *c.sheet, *c.parameters);
 }
 
-i64 grid(i64 room, i64 size) { return room > 0 && size > 0 ? room / size : 0; }
+i64 grid(i64 room, i64 size)
+{
+  return room > 0 && size > 0 ? room / size : 0;
+}
 
 void add_narrowed_cut(std::vector<t_layout_cut>& cuts, t_layout_cut cut, i64 space_beyond, i64 kerf)
 {
@@ -212,7 +218,8 @@ void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector
       if (w.x2 < (w.x1 == 0 ? m.xm : w.x1) || w.y2 < (w.y1 == 0 ? m.ym : w.y1))
         continue;
       if (!part_fits_in_waste(part, w, cand.turn[static_cast<std::size_t>(k)], sheet, parameters) &&
-          !(turnable(part) && part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
+          !(turnable(part) &&
+            part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
         continue;
       const int parity = static_cast<int>((c.fd + w.level) % 2);
       i64 nx = 1, ny = 1, nxr = 1, nyr = 1;
@@ -396,7 +403,8 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
       if (w.x2 < (w.x1 == 0 ? m.xm : w.x1) || w.y2 < (w.y1 == 0 ? m.ym : w.y1))
         continue;
       if (!part_fits_in_waste(part, w, cand.turn[static_cast<std::size_t>(k)], sheet, parameters) &&
-          !(turnable(part) && part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
+          !(turnable(part) &&
+            part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
         continue;
       const int parity = static_cast<int>((c.fd + w.level) % 2);
       const bool across = (c.s == 2 && w.flag == 0) || (c.s > 2 && w.level + 2 < c.s);
@@ -410,8 +418,8 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
         ny = grid(ay, e + c.kerf);
         nyr = grid(ay, d + c.kerf);
       }
-      const i64 limit = std::min<i64>(std::max(nx * ny, may_turn ? nxr * nyr : 0),
-                                      cand.same_run[static_cast<std::size_t>(p)]);
+      const i64 limit =
+          std::min<i64>(std::max(nx * ny, may_turn ? nxr * nyr : 0), cand.same_run[static_cast<std::size_t>(p)]);
       if (limit <= 0 || limit < best.count)
         continue;
       bool accepted = false;
@@ -515,8 +523,8 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
       if (rest.length > 0 && rest.width > 0)
         layout.wastes.push_back(rest);
       layout.wastes[wi] = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + by, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, w.x2, sy + by, c.kerf, level),
-                       w.y2 - (sy + by) - c.kerf, c.kerf);
+      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, w.x2, sy + by, c.kerf, level), w.y2 - (sy + by) - c.kerf,
+                       c.kerf);
       add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, sy + by, c.kerf, level + 1),
                        w.x2 - (sx + bx) - c.kerf, c.kerf);
     } else {
@@ -524,8 +532,8 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
       if (rest.length > 0 && rest.width > 0)
         layout.wastes.push_back(rest);
       layout.wastes[wi] = staged_waste(w.x1, sy + by + c.kerf, sx + bx, w.y2, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, w.y2, c.kerf, level),
-                       w.x2 - (sx + bx) - c.kerf, c.kerf);
+      add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, w.y2, c.kerf, level), w.x2 - (sx + bx) - c.kerf,
+                       c.kerf);
       add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, sx + bx, sy + by, c.kerf, level + 1),
                        w.y2 - (sy + by) - c.kerf, c.kerf);
     }
@@ -593,12 +601,12 @@ void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_
       cand.turn[static_cast<std::size_t>(i)] = long_side_turn(parts[static_cast<std::size_t>(i)], sheet);
     int kind = pair == 1 ? 2 : (pair == 2 ? 4 : (m == 1 ? sort_type : 0));
     switch (kind) {
-      case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
-      case 1: order_groups_by_count(parts, cand.order, n); break;
-      case 2: order_groups_by_area(parts, cand.order, n); break;
-      case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
-      case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
-      default: break;
+    case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
+    case 1: order_groups_by_count(parts, cand.order, n); break;
+    case 2: order_groups_by_area(parts, cand.order, n); break;
+    case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
+    case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
+    default: break;
     }
   } else {
     for (int i = 0; i < n; ++i)
@@ -710,7 +718,10 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
   take_best_candidate(result, search.best, search.best_layout, n, search.best.x_extent, search.best.y_extent);
 }
 
-void request_multi_stage_stop(t_multi_stage_search& search) { search.stop.store(true); }
+void request_multi_stage_stop(t_multi_stage_search& search)
+{
+  search.stop.store(true);
+}
 
 double multi_stage_used_percentage(const t_multi_stage_search& search)
 {
@@ -743,11 +754,11 @@ bool order_cuts_strips_first(std::vector<t_layout_cut>& cuts, std::int32_t lengt
         for (std::size_t b = 0; b < ordered.size() && !supported; ++b) {
           const auto& q = ordered[b];
           if (horizontal)
-            supported = p.x1 == p.x2 && q.x1 == q.x2 && p.x2 + p.thickness == c.x1 && c.x2 == q.x2 &&
-                        c.y1 >= p.y1 && c.y1 >= q.y1 && p.y2 >= c.y2 && q.y2 >= c.y2;
+            supported = p.x1 == p.x2 && q.x1 == q.x2 && p.x2 + p.thickness == c.x1 && c.x2 == q.x2 && c.y1 >= p.y1 &&
+                        c.y1 >= q.y1 && p.y2 >= c.y2 && q.y2 >= c.y2;
           else
-            supported = p.y1 == p.y2 && q.y1 == q.y2 && p.y2 + p.thickness == c.y1 && c.y2 == q.y2 &&
-                        c.x1 >= p.x1 && c.x1 >= q.x1 && p.x2 >= c.x2 && q.x2 >= c.x2;
+            supported = p.y1 == p.y2 && q.y1 == q.y2 && p.y2 + p.thickness == c.y1 && c.y2 == q.y2 && c.x1 >= p.x1 &&
+                        c.x1 >= q.x1 && p.x2 >= c.x2 && q.x2 >= c.x2;
         }
       }
       if (supported) {

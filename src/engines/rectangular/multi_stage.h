@@ -13,14 +13,14 @@ struct t_multi_stage_candidate {
   std::int32_t sheet_length = 0, sheet_width = 0, piece_count = 0;
   std::uint8_t waste_type = 0;
   std::int32_t capacity = 0;
-  std::vector<int> order;             // list positions in the order of placement
-  std::vector<std::uint8_t> turn;     // per list position: 1 turned
-  std::vector<std::uint8_t> placed;   // per list position: 255 not placed, 0 placed
+  std::vector<int> order;            // list positions in the order of placement
+  std::vector<std::uint8_t> turn;    // per list position: 1 turned
+  std::vector<std::uint8_t> placed;  // per list position: 255 not placed, 0 placed
   double used_area = 0, waste_area = 0;
   double area_max1 = 0, area_max2 = 0, area_max3 = 0;
   std::int32_t x_extent = 0, y_extent = 0;
-  std::vector<int> same_run;          // per order position
-  std::vector<int> twin_run;          // per order position
+  std::vector<int> same_run;  // per order position
+  std::vector<int> twin_run;  // per order position
   std::uint8_t pair = 0;
   std::uint8_t first_direction = 0;
   std::int32_t waste_count = 0;
@@ -40,8 +40,7 @@ int compare_multi_stage_candidates(const t_multi_stage_candidate& lhs, const t_m
 void compute_candidate_runs(t_multi_stage_candidate& candidate, const std::vector<t_rect_part>& parts);
 
 void decode_single_piece_strips(t_multi_stage_candidate& candidate, const std::vector<t_rect_part>& parts,
-                                const t_rect_stock& sheet, const t_cut_parameters& parameters,
-                                t_block_layout& layout);
+                                const t_rect_stock& sheet, const t_cut_parameters& parameters, t_block_layout& layout);
 void decode_multi_piece_strips(t_multi_stage_candidate& candidate, const std::vector<t_rect_part>& parts,
                                const t_rect_stock& sheet, const t_divisor_table& divisors,
                                const t_cut_parameters& parameters, t_block_layout& layout);

@@ -34,8 +34,8 @@ struct t_frame {
 };
 
 bool make_strip_pattern(const std::vector<double>& duals, const std::vector<t_part_group>& parts,
-                        const t_stock_group& stock, int stock_kind, const t_pattern_limits& limits,
-                        bool transposed, t_sheet_pattern& pattern)
+                        const t_stock_group& stock, int stock_kind, const t_pattern_limits& limits, bool transposed,
+                        t_sheet_pattern& pattern)
 {
   const std::int32_t kerf = limits.cutter_thickness;
   t_frame f;
@@ -61,8 +61,7 @@ bool make_strip_pattern(const std::vector<double>& duals, const std::vector<t_pa
       const std::int32_t ey = o == 0 ? part.width : part.length;
       if (ex >= stock.length || ey >= stock.width)
         continue;  // strictly smaller than the sheet only
-      items.push_back({transposed ? ey : ex, transposed ? ex : ey, static_cast<std::uint8_t>(o),
-                       static_cast<int>(i)});
+      items.push_back({transposed ? ey : ex, transposed ? ex : ey, static_cast<std::uint8_t>(o), static_cast<int>(i)});
     }
   }
   const auto dual_of = [&](const t_item& item) {
@@ -88,8 +87,7 @@ bool make_strip_pattern(const std::vector<double>& duals, const std::vector<t_pa
       const bool break_too_small = a < h && h - a < f.break_across;
       item_values[l] = too_tall || break_too_small ? 0.0 : dual_of(items[l]);
     }
-    const std::int64_t capacity =
-        static_cast<std::int64_t>(f.along) - items[j].along - f.near_along - f.far_along;
+    const std::int64_t capacity = static_cast<std::int64_t>(f.along) - items[j].along - f.near_along - f.far_along;
     if (capacity < 0)
       continue;
     if (!knapsack_fill(item_values, item_sizes, static_cast<std::int32_t>(capacity), kerf, margin_along,
@@ -136,8 +134,8 @@ bool make_strip_pattern(const std::vector<double>& duals, const std::vector<t_pa
 
 }  // namespace
 
-bool knapsack_fill(const std::vector<double>& values, const std::vector<std::int32_t>& sizes,
-                   std::int32_t capacity, std::int32_t kerf, std::int32_t margin, t_cutting_pattern& pattern)
+bool knapsack_fill(const std::vector<double>& values, const std::vector<std::int32_t>& sizes, std::int32_t capacity,
+                   std::int32_t kerf, std::int32_t margin, t_cutting_pattern& pattern)
 {
   const std::size_t count = std::min(values.size(), sizes.size());
   if (capacity < 0)

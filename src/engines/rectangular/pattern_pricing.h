@@ -14,8 +14,8 @@
 // for a kerf and the margin. On success the pattern holds, per item, how often
 // it is taken, its value as shadow cost, the used total and the waste.
 // Returns false when no acceptable total exists.
-bool knapsack_fill(const std::vector<double>& values, const std::vector<std::int32_t>& sizes,
-                   std::int32_t capacity, std::int32_t kerf, std::int32_t margin, t_cutting_pattern& pattern);
+bool knapsack_fill(const std::vector<double>& values, const std::vector<std::int32_t>& sizes, std::int32_t capacity,
+                   std::int32_t kerf, std::int32_t margin, t_cutting_pattern& pattern);
 
 // Items by value per size, best first; ties keep the item order.
 std::vector<int> sort_by_ratio(const std::vector<double>& values, const std::vector<std::int32_t>& sizes);

@@ -14,8 +14,8 @@ namespace {
 // the far trim, when that is larger), or the piece fills the room up to at
 // most one kerf. The far trim is taken off the room in the second clause too:
 // otherwise a piece that "fills the rest" would run into the trim.
-bool fits_along(std::int64_t a, std::int64_t near_trim, std::int64_t far_trim, std::int64_t b,
-                std::int64_t kerf, std::int64_t minimal_break)
+bool fits_along(std::int64_t a, std::int64_t near_trim, std::int64_t far_trim, std::int64_t b, std::int64_t kerf,
+                std::int64_t minimal_break)
 {
   if (a - near_trim - std::max(kerf + minimal_break, far_trim) >= b)
     return true;
@@ -82,8 +82,7 @@ std::vector<t_fit_run> find_runs(const std::vector<t_rect_part>& parts, const t_
     std::size_t j = i;
     while (j < parts.size()) {
       const t_rect_part& q = parts[j];
-      const bool same = q.length == p.length && q.width == p.width &&
-                        (turned || q.allow_rotation == p.allow_rotation);
+      const bool same = q.length == p.length && q.width == p.width && (turned || q.allow_rotation == p.allow_rotation);
       if (!same)
         break;
       if (run.area + taken <= sheet_area) {
@@ -101,9 +100,8 @@ std::vector<t_fit_run> find_runs(const std::vector<t_rect_part>& parts, const t_
 
 }  // namespace
 
-void build_fitting_part_list(const std::vector<t_rect_part>& parts, const t_layout_waste& region,
-                             t_rect_part_list& out, std::int32_t& capacity, const t_rect_stock& sheet,
-                             const t_cut_parameters& parameters)
+void build_fitting_part_list(const std::vector<t_rect_part>& parts, const t_layout_waste& region, t_rect_part_list& out,
+                             std::int32_t& capacity, const t_rect_stock& sheet, const t_cut_parameters& parameters)
 {
   out.items.clear();
   capacity = 0;

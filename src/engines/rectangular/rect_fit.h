@@ -13,6 +13,5 @@ bool part_fits_in_waste(const t_rect_part& part, const t_layout_waste& region, i
 // The pieces that may go on one sheet: identical parts adjacent, at most as
 // many of each kind as their area allows on the whole sheet, and the
 // capacity, an area bound on the number of pieces the sheet can take.
-void build_fitting_part_list(const std::vector<t_rect_part>& parts, const t_layout_waste& region,
-                             t_rect_part_list& out, std::int32_t& capacity, const t_rect_stock& sheet,
-                             const t_cut_parameters& parameters);
+void build_fitting_part_list(const std::vector<t_rect_part>& parts, const t_layout_waste& region, t_rect_part_list& out,
+                             std::int32_t& capacity, const t_rect_stock& sheet, const t_cut_parameters& parameters);

@@ -5,7 +5,10 @@
 
 #include "foundation/compare.h"
 
-void init_random_generator(t_random_generator& generator) { generator = t_random_generator{}; }
+void init_random_generator(t_random_generator& generator)
+{
+  generator = t_random_generator{};
+}
 
 void seed_random_generator(t_random_generator& generator, std::int32_t a, std::int32_t b)
 {
@@ -25,7 +28,10 @@ double random_unit(t_random_generator& g)
   return static_cast<double>(g.z1 ^ g.z2 ^ g.z3 ^ g.z4) * 2.3283064365386963e-10;
 }
 
-int random_bit(t_random_generator& generator) { return random_unit(generator) > 0.5 ? 1 : 0; }
+int random_bit(t_random_generator& generator)
+{
+  return random_unit(generator) > 0.5 ? 1 : 0;
+}
 
 int random_int(t_random_generator& generator, int a, int b)
 {
@@ -41,7 +47,10 @@ double random_real(t_random_generator& generator, double a, double b)
 
 namespace {
 
-double part_area(const t_rect_part& part) { return static_cast<double>(rect_area(part.length, part.width)); }
+double part_area(const t_rect_part& part)
+{
+  return static_cast<double>(rect_area(part.length, part.width));
+}
 
 // Sorts positions low..high of the order by a "before" comparison (negative
 // when the first belongs before the second). The foundation's record sort is
@@ -60,7 +69,10 @@ int compare_fit_count(const t_rect_part& a, const t_rect_part& b)
   return a.fit_count < b.fit_count ? -1 : (a.fit_count > b.fit_count ? 1 : 0);
 }
 
-int descending(std::int64_t a, std::int64_t b) { return a > b ? -1 : (a < b ? 1 : 0); }
+int descending(std::int64_t a, std::int64_t b)
+{
+  return a > b ? -1 : (a < b ? 1 : 0);
+}
 
 }  // namespace
 
@@ -75,8 +87,7 @@ void sort_order_by_area(const std::vector<t_rect_part>& parts, std::vector<int>&
   });
 }
 
-void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
-                               int high)
+void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high)
 {
   sort_order_range(order, low, high, [&](int x, int y) {
     const auto& a = parts[static_cast<std::size_t>(x)];
@@ -87,8 +98,7 @@ void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vecto
   });
 }
 
-void sort_order_by_shorter_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
-                                int high)
+void sort_order_by_shorter_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high)
 {
   sort_order_range(order, low, high, [&](int x, int y) {
     const auto& a = parts[static_cast<std::size_t>(x)];

@@ -24,10 +24,8 @@ double random_real(t_random_generator& generator, double a, double b);
 // Sorts of a part order (positions into parts) between low and high
 // inclusive; fit_count ascending comes first.
 void sort_order_by_area(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
-void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
-                               int high);
-void sort_order_by_shorter_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low,
-                                int high);
+void sort_order_by_longer_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
+void sort_order_by_shorter_side(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
 void sort_order_by_length(const std::vector<t_rect_part>& parts, std::vector<int>& order, int low, int high);
 
 // Group orders: the order becomes the identity, then whole groups (runs of
@@ -41,4 +39,3 @@ void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& ord
 void sort_parts_by_area(std::vector<t_rect_part>& parts, std::vector<int>& order);
 void sort_stock_by_priority(std::vector<t_rect_stock>& stock, std::vector<int>& order);
 void sort_areas(std::vector<double>& areas, std::vector<int>& order);
-

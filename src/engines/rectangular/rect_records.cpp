@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-void init_rect_part(t_rect_part& part) { part = t_rect_part{}; }
+void init_rect_part(t_rect_part& part)
+{
+  part = t_rect_part{};
+}
 
 void copy_rect_part(t_rect_part& target, const t_rect_part& source)
 {
@@ -12,11 +15,13 @@ void copy_rect_part(t_rect_part& target, const t_rect_part& source)
 
 bool rect_parts_differ(const t_rect_part& a, const t_rect_part& b)
 {
-  return a.length != b.length || a.width != b.width || a.allow_rotation != b.allow_rotation ||
-         a.grain != b.grain;
+  return a.length != b.length || a.width != b.width || a.allow_rotation != b.allow_rotation || a.grain != b.grain;
 }
 
-bool rect_parts_equal(const t_rect_part& a, const t_rect_part& b) { return !rect_parts_differ(a, b); }
+bool rect_parts_equal(const t_rect_part& a, const t_rect_part& b)
+{
+  return !rect_parts_differ(a, b);
+}
 
 void transpose_rect_parts(const std::vector<t_rect_part>& source, std::vector<t_rect_part>& target)
 {
@@ -35,12 +40,17 @@ void make_rect_part_list(t_rect_part_list& list, std::int32_t n)
   list.items.assign(n > 0 ? static_cast<std::size_t>(n) : 0U, t_rect_part{});
 }
 
-void free_rect_part_list(t_rect_part_list& list) { list.items.clear(); }
+void free_rect_part_list(t_rect_part_list& list)
+{
+  list.items.clear();
+}
 
-void clear_rect_sides(t_rect_sides& sides) { sides = t_rect_sides{}; }
+void clear_rect_sides(t_rect_sides& sides)
+{
+  sides = t_rect_sides{};
+}
 
-void set_rect_sides(t_rect_sides& sides, std::int32_t top, std::int32_t left, std::int32_t bottom,
-                    std::int32_t right)
+void set_rect_sides(t_rect_sides& sides, std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
 {
   sides.top = top;
   sides.left = left;
@@ -59,21 +69,27 @@ bool rect_sides_differ(const t_rect_sides& a, const t_rect_sides& b)
   return a.top != b.top || a.left != b.left || a.bottom != b.bottom || a.right != b.right;
 }
 
-bool rect_sides_equal(const t_rect_sides& a, const t_rect_sides& b) { return !rect_sides_differ(a, b); }
+bool rect_sides_equal(const t_rect_sides& a, const t_rect_sides& b)
+{
+  return !rect_sides_differ(a, b);
+}
 
 bool rect_sides_zero(const t_rect_sides& sides)
 {
   return sides.top == 0 && sides.left == 0 && sides.bottom == 0 && sides.right == 0;
 }
 
-void init_rect_stock(t_rect_stock& stock) { stock = t_rect_stock{}; }
+void init_rect_stock(t_rect_stock& stock)
+{
+  stock = t_rect_stock{};
+}
 
 void free_rect_stock(t_rect_stock&) {}
 
 bool rect_stocks_identical(const t_rect_stock& a, const t_rect_stock& b)
 {
-  return a.length == b.length && a.width == b.width && rect_sides_equal(a.trim, b.trim) &&
-         a.priority == b.priority && a.grain == b.grain && std::fabs(a.price - b.price) <= 1e-6;
+  return a.length == b.length && a.width == b.width && rect_sides_equal(a.trim, b.trim) && a.priority == b.priority &&
+         a.grain == b.grain && std::fabs(a.price - b.price) <= 1e-6;
 }
 
 void init_cut_parameters(t_cut_parameters& parameters)
@@ -82,20 +98,34 @@ void init_cut_parameters(t_cut_parameters& parameters)
   parameters.optimization_level = 100;
 }
 
-void init_layout_piece(t_layout_piece& piece) { piece = t_layout_piece{}; }
-void init_layout_cut(t_layout_cut& cut) { cut = t_layout_cut{}; }
-bool layout_cut_is_horizontal(const t_layout_cut& cut) { return cut.y1 == cut.y2; }
-bool layout_cut_is_vertical(const t_layout_cut& cut) { return cut.x1 == cut.x2; }
+void init_layout_piece(t_layout_piece& piece)
+{
+  piece = t_layout_piece{};
+}
+void init_layout_cut(t_layout_cut& cut)
+{
+  cut = t_layout_cut{};
+}
+bool layout_cut_is_horizontal(const t_layout_cut& cut)
+{
+  return cut.y1 == cut.y2;
+}
+bool layout_cut_is_vertical(const t_layout_cut& cut)
+{
+  return cut.x1 == cut.x2;
+}
 
 bool layout_cuts_equal(const t_layout_cut& a, const t_layout_cut& b)
 {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.thickness == b.thickness;
 }
 
-void init_layout_waste(t_layout_waste& waste) { waste = t_layout_waste{}; }
+void init_layout_waste(t_layout_waste& waste)
+{
+  waste = t_layout_waste{};
+}
 
-void set_layout_waste(t_layout_waste& waste, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                      std::int32_t y2)
+void set_layout_waste(t_layout_waste& waste, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
   waste.x1 = x1;
   waste.y1 = y1;
@@ -114,7 +144,10 @@ void drop_empty_wastes(std::vector<t_layout_waste>& wastes)
   wastes.resize(kept);
 }
 
-void init_layout_sheet(t_layout_sheet& sheet) { sheet = t_layout_sheet{}; }
+void init_layout_sheet(t_layout_sheet& sheet)
+{
+  sheet = t_layout_sheet{};
+}
 
 void clear_layout_sheet(t_layout_sheet& sheet)
 {
@@ -143,7 +176,10 @@ void grow_layout_wastes(t_layout_sheet& sheet)
   sheet.wastes.push_back(waste);
 }
 
-void grow_layout_cuts(t_layout_sheet& sheet) { sheet.cuts.push_back(t_layout_cut{}); }
+void grow_layout_cuts(t_layout_sheet& sheet)
+{
+  sheet.cuts.push_back(t_layout_cut{});
+}
 
 void init_divisor_table(t_divisor_table& table)
 {
@@ -166,10 +202,12 @@ void ensure_divisor_table(t_divisor_table& table, std::int32_t n)
   table.covered = n;
 }
 
-void clear_divisor_table(t_divisor_table& table) { init_divisor_table(table); }
+void clear_divisor_table(t_divisor_table& table)
+{
+  init_divisor_table(table);
+}
 
-int piece_matches_part(const std::vector<t_rect_part>& parts, std::int32_t k,
-                       const t_rect_part& piece_part)
+int piece_matches_part(const std::vector<t_rect_part>& parts, std::int32_t k, const t_rect_part& piece_part)
 {
   const t_rect_part& part = parts[static_cast<std::size_t>(k)];
   if (part.length == piece_part.length && part.width == piece_part.width)
@@ -181,14 +219,14 @@ int piece_matches_part(const std::vector<t_rect_part>& parts, std::int32_t k,
 
 void print_layout_cut(std::FILE* file, const t_layout_cut& cut)
 {
-  std::fprintf(file, "topX = %d topY = %d BottomX = %d BottomY = %d thick = %d\n", cut.x1, cut.y1,
-               cut.x2, cut.y2, cut.thickness);
+  std::fprintf(file, "topX = %d topY = %d BottomX = %d BottomY = %d thick = %d\n", cut.x1, cut.y1, cut.x2, cut.y2,
+               cut.thickness);
 }
 
 void print_layout_waste(std::FILE* file, const t_layout_waste& waste)
 {
-  std::fprintf(file, "topX = %d topY = %d BottomX = %d BottomY = %d W = %d H = %d\n", waste.x1,
-               waste.y1, waste.x2, waste.y2, waste.length, waste.width);
+  std::fprintf(file, "topX = %d topY = %d BottomX = %d BottomY = %d W = %d H = %d\n", waste.x1, waste.y1, waste.x2,
+               waste.y2, waste.length, waste.width);
 }
 
 void print_layout_sheet(std::FILE* file, const t_layout_sheet& sheet)
@@ -228,9 +266,9 @@ void compute_order_runs(const std::vector<int>& order, const std::vector<std::ui
     laid_size(pa, turn[static_cast<std::size_t>(a)], da, ea);
     laid_size(pb, turn[static_cast<std::size_t>(b)], db, eb);
     same_run[static_cast<std::size_t>(i)] = (da == db && ea == eb) ? same_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
-    const bool twins = turnable(pa) && turnable(pb) &&
-                       ((pa.length == pb.length && pa.width == pb.width) ||
-                        (pa.length == pb.width && pa.width == pb.length));
+    const bool twins =
+        turnable(pa) && turnable(pb) &&
+        ((pa.length == pb.length && pa.width == pb.width) || (pa.length == pb.width && pa.width == pb.length));
     twin_run[static_cast<std::size_t>(i)] = twins ? twin_run[static_cast<std::size_t>(i + 1)] + 1 : 1;
   }
 }

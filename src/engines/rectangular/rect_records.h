@@ -64,12 +64,12 @@ struct t_cut_parameters {
   std::uint8_t cut_all_strips_first = 0;
   std::uint8_t first_direction_multi_stages = 0;
   std::int32_t size_tolerance = 0;
-  std::int32_t maximal_cut_length = 0;  // 0 = no limit
+  std::int32_t maximal_cut_length = 0;   // 0 = no limit
   std::int32_t minimal_useful_size = 0;  // smaller wastes count as garbage
   std::int32_t number_of_stages = 0;
   std::uint8_t only_pieces_of_the_same_size_in_a_strip = 0;
   std::uint8_t single_piece_strips = 0;
-  std::uint8_t waste_type = 0;  // 0 keep the largest waste, 1 keep the waste at the margin
+  std::uint8_t waste_type = 0;                 // 0 keep the largest waste, 1 keep the waste at the margin
   std::uint8_t which_optimization_engine = 0;  // 0 edge to edge, 1 contour, 2 multiple stages
   std::int32_t random_seed = 0;
 };
@@ -141,7 +141,10 @@ bool rect_parts_differ(const t_rect_part& a, const t_rect_part& b);
 bool rect_parts_equal(const t_rect_part& a, const t_rect_part& b);
 // Copies the parts with length and width exchanged and grain 1 <-> 2.
 // "Not set" counts as may rotate, as everywhere else in the optimiser.
-inline bool turnable(const t_rect_part& part) { return part.allow_rotation != 0; }
+inline bool turnable(const t_rect_part& part)
+{
+  return part.allow_rotation != 0;
+}
 // 1 when turning the part lays its longer side along the sheet's longer side;
 // 0 when it already lies so or may not turn.
 std::uint8_t long_side_turn(const t_rect_part& part, const t_rect_stock& sheet);
@@ -163,8 +166,7 @@ void make_rect_part_list(t_rect_part_list& list, std::int32_t n);
 void free_rect_part_list(t_rect_part_list& list);
 
 void clear_rect_sides(t_rect_sides& sides);
-void set_rect_sides(t_rect_sides& sides, std::int32_t top, std::int32_t left, std::int32_t bottom,
-                    std::int32_t right);
+void set_rect_sides(t_rect_sides& sides, std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right);
 t_rect_sides& set_all_sides(t_rect_sides& sides, std::int32_t value);
 bool rect_sides_differ(const t_rect_sides& a, const t_rect_sides& b);
 bool rect_sides_equal(const t_rect_sides& a, const t_rect_sides& b);
@@ -185,8 +187,7 @@ bool layout_cut_is_horizontal(const t_layout_cut& cut);
 bool layout_cut_is_vertical(const t_layout_cut& cut);
 bool layout_cuts_equal(const t_layout_cut& a, const t_layout_cut& b);
 void init_layout_waste(t_layout_waste& waste);
-void set_layout_waste(t_layout_waste& waste, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                      std::int32_t y2);
+void set_layout_waste(t_layout_waste& waste, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // Removes wastes whose length or width is 0 or less, keeping the order.
 void drop_empty_wastes(std::vector<t_layout_waste>& wastes);
 void init_layout_sheet(t_layout_sheet& sheet);
@@ -204,13 +205,12 @@ void clear_divisor_table(t_divisor_table& table);
 template <typename A, typename B>
 bool rect_inside(const A& a, const B& b)
 {
-  return a.x1 >= b.x1 && a.x1 <= b.x2 && a.x2 >= b.x1 && a.x2 <= b.x2 && a.y1 >= b.y1 &&
-         a.y1 <= b.y2 && a.y2 >= b.y1 && a.y2 <= b.y2;
+  return a.x1 >= b.x1 && a.x1 <= b.x2 && a.x2 >= b.x1 && a.x2 <= b.x2 && a.y1 >= b.y1 && a.y1 <= b.y2 && a.y2 >= b.y1 &&
+         a.y2 <= b.y2;
 }
 // 1 when part k has the piece's part size, 2 when it may turn and has it
 // turned, else 0.
-int piece_matches_part(const std::vector<t_rect_part>& parts, std::int32_t k,
-                       const t_rect_part& piece_part);
+int piece_matches_part(const std::vector<t_rect_part>& parts, std::int32_t k, const t_rect_part& piece_part);
 
 // Debug dumps.
 void print_layout_cut(std::FILE* file, const t_layout_cut& cut);

@@ -5,9 +5,15 @@
 
 #include "foundation/compare.h"
 
-void init_layout_solution(t_layout_solution& solution) { solution = t_layout_solution{}; }
+void init_layout_solution(t_layout_solution& solution)
+{
+  solution = t_layout_solution{};
+}
 
-void clear_layout_solution(t_layout_solution& solution) { solution = t_layout_solution{}; }
+void clear_layout_solution(t_layout_solution& solution)
+{
+  solution = t_layout_solution{};
+}
 
 void reset_layout_solution(t_layout_solution& solution)
 {
@@ -103,7 +109,10 @@ void compute_solution_totals(t_layout_solution& solution, std::int32_t minimal_u
 
 namespace {
 
-int compare_int(std::int32_t a, std::int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int compare_int(std::int32_t a, std::int32_t b)
+{
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 // Which position says how far the layout reaches, for waste kept at the margin.
 int compare_reach(std::int32_t length, std::int32_t width, std::int32_t cx, std::int32_t cy, std::int32_t bx,
@@ -119,10 +128,12 @@ int compare_reach(std::int32_t length, std::int32_t width, std::int32_t cx, std:
   return options.first_direction != 0 ? compare_int(cx, bx) : compare_int(cy, by);
 }
 
-int count_pieces(const t_layout_sheet& sheet) { return sheet.piece_count(); }
+int count_pieces(const t_layout_sheet& sheet)
+{
+  return sheet.piece_count();
+}
 
-int compare_sheets(const t_layout_sheet& c, const t_layout_sheet& b, const t_comparison_options& options,
-                   bool by_area)
+int compare_sheets(const t_layout_sheet& c, const t_layout_sheet& b, const t_comparison_options& options, bool by_area)
 {
   if (count_pieces(c) == 0)
     return 1;
@@ -147,8 +158,7 @@ int compare_sheets(const t_layout_sheet& c, const t_layout_sheet& b, const t_com
 
 }  // namespace
 
-bool solution_is_better(const t_layout_solution& c, const t_layout_solution& b,
-                        const t_comparison_options& options)
+bool solution_is_better(const t_layout_solution& c, const t_layout_solution& b, const t_comparison_options& options)
 {
   if (b.num_pieces == 0)
     return c.num_pieces > 0;
@@ -163,8 +173,8 @@ bool solution_is_better(const t_layout_solution& c, const t_layout_solution& b,
   if (c.waste_plus_cuts > b.waste_plus_cuts + 0.01)
     return false;
   if (options.waste_type == 1) {
-    const int r = compare_reach(c.last_sheet_length, c.last_sheet_width, c.last_sheet_last_x,
-                                c.last_sheet_last_y, b.last_sheet_last_x, b.last_sheet_last_y, options);
+    const int r = compare_reach(c.last_sheet_length, c.last_sheet_width, c.last_sheet_last_x, c.last_sheet_last_y,
+                                b.last_sheet_last_x, b.last_sheet_last_y, options);
     if (r != 0)
       return r < 0;
   }

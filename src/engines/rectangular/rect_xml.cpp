@@ -57,7 +57,7 @@ void write_cut_parameters_xml(pugi::xml_node element, const t_cut_parameters& p)
   append_int_element(element, "first_direction_multi_stages", static_cast<int>(p.first_direction_multi_stages));
   append_int_element(element, "number_of_stages", p.number_of_stages);
   append_int_element(element, "only_pieces_of_the_same_size_in_a_strip",
-             static_cast<int>(p.only_pieces_of_the_same_size_in_a_strip));
+                     static_cast<int>(p.only_pieces_of_the_same_size_in_a_strip));
   append_int_element(element, "single_piece_strips", static_cast<int>(p.single_piece_strips));
   append_int_element(element, "waste_type", static_cast<int>(p.waste_type));
   append_int_element(element, "which_optimization_engine", static_cast<int>(p.which_optimization_engine));

@@ -8,9 +8,15 @@
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_patterns.h"
 
-t_rectangular_optimizer::t_rectangular_optimizer() { init_rectangular_optimizer(*this); }
+t_rectangular_optimizer::t_rectangular_optimizer()
+{
+  init_rectangular_optimizer(*this);
+}
 
-t_rectangular_optimizer::~t_rectangular_optimizer() { destroy_rectangular_optimizer(*this); }
+t_rectangular_optimizer::~t_rectangular_optimizer()
+{
+  destroy_rectangular_optimizer(*this);
+}
 
 void init_rectangular_optimizer(t_rectangular_optimizer& o)
 {
@@ -64,9 +70,15 @@ void set_rect_solution_notification(t_rectangular_optimizer& o, void (*function)
 
 namespace {
 
-bool busy(const t_rectangular_optimizer& o) { return !o.idle.load(); }
+bool busy(const t_rectangular_optimizer& o)
+{
+  return !o.idle.load();
+}
 
-bool part_index_valid(const t_rectangular_optimizer& o, int i) { return i >= 0 && i < o.parts.count(); }
+bool part_index_valid(const t_rectangular_optimizer& o, int i)
+{
+  return i >= 0 && i < o.parts.count();
+}
 
 }  // namespace
 
@@ -105,8 +117,8 @@ bool store_part(t_rectangular_optimizer& o, int i, int length, int width, std::i
 
 }  // namespace
 
-bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width,
-                                 std::uint8_t allow_rotation, std::int64_t id)
+bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width, std::uint8_t allow_rotation,
+                                 std::int64_t id)
 {
   const bool stored = store_part(o, i, length, width, id);
   if (!busy(o) && part_index_valid(o, i))
@@ -124,8 +136,7 @@ bool set_rect_part_with_grain(t_rectangular_optimizer& o, int i, int length, int
 }
 
 double set_rect_stock(t_rectangular_optimizer& o, int i, int length, int width, int trim_top, int trim_left,
-                      int trim_bottom, int trim_right, double price, std::int64_t id, int priority,
-                      std::uint8_t grain)
+                      int trim_bottom, int trim_right, double price, std::int64_t id, int priority, std::uint8_t grain)
 {
   if (busy(o) || i < 0 || i >= o.stock.count())
     return price;
@@ -168,7 +179,10 @@ void set_rect_optimization_level(t_rectangular_optimizer& o, int value)
     o.parameters.optimization_level = value <= 0 ? 1 : value;
 }
 
-void set_rect_random_seed(t_rectangular_optimizer& o, int value) { o.parameters.random_seed = value; }
+void set_rect_random_seed(t_rectangular_optimizer& o, int value)
+{
+  o.parameters.random_seed = value;
+}
 
 void set_rect_cut_all_strips_first(t_rectangular_optimizer& o, int value)
 {
@@ -230,7 +244,10 @@ void set_rect_mutation_rate(t_rectangular_optimizer& o, double value)
     o.mutation_rate = value;
 }
 
-void set_rect_idle(t_rectangular_optimizer& o) { o.idle.store(true); }
+void set_rect_idle(t_rectangular_optimizer& o)
+{
+  o.idle.store(true);
+}
 
 // ---------------------------------------------------------------- driver
 
@@ -614,8 +631,7 @@ void run_rect_trials(t_rectangular_optimizer& o)
   // The seed advances with wrap-around: a seed near the top of the range
   // must not overflow.
   auto next_seed = [&o]() {
-    o.parameters.random_seed =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(o.parameters.random_seed) + 1U);
+    o.parameters.random_seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(o.parameters.random_seed) + 1U);
   };
 
   for (int p = 0; p < o.pass_count && !o.idle.load(); ++p) {
@@ -809,7 +825,10 @@ void run_rect_contour(t_rectangular_optimizer& o)
   o.follow_contour = 0;
 }
 
-void run_rect_without_strategy(t_rectangular_optimizer& o) { run_rect_job(o); }
+void run_rect_without_strategy(t_rectangular_optimizer& o)
+{
+  run_rect_job(o);
+}
 
 // ---------------------------------------------------------------- getters
 
@@ -956,9 +975,9 @@ void get_rect_sheet_cut_length(const t_rectangular_optimizer& o, int i, double& 
   }
 }
 
-void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& width, int& trim_top,
-                    int& trim_left, int& trim_bottom, int& trim_right, std::int64_t& id, int& priority,
-                    std::uint8_t& grain, double& price)
+void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& width, int& trim_top, int& trim_left,
+                    int& trim_bottom, int& trim_right, std::int64_t& id, int& priority, std::uint8_t& grain,
+                    double& price)
 {
   if (i < 0 || i >= o.stock.count())
     return;
@@ -975,14 +994,26 @@ void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& w
   price = sheet.price;
 }
 
-const char* rect_optimizer_version_text(const t_rectangular_optimizer& o) { return o.version; }
+const char* rect_optimizer_version_text(const t_rectangular_optimizer& o)
+{
+  return o.version;
+}
 
-const t_layout_solution& get_rect_best_solution(const t_rectangular_optimizer& o) { return o.best_solution; }
+const t_layout_solution& get_rect_best_solution(const t_rectangular_optimizer& o)
+{
+  return o.best_solution;
+}
 
 // ---------------------------------------------------------------- job read-back
 
-void get_rect_part_count(const t_rectangular_optimizer& o, int& count) { count = o.parts.count(); }
-void get_rect_stock_count(const t_rectangular_optimizer& o, int& count) { count = o.stock.count(); }
+void get_rect_part_count(const t_rectangular_optimizer& o, int& count)
+{
+  count = o.parts.count();
+}
+void get_rect_stock_count(const t_rectangular_optimizer& o, int& count)
+{
+  count = o.stock.count();
+}
 void get_rect_cutter_thickness(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.cutter_thickness;
@@ -991,7 +1022,10 @@ void get_rect_optimization_level(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.optimization_level;
 }
-void get_rect_random_seed(const t_rectangular_optimizer& o, int& value) { value = o.parameters.random_seed; }
+void get_rect_random_seed(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.random_seed;
+}
 void get_rect_first_direction_multi_stages(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.first_direction_multi_stages;
@@ -1018,7 +1052,10 @@ void get_rect_only_same_size_in_strip(const t_rectangular_optimizer& o, int& val
 {
   value = o.parameters.only_pieces_of_the_same_size_in_a_strip;
 }
-void get_rect_size_tolerance(const t_rectangular_optimizer& o, int& value) { value = o.parameters.size_tolerance; }
+void get_rect_size_tolerance(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.size_tolerance;
+}
 void get_rect_number_of_stages(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.number_of_stages;
@@ -1031,7 +1068,10 @@ void get_rect_single_piece_strips(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.single_piece_strips;
 }
-void get_rect_waste_type(const t_rectangular_optimizer& o, int& value) { value = o.parameters.waste_type; }
+void get_rect_waste_type(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.parameters.waste_type;
+}
 
 namespace {
 
@@ -1055,8 +1095,8 @@ bool get_rect_part_with_rotation(const t_rectangular_optimizer& o, int i, int& l
   return true;
 }
 
-bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width,
-                              std::uint8_t& grain, std::int64_t& id)
+bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width, std::uint8_t& grain,
+                              std::int64_t& id)
 {
   const auto* part = job_part(o, i);
   if (part == nullptr)
@@ -1119,7 +1159,10 @@ void get_rect_total_covered_percent(const t_rectangular_optimizer& o, double& pe
   percent = o.best_solution.covered_percent;
 }
 
-void get_rect_total_sheet_area(const t_rectangular_optimizer& o, double& area) { area = o.best_solution.total_area; }
+void get_rect_total_sheet_area(const t_rectangular_optimizer& o, double& area)
+{
+  area = o.best_solution.total_area;
+}
 
 void get_rect_total_waste_percent(const t_rectangular_optimizer& o, double& percent)
 {
@@ -1127,10 +1170,13 @@ void get_rect_total_waste_percent(const t_rectangular_optimizer& o, double& perc
   percent = s.total_area > 0 ? s.waste / s.total_area * 100.0 : 0.0;
 }
 
-void get_rect_total_waste(const t_rectangular_optimizer& o, double& area) { area = o.best_solution.waste; }
+void get_rect_total_waste(const t_rectangular_optimizer& o, double& area)
+{
+  area = o.best_solution.waste;
+}
 
-bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
-                                     int& y2, int& stock_index, std::int64_t& stock_id, std::uint8_t& grain)
+bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                                     int& stock_index, std::int64_t& stock_id, std::uint8_t& grain)
 {
   const auto* sheet = result_sheet(o, i);
   if (sheet == nullptr || j < 0 || j >= sheet->waste_count())
@@ -1141,9 +1187,9 @@ bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, in
   return true;
 }
 
-bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1,
-                                       int& x2, int& y2, int& thickness, int& level, int& attribute,
-                                       int& stock_index, std::int64_t& stock_id)
+bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                       int& y2, int& thickness, int& level, int& attribute, int& stock_index,
+                                       std::int64_t& stock_id)
 {
   const auto* sheet = result_sheet(o, i);
   if (sheet == nullptr || j < 0 || j >= sheet->cut_count())
@@ -1162,8 +1208,8 @@ bool get_rect_sheet_ordered_cut_count(const t_rectangular_optimizer& o, int i, i
   return true;
 }
 
-bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
-                                int& y2, int& thickness, int& level, int& attribute)
+bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                                int& thickness, int& level, int& attribute)
 {
   const auto* sheet = result_sheet(o, i);
   if (sheet == nullptr || j < 0 || static_cast<std::size_t>(j) >= sheet->ordered_cuts.size())

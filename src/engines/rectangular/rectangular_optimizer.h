@@ -66,15 +66,14 @@ void set_rect_part_count(t_rectangular_optimizer& o, int n);
 void set_rect_stock_count(t_rectangular_optimizer& o, int n);
 // Both return false when the part is refused: an index out of range, or a
 // length or width below 1 (such a part stays unplaced).
-bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width,
-                                 std::uint8_t allow_rotation, std::int64_t id);
+bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width, std::uint8_t allow_rotation,
+                                 std::int64_t id);
 bool set_rect_part_with_grain(t_rectangular_optimizer& o, int i, int length, int width, std::uint8_t grain,
                               std::int64_t id);
 // Returns the price. A sheet of length or width below 1 is kept at size 0,
 // so nothing is ever laid on it; negative trims become 0.
 double set_rect_stock(t_rectangular_optimizer& o, int i, int length, int width, int trim_top, int trim_left,
-                      int trim_bottom, int trim_right, double price, std::int64_t id, int priority,
-                      std::uint8_t grain);
+                      int trim_bottom, int trim_right, double price, std::int64_t id, int priority, std::uint8_t grain);
 void set_rect_cutter_thickness(t_rectangular_optimizer& o, int value);
 void set_rect_minimal_break_width(t_rectangular_optimizer& o, int value);
 void set_rect_minimal_break_length(t_rectangular_optimizer& o, int value);
@@ -129,9 +128,9 @@ void get_rect_sheet_waste_area(const t_rectangular_optimizer& o, int i, double& 
                                std::int64_t& stock_id);
 void get_rect_sheet_cut_length(const t_rectangular_optimizer& o, int i, double& length, int& stock_index,
                                std::int64_t& stock_id);
-void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& width, int& trim_top,
-                    int& trim_left, int& trim_bottom, int& trim_right, std::int64_t& id, int& priority,
-                    std::uint8_t& grain, double& price);
+void get_rect_stock(const t_rectangular_optimizer& o, int i, int& length, int& width, int& trim_top, int& trim_left,
+                    int& trim_bottom, int& trim_right, std::int64_t& id, int& priority, std::uint8_t& grain,
+                    double& price);
 const char* rect_optimizer_version_text(const t_rectangular_optimizer& o);
 // The result sheets themselves, for callers inside the notification that
 // want the whole records (the layout checker, the benchmark).
@@ -162,8 +161,8 @@ void get_rect_waste_type(const t_rectangular_optimizer& o, int& value);
 // Job part i; false (outputs untouched) for an index out of range.
 bool get_rect_part_with_rotation(const t_rectangular_optimizer& o, int i, int& length, int& width,
                                  std::uint8_t& allow_rotation, std::int64_t& id);
-bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width,
-                              std::uint8_t& grain, std::int64_t& id);
+bool get_rect_part_with_grain(const t_rectangular_optimizer& o, int i, int& length, int& width, std::uint8_t& grain,
+                              std::int64_t& id);
 // 0 edge to edge, 1 contour, 2 multiple stages, -1 when no run entry is active.
 void get_rect_active_strategy(const t_rectangular_optimizer& o, int& strategy);
 
@@ -180,15 +179,15 @@ void get_rect_total_sheet_area(const t_rectangular_optimizer& o, double& area);
 // Waste rectangles' area as a percentage of the sheet area; 0 with no sheet area.
 void get_rect_total_waste_percent(const t_rectangular_optimizer& o, double& percent);
 void get_rect_total_waste(const t_rectangular_optimizer& o, double& area);
-bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
-                                     int& y2, int& stock_index, std::int64_t& stock_id, std::uint8_t& grain);
-bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1,
-                                       int& x2, int& y2, int& thickness, int& level, int& attribute,
-                                       int& stock_index, std::int64_t& stock_id);
+bool get_rect_sheet_waste_with_grain(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                                     int& stock_index, std::int64_t& stock_id, std::uint8_t& grain);
+bool get_rect_sheet_cut_with_attribute(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
+                                       int& y2, int& thickness, int& level, int& attribute, int& stock_index,
+                                       std::int64_t& stock_id);
 // Cuts in the order a saw makes them (filled for staged layouts).
 bool get_rect_sheet_ordered_cut_count(const t_rectangular_optimizer& o, int i, int& count);
-bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2,
-                                int& y2, int& thickness, int& level, int& attribute);
+bool get_rect_sheet_ordered_cut(const t_rectangular_optimizer& o, int i, int j, int& x1, int& y1, int& x2, int& y2,
+                                int& thickness, int& level, int& attribute);
 // Where job part i lies; sheet index, stock index and stock id are the stock
 // count when the part is not placed.
 bool get_rect_part_placement(const t_rectangular_optimizer& o, int i, std::int64_t& part_id, int& sheet_index,

@@ -307,9 +307,8 @@ void make_grid_patterns(const std::vector<t_part_group>& parts, const std::vecto
   }
 }
 
-t_lp_status solve_sheet_pattern_lp(const std::vector<t_part_group>& parts,
-                                   const std::vector<t_stock_group>& stock, std::vector<t_sheet_pattern>& patterns,
-                                   const t_pattern_limits& limits)
+t_lp_status solve_sheet_pattern_lp(const std::vector<t_part_group>& parts, const std::vector<t_stock_group>& stock,
+                                   std::vector<t_sheet_pattern>& patterns, const t_pattern_limits& limits)
 {
   make_grid_patterns(parts, stock, limits, patterns);
   if (patterns.empty())

@@ -78,9 +78,8 @@ void make_grid_patterns(const std::vector<t_part_group>& parts, const std::vecto
 
 // Fills the pattern list and, when the LP is solved to optimality, the
 // patterns' repetitions. Any other outcome leaves every repetition at 0.
-t_lp_status solve_sheet_pattern_lp(const std::vector<t_part_group>& parts,
-                                   const std::vector<t_stock_group>& stock, std::vector<t_sheet_pattern>& patterns,
-                                   const t_pattern_limits& limits);
+t_lp_status solve_sheet_pattern_lp(const std::vector<t_part_group>& parts, const std::vector<t_stock_group>& stock,
+                                   std::vector<t_sheet_pattern>& patterns, const t_pattern_limits& limits);
 
 // Commits whole pattern repetitions into `result` and returns the parts and
 // sheets that no committed pattern used.

@@ -42,8 +42,7 @@ void destroy_strategy_state(t_strategy_state& state)
   state.block_search.best_layout = t_block_layout{};
 }
 
-void set_strategy_callbacks(t_strategy_state& state, void* user_data, void (*progress)(void*),
-                            void (*finished)(void*))
+void set_strategy_callbacks(t_strategy_state& state, void* user_data, void (*progress)(void*), void (*finished)(void*))
 {
   state.progress = {progress, user_data};
   state.finished = {finished, user_data};
@@ -85,7 +84,10 @@ void set_strategy_no_improvement_limit(t_strategy_state& state, std::int32_t lim
   state.no_improvement_limit = limit;
 }
 
-void set_strategy_sheet_length(t_strategy_state& state, std::int32_t length) { state.sheet.length = length; }
+void set_strategy_sheet_length(t_strategy_state& state, std::int32_t length)
+{
+  state.sheet.length = length;
+}
 
 void set_strategy_sheet_width(t_strategy_state& state, std::int32_t width)
 {
@@ -237,8 +239,8 @@ void remove_covered_cuts(t_strategy_sheet& sheet)
         continue;
       const bool horizontal = layout_cut_is_horizontal(a) && layout_cut_is_horizontal(b) && a.y1 == b.y1 &&
                               b.x1 >= a.x1 && b.x1 <= a.x2 && b.x2 >= a.x1 && b.x2 <= a.x2;
-      const bool vertical = layout_cut_is_vertical(a) && layout_cut_is_vertical(b) && a.x1 == b.x1 &&
-                            b.y1 >= a.y1 && b.y1 <= a.y2 && b.y2 >= a.y1 && b.y2 <= a.y2;
+      const bool vertical = layout_cut_is_vertical(a) && layout_cut_is_vertical(b) && a.x1 == b.x1 && b.y1 >= a.y1 &&
+                            b.y1 <= a.y2 && b.y2 >= a.y1 && b.y2 <= a.y2;
       if (horizontal || vertical)
         marked[j] = 1;
     }

@@ -33,8 +33,7 @@ struct t_strategy_state {
 void init_strategy_state(t_strategy_state& state);
 void destroy_strategy_state(t_strategy_state& state);
 
-void set_strategy_callbacks(t_strategy_state& state, void* user_data, void (*progress)(void*),
-                            void (*finished)(void*));
+void set_strategy_callbacks(t_strategy_state& state, void* user_data, void (*progress)(void*), void (*finished)(void*));
 void set_strategy_parameters(t_strategy_state& state, const t_cut_parameters& parameters);
 void set_strategy_level(t_strategy_state& state, std::int32_t level);
 void set_strategy_minimal_break_width(t_strategy_state& state, std::int32_t value);
@@ -65,8 +64,7 @@ void stop_strategy(t_strategy_state& state);
 // notification.
 // Piece j of copy c: the corners of layout piece j with the part, rotation
 // and id of that piece in copy c. False when out of range.
-bool get_strategy_piece_of_copy(const t_strategy_state& state, std::int32_t j, std::int32_t c,
-                                t_layout_piece& piece);
+bool get_strategy_piece_of_copy(const t_strategy_state& state, std::int32_t j, std::int32_t c, t_layout_piece& piece);
 std::int32_t get_strategy_copy_number(const t_strategy_state& state, std::int32_t part);
 
 // Strategy sheet operations shared by the strategies.

@@ -246,8 +246,7 @@ bool place_smallest_box(const t_raster_grid& sheet, const t_placement_request& q
             continue;
           }
           t_bounds box = layout;
-          box.add_rectangle(c / q.scale, r * q.resolution, grid.max_span_end / q.scale,
-                            grid.num_rows * q.resolution);
+          box.add_rectangle(c / q.scale, r * q.resolution, grid.max_span_end / q.scale, grid.num_rows * q.resolution);
           if (box.area_less_than(best)) {
             best = box;
             found = {c, r, k};

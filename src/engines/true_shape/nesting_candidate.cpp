@@ -135,8 +135,8 @@ void mutate_candidate(t_nesting_candidate& candidate, t_nesting_random& random)
   candidate.evaluated = 0;
 }
 
-void set_initial_orientations(const t_nesting_part& part, int variant, std::vector<uint8_t>& bytes,
-                              double tolerance, t_nesting_random& random)
+void set_initial_orientations(const t_nesting_part& part, int variant, std::vector<uint8_t>& bytes, double tolerance,
+                              t_nesting_random& random)
 {
   if (variant < 0 || variant > 20)
     return;

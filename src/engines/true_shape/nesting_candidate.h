@@ -17,7 +17,7 @@ struct t_nesting_candidate {
   uint8_t strategy = 0;   // 0 first fit, 1 smallest layout box
   uint8_t evaluated = 0;  // set by an evaluation, cleared by creation and mutation
   int32_t part_count = 0;
-  std::vector<int32_t> order;  // permutation of positions in the sheet's part list
+  std::vector<int32_t> order;                   // permutation of positions in the sheet's part list
   std::vector<t_nesting_placement> placements;  // the first placed_count are valid, in placing order
   int32_t placed_count = 0;
   // Per part of the list, one byte per orientation entry: 1 tried in pass 0, 0 in pass 1.
@@ -56,8 +56,8 @@ void mutate_candidate(t_nesting_candidate& candidate, t_nesting_random& random);
 // nothing): the orientations of least height, width or box, with their mirror
 // twins, their half turns or their quarter-turn series, every plain one,
 // every one, or a random set.
-void set_initial_orientations(const t_nesting_part& part, int variant, std::vector<uint8_t>& bytes,
-                              double tolerance, t_nesting_random& random);
+void set_initial_orientations(const t_nesting_part& part, int variant, std::vector<uint8_t>& bytes, double tolerance,
+                              t_nesting_random& random);
 
 // Population member i: identity order, variant i mod 21 for every part, first
 // fit for members 0-20 and smallest box from member 21 on.

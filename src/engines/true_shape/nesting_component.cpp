@@ -323,12 +323,12 @@ void set_nesting_stock_count(t_nesting_component& c, int32_t n)
   c.engine.sheets.identity_group.assign(static_cast<size_t>(n), 0);
 }
 
-void set_nesting_part_shape(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count,
-                            int32_t hole_count, uint8_t allow_mirror, double cx, double cy, double radius,
-                            double rotation_step, double rot_center_x, double rot_center_y, int64_t id)
+void set_nesting_part_shape(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count, int32_t hole_count,
+                            uint8_t allow_mirror, double cx, double cy, double radius, double rotation_step,
+                            double rot_center_x, double rot_center_y, int64_t id)
 {
-  t_nesting_part* part = reset_part(c, i, type, vertex_count, hole_count, allow_mirror, cx, cy, radius,
-                                    rot_center_x, rot_center_y, id);
+  t_nesting_part* part =
+      reset_part(c, i, type, vertex_count, hole_count, allow_mirror, cx, cy, radius, rot_center_x, rot_center_y, id);
   if (!part)
     return;
   part->rotation_step = rotation_step;
@@ -343,12 +343,11 @@ void set_nesting_part_shape(t_nesting_component& c, int32_t i, uint8_t type, int
 }
 
 void set_nesting_part_shape_with_angles(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count,
-                                        int32_t hole_count, int32_t angle_count, double cx, double cy,
-                                        double radius, double rot_center_x, double rot_center_y,
-                                        uint8_t allow_mirror, int64_t id)
+                                        int32_t hole_count, int32_t angle_count, double cx, double cy, double radius,
+                                        double rot_center_x, double rot_center_y, uint8_t allow_mirror, int64_t id)
 {
-  t_nesting_part* part = reset_part(c, i, type, vertex_count, hole_count, allow_mirror, cx, cy, radius,
-                                    rot_center_x, rot_center_y, id);
+  t_nesting_part* part =
+      reset_part(c, i, type, vertex_count, hole_count, allow_mirror, cx, cy, radius, rot_center_x, rot_center_y, id);
   if (!part)
     return;
   part->rotation_step = 0;
@@ -365,9 +364,8 @@ double set_nesting_part_rotation_angle(t_nesting_component& c, int32_t i, int32_
   return angle;
 }
 
-void set_nesting_stock_shape(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count,
-                             int32_t hole_count, int32_t priority, double cx, double cy, double radius,
-                             double trim_margin, int64_t id)
+void set_nesting_stock_shape(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count, int32_t hole_count,
+                             int32_t priority, double cx, double cy, double radius, double trim_margin, int64_t id)
 {
   t_nesting_stock* sheet = sheet_at(c, i);
   if (!sheet || input_locked(c))
@@ -509,8 +507,8 @@ void get_nesting_stock_vertex(const t_nesting_component& c, int32_t i, int32_t k
   put(tag, sheet->initial_polygon->vertices[k].tag);
 }
 
-void get_nesting_part_shape(const t_nesting_component& c, int32_t i, uint8_t* type, int32_t* vertex_count,
-                            double* cx, double* cy, double* radius, int32_t* hole_count, double* rotation_step,
+void get_nesting_part_shape(const t_nesting_component& c, int32_t i, uint8_t* type, int32_t* vertex_count, double* cx,
+                            double* cy, double* radius, int32_t* hole_count, double* rotation_step,
                             double* rot_center_x, double* rot_center_y, uint8_t* allow_mirror, int32_t* zero,
                             int64_t* id)
 {
@@ -531,9 +529,9 @@ void get_nesting_part_shape(const t_nesting_component& c, int32_t i, uint8_t* ty
   put(id, part->UserDefinedData);
 }
 
-void get_nesting_stock_shape(const t_nesting_component& c, int32_t i, uint8_t* type, int32_t* vertex_count,
-                             double* cx, double* cy, double* radius, int32_t* hole_count, double* trim_margin,
-                             int32_t* priority, int64_t* id)
+void get_nesting_stock_shape(const t_nesting_component& c, int32_t i, uint8_t* type, int32_t* vertex_count, double* cx,
+                             double* cy, double* radius, int32_t* hole_count, double* trim_margin, int32_t* priority,
+                             int64_t* id)
 {
   const t_nesting_stock* sheet = sheet_at(c, i);
   if (!sheet)
@@ -550,8 +548,7 @@ void get_nesting_stock_shape(const t_nesting_component& c, int32_t i, uint8_t* t
 }
 
 void get_nesting_stock_hole(const t_nesting_component& c, int32_t i, int32_t h, int32_t* is_circle,
-                            int32_t* vertex_count, double* cx, double* cy, double* radius, double* trim,
-                            int64_t* id)
+                            int32_t* vertex_count, double* cx, double* cy, double* radius, double* trim, int64_t* id)
 {
   const t_nesting_stock* sheet = sheet_at(c, i);
   if (!sheet || nesting_component_busy(c) || h < 0 || h >= sheet->num_holes())
@@ -569,8 +566,8 @@ void get_nesting_stock_hole(const t_nesting_component& c, int32_t i, int32_t h, 
   put(id, hole.UserDefinedData);
 }
 
-void get_nesting_stock_hole_vertex(const t_nesting_component& c, int32_t i, int32_t h, int32_t k, double* x,
-                                   double* y, int64_t* tag)
+void get_nesting_stock_hole_vertex(const t_nesting_component& c, int32_t i, int32_t h, int32_t k, double* x, double* y,
+                                   int64_t* tag)
 {
   const t_nesting_stock* sheet = sheet_at(c, i);
   if (!sheet || nesting_component_busy(c) || h < 0 || h >= sheet->num_holes())
@@ -615,8 +612,8 @@ void get_nesting_result_sheet_stock(t_nesting_component& c, int32_t r, int32_t* 
   put(id, sheet_id(c, s->sheet_index));
 }
 
-void get_nesting_result_sheet_part_count(t_nesting_component& c, int32_t r, int32_t* placements,
-                                         int32_t* sheet_index, int64_t* id)
+void get_nesting_result_sheet_part_count(t_nesting_component& c, int32_t r, int32_t* placements, int32_t* sheet_index,
+                                         int64_t* id)
 {
   if (nesting_component_busy(c))
     return;
@@ -645,10 +642,10 @@ void get_nesting_result_sheet_coverage(t_nesting_component& c, int32_t r, double
   put(id, sheet_id(c, s->sheet_index));
 }
 
-void get_nesting_placement(t_nesting_component& c, int32_t r, int32_t j, uint8_t* part_type,
-                           int32_t* vertex_count, double* cx, double* cy, double* radius, double* rotation_angle,
-                           uint8_t* mirrored, int32_t* hole_count, double* offset_x, double* offset_y,
-                           int32_t* sheet_index, int32_t* part_index, int64_t* sheet_id_out, int64_t* part_id)
+void get_nesting_placement(t_nesting_component& c, int32_t r, int32_t j, uint8_t* part_type, int32_t* vertex_count,
+                           double* cx, double* cy, double* radius, double* rotation_angle, uint8_t* mirrored,
+                           int32_t* hole_count, double* offset_x, double* offset_y, int32_t* sheet_index,
+                           int32_t* part_index, int64_t* sheet_id_out, int64_t* part_id)
 {
   if (nesting_component_busy(c))
     return;
@@ -718,10 +715,10 @@ void get_nesting_placed_hole(t_nesting_component& c, int32_t r, int32_t j, int32
   put(hole_id, hole.UserDefinedData);
 }
 
-void get_nesting_placed_hole_vertex(t_nesting_component& c, int32_t r, int32_t j, int32_t h, int32_t k,
-                                    uint8_t* is_arc, double* x, double* y, double* cx, double* cy,
-                                    uint8_t* direction, int32_t* sheet_index, int32_t* part_index,
-                                    int64_t* sheet_id_out, int64_t* part_id, int64_t* hole_id, int64_t* tag)
+void get_nesting_placed_hole_vertex(t_nesting_component& c, int32_t r, int32_t j, int32_t h, int32_t k, uint8_t* is_arc,
+                                    double* x, double* y, double* cx, double* cy, uint8_t* direction,
+                                    int32_t* sheet_index, int32_t* part_index, int64_t* sheet_id_out, int64_t* part_id,
+                                    int64_t* hole_id, int64_t* tag)
 {
   if (nesting_component_busy(c))
     return;
@@ -761,8 +758,8 @@ void get_nesting_stock_vertex_arc(const t_nesting_component& c, int32_t i, int32
   put(tag, sheet->initial_polygon->edges[k].tag);
 }
 
-void get_nesting_stock_hole_vertex_arc(const t_nesting_component& c, int32_t i, int32_t h, int32_t k,
-                                       uint8_t* is_arc, double* cx, double* cy, uint8_t* direction, int64_t* tag)
+void get_nesting_stock_hole_vertex_arc(const t_nesting_component& c, int32_t i, int32_t h, int32_t k, uint8_t* is_arc,
+                                       double* cx, double* cy, uint8_t* direction, int64_t* tag)
 {
   const t_nesting_stock* sheet = sheet_at(c, i);
   if (!sheet || nesting_component_busy(c) || h < 0 || h >= sheet->num_holes())
@@ -774,9 +771,9 @@ void get_nesting_stock_hole_vertex_arc(const t_nesting_component& c, int32_t i, 
   put(tag, p->edges[k].tag);
 }
 
-void get_nesting_part_prepared_shape(const t_nesting_component& c, int32_t i, int32_t* is_circle,
-                                     int32_t* vertex_count, double* cx, double* cy, double* radius,
-                                     double* inflated_min_x, double* inflated_min_y, int64_t* id)
+void get_nesting_part_prepared_shape(const t_nesting_component& c, int32_t i, int32_t* is_circle, int32_t* vertex_count,
+                                     double* cx, double* cy, double* radius, double* inflated_min_x,
+                                     double* inflated_min_y, int64_t* id)
 {
   const t_nesting_part* part = part_at(c, i);
   if (!part)
@@ -803,9 +800,8 @@ void get_nesting_part_prepared_shape(const t_nesting_component& c, int32_t i, in
   put(id, part->UserDefinedData);
 }
 
-void get_nesting_part_prepared_vertex(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc,
-                                      double* x, double* y, double* cx, double* cy, uint8_t* direction,
-                                      int64_t* id)
+void get_nesting_part_prepared_vertex(const t_nesting_component& c, int32_t i, int32_t k, uint8_t* is_arc, double* x,
+                                      double* y, double* cx, double* cy, uint8_t* direction, int64_t* id)
 {
   const t_nesting_part* part = part_at(c, i);
   if (!part || part->offset_polygons.empty() || k < 0 || k >= part->offset_polygons[0].count)

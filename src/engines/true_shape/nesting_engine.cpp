@@ -210,8 +210,8 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
                             mirrored, vertically, engine);
           else
             build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
-                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds,
-                            mirrored, vertically, engine);
+                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds, mirrored,
+                            vertically, engine);
         } else {
           const t_polygon& plain = part.normalized_polygons[static_cast<size_t>(k)];
           const t_inflated_polygon& grown = part.offset_polygons[static_cast<size_t>(k)];
@@ -221,8 +221,8 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
                             mirrored, vertically, engine);
           else
             build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
-                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds,
-                            mirrored, vertically, engine);
+                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds, mirrored,
+                            vertically, engine);
         }
         if (type_1)
           dilate_grid(engine.orientation_grids[static_cast<size_t>(g)],

@@ -96,8 +96,8 @@ void prepare_circle_sheet(t_nesting_stock& sheet, const t_nesting_parameters& pa
 void mark_fillable_holes(t_nesting_part_array& parts, const t_nesting_stock_array& sheets);
 double widest_prepared_sheet(const t_nesting_stock_array& sheets);
 int32_t count_distinct_sheets(t_nesting_stock_array& sheets, const std::vector<int32_t>& order, double precision);
-int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<int32_t>& order,
-                                bool centre_from_shape, double precision);
+int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<int32_t>& order, bool centre_from_shape,
+                                double precision);
 // Builds every part's orientation entries and grids (and, for cutter type 1,
 // the plain grids). False when stopped.
 bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress);

@@ -16,31 +16,20 @@ void apply_corner_transform(t_shape_like& shape, int corner, int direction)
 {
   const t_point origin{0, 0};
   switch (corner * 2 + (direction ? 1 : 0)) {
-    case 1:
-      shape.rotate_about(origin, 90);
-      shape.mirror_x();
-      break;
-    case 2:
-      shape.mirror_x();
-      break;
-    case 3:
-      shape.rotate_about(origin, -90);
-      break;
-    case 4:
-      shape.rotate_about(origin, 180);
-      break;
-    case 5:
-      shape.rotate_about(origin, 90);
-      shape.mirror_y();
-      break;
-    case 6:
-      shape.mirror_y();
-      break;
-    case 7:
-      shape.rotate_about(origin, 90);
-      break;
-    default:
-      break;
+  case 1:
+    shape.rotate_about(origin, 90);
+    shape.mirror_x();
+    break;
+  case 2: shape.mirror_x(); break;
+  case 3: shape.rotate_about(origin, -90); break;
+  case 4: shape.rotate_about(origin, 180); break;
+  case 5:
+    shape.rotate_about(origin, 90);
+    shape.mirror_y();
+    break;
+  case 6: shape.mirror_y(); break;
+  case 7: shape.rotate_about(origin, 90); break;
+  default: break;
   }
 }
 
@@ -557,8 +546,8 @@ int32_t count_distinct_sheets(t_nesting_stock_array& sheets, const std::vector<i
   return count;
 }
 
-int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<int32_t>& order,
-                                bool centre_from_shape, double precision)
+int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<int32_t>& order, bool centre_from_shape,
+                                double precision)
 {
   parts.num_distinct = 0;
   parts.num_repeated_runs = 0;
@@ -572,9 +561,9 @@ int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<i
   int32_t result = entries(order[0]);
   bool previous_identical = false;
   for (size_t i = 1; i < order.size(); ++i) {
-    bool identical = nesting_parts_identical(parts.records[static_cast<size_t>(order[i])],
-                                             parts.records[static_cast<size_t>(order[i - 1])], centre_from_shape,
-                                             precision);
+    bool identical =
+        nesting_parts_identical(parts.records[static_cast<size_t>(order[i])],
+                                parts.records[static_cast<size_t>(order[i - 1])], centre_from_shape, precision);
     if (!identical) {
       ++parts.num_distinct;
       result += entries(order[i]);

@@ -62,8 +62,7 @@ bool angles_equal(const t_nesting_part& a, const t_nesting_part& b, double preci
 
 }  // namespace
 
-bool nesting_parts_identical(const t_nesting_part& a, const t_nesting_part& b, bool centre_from_shape,
-                             double precision)
+bool nesting_parts_identical(const t_nesting_part& a, const t_nesting_part& b, bool centre_from_shape, double precision)
 {
   if (a.type != b.type || a.holes.size() != b.holes.size())
     return false;
@@ -76,9 +75,8 @@ bool nesting_parts_identical(const t_nesting_part& a, const t_nesting_part& b, b
     if (!nearly_equal(a.rotation_step, b.rotation_step, precision) || a.allow_mirror != b.allow_mirror ||
         !angles_equal(a, b, precision))
       return false;
-    if (!centre_from_shape &&
-        (!nearly_equal(a.rot_center_x, b.rot_center_x, precision) ||
-         !nearly_equal(a.rot_center_y, b.rot_center_y, precision)))
+    if (!centre_from_shape && (!nearly_equal(a.rot_center_x, b.rot_center_x, precision) ||
+                               !nearly_equal(a.rot_center_y, b.rot_center_y, precision)))
       return false;
     if (!a.initial_polygon || !b.initial_polygon || !a.initial_polygon->equals(*b.initial_polygon, precision))
       return false;

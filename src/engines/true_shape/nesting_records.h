@@ -19,7 +19,7 @@ struct t_orientation_entry {
 };
 
 struct t_nesting_part {
-  uint8_t type = 255;  // 0 polygon, 1 circle, 255 not set
+  uint8_t type = 255;                 // 0 polygon, 1 circle, 255 not set
   std::vector<t_hole> holes;          // as set through the interface
   std::vector<t_hole> working_holes;  // after the starting-corner transform
   // Per prepared rotation: the holes turned and moved with that rotation's
@@ -28,22 +28,22 @@ struct t_nesting_part {
   std::vector<std::vector<t_hole>> offset_holes;
   std::unique_ptr<t_polygon> initial_polygon;
   std::unique_ptr<t_polygon> working_polygon;
-  std::vector<t_polygon> normalized_polygons;           // per rotation, box at (0, 0)
-  std::vector<t_inflated_polygon> offset_polygons;      // per rotation, grown by the cutter, box at (0, 0)
+  std::vector<t_polygon> normalized_polygons;       // per rotation, box at (0, 0)
+  std::vector<t_inflated_polygon> offset_polygons;  // per rotation, grown by the cutter, box at (0, 0)
   std::unique_ptr<t_circle> initial_circle;
   std::unique_ptr<t_circle> working_circle;
   std::unique_ptr<t_circle> normalized_circle;
   std::unique_ptr<t_inflated_circle> offset_circle;
   std::vector<t_orientation_entry> index_grid;  // (allow_mirror + 1) x num_rotations entries
   uint8_t allow_mirror = 0;
-  int64_t UserDefinedData = -1;  // the caller's id
-  int32_t num_rotations = 0;     // allowed angles; after preparation the distinct prepared rotations
-  int32_t num_positions_1x = 0;  // index_grid entries filled by the grid builder
-  int32_t index = -1;            // position in the engine's part array
+  int64_t UserDefinedData = -1;                 // the caller's id
+  int32_t num_rotations = 0;                    // allowed angles; after preparation the distinct prepared rotations
+  int32_t num_positions_1x = 0;                 // index_grid entries filled by the grid builder
+  int32_t index = -1;                           // position in the engine's part array
   std::vector<double> absolute_rotation_index;  // angle (degrees) of each prepared rotation
   std::vector<double> rotation_angles;          // the allowed angles (degrees)
-  double area = 0;                // net area: outer minus holes
-  double area_without_holes = 0;  // signed area of the outer contour
+  double area = 0;                              // net area: outer minus holes
+  double area_without_holes = 0;                // signed area of the outer contour
   double rotation_step = 0;
   double perimeter = 0;
   double rot_center_x = 0, rot_center_y = 0;

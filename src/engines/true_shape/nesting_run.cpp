@@ -161,8 +161,7 @@ void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best
     if (!plain_search) {
       if (part.type == 1 && part.offset_circle && part.normalized_circle) {
         inset_x = inset_y = part.offset_circle->radius - part.normalized_circle->radius;
-      } else if (pl.rotation_index >= 0 &&
-                 pl.rotation_index < static_cast<int32_t>(part.offset_polygons.size()) &&
+      } else if (pl.rotation_index >= 0 && pl.rotation_index < static_cast<int32_t>(part.offset_polygons.size()) &&
                  pl.rotation_index < static_cast<int32_t>(part.normalized_polygons.size())) {
         const t_bounds& o = part.offset_polygons[static_cast<size_t>(pl.rotation_index)].bounds;
         const t_bounds& n = part.normalized_polygons[static_cast<size_t>(pl.rotation_index)].bounds;
@@ -259,31 +258,20 @@ void transform_to_starting_corner(t_nesting_engine& engine)
   for (t_nesting_result_sheet& sheet : engine.results.sheets)
     for (t_nesting_placement& p : sheet.placements) {
       switch (corner * 2 + direction) {
-        case 1:
-          mirror_placement(p, true);
-          rotate_placement(p, -90);
-          break;
-        case 2:
-          mirror_placement(p, true);
-          break;
-        case 3:
-          rotate_placement(p, 90);
-          break;
-        case 4:
-          rotate_placement(p, -180);
-          break;
-        case 5:
-          mirror_placement(p, false);
-          rotate_placement(p, -90);
-          break;
-        case 6:
-          mirror_placement(p, false);
-          break;
-        case 7:
-          rotate_placement(p, -90);
-          break;
-        default:
-          break;
+      case 1:
+        mirror_placement(p, true);
+        rotate_placement(p, -90);
+        break;
+      case 2: mirror_placement(p, true); break;
+      case 3: rotate_placement(p, 90); break;
+      case 4: rotate_placement(p, -180); break;
+      case 5:
+        mirror_placement(p, false);
+        rotate_placement(p, -90);
+        break;
+      case 6: mirror_placement(p, false); break;
+      case 7: rotate_placement(p, -90); break;
+      default: break;
       }
     }
 }
@@ -368,8 +356,9 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       const auto result_index = static_cast<int32_t>(results.sheets.size()) - 1;
       int32_t j = k + 1;
       while (j < sheet_count &&
-             nesting_sheets_identical(engine.sheets.records[static_cast<size_t>(engine.stock_order[static_cast<size_t>(j)])],
-                                      engine.sheets.records[static_cast<size_t>(sheet_index)], p.precision))
+             nesting_sheets_identical(
+                 engine.sheets.records[static_cast<size_t>(engine.stock_order[static_cast<size_t>(j)])],
+                 engine.sheets.records[static_cast<size_t>(sheet_index)], p.precision))
         ++j;
       k += j > k + 1 ? repeat_on_identical_sheets(engine, result_index, j - k, k) : 1;
     } else {

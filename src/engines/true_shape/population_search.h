@@ -42,7 +42,7 @@ using t_search_report = std::function<void()>;
 // workers. Workers wait between rounds; a round hands every evaluating thread
 // the same task, which takes work items until none are left.
 class t_search_pool {
- public:
+public:
   explicit t_search_pool(const t_search_threads& threads);
   ~t_search_pool();
   t_search_pool(const t_search_pool&) = delete;
@@ -58,7 +58,7 @@ class t_search_pool {
   // calling report while it waits.
   void run_round(const std::function<void(t_evaluation_workspace&, bool)>& task, const t_search_report& report);
 
- private:
+private:
   void worker_loop(size_t index);
 
   std::vector<std::thread> workers_;
@@ -78,14 +78,14 @@ class t_search_pool {
 // started; a pool started by a caller's own start function is the run's alone.
 // Runs at the same time each get their own pool.
 class t_search_pool_lease {
- public:
+public:
   explicit t_search_pool_lease(const t_search_threads& threads);
   ~t_search_pool_lease();
   t_search_pool_lease(const t_search_pool_lease&) = delete;
   t_search_pool_lease& operator=(const t_search_pool_lease&) = delete;
   t_search_pool& pool() { return *pool_; }
 
- private:
+private:
   std::unique_ptr<t_search_pool> pool_;
   bool reusable_ = false;
 };

@@ -201,14 +201,14 @@ struct t_raster_scratch {
 // The calling thread's scratch lists, emptied for one rasterisation and
 // trimmed when it ends, whichever way it ends.
 class t_scratch_use {
- public:
+public:
   t_scratch_use() : scratch_(own()) { scratch_.clear(); }
   ~t_scratch_use() { scratch_.give_back_large(); }
   t_scratch_use(const t_scratch_use&) = delete;
   t_scratch_use& operator=(const t_scratch_use&) = delete;
   t_raster_scratch& operator*() { return scratch_; }
 
- private:
+private:
   static t_raster_scratch& own()
   {
     thread_local t_raster_scratch scratch;

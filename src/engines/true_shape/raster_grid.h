@@ -24,7 +24,6 @@
 #include <span>
 #include <vector>
 
-
 struct t_span {
   int32_t start;
   int32_t end;
@@ -57,8 +56,8 @@ struct t_raster_grid {
   int32_t num_rows = 0;
   int32_t scaled_width = 0;  // width of the shape's box x scale, truncated
   std::vector<t_probe_cell> probe_cells;
-  double step = 1.0;   // row height in shape units
-  double scale = 1.0;  // columns per shape unit
+  double step = 1.0;         // row height in shape units
+  double scale = 1.0;        // columns per shape unit
   int32_t max_span_end = 0;  // largest end among the rows' last spans (see update_max_span_end)
 
   std::span<const t_span> row(int32_t r) const

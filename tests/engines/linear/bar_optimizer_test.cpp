@@ -8,385 +8,380 @@
 namespace {
 
 struct t_piece_spec {
-    std::int32_t length;
-    int quantity;
-    double angle_1 = 90.0;
-    double angle_2 = 90.0;
+  std::int32_t length;
+  int quantity;
+  double angle_1 = 90.0;
+  double angle_2 = 90.0;
 };
 
 struct t_bar_spec {
-    std::int32_t length;
-    int quantity;
-    std::int32_t priority = 0;
-    double price = 1.0;
+  std::int32_t length;
+  int quantity;
+  std::int32_t priority = 0;
+  double price = 1.0;
 };
 
 // What a finished notification saw.
 struct t_outcome {
-    int finished_calls = 0;
-    int bars = 0;
-    int placed = 0;
-    std::vector<t_linear_violation> violations;
-    std::vector<std::int32_t> bar_priorities;
-    std::vector<std::vector<int>> bar_pieces; // demand indexes per bar
-    t_bar_optimizer* engine = nullptr;
+  int finished_calls = 0;
+  int bars = 0;
+  int placed = 0;
+  std::vector<t_linear_violation> violations;
+  std::vector<std::int32_t> bar_priorities;
+  std::vector<std::vector<int>> bar_pieces;  // demand indexes per bar
+  t_bar_optimizer* engine = nullptr;
 };
 
 void on_finished(void* user)
 {
-    auto* o = static_cast<t_outcome*>(user);
-    t_bar_optimizer& e = *o->engine;
-    ++o->finished_calls;
-    get_bar_count(e, o->bars);
-    get_bar_placed_piece_count(e, o->placed);
-    o->violations = check_bar_layout(linear_check_job_from_optimizer(e));
-    for (int b = 0; b < o->bars; ++b) {
-        int repository = -1, pieces = 0;
-        std::uint64_t id = 0;
-        get_bar_piece_count(e, b, pieces, repository, id);
-        std::int32_t length = 0, priority = 0;
-        double price = 0;
-        get_repository_piece(e, repository, length, price, priority, id);
-        o->bar_priorities.push_back(priority);
-        std::vector<int> demand;
-        for (int j = 0; j < pieces; ++j) {
-            int d = -1;
-            std::uint8_t x = 0, y = 0, z = 0;
-            std::uint64_t rid = 0, did = 0;
-            get_bar_piece(e, b, j, repository, d, x, y, z, rid, did);
-            demand.push_back(d);
-        }
-        o->bar_pieces.push_back(demand);
+  auto* o = static_cast<t_outcome*>(user);
+  t_bar_optimizer& e = *o->engine;
+  ++o->finished_calls;
+  get_bar_count(e, o->bars);
+  get_bar_placed_piece_count(e, o->placed);
+  o->violations = check_bar_layout(linear_check_job_from_optimizer(e));
+  for (int b = 0; b < o->bars; ++b) {
+    int repository = -1, pieces = 0;
+    std::uint64_t id = 0;
+    get_bar_piece_count(e, b, pieces, repository, id);
+    std::int32_t length = 0, priority = 0;
+    double price = 0;
+    get_repository_piece(e, repository, length, price, priority, id);
+    o->bar_priorities.push_back(priority);
+    std::vector<int> demand;
+    for (int j = 0; j < pieces; ++j) {
+      int d = -1;
+      std::uint8_t x = 0, y = 0, z = 0;
+      std::uint64_t rid = 0, did = 0;
+      get_bar_piece(e, b, j, repository, d, x, y, z, rid, did);
+      demand.push_back(d);
     }
+    o->bar_pieces.push_back(demand);
+  }
 }
 
 class BarOptimizer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        init_bar_optimizer(e);
-        outcome.engine = &e;
-        e.finished = {on_finished, &outcome};
-    }
-    void TearDown() override { free_bar_optimizer(e); }
+  void SetUp() override
+  {
+    init_bar_optimizer(e);
+    outcome.engine = &e;
+    e.finished = {on_finished, &outcome};
+  }
+  void TearDown() override { free_bar_optimizer(e); }
 
-    void load(const std::vector<t_piece_spec>& pieces, const std::vector<t_bar_spec>& bars)
-    {
-        int n = 0;
-        for (const auto& p : pieces)
-            n += p.quantity;
-        set_NumberOfDemandPieces(e, n);
-        int i = 0;
-        for (const auto& p : pieces)
-            for (int q = 0; q < p.quantity; ++q, ++i)
-                SetDemandPiece3(e, i, p.length, p.angle_1, p.angle_2, 0.0, 0,
-                                static_cast<std::uint64_t>(i));
-        int m = 0;
-        for (const auto& b : bars)
-            m += b.quantity;
-        set_NumberOfRepositoryPieces(e, m);
-        int k = 0;
-        for (const auto& b : bars)
-            for (int q = 0; q < b.quantity; ++q, ++k)
-                SetRepositoryPiece2(e, k, b.length, b.price, b.priority,
-                                    static_cast<std::uint64_t>(1000 + k));
-    }
+  void load(const std::vector<t_piece_spec>& pieces, const std::vector<t_bar_spec>& bars)
+  {
+    int n = 0;
+    for (const auto& p : pieces)
+      n += p.quantity;
+    set_NumberOfDemandPieces(e, n);
+    int i = 0;
+    for (const auto& p : pieces)
+      for (int q = 0; q < p.quantity; ++q, ++i)
+        SetDemandPiece3(e, i, p.length, p.angle_1, p.angle_2, 0.0, 0, static_cast<std::uint64_t>(i));
+    int m = 0;
+    for (const auto& b : bars)
+      m += b.quantity;
+    set_NumberOfRepositoryPieces(e, m);
+    int k = 0;
+    for (const auto& b : bars)
+      for (int q = 0; q < b.quantity; ++q, ++k)
+        SetRepositoryPiece2(e, k, b.length, b.price, b.priority, static_cast<std::uint64_t>(1000 + k));
+  }
 
-    t_outcome run()
-    {
-        outcome = t_outcome{};
-        outcome.engine = &e;
-        optimize_bars(e);
-        for (const auto& v : outcome.violations)
-            ADD_FAILURE() << describe(v);
-        return outcome;
-    }
+  t_outcome run()
+  {
+    outcome = t_outcome{};
+    outcome.engine = &e;
+    optimize_bars(e);
+    for (const auto& v : outcome.violations)
+      ADD_FAILURE() << describe(v);
+    return outcome;
+  }
 
-    t_bar_optimizer e;
-    t_outcome outcome;
+  t_bar_optimizer e;
+  t_outcome outcome;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BarOptimizer, SettersClampAndIgnoreAsDocumented)
 {
-    set_NumberOfDemandPieces(e, 2);
-    SetDemandPiece3(e, 0, 100, 45.0, 0.0, -3.0, 0, 7);
-    SetDemandPiece3(e, 1, 100, 45.0, 135.0, 2.0, 0, 8);
-    double a1 = 0, a2 = 0, value = 0;
-    std::int32_t length = 0, key = 0;
-    std::uint64_t id = 0;
-    get_demand_piece3(e, 0, length, a1, a2, value, key, id);
-    EXPECT_EQ(a1, 90.0);
-    EXPECT_EQ(a2, 90.0);
-    EXPECT_EQ(value, 0.0);
-    get_demand_piece3(e, 1, length, a1, a2, value, key, id);
-    EXPECT_EQ(a1, 45.0);
-    EXPECT_EQ(a2, 135.0);
+  set_NumberOfDemandPieces(e, 2);
+  SetDemandPiece3(e, 0, 100, 45.0, 0.0, -3.0, 0, 7);
+  SetDemandPiece3(e, 1, 100, 45.0, 135.0, 2.0, 0, 8);
+  double a1 = 0, a2 = 0, value = 0;
+  std::int32_t length = 0, key = 0;
+  std::uint64_t id = 0;
+  get_demand_piece3(e, 0, length, a1, a2, value, key, id);
+  EXPECT_EQ(a1, 90.0);
+  EXPECT_EQ(a2, 90.0);
+  EXPECT_EQ(value, 0.0);
+  get_demand_piece3(e, 1, length, a1, a2, value, key, id);
+  EXPECT_EQ(a1, 45.0);
+  EXPECT_EQ(a2, 135.0);
 
-    std::int32_t v = 0;
-    set_OptimizationLevel(e, 0);
-    get_OptimizationLevel(e, v);
-    EXPECT_EQ(v, 1);
-    set_OptimizationLevel(e, 500);
-    get_OptimizationLevel(e, v);
-    EXPECT_EQ(v, 200);
-    set_OptimizationType(e, -1);
-    get_OptimizationType(e, v);
-    EXPECT_EQ(v, 0);
-    set_CutNotMatchedAngles(e, 2);
-    get_CutNotMatchedAngles(e, v);
-    EXPECT_EQ(v, 0);
-    std::uint8_t flag = 0;
-    set_OxRotationAllowed(e, 7);
-    get_OxRotationAllowed(e, flag);
-    EXPECT_EQ(flag, 1);
-    double space = 1.0;
-    set_SpaceBetweenCuts(e, -2.0);
-    get_SpaceBetweenCuts(e, space);
-    EXPECT_EQ(space, 0.0);
+  std::int32_t v = 0;
+  set_OptimizationLevel(e, 0);
+  get_OptimizationLevel(e, v);
+  EXPECT_EQ(v, 1);
+  set_OptimizationLevel(e, 500);
+  get_OptimizationLevel(e, v);
+  EXPECT_EQ(v, 200);
+  set_OptimizationType(e, -1);
+  get_OptimizationType(e, v);
+  EXPECT_EQ(v, 0);
+  set_CutNotMatchedAngles(e, 2);
+  get_CutNotMatchedAngles(e, v);
+  EXPECT_EQ(v, 0);
+  std::uint8_t flag = 0;
+  set_OxRotationAllowed(e, 7);
+  get_OxRotationAllowed(e, flag);
+  EXPECT_EQ(flag, 1);
+  double space = 1.0;
+  set_SpaceBetweenCuts(e, -2.0);
+  get_SpaceBetweenCuts(e, space);
+  EXPECT_EQ(space, 0.0);
 }
 
 TEST_F(BarOptimizer, LengthsOfZeroOrLessAreRefused)
 {
-    set_NumberOfRepositoryPieces(e, 2);
-    SetRepositoryPiece2(e, 0, 1000, 2.0, 0, 11);
-    SetRepositoryPiece2(e, 0, -5, 9.0, 3, 12); // keeps the previous values
-    SetRepositoryPiece2(e, 1, 0, 1.0, 0, 13);
-    std::int32_t length = 0, priority = 0;
-    double price = 0;
-    std::uint64_t id = 0;
-    get_repository_piece(e, 0, length, price, priority, id);
-    EXPECT_EQ(length, 1000);
-    EXPECT_EQ(id, 11u);
-    EXPECT_TRUE(repository_bar_rejected(e, 0));
-    EXPECT_TRUE(repository_bar_rejected(e, 1));
+  set_NumberOfRepositoryPieces(e, 2);
+  SetRepositoryPiece2(e, 0, 1000, 2.0, 0, 11);
+  SetRepositoryPiece2(e, 0, -5, 9.0, 3, 12);  // keeps the previous values
+  SetRepositoryPiece2(e, 1, 0, 1.0, 0, 13);
+  std::int32_t length = 0, priority = 0;
+  double price = 0;
+  std::uint64_t id = 0;
+  get_repository_piece(e, 0, length, price, priority, id);
+  EXPECT_EQ(length, 1000);
+  EXPECT_EQ(id, 11u);
+  EXPECT_TRUE(repository_bar_rejected(e, 0));
+  EXPECT_TRUE(repository_bar_rejected(e, 1));
 
-    set_NumberOfDemandPieces(e, 3);
-    SetDemandPiece3(e, 0, 400, 90, 90, 0, 0, 0);
-    SetDemandPiece3(e, 1, 0, 90, 90, 0, 0, 1);
-    SetDemandPiece3(e, 2, -7, 90, 90, 0, 0, 2);
-    EXPECT_TRUE(demand_piece_rejected(e, 1));
-    EXPECT_TRUE(demand_piece_rejected(e, 2));
-    set_BladeWidth(e, 0);
-    const t_outcome o = run(); // the checker sees the refused pieces unplaced
-    EXPECT_EQ(o.bars, 1);
-    EXPECT_EQ(o.placed, 1);
+  set_NumberOfDemandPieces(e, 3);
+  SetDemandPiece3(e, 0, 400, 90, 90, 0, 0, 0);
+  SetDemandPiece3(e, 1, 0, 90, 90, 0, 0, 1);
+  SetDemandPiece3(e, 2, -7, 90, 90, 0, 0, 2);
+  EXPECT_TRUE(demand_piece_rejected(e, 1));
+  EXPECT_TRUE(demand_piece_rejected(e, 2));
+  set_BladeWidth(e, 0);
+  const t_outcome o = run();  // the checker sees the refused pieces unplaced
+  EXPECT_EQ(o.bars, 1);
+  EXPECT_EQ(o.placed, 1);
 }
 
 TEST_F(BarOptimizer, ExampleSetIsCutCompletelyAndValidly)
 {
-    // Pieces of total length 30680 on bars of 3000 and 2800, kerf 3.
-    load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}},
-         {{3000, 10}, {2800, 100}});
-    set_BladeWidth(e, 3);
-    set_OptimizationLevel(e, 10);
-    const t_outcome o = run();
-    EXPECT_EQ(o.finished_calls, 1);
-    EXPECT_EQ(o.placed, 54);
-    EXPECT_LE(o.bars, 12);
-    int after = -1;
-    get_bar_count(e, after);
-    EXPECT_EQ(after, 0); // the solution is gone once the notification returned
+  // Pieces of total length 30680 on bars of 3000 and 2800, kerf 3.
+  load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}}, {{3000, 10}, {2800, 100}});
+  set_BladeWidth(e, 3);
+  set_OptimizationLevel(e, 10);
+  const t_outcome o = run();
+  EXPECT_EQ(o.finished_calls, 1);
+  EXPECT_EQ(o.placed, 54);
+  EXPECT_LE(o.bars, 12);
+  int after = -1;
+  get_bar_count(e, after);
+  EXPECT_EQ(after, 0);  // the solution is gone once the notification returned
 }
 
 TEST_F(BarOptimizer, RunWithoutPiecesStillFinishesOnce)
 {
-    load({}, {{1000, 2}});
-    const t_outcome o = run();
-    EXPECT_EQ(o.finished_calls, 1);
-    EXPECT_EQ(o.bars, 0);
+  load({}, {{1000, 2}});
+  const t_outcome o = run();
+  EXPECT_EQ(o.finished_calls, 1);
+  EXPECT_EQ(o.bars, 0);
 }
 
 TEST_F(BarOptimizer, PriorityRunsAreUsedInOrder)
 {
-    // Enough priority-0 bars: no priority-1 bar is used.
-    load({{400, 4}}, {{1000, 4, 0}, {1000, 4, 1}});
-    t_outcome o = run();
-    EXPECT_EQ(o.bars, 2);
-    for (auto p : o.bar_priorities)
-        EXPECT_EQ(p, 0);
-    // Too few: the priority-0 bars come first, then the priority-1 bars.
-    load({{400, 8}}, {{1000, 1, 0}, {1000, 4, 1}});
-    o = run();
-    ASSERT_EQ(o.bars, 4);
-    EXPECT_EQ(o.bar_priorities, (std::vector<std::int32_t>{0, 1, 1, 1}));
+  // Enough priority-0 bars: no priority-1 bar is used.
+  load({{400, 4}}, {{1000, 4, 0}, {1000, 4, 1}});
+  t_outcome o = run();
+  EXPECT_EQ(o.bars, 2);
+  for (auto p : o.bar_priorities)
+    EXPECT_EQ(p, 0);
+  // Too few: the priority-0 bars come first, then the priority-1 bars.
+  load({{400, 8}}, {{1000, 1, 0}, {1000, 4, 1}});
+  o = run();
+  ASSERT_EQ(o.bars, 4);
+  EXPECT_EQ(o.bar_priorities, (std::vector<std::int32_t>{0, 1, 1, 1}));
 }
 
 TEST_F(BarOptimizer, SameInputAndSeedGiveTheSameBars)
 {
-    load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}},
-         {{3000, 10}, {2800, 100}});
-    set_BladeWidth(e, 3);
-    set_RandomSeed(e, 5);
-    const auto first = run().bar_pieces;
-    const auto second = run().bar_pieces;
-    EXPECT_EQ(first, second);
+  load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}}, {{3000, 10}, {2800, 100}});
+  set_BladeWidth(e, 3);
+  set_RandomSeed(e, 5);
+  const auto first = run().bar_pieces;
+  const auto second = run().bar_pieces;
+  EXPECT_EQ(first, second);
 }
 
 TEST_F(BarOptimizer, AngledPiecesStayWithinTheirBars)
 {
-    struct t_case {
-        const char* name;
-        std::vector<t_piece_spec> pieces;
-        double space;
-        std::uint8_t rotations;
-    };
-    const t_case cases[] = {
-        // 45/135 parallelograms that chain along a bar.
-        {"parallel pieces", {{500, 8, 45, 135}}, 0.0, 1},
-        {"mixed ends, spacing", {{480, 4, 45, 90}, {350, 4, 90, 135}, {300, 3, 60, 90}}, 2.7, 1},
-        {"mixed ends, no turning", {{480, 4, 45, 90}, {350, 4, 90, 135}, {300, 3, 60, 120}}, 0.0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        load(c.pieces, {{2000, 20}});
-        set_BladeWidth(e, 4);
-        set_Width(e, 40);
-        set_SpaceBetweenCuts(e, c.space);
-        set_OxRotationAllowed(e, c.rotations);
-        set_OyRotationAllowed(e, c.rotations);
-        set_OzRotationAllowed(e, c.rotations);
-        const t_outcome o = run();
-        int demand = 0;
-        get_NumberOfDemandPieces(e, demand);
-        EXPECT_EQ(o.placed, demand);
-    }
+  struct t_case {
+    const char* name;
+    std::vector<t_piece_spec> pieces;
+    double space;
+    std::uint8_t rotations;
+  };
+  const t_case cases[] = {
+      // 45/135 parallelograms that chain along a bar.
+      {"parallel pieces", {{500, 8, 45, 135}}, 0.0, 1},
+      {"mixed ends, spacing", {{480, 4, 45, 90}, {350, 4, 90, 135}, {300, 3, 60, 90}}, 2.7, 1},
+      {"mixed ends, no turning", {{480, 4, 45, 90}, {350, 4, 90, 135}, {300, 3, 60, 120}}, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.pieces, {{2000, 20}});
+    set_BladeWidth(e, 4);
+    set_Width(e, 40);
+    set_SpaceBetweenCuts(e, c.space);
+    set_OxRotationAllowed(e, c.rotations);
+    set_OyRotationAllowed(e, c.rotations);
+    set_OzRotationAllowed(e, c.rotations);
+    const t_outcome o = run();
+    int demand = 0;
+    get_NumberOfDemandPieces(e, demand);
+    EXPECT_EQ(o.placed, demand);
+  }
 }
 
 TEST_F(BarOptimizer, WasteBoundsKeepRemaindersOutOfTheBand)
 {
-    load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}},
-         {{3000, 10}, {2800, 100}});
-    set_BladeWidth(e, 3);
-    set_MaxGarbageWaste(e, 50);
-    set_MinReusedWaste(e, 500);
-    struct t_band {
-        std::vector<double> wastes;
-        t_bar_optimizer* e;
-    } band{{}, &e};
-    e.finished = {[](void* user) {
-                      auto* b = static_cast<t_band*>(user);
-                      int n = 0;
-                      get_bar_count(*b->e, n);
-                      for (int i = 0; i < n; ++i) {
-                          double w = 0;
-                          int r = 0;
-                          std::uint64_t id = 0;
-                          get_bar_waste(*b->e, i, w, r, id);
-                          b->wastes.push_back(w);
-                      }
-                      EXPECT_TRUE(check_bar_layout(linear_check_job_from_optimizer(*b->e)).empty());
-                  },
-                  &band};
-    optimize_bars(e);
-    ASSERT_FALSE(band.wastes.empty());
-    for (double w : band.wastes)
-        EXPECT_TRUE(w <= 50 || w >= 500) << w;
+  load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}}, {{3000, 10}, {2800, 100}});
+  set_BladeWidth(e, 3);
+  set_MaxGarbageWaste(e, 50);
+  set_MinReusedWaste(e, 500);
+  struct t_band {
+    std::vector<double> wastes;
+    t_bar_optimizer* e;
+  } band{{}, &e};
+  e.finished = {[](void* user) {
+                  auto* b = static_cast<t_band*>(user);
+                  int n = 0;
+                  get_bar_count(*b->e, n);
+                  for (int i = 0; i < n; ++i) {
+                    double w = 0;
+                    int r = 0;
+                    std::uint64_t id = 0;
+                    get_bar_waste(*b->e, i, w, r, id);
+                    b->wastes.push_back(w);
+                  }
+                  EXPECT_TRUE(check_bar_layout(linear_check_job_from_optimizer(*b->e)).empty());
+                },
+                &band};
+  optimize_bars(e);
+  ASSERT_FALSE(band.wastes.empty());
+  for (double w : band.wastes)
+    EXPECT_TRUE(w <= 50 || w >= 500) << w;
 }
 
 TEST_F(BarOptimizer, TotalsBeyondThirtyTwoBitsStillCompareRight)
 {
-    // 450 bars of 6e6 units hold 2.25e9 units of pieces.
-    load({{5000000, 450}}, {{6000000, 460}});
-    const t_outcome o = run();
-    EXPECT_EQ(o.bars, 450);
-    EXPECT_EQ(o.placed, 450);
+  // 450 bars of 6e6 units hold 2.25e9 units of pieces.
+  load({{5000000, 450}}, {{6000000, 460}});
+  const t_outcome o = run();
+  EXPECT_EQ(o.bars, 450);
+  EXPECT_EQ(o.placed, 450);
 }
 
 TEST_F(BarOptimizer, ManyPiecesWithAPieceLimitAreAllPlaced)
 {
-    // More than 30000 pieces skip most strategies; a limit per bar used to
-    // leave the pass without bars.
-    load({{100, 30001}}, {{1000, 7000}});
-    set_MaxPiecesPerBar(e, 5);
-    const t_outcome o = run();
-    EXPECT_EQ(o.placed, 30001);
-    EXPECT_EQ(o.bars, 6001);
+  // More than 30000 pieces skip most strategies; a limit per bar used to
+  // leave the pass without bars.
+  load({{100, 30001}}, {{1000, 7000}});
+  set_MaxPiecesPerBar(e, 5);
+  const t_outcome o = run();
+  EXPECT_EQ(o.placed, 30001);
+  EXPECT_EQ(o.bars, 6001);
 }
 
 TEST_F(BarOptimizer, StopFromTheProgressNotificationKeepsAValidResult)
 {
-    load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}},
-         {{3000, 10}, {2800, 100}});
-    struct t_stopper {
-        t_bar_optimizer* e;
-        int ticks = 0;
-    } stopper{&e};
-    e.progress = {[](void* user) {
-                      auto* s = static_cast<t_stopper*>(user);
-                      if (++s->ticks == 3)
-                          stop_bar_optimizer(*s->e);
-                  },
-                  &stopper};
-    const t_outcome o = run();
-    EXPECT_EQ(o.finished_calls, 1);
-    // At most the tick that ends the pass follows the stop, and the bars of
-    // the strategies before it are kept.
-    EXPECT_LE(stopper.ticks, 4);
-    EXPECT_GT(o.bars, 0);
+  load({{620, 3}, {600, 5}, {650, 7}, {890, 6}, {740, 3}, {457, 30}}, {{3000, 10}, {2800, 100}});
+  struct t_stopper {
+    t_bar_optimizer* e;
+    int ticks = 0;
+  } stopper{&e};
+  e.progress = {[](void* user) {
+                  auto* s = static_cast<t_stopper*>(user);
+                  if (++s->ticks == 3)
+                    stop_bar_optimizer(*s->e);
+                },
+                &stopper};
+  const t_outcome o = run();
+  EXPECT_EQ(o.finished_calls, 1);
+  // At most the tick that ends the pass follows the stop, and the bars of
+  // the strategies before it are kept.
+  EXPECT_LE(stopper.ticks, 4);
+  EXPECT_GT(o.bars, 0);
 }
 
 TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
 {
-    load({{300, 3}, {500, 1}}, {});
-    set_StockLengthRange(e, 1000, 1200, 100);
-    struct t_trials {
-        int count = 0;
-    } trials;
-    e.trial_length = {[](void* user) { ++static_cast<t_trials*>(user)->count; }, &trials};
-    const t_outcome o = run();
-    EXPECT_EQ(trials.count, 3); // 1000, 1100 and 1200
-    EXPECT_EQ(o.placed, 4);
-    int repository = 0;
-    get_NumberOfRepositoryPieces(e, repository);
-    EXPECT_EQ(repository, o.bars);
-    std::int32_t start = -1, end = -1, step = -1;
-    get_StockLengthRange(e, start, end, step);
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, 0);
-    EXPECT_EQ(step, 1);
+  load({{300, 3}, {500, 1}}, {});
+  set_StockLengthRange(e, 1000, 1200, 100);
+  struct t_trials {
+    int count = 0;
+  } trials;
+  e.trial_length = {[](void* user) { ++static_cast<t_trials*>(user)->count; }, &trials};
+  const t_outcome o = run();
+  EXPECT_EQ(trials.count, 3);  // 1000, 1100 and 1200
+  EXPECT_EQ(o.placed, 4);
+  int repository = 0;
+  get_NumberOfRepositoryPieces(e, repository);
+  EXPECT_EQ(repository, o.bars);
+  std::int32_t start = -1, end = -1, step = -1;
+  get_StockLengthRange(e, start, end, step);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(step, 1);
 }
 
 TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
 {
-    struct t_case {
-        const char* name;
-        std::vector<t_piece_spec> pieces;
-        std::vector<t_bar_spec> bars;
-        std::int32_t type = 0;
-        std::int32_t blade = 3;
-        std::int32_t garbage = 0;
-        std::int32_t reused = 0;
-        std::int32_t limit = 0;
-    };
-    std::vector<t_piece_spec> many_kinds;
-    for (int k = 0; k < 40; ++k)
-        many_kinds.push_back({static_cast<std::int32_t>(101 + 7 * k), 3});
-    const t_case cases[] = {
-        {"cost with unequal prices", {{700, 6}, {450, 9}, {300, 5}},
-         {{2000, 10, 0, 5.0}, {3000, 10, 0, 6.0}, {2500, 10, 0, 5.5}}, 1},
-        {"value with one length", {{700, 6}, {450, 4}, {300, 5}}, {{2000, 10}}, 2},
-        {"waste bounds, several lengths", {{700, 6}, {450, 9}, {300, 5}},
-         {{2000, 10}, {3000, 10}}, 0, 3, 40, 300},
-        {"waste bounds, one length", {{700, 6}, {450, 9}, {300, 5}}, {{2000, 20}}, 0, 3, 40, 300},
-        {"piece limit, several lengths", {{200, 30}, {150, 20}}, {{2000, 30}, {1500, 30}}, 0, 3, 0, 0, 4},
-        // Far more than 1000 patterns: the pattern LP prices new columns.
-        {"column generation", many_kinds, {{6000, 40}}, 0, 2},
-        {"angled with waste bounds", {{480, 4, 45, 90}, {350, 4, 90, 135}}, {{2000, 5}, {1500, 5}}, 0, 4, 30, 400},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        load(c.pieces, c.bars);
-        set_OptimizationType(e, c.type);
-        set_BladeWidth(e, c.blade);
-        set_MaxGarbageWaste(e, c.garbage);
-        set_MinReusedWaste(e, c.reused);
-        set_MaxPiecesPerBar(e, c.limit);
-        set_Width(e, 40);
-        const t_outcome o = run();
-        int demand = 0;
-        get_NumberOfDemandPieces(e, demand);
-        EXPECT_EQ(o.placed, demand);
-    }
+  struct t_case {
+    const char* name;
+    std::vector<t_piece_spec> pieces;
+    std::vector<t_bar_spec> bars;
+    std::int32_t type = 0;
+    std::int32_t blade = 3;
+    std::int32_t garbage = 0;
+    std::int32_t reused = 0;
+    std::int32_t limit = 0;
+  };
+  std::vector<t_piece_spec> many_kinds;
+  for (int k = 0; k < 40; ++k)
+    many_kinds.push_back({static_cast<std::int32_t>(101 + 7 * k), 3});
+  const t_case cases[] = {
+      {"cost with unequal prices",
+       {{700, 6}, {450, 9}, {300, 5}},
+       {{2000, 10, 0, 5.0}, {3000, 10, 0, 6.0}, {2500, 10, 0, 5.5}},
+       1},
+      {"value with one length", {{700, 6}, {450, 4}, {300, 5}}, {{2000, 10}}, 2},
+      {"waste bounds, several lengths", {{700, 6}, {450, 9}, {300, 5}}, {{2000, 10}, {3000, 10}}, 0, 3, 40, 300},
+      {"waste bounds, one length", {{700, 6}, {450, 9}, {300, 5}}, {{2000, 20}}, 0, 3, 40, 300},
+      {"piece limit, several lengths", {{200, 30}, {150, 20}}, {{2000, 30}, {1500, 30}}, 0, 3, 0, 0, 4},
+      // Far more than 1000 patterns: the pattern LP prices new columns.
+      {"column generation", many_kinds, {{6000, 40}}, 0, 2},
+      {"angled with waste bounds", {{480, 4, 45, 90}, {350, 4, 90, 135}}, {{2000, 5}, {1500, 5}}, 0, 4, 30, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.pieces, c.bars);
+    set_OptimizationType(e, c.type);
+    set_BladeWidth(e, c.blade);
+    set_MaxGarbageWaste(e, c.garbage);
+    set_MinReusedWaste(e, c.reused);
+    set_MaxPiecesPerBar(e, c.limit);
+    set_Width(e, 40);
+    const t_outcome o = run();
+    int demand = 0;
+    get_NumberOfDemandPieces(e, demand);
+    EXPECT_EQ(o.placed, demand);
+  }
 }

@@ -42,7 +42,9 @@ TEST(RectContour, LayoutsAreValidWithoutCutsAcrossTrimsAndKerfs)
     SCOPED_TRACE(c.name);
     t_test_job job;
     job.engine = 1;
-    job.parts = {{300, 200, 1, rect_not_set, 5}, {170, 95, 1, rect_not_set, 9}, {440, 130, 0, rect_not_set, 4},
+    job.parts = {{300, 200, 1, rect_not_set, 5},
+                 {170, 95, 1, rect_not_set, 9},
+                 {440, 130, 0, rect_not_set, 4},
                  {90, 90, 1, rect_not_set, 6}};
     job.stock = {{1000, 600, c.trim, 4}};
     job.kerf = c.kerf;

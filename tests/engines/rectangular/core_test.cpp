@@ -114,9 +114,8 @@ TEST(RectOrders, GroupOrdersMoveWholeGroups)
 {
   // Groups in list order: A (1 entry), B (3 entries), C (2 large entries),
   // then A again, which is a group of its own because it is not adjacent.
-  std::vector<t_rect_part> parts = {make_part(10, 10), make_part(5, 5),   make_part(5, 5),
-                                    make_part(5, 5),   make_part(50, 50), make_part(50, 50),
-                                    make_part(10, 10)};
+  std::vector<t_rect_part> parts = {make_part(10, 10), make_part(5, 5),   make_part(5, 5),  make_part(5, 5),
+                                    make_part(50, 50), make_part(50, 50), make_part(10, 10)};
   std::vector<int> order;
   order_groups_by_count(parts, order, 7);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 0, 6}));
@@ -237,8 +236,8 @@ TEST(RectRecords, DivisorTableAndIdenticalStock)
   ensure_divisor_table(table, 6);
   ensure_divisor_table(table, 12);
   ASSERT_EQ(table.entries[6].size(), 4U);
-  EXPECT_EQ(table.entries[12], (std::vector<std::pair<std::int32_t, std::int32_t>>{
-                                   {1, 12}, {2, 6}, {3, 4}, {4, 3}, {6, 2}, {12, 1}}));
+  EXPECT_EQ(table.entries[12],
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 12}, {2, 6}, {3, 4}, {4, 3}, {6, 2}, {12, 1}}));
   t_rect_stock a, b;
   a.length = b.length = 100;
   a.id = 1;
@@ -247,8 +246,7 @@ TEST(RectRecords, DivisorTableAndIdenticalStock)
   EXPECT_TRUE(rect_stocks_identical(a, b));
   b.trim.right = 1;
   EXPECT_FALSE(rect_stocks_identical(a, b));
-  std::vector<t_layout_waste> wastes = {region(0, 0, 5, 5), region(0, 0, 0, 5), region(1, 1, 2, 2),
-                                        region(3, 3, 9, 3)};
+  std::vector<t_layout_waste> wastes = {region(0, 0, 5, 5), region(0, 0, 0, 5), region(1, 1, 2, 2), region(3, 3, 9, 3)};
   drop_empty_wastes(wastes);
   ASSERT_EQ(wastes.size(), 2U);
   EXPECT_EQ(wastes[1].x1, 1);
@@ -268,9 +266,8 @@ TEST(RectProgress, UsedPercentageOfStagedAndContourCandidates)
     double used, expected;
   };
   const t_case cases[] = {
-      {1000, 500, 0, 0},          {1000, 500, 125000, 25},  {1000, 500, 500000, 100},
-      {0, 500, 0, 0},             {1000, 0, 0, 0},          {200000, 100000, 5e9, 25},
-      {3, 3, 3, 100.0 / 3.0},
+      {1000, 500, 0, 0}, {1000, 500, 125000, 25},   {1000, 500, 500000, 100}, {0, 500, 0, 0},
+      {1000, 0, 0, 0},   {200000, 100000, 5e9, 25}, {3, 3, 3, 100.0 / 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " x " << c.width << " used " << c.used);

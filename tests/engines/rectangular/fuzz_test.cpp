@@ -40,17 +40,18 @@ TEST(RectFuzz, RandomJobsPassTheChecker)
     }
     t_test_sheet sheet{600 + pick(500), 400 + pick(300)};
     switch (pick(3)) {
-      case 1: sheet.trim = {0, 0, pick(20), pick(20)}; break;
-      case 2: sheet.trim = {pick(15), pick(15), pick(15), pick(15)}; break;
-      default: break;
+    case 1: sheet.trim = {0, 0, pick(20), pick(20)}; break;
+    case 2: sheet.trim = {pick(15), pick(15), pick(15), pick(15)}; break;
+    default: break;
     }
     sheet.quantity = 3;
     sheet.grain = grained ? static_cast<std::uint8_t>(pick(3)) : rect_not_set;
     job.stock = {sheet};
     SCOPED_TRACE(testing::Message() << "round " << round << " engine " << job.engine << " stages " << job.stages
                                     << " direction " << job.first_direction << " single " << job.single_piece
-                                    << " strips first " << job.strips_first << " kerf " << job.kerf << " trims " << sheet.trim.top
-                                    << "," << sheet.trim.left << "," << sheet.trim.bottom << "," << sheet.trim.right);
+                                    << " strips first " << job.strips_first << " kerf " << job.kerf << " trims "
+                                    << sheet.trim.top << "," << sheet.trim.left << "," << sheet.trim.bottom << ","
+                                    << sheet.trim.right);
     const auto r = run_test_job(job);
     ASSERT_TRUE(r.notified);
     EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);

@@ -9,8 +9,11 @@ t_test_job staged_job()
 {
   t_test_job job;
   job.engine = 2;
-  job.parts = {{300, 200, 1, rect_not_set, 5}, {170, 95, 1, rect_not_set, 9}, {440, 130, 0, rect_not_set, 4},
-               {90, 90, 1, rect_not_set, 6}, {600, 120, 1, rect_not_set, 2}};
+  job.parts = {{300, 200, 1, rect_not_set, 5},
+               {170, 95, 1, rect_not_set, 9},
+               {440, 130, 0, rect_not_set, 4},
+               {90, 90, 1, rect_not_set, 6},
+               {600, 120, 1, rect_not_set, 2}};
   job.stock = {{1000, 600, {}, 4}};
   job.kerf = 3;
   return job;
@@ -24,8 +27,8 @@ TEST(RectMultiStage, LayoutsAreValidAcrossTheOptionMatrix)
     for (int direction : {0, 1, 7})
       for (int single : {0, 1})
         for (int strips_first : {0, 1}) {
-          SCOPED_TRACE(testing::Message() << "stages " << stages << " direction " << direction << " single "
-                                          << single << " strips first " << strips_first);
+          SCOPED_TRACE(testing::Message() << "stages " << stages << " direction " << direction << " single " << single
+                                          << " strips first " << strips_first);
           auto job = staged_job();
           job.stages = stages;
           job.first_direction = direction;

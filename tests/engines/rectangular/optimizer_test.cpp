@@ -203,7 +203,9 @@ TEST(RectOptimizer, JobWhosePartsFitNoSheetReportsNoSheets)
 t_test_job mixed_job()
 {
   t_test_job job;
-  job.parts = {{310, 220, 1, rect_not_set, 5}, {170, 95, 1, rect_not_set, 9}, {440, 130, 1, rect_not_set, 4},
+  job.parts = {{310, 220, 1, rect_not_set, 5},
+               {170, 95, 1, rect_not_set, 9},
+               {440, 130, 1, rect_not_set, 4},
                {90, 90, 1, rect_not_set, 6}};
   job.stock = {{1000, 600, {}, 4}};
   job.kerf = 3;

@@ -7,8 +7,7 @@
 
 namespace {
 
-t_part_group kind(int length, int width, int kerf, std::uint8_t allow_rotation = 0,
-                  std::uint8_t grain = rect_not_set)
+t_part_group kind(int length, int width, int kerf, std::uint8_t allow_rotation = 0, std::uint8_t grain = rect_not_set)
 {
   t_part_group g;
   g.length = length + kerf;
@@ -163,8 +162,7 @@ TEST(PriceSheetPatterns, PartAsLongAsTheSheetIsNoItem)
 TEST(PriceSheetPatterns, StockKindsAreTriedFromTheLast)
 {
   const std::vector<t_part_group> parts{kind(30, 20, 0)};
-  const std::vector<t_stock_group> stock{sheet(100, 60, 0, 0.1), sheet(200, 60, 0, 0.1),
-                                         sheet(100, 60, 0, 100.0)};
+  const std::vector<t_stock_group> stock{sheet(100, 60, 0, 0.1), sheet(200, 60, 0, 0.1), sheet(100, 60, 0, 100.0)};
   t_sheet_pattern pattern;
   bool found = false;
   EXPECT_EQ(price_sheet_patterns({0.3}, parts, stock, {}, pattern, found), 1);
@@ -204,14 +202,30 @@ TEST(PriceSheetPatterns, PricedLayoutsPassTheChecker)
     t_pattern_limits limits;
   };
   const std::vector<t_case> cases = {
-      {"kerf and trims", 4, {kind(120, 70, 4, 1), kind(50, 30, 4, 1), kind(33, 33, 4)}, {1.0, 0.3, 0.2},
-       sheet(600, 400, 4, 1.0, {10, 12, 8, 6}), {4, 0, 0, 0}},
-      {"trims below a kerf", 5, {kind(90, 60, 5, 1), kind(40, 35, 5)}, {1.0, 0.25},
-       sheet(500, 300, 5, 1.0, {2, 3, 4, 1}), {5, 0, 0, 0}},
-      {"break sizes", 3, {kind(100, 80, 3, 1), kind(60, 45, 3, 1)}, {1.0, 0.5},
-       sheet(500, 300, 3, 1.0, {5, 5, 5, 5}), {3, 25, 15, 0}},
-      {"grain forces turning", 2, {kind(80, 30, 2, 0, 1), kind(40, 40, 2, 0, 0)}, {1.0, 0.4},
-       sheet(300, 200, 2, 1.0, {}, 2), {2, 0, 0, 0}},
+      {"kerf and trims",
+       4,
+       {kind(120, 70, 4, 1), kind(50, 30, 4, 1), kind(33, 33, 4)},
+       {1.0, 0.3, 0.2},
+       sheet(600, 400, 4, 1.0, {10, 12, 8, 6}),
+       {4, 0, 0, 0}},
+      {"trims below a kerf",
+       5,
+       {kind(90, 60, 5, 1), kind(40, 35, 5)},
+       {1.0, 0.25},
+       sheet(500, 300, 5, 1.0, {2, 3, 4, 1}),
+       {5, 0, 0, 0}},
+      {"break sizes",
+       3,
+       {kind(100, 80, 3, 1), kind(60, 45, 3, 1)},
+       {1.0, 0.5},
+       sheet(500, 300, 3, 1.0, {5, 5, 5, 5}),
+       {3, 25, 15, 0}},
+      {"grain forces turning",
+       2,
+       {kind(80, 30, 2, 0, 1), kind(40, 40, 2, 0, 0)},
+       {1.0, 0.4},
+       sheet(300, 200, 2, 1.0, {}, 2),
+       {2, 0, 0, 0}},
       {"exact fit", 0, {kind(50, 25, 0)}, {1.0}, sheet(200, 100, 0, 1.0), {}},
   };
   for (const auto& c : cases) {

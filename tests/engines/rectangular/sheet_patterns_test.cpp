@@ -109,8 +109,7 @@ t_pattern_run run_and_check(const t_pattern_job& job, const t_pattern_limits& li
 
 TEST(SheetPatterns, GroupsConsecutiveEqualPartsAndSheets)
 {
-  const auto job = make_job({{100, 50, 3}, {100, 50, 2, 0}, {80, 80, 1}},
-                            {{300, 200, 2}, {300, 200, 1, {}, 2.0}});
+  const auto job = make_job({{100, 50, 3}, {100, 50, 2, 0}, {80, 80, 1}}, {{300, 200, 2}, {300, 200, 1, {}, 2.0}});
   std::vector<t_part_group> parts;
   std::vector<t_stock_group> stock;
   std::vector<std::int32_t> part_map, stock_map;

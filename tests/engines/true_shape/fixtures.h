@@ -10,7 +10,7 @@ namespace fixtures {
 
 struct t_vertex {
   double x, y;
-  bool arc = false;       // the edge leaving this vertex is an arc
+  bool arc = false;  // the edge leaving this vertex is an arc
   bool clockwise = false;
   double cx = 0, cy = 0;  // its centre
 };

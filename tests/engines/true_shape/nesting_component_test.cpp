@@ -253,8 +253,8 @@ TEST(NestingComponent, ResultSheetsReadInAnyOrder)
   feed(c, many_squares(7), sheets, t_job_settings{});
   run_nesting(c, nullptr, nullptr);
   ASSERT_EQ(reads.forward.size(), 3u);
-  EXPECT_EQ(reads.mixed, (std::vector<int32_t>{reads.forward[0], reads.forward[1], reads.forward[2],
-                                               reads.forward[1], reads.forward[2]}));
+  EXPECT_EQ(reads.mixed, (std::vector<int32_t>{reads.forward[0], reads.forward[1], reads.forward[2], reads.forward[1],
+                                               reads.forward[2]}));
   EXPECT_GT(reads.coverage, 0.0);
   EXPECT_LE(reads.coverage, 1.0);
   EXPECT_EQ(reads.out_of_range_index, 3);

@@ -109,8 +109,7 @@ inline void feed(t_nesting_component& c, const std::vector<t_job_part>& parts, c
                                              hs.polygon->edges[k].center.x, hs.polygon->edges[k].center.y);
         }
       } else {
-        set_nesting_part_hole(c, pi, h, 1, 0, 1, hs.circle->center.x, hs.circle->center.y, hs.circle->radius,
-                              1000 + h);
+        set_nesting_part_hole(c, pi, h, 1, 0, 1, hs.circle->center.x, hs.circle->center.y, hs.circle->radius, 1000 + h);
       }
     }
   }
@@ -127,8 +126,8 @@ inline void feed(t_nesting_component& c, const std::vector<t_job_part>& parts, c
         for (int k = 0; k < hs.polygon->count; ++k)
           set_nesting_stock_hole_vertex(c, si, h, k, k, hs.polygon->vertices[k].x, hs.polygon->vertices[k].y);
       } else {
-        set_nesting_stock_hole(c, si, h, 1, 0, 2000 + h, hs.circle->center.x, hs.circle->center.y,
-                               hs.circle->radius, 0);
+        set_nesting_stock_hole(c, si, h, 1, 0, 2000 + h, hs.circle->center.x, hs.circle->center.y, hs.circle->radius,
+                               0);
       }
     }
   }

@@ -134,8 +134,7 @@ TEST(NestingParameters, ReaderRulesPerKey)
     void (*check)(const t_nesting_parameters&);
   };
   const t_case cases[] = {
-      {"missing thread count reads as two", "",
-       [](const t_nesting_parameters& p) { EXPECT_EQ(p.num_threads, 2); }},
+      {"missing thread count reads as two", "", [](const t_nesting_parameters& p) { EXPECT_EQ(p.num_threads, 2); }},
       {"zero threads read as two", "<num_threads>0</num_threads>",
        [](const t_nesting_parameters& p) { EXPECT_EQ(p.num_threads, 2); }},
       {"negative threads read as two", "<num_threads>-3</num_threads>",
@@ -146,14 +145,12 @@ TEST(NestingParameters, ReaderRulesPerKey)
        [](const t_nesting_parameters& p) { EXPECT_EQ(p.rotation_center, 1); }},
       {"empty corner keeps the value", "<starting_corner></starting_corner>",
        [](const t_nesting_parameters& p) { EXPECT_EQ(p.starting_corner, 2); }},
-      {"missing corner reads as 0", "",
-       [](const t_nesting_parameters& p) { EXPECT_EQ(p.starting_corner, 0); }},
+      {"missing corner reads as 0", "", [](const t_nesting_parameters& p) { EXPECT_EQ(p.starting_corner, 0); }},
       {"part in part 0", "<allow_part_in_part>0</allow_part_in_part>",
        [](const t_nesting_parameters& p) { EXPECT_EQ(p.allow_part_in_part, 0); }},
       {"part in part 5 is on", "<allow_part_in_part>5</allow_part_in_part>",
        [](const t_nesting_parameters& p) { EXPECT_EQ(p.allow_part_in_part, 1); }},
-      {"missing part in part is on", "",
-       [](const t_nesting_parameters& p) { EXPECT_EQ(p.allow_part_in_part, 1); }},
+      {"missing part in part is on", "", [](const t_nesting_parameters& p) { EXPECT_EQ(p.allow_part_in_part, 1); }},
       {"missing reals take their defaults", "",
        [](const t_nesting_parameters& p) {
          EXPECT_DOUBLE_EQ(p.resolution, 1.0);
@@ -167,7 +164,8 @@ TEST(NestingParameters, ReaderRulesPerKey)
          EXPECT_EQ(p.optimization_level, 0);
          EXPECT_DOUBLE_EQ(p.resolution, 0.0);
        }},
-      {"leading number of a longer text", "<optimization_level> +12abc</optimization_level><precision>2e-5mm</precision>",
+      {"leading number of a longer text",
+       "<optimization_level> +12abc</optimization_level><precision>2e-5mm</precision>",
        [](const t_nesting_parameters& p) {
          EXPECT_EQ(p.optimization_level, 12);
          EXPECT_DOUBLE_EQ(p.precision, 2e-5);

@@ -41,8 +41,8 @@ struct t_mixed {
   std::vector<t_job_sheet> sheets;
   t_mixed()
   {
-    parts.push_back(
-        part(polygon({{0, 0}, {30, 0}, {30, 10}, {14, 10, true, true, 14, 14}, {10, 14}, {10, 18}, {0, 18}}), 90, true));
+    parts.push_back(part(
+        polygon({{0, 0}, {30, 0}, {30, 10}, {14, 10, true, true, 14, 14}, {10, 14}, {10, 18}, {0, 18}}), 90, true));
     std::vector<t_shape> frame_hole;
     frame_hole.push_back(rectangle(5, 5, 20, 20));
     parts.push_back(part(rectangle(0, 0, 25, 25), 90, false, std::move(frame_hole)));

@@ -33,8 +33,8 @@ TEST(NestingOddInput, RotationStepsThreadsCutterAndOversizedParts)
     const char* name;
     double step;
   };
-  const t_case cases[] = {{"step above a full turn", 400}, {"tiny step", 1e-5}, {"negative step", -30},
-                          {"zero step", 0}, {"step of 7", 7}};
+  const t_case cases[] = {
+      {"step above a full turn", 400}, {"tiny step", 1e-5}, {"negative step", -30}, {"zero step", 0}, {"step of 7", 7}};
   t_nesting_component c;
   init_nesting_component(c);
   t_seen seen;

@@ -25,7 +25,7 @@ struct t_pool_case {
 TEST(SearchPool, EveryItemOnceInEveryRoundWhicheverWorkersStarted)
 {
   const t_pool_case cases[] = {
-      {"one thread", 1, 0, 0},        {"four threads", 4, 0, 3},   {"below one", -3, 0, 0},
+      {"one thread", 1, 0, 0},        {"four threads", 4, 0, 3},       {"below one", -3, 0, 0},
       {"no start succeeds", 4, 1, 0}, {"every second fails", 5, 2, 2},
   };
   for (const t_pool_case& c : cases) {

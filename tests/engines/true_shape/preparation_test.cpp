@@ -11,7 +11,12 @@ using namespace fixtures;
 
 struct t_engine_fixture {
   t_nesting_engine engine;
-  t_engine_fixture() { init_nesting_engine(engine); engine.stop_flag = false; engine.ended_flag = false; }
+  t_engine_fixture()
+  {
+    init_nesting_engine(engine);
+    engine.stop_flag = false;
+    engine.ended_flag = false;
+  }
 };
 
 TEST(PartPreparation, SymmetricRotationsAreDropped)
@@ -26,7 +31,8 @@ TEST(PartPreparation, SymmetricRotationsAreDropped)
   cases.push_back({"square keeps one", polygon_part(rectangle(0, 0, 5, 5), 90), {0}});
   cases.push_back({"circle without holes keeps one", circle_part(0, 0, 5, 45), {0}});
   cases.push_back({"circle with an off-centre hole keeps three",
-                   circle_part(0, 0, 5, 120, false, {circle_hole(2, 0, 1, true)}), {0, 120, 240}});
+                   circle_part(0, 0, 5, 120, false, {circle_hole(2, 0, 1, true)}),
+                   {0, 120, 240}});
   cases.push_back({"step above a full turn keeps none", polygon_part(rectangle(0, 0, 10, 4), 400), {}});
   for (t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,8 +59,7 @@ TEST(PartPreparation, CutterOffsetFrames)
   t_nesting_parameters p;
   init_nesting_parameters(p);
   p.cutter_diameter = 2;
-  t_nesting_part part = polygon_part(rectangle(0, 0, 10, 4), 0, false,
-                                     {polygon_hole(rectangle(2, 1, 4, 3), true)});
+  t_nesting_part part = polygon_part(rectangle(0, 0, 10, 4), 0, false, {polygon_hole(rectangle(2, 1, 4, 3), true)});
   compute_part_areas(part);
   prepare_polygon_part(part, p, false);
   const t_inflated_polygon& o = part.offset_polygons[0];
@@ -113,9 +118,9 @@ TEST(PartPreparation, LaterRotationsSurroundTheirOwnContour)
 TEST(SheetPreparation, OrdersAndGroups)
 {
   t_engine_fixture f;
-  add_part(f.engine, polygon_part(rectangle(0, 0, 1, 5), 0));                    // box 5
-  add_part(f.engine, polygon_part(rectangle(0, 0, 4, 5), 0));                    // box 20
-  add_part(f.engine, polygon_part(rectangle(0, 0, 4, 5.000000025), 0));          // box 20 + 1e-7
+  add_part(f.engine, polygon_part(rectangle(0, 0, 1, 5), 0));            // box 5
+  add_part(f.engine, polygon_part(rectangle(0, 0, 4, 5), 0));            // box 20
+  add_part(f.engine, polygon_part(rectangle(0, 0, 4, 5.000000025), 0));  // box 20 + 1e-7
   for (auto& part : f.engine.parts.records)
     compute_part_areas(part);
   std::vector<int32_t> order;
@@ -276,8 +281,9 @@ TEST(EnginePreparation, FillableHolesAndDegenerateInput)
 {
   t_engine_fixture f;
   // A 1 x 1 hole no part fits in, a 5 x 5 hole the small square fits in.
-  add_part(f.engine, polygon_part(rectangle(0, 0, 20, 20), 0, false,
-                                  {polygon_hole(rectangle(2, 2, 3, 3), true), polygon_hole(rectangle(8, 8, 13, 13), true)}));
+  add_part(f.engine,
+           polygon_part(rectangle(0, 0, 20, 20), 0, false,
+                        {polygon_hole(rectangle(2, 2, 3, 3), true), polygon_hole(rectangle(8, 8, 13, 13), true)}));
   add_part(f.engine, polygon_part(rectangle(0, 0, 4, 4), 0));
   // A part far wider than any sheet must not break the grids.
   add_part(f.engine, polygon_part(rectangle(0, 0, 5000, 1), 90));

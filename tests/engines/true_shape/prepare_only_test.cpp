@@ -47,7 +47,8 @@ TEST(EnginePrepareOnly, PreparesInThePlainFrameAndReleases)
   // Without a sheet nothing is prepared, but the engine is back at rest.
   add_part(engine, polygon_part(rectangle(0, 0, 1, 1), 0));
   t_preview empty{&engine};
-  engine_prepare_only(engine, [](void* p) { ++static_cast<t_preview*>(p)->calls; }, &empty);
+  engine_prepare_only(
+      engine, [](void* p) { ++static_cast<t_preview*>(p)->calls; }, &empty);
   EXPECT_EQ(empty.calls, 1);
   EXPECT_TRUE(engine.stop_flag);
   EXPECT_TRUE(engine.ended_flag);

@@ -45,8 +45,8 @@ std::string row_text(const t_raster_grid& grid, int32_t r)
 // a border to decide are left out.
 
 struct t_sample_contour {
-  std::vector<std::pair<double, double>> polyline;  // dense, closed
-  std::vector<std::pair<double, double>> on_border; // exact border points, arc extremes included
+  std::vector<std::pair<double, double>> polyline;   // dense, closed
+  std::vector<std::pair<double, double>> on_border;  // exact border points, arc extremes included
 };
 
 double arc_sweep(const t_raster_edge& e, double& a0)
@@ -373,8 +373,11 @@ TEST(RasterGrid, RowCountFollowsHeightWithinPrecision)
     double height;
     int32_t rows;
   };
-  const t_case cases[] = {{"exact", 4.0, 4}, {"just above", 4.0 + 1e-7, 4}, {"partial row", 4.1, 5},
-                          {"below one row", 0.3, 1}, {"flat", 0.0, 0}};
+  const t_case cases[] = {{"exact", 4.0, 4},
+                          {"just above", 4.0 + 1e-7, 4},
+                          {"partial row", 4.1, 5},
+                          {"below one row", 0.3, 1},
+                          {"flat", 0.0, 0}};
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
     t_raster_grid part, sheet;
@@ -454,8 +457,8 @@ double region_size(const t_region_samples& samples)
 // (a row taller than the shape, and finer ones) and column scales (coarse, and
 // the engine's 1e8 columns) and checks it with `expect`.
 template <typename t_expect>
-void for_every_frame_and_resolution(const std::vector<std::pair<std::string, t_region>>& regions,
-                                    std::mt19937& random, t_expect expect)
+void for_every_frame_and_resolution(const std::vector<std::pair<std::string, t_region>>& regions, std::mt19937& random,
+                                    t_expect expect)
 {
   for (const auto& [name, region] : regions) {
     t_region_samples samples = classify(region, random);
@@ -492,8 +495,8 @@ TEST(RasterGrid, SheetBlockingOracle)
 {
   std::mt19937 random(777);
   std::vector<std::pair<std::string, t_region>> regions;
-  regions.push_back(
-      {"rectangle with a thin hole and a slot", {rectangle(0, 0, 20, 12), {rectangle(3, 2.45, 4, 2.55), stadium().outer}}});
+  regions.push_back({"rectangle with a thin hole and a slot",
+                     {rectangle(0, 0, 20, 12), {rectangle(3, 2.45, 4, 2.55), stadium().outer}}});
   regions.push_back(
       {"circle with a tiny round defect", {circle_raster_contour(10, 10, 10), {circle_raster_contour(13, 7.5, 0.05)}}});
   for (int i = 0; i < 6; ++i) {
@@ -545,8 +548,8 @@ TEST(RasterGrid, UniteAndMerge)
 TEST(RasterGrid, MaxSpanEnd)
 {
   t_raster_grid grid;
-  ASSERT_TRUE(rasterize_shape(grid, {line(0, 0, 10, 0), line(10, 0, 0, 3), line(0, 3, 0, 0)}, {}, 1.0, 1e-6, 1.0,
-                              true));
+  ASSERT_TRUE(
+      rasterize_shape(grid, {line(0, 0, 10, 0), line(10, 0, 0, 3), line(0, 3, 0, 0)}, {}, 1.0, 1e-6, 1.0, true));
   EXPECT_EQ(grid.max_span_end, 0);  // the owner refreshes it
   update_max_span_end(grid);
   EXPECT_EQ(grid.max_span_end, 10);
