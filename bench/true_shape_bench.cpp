@@ -1,21 +1,40 @@
-// ketrano_bench true_shape [name ...] [level=1,42,100] [threads=4]
+// ketrano_bench true_shape [strip|terashima|mixed] [name ...] [option=value ...]
 //
-// Nests fixed instances through the engine's interface and prints per
-// instance and level: sheets used, utilisation of the used sheets, placed
-// parts, wall time, and for level 42 the speed-up of 4 threads over 1 (from
-// the medians of repeated runs).
-// Instances: "generated" (100 mixed parts with holes and arcs on 400 x 300
-// sheets), "circles" (identical discs), Terashima bin-packing files
-// (terashima1/TA001 ...), and strip instances (albano, jakobs1, ...) nested
-// on one long sheet, where the used length is printed too. Every layout is
-// checked; a layout the checker rejects prints no figures and fails the run.
+// strip: the classic strip instances (albano ... trousers, or those named),
+//   each nested on one sheet laid long in x, filled from the left (starting
+//   direction 1), at a level high enough never to end by itself and stopped
+//   after the time budget. Per instance: used length, density (item area over
+//   strip height x used length), its ratio to the best density known, wall and
+//   processor time; then the mean and the worst ratio.
+// terashima: the Terashima bin-packing instances with a known optimum (all, or
+//   every k-th by sample=k; or those named, such as terashima1/TA001), 90
+//   degree steps, at a level or stopped after a time budget. Per instance:
+//   sheets used against the optimum; then the count at the optimum, the total
+//   against the optimum's total, and how far the others are off.
+// mixed (the default): "generated" (100 mixed parts with holes and arcs on
+//   400 x 300 sheets), "circles", two Terashima files and four strip files at
+//   several levels, with the speed-up of 4 threads over 1 at level 42.
+//
+// Options: budget=S (seconds per instance; strip default 60, terashima none),
+// level=L[,L...] (terashima default 100 when no budget; mixed default
+// 1,42,100), threads=T (default 4), seed=N, rows=R (strip: rows across the
+// strip height, default 200), sample=K (terashima: every K-th instance).
+//
+// Every layout is checked with the independent exact-geometry checker; a
+// layout it rejects prints no figures and fails the run.
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,15 +56,28 @@ struct t_bench_part {
 
 struct t_bench_instance {
   std::string name;
-  double sheet_width = 0, sheet_height = 0;
+  double sheet_width = 0, sheet_height = 0;  // strip: length bound (x) and strip height (y)
   int sheet_count = 1;
-  bool strip = false;  // one long sheet; report the used length
+  bool strip = false;  // one sheet long in x, filled from the left; report the used length
+  int optimum = 0;     // known optimal sheet count (Terashima), 0 when unknown
   std::vector<t_bench_part> parts;
 };
 
 std::string data_dir()
 {
-  return KETRANO_BENCH_DATA_DIR;
+  std::ifstream probe(std::string(KETRANO_BENCH_DATA_DIR) + "/README.md");
+  return probe ? std::string(KETRANO_BENCH_DATA_DIR) : std::string("/work/shared/bench-data");
+}
+
+double polygon_area(const std::vector<std::pair<double, double>>& points)
+{
+  double a = 0;
+  for (size_t j = 0; j < points.size(); ++j) {
+    const auto& p = points[j];
+    const auto& q = points[(j + 1) % points.size()];
+    a += p.first * q.second - q.first * p.second;
+  }
+  return std::fabs(a) / 2.0;
 }
 
 bool read_terashima(const std::string& path, t_bench_instance& inst)
@@ -64,19 +96,20 @@ bool read_terashima(const std::string& path, t_bench_instance& inst)
       in >> x >> y;
       p.outline.emplace_back(x, y);
     }
-    for (int j = 0; j < k; ++j) {
-      const auto& a = p.outline[static_cast<size_t>(j)];
-      const auto& b = p.outline[static_cast<size_t>((j + 1) % k)];
-      area += a.first * b.second - b.first * a.second;
-    }
+    area += polygon_area(p.outline);
     inst.parts.push_back(std::move(p));
   }
-  inst.sheet_count =
-      std::max(2, static_cast<int>(std::ceil(std::fabs(area) / 2 / (inst.sheet_width * inst.sheet_height))) * 3);
+  inst.sheet_count = std::max(2, static_cast<int>(std::ceil(area / (inst.sheet_width * inst.sheet_height))) * 3);
+  // The optimum's file starts with its sheet count.
+  const std::filesystem::path file(path);
+  std::ifstream optimum(file.parent_path() / ("Op" + file.filename().string()));
+  if (optimum)
+    optimum >> inst.optimum;
   return static_cast<bool>(in);
 }
 
-// The strip files in the jagua-rs JSON form: only the fields used here.
+// The strip files in the jagua-rs JSON form: only the fields used here. The
+// strip runs along x; its height is fixed.
 bool read_strip_json(const std::string& path, t_bench_instance& inst)
 {
   std::ifstream in(path);
@@ -92,7 +125,7 @@ bool read_strip_json(const std::string& path, t_bench_instance& inst)
   const size_t h = text.find("\"strip_height\"");
   if (h == std::string::npos)
     return false;
-  inst.sheet_width = number_after(h + 14);
+  inst.sheet_height = number_after(h + 14);
   inst.strip = true;
   double total_width = 0;
   size_t pos = 0;
@@ -132,22 +165,24 @@ bool read_strip_json(const std::string& path, t_bench_instance& inst)
       values.push_back(std::strtod(text.c_str() + d, &end));
       q = static_cast<size_t>(end - text.c_str());
     }
-    double min_x = 1e300, max_x = -1e300;
+    double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
     for (size_t v = 0; v + 1 < values.size(); v += 2) {
       p.outline.emplace_back(values[v], values[v + 1]);
       min_x = std::min(min_x, values[v]);
       max_x = std::max(max_x, values[v]);
+      min_y = std::min(min_y, values[v + 1]);
+      max_y = std::max(max_y, values[v + 1]);
     }
     if (p.outline.size() > 3 && p.outline.front() == p.outline.back())
       p.outline.pop_back();
     for (int k = 0; k < demand; ++k) {
       inst.parts.push_back(p);
-      total_width += max_x - min_x;
+      // Room for any orientation side by side.
+      total_width += std::max(max_x - min_x, max_y - min_y);
     }
     pos = data;
   }
-  // The strip lies along y: the engine fills towards the bottom.
-  inst.sheet_height = total_width;
+  inst.sheet_width = total_width;
   return !inst.parts.empty();
 }
 
@@ -204,31 +239,85 @@ void collect(void* data)
   auto* out = static_cast<t_collected*>(data);
   out->placed = get_nesting_placed_count(*out->component);
   const int32_t n = get_nesting_result_sheet_count(*out->component);
-  for (int32_t r = 0; r < n; ++r) {
+  for (int32_t r = 0; r < n; ++r)
     out->sheets.push_back(copy_nesting_result_sheet(*nesting_result_sheet(*out->component, r)));
-  }
 }
+
+struct t_run_settings {
+  int level = 1;
+  int threads = 4;
+  int seed = 0;
+  double budget = 0;  // seconds; 0: none
+  double rows = 200;  // strip: rows across the strip height
+};
 
 struct t_figures {
   int sheets = 0;
-  double utilisation = 0;
+  double utilisation = 0;  // of the used sheets, or of the used strip
   int placed = 0;
   double seconds = 0;
+  double cpu_seconds = 0;
   double used_length = 0;
   bool valid = true;
   std::string problems;
 };
 
-t_figures nest(const t_bench_instance& inst, int level, int threads)
+double process_cpu_seconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Calls stop_nesting once the budget has passed, unless the run ended before.
+class t_stop_timer {
+public:
+  t_stop_timer(t_nesting_component& c, double seconds)
+  {
+    if (seconds <= 0)
+      return;
+    thread_ = std::thread([this, &c, seconds] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; }))
+        stop_nesting(c);
+    });
+  }
+  ~t_stop_timer()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+      thread_.join();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
 {
   t_nesting_component c;
   init_nesting_component(c);
   t_collected out;
   out.component = &c;
   c.finished_notification = {collect, &out};
-  set_nesting_optimization_level(c, level);
-  set_nesting_num_threads(c, threads);
-  set_nesting_resolution(c, std::max(inst.sheet_width, inst.strip ? inst.sheet_width : inst.sheet_height) / 200.0);
+  set_nesting_optimization_level(c, run.level);
+  set_nesting_num_threads(c, run.threads);
+  set_nesting_random_seed(c, run.seed);
+  if (inst.strip) {
+    // The sheet lies long in x; the engine fills it from the left.
+    set_nesting_starting_corner(c, 0);
+    set_nesting_starting_direction(c, 1);
+    set_nesting_resolution(c, inst.sheet_height / run.rows);
+  } else {
+    set_nesting_resolution(c, std::max(inst.sheet_width, inst.sheet_height) / 200.0);
+  }
   set_nesting_part_count(c, static_cast<int32_t>(inst.parts.size()));
   const int sheets = inst.strip ? 1 : inst.sheet_count;
   set_nesting_stock_count(c, sheets);
@@ -258,10 +347,15 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
     set_nesting_stock_vertex(c, s, 2, 0, w, h);
     set_nesting_stock_vertex(c, s, 3, 0, 0, h);
   }
-  const auto start = std::chrono::steady_clock::now();
-  run_nesting(c, nullptr, nullptr);
   t_figures f;
+  const double cpu_start = process_cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    t_stop_timer timer(c, run.budget);
+    run_nesting(c, nullptr, nullptr);
+  }
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.cpu_seconds = process_cpu_seconds() - cpu_start;
   destroy_nesting_component(c);
 
   t_checked_region sheet;
@@ -280,12 +374,12 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
       t_checked_region piece = checked_region_of(p);
       const t_bounds* b = piece.outer.bounds();
       if (b)
-        f.used_length = std::max(f.used_length, b->max_y);
+        f.used_length = std::max(f.used_length, b->max_x);
       placed_area += checked_region_area(piece);
       pieces.push_back(std::move(piece));
     }
     t_true_shape_check_options o;
-    o.tolerance = 1e-3 * std::max(inst.sheet_width, 1.0);
+    o.tolerance = 1e-3 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
     const auto v = check_true_shape_sheet(sheet, pieces, o);
     if (!v.empty()) {
       f.valid = false;
@@ -294,7 +388,7 @@ t_figures nest(const t_bench_instance& inst, int level, int threads)
   }
   f.sheets = static_cast<int>(out.sheets.size());
   f.placed = out.placed;
-  const double used = inst.strip ? inst.sheet_width * f.used_length : f.sheets * inst.sheet_width * inst.sheet_height;
+  const double used = inst.strip ? inst.sheet_height * f.used_length : f.sheets * inst.sheet_width * inst.sheet_height;
   f.utilisation = used > 0 ? placed_area / used : 0;
   return f;
 }
@@ -308,13 +402,16 @@ double median_of(std::vector<double> values)
 // Short runs are at the mercy of the scheduler: the speed-up compares the
 // median wall times of repeated runs (at least 5 each, more for runs under
 // 0.1 s), one thread and many taking turns.
-double measured_speedup(const t_bench_instance& inst, int level, int threads, double first_seconds)
+double measured_speedup(const t_bench_instance& inst, t_run_settings run, double first_seconds)
 {
   const int repeats = std::clamp(static_cast<int>(0.5 / std::max(first_seconds, 1e-4)), 5, 25);
   std::vector<double> many, one;
+  const int threads = run.threads;
   for (int r = 0; r < repeats; ++r) {
-    one.push_back(nest(inst, level, 1).seconds);
-    many.push_back(nest(inst, level, threads).seconds);
+    run.threads = 1;
+    one.push_back(nest(inst, run).seconds);
+    run.threads = threads;
+    many.push_back(nest(inst, run).seconds);
   }
   const double m = median_of(many);
   return m > 0 ? median_of(one) / m : 0.0;
@@ -357,70 +454,273 @@ double reference_speedup(int threads, double seconds_of_work)
   return m > 0 ? median_of(one) / m : 0.0;
 }
 
-int run_bench(const std::vector<std::string>& args)
+bool load_instance(const std::string& name, t_bench_instance& inst)
 {
-  std::vector<int> levels = {1, 42, 100};
-  int threads = 4;
+  inst.name = name;
+  if (name == "generated") {
+    inst = generated_instance();
+    return true;
+  }
+  if (name == "circles") {
+    inst = circles_instance();
+    return true;
+  }
+  const bool ok = name.find('/') != std::string::npos
+                      ? read_terashima(data_dir() + "/2d-irregular-bin/" + name + ".txt", inst)
+                      : read_strip_json(data_dir() + "/2d-irregular-strip/instances/" + name + ".json", inst);
+  inst.name = name;
+  return ok;
+}
+
+// Best densities known (%), by instance name, from the literature table.
+std::map<std::string, double> best_densities()
+{
+  std::map<std::string, double> best;
+  std::ifstream in(data_dir() + "/2d-irregular-strip/literature-densities.csv");
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos)
+      continue;
+    std::string path = line.substr(0, comma);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    if (name == "blaz")
+      name = "blaz1";  // the strip file's name for the same instance
+    best[name] = std::strtod(line.c_str() + comma + 1, nullptr);
+  }
+  return best;
+}
+
+struct t_options {
+  std::string mode = "mixed";
   std::vector<std::string> names;
+  std::vector<int> levels;
+  t_run_settings run;
+  bool budget_given = false;
+  int sample = 1;
+};
+
+std::vector<int> parse_levels(const std::string& text)
+{
+  std::vector<int> levels;
+  std::stringstream ss(text);
+  std::string v;
+  while (std::getline(ss, v, ','))
+    levels.push_back(std::stoi(v));
+  return levels;
+}
+
+t_options parse_options(const std::vector<std::string>& args)
+{
+  t_options o;
   for (const std::string& a : args) {
-    if (a.rfind("level=", 0) == 0) {
-      levels.clear();
-      std::stringstream ss(a.substr(6));
-      std::string v;
-      while (std::getline(ss, v, ','))
-        levels.push_back(std::stoi(v));
+    if (a == "strip" || a == "terashima" || a == "mixed") {
+      o.mode = a;
+    } else if (a.rfind("level=", 0) == 0) {
+      o.levels = parse_levels(a.substr(6));
     } else if (a.rfind("threads=", 0) == 0) {
-      threads = std::stoi(a.substr(8));
+      o.run.threads = std::stoi(a.substr(8));
+    } else if (a.rfind("budget=", 0) == 0) {
+      o.run.budget = std::stod(a.substr(7));
+      o.budget_given = true;
+    } else if (a.rfind("seed=", 0) == 0) {
+      o.run.seed = std::stoi(a.substr(5));
+    } else if (a.rfind("rows=", 0) == 0) {
+      o.run.rows = std::stod(a.substr(5));
+    } else if (a.rfind("sample=", 0) == 0) {
+      o.sample = std::max(1, std::stoi(a.substr(7)));
     } else {
-      names.push_back(a);
+      o.names.push_back(a);
     }
   }
-  if (names.empty())
-    names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5", "jakobs1", "shapes0", "shirts", "swim"};
+  return o;
+}
+
+// A level that never ends a run by itself: the budget does.
+constexpr int unbounded_level = 1000000000;
+
+int run_strip(t_options o)
+{
+  if (o.names.empty())
+    o.names = {"albano",  "blaz1",   "dagli",   "fu",     "jakobs1", "jakobs2", "mao",
+               "marques", "shapes0", "shapes1", "shirts", "swim",    "trousers"};
+  if (!o.budget_given)
+    o.run.budget = 60;
+  o.run.level = o.levels.empty() ? unbounded_level : o.levels.front();
+  const std::map<std::string, double> best = best_densities();
+  std::printf("strip packing: budget %.0f s, %d threads, level %d, seed %d, %.0f rows across the strip\n", o.run.budget,
+              o.run.threads, o.run.level, o.run.seed, o.run.rows);
+  std::printf("%-10s %5s %6s %10s %8s %8s %7s %8s %8s\n", "instance", "parts", "placed", "length", "dens%", "best%",
+              "ratio", "wall s", "cpu s");
+  int failures = 0, counted = 0;
+  double ratio_sum = 0, worst = 1e9, wall = 0, cpu = 0;
+  std::string worst_name;
+  for (const std::string& name : o.names) {
+    t_bench_instance inst;
+    if (!load_instance(name, inst) || !inst.strip) {
+      std::printf("%-10s cannot be read as a strip instance\n", name.c_str());
+      ++failures;
+      continue;
+    }
+    const t_figures f = nest(inst, o.run);
+    wall += f.seconds;
+    cpu += f.cpu_seconds;
+    if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
+      std::printf("%-10s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
+                  f.problems.c_str());
+      ++failures;
+      continue;
+    }
+    const auto known = best.find(name);
+    const double density = 100.0 * f.utilisation;
+    const double ratio = known != best.end() && known->second > 0 ? density / known->second : 0.0;
+    std::printf("%-10s %5zu %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f\n", name.c_str(), inst.parts.size(), f.placed,
+                f.used_length, density, known != best.end() ? known->second : 0.0, ratio, f.seconds, f.cpu_seconds);
+    std::fflush(stdout);
+    if (ratio > 0) {
+      ratio_sum += ratio;
+      ++counted;
+      if (ratio < worst)
+        worst = ratio, worst_name = name;
+    }
+  }
+  if (counted > 0)
+    std::printf("mean ratio %.4f over %d instances, worst %.4f (%s), invalid %d, wall %.1f s, cpu %.1f s\n",
+                ratio_sum / counted, counted, worst, worst_name.c_str(), failures, wall, cpu);
+  return failures == 0 ? 0 : 1;
+}
+
+std::vector<std::string> terashima_names(int sample)
+{
+  std::vector<std::string> all;
+  for (const char* set : {"terashima1", "terashima2"}) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/2d-irregular-bin/" + set)) {
+      const std::string file = entry.path().filename().string();
+      if (file.size() < 5 || file.rfind("Op", 0) == 0 || file[0] == '_' || entry.path().extension() != ".txt")
+        continue;
+      if (!std::filesystem::exists(entry.path().parent_path() / ("Op" + file)))
+        continue;  // no known optimum
+      names.push_back(std::string(set) + "/" + file.substr(0, file.size() - 4));
+    }
+    std::sort(names.begin(), names.end());
+    all.insert(all.end(), names.begin(), names.end());
+  }
+  std::vector<std::string> picked;
+  for (size_t i = 0; i < all.size(); i += static_cast<size_t>(sample))
+    picked.push_back(all[i]);
+  return picked;
+}
+
+int run_terashima(t_options o)
+{
+  if (o.names.empty())
+    o.names = terashima_names(o.sample);
+  o.run.level = o.levels.empty() ? (o.budget_given ? unbounded_level : 100) : o.levels.front();
+  std::printf("terashima: %zu instances, level %d, budget %.1f s, %d threads, seed %d, 90 degree steps\n",
+              o.names.size(), o.run.level, o.run.budget, o.run.threads, o.run.seed);
+  std::printf("%-22s %5s %6s %6s %7s %6s %8s %8s\n", "instance", "parts", "placed", "sheets", "optimum", "over",
+              "wall s", "cpu s");
+  int failures = 0, at_optimum = 0, counted = 0, sheets = 0, optimum = 0;
+  double wall = 0, cpu = 0;
+  std::map<int, int> excess;
+  std::map<std::string, std::pair<int, int>> by_class;  // sheets, optimum
+  for (const std::string& name : o.names) {
+    t_bench_instance inst;
+    if (!load_instance(name, inst) || inst.strip || inst.optimum <= 0) {
+      std::printf("%-22s cannot be read with its optimum\n", name.c_str());
+      ++failures;
+      continue;
+    }
+    const t_figures f = nest(inst, o.run);
+    wall += f.seconds;
+    cpu += f.cpu_seconds;
+    if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
+      std::printf("%-22s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
+                  f.problems.c_str());
+      ++failures;
+      continue;
+    }
+    const int over = f.sheets - inst.optimum;
+    std::printf("%-22s %5zu %6d %6d %7d %6d %8.2f %8.2f\n", name.c_str(), inst.parts.size(), f.placed, f.sheets,
+                inst.optimum, over, f.seconds, f.cpu_seconds);
+    std::fflush(stdout);
+    ++counted;
+    sheets += f.sheets;
+    optimum += inst.optimum;
+    at_optimum += over == 0 ? 1 : 0;
+    ++excess[over];
+    const std::string set_class = name.substr(0, name.find('/') + 3);
+    by_class[set_class].first += f.sheets;
+    by_class[set_class].second += inst.optimum;
+  }
+  std::printf("by class (sheets/optimum):");
+  for (const auto& [c, v] : by_class)
+    std::printf(" %s %d/%d", c.c_str(), v.first, v.second);
+  std::printf("\n");
+  std::printf("%d instances: %d at the optimum, %d sheets against %d (+%.1f%%), over by:", counted, at_optimum, sheets,
+              optimum, optimum > 0 ? 100.0 * (sheets - optimum) / optimum : 0.0);
+  for (const auto& [k, v] : excess)
+    std::printf(" %d:%d", k, v);
+  std::printf("; invalid %d, wall %.1f s, cpu %.1f s\n", failures, wall, cpu);
+  return failures == 0 ? 0 : 1;
+}
+
+int run_mixed(t_options o)
+{
+  std::vector<int> levels = o.levels.empty() ? std::vector<int>{1, 42, 100} : o.levels;
+  const int threads = o.run.threads;
+  if (o.names.empty())
+    o.names = {"generated", "circles", "terashima1/TA001", "terashima2/TA001C5",
+               "jakobs1",   "shapes0", "shirts",           "swim"};
   int failures = 0;
   if (threads > 1 && std::find(levels.begin(), levels.end(), 42) != levels.end())
     std::printf("reference: a loop without memory or coordination runs %.2fx (10 ms) and %.2fx (100 ms) faster on %d "
                 "threads than on 1 on this machine\n",
                 reference_speedup(threads, 0.01), reference_speedup(threads, 0.1), threads);
-  std::printf("%-22s %5s %6s %6s %8s %7s %8s %9s %10s %8s\n", "instance", "level", "parts", "placed", "unplaced",
-              "sheets", "util%", "length", "wall s", "x4/x1");
-  for (const std::string& name : names) {
+  std::printf("%-22s %5s %6s %6s %8s %7s %8s %9s %10s %8s %8s\n", "instance", "level", "parts", "placed", "unplaced",
+              "sheets", "util%", "length", "wall s", "cpu s", "x4/x1");
+  for (const std::string& name : o.names) {
     t_bench_instance inst;
-    inst.name = name;
-    bool ok = true;
-    if (name == "generated")
-      inst = generated_instance();
-    else if (name == "circles")
-      inst = circles_instance();
-    else if (name.find('/') != std::string::npos)
-      ok = read_terashima(data_dir() + "/2d-irregular-bin/" + name + ".txt", inst);
-    else
-      ok = read_strip_json(data_dir() + "/2d-irregular-strip/instances/" + name + ".json", inst);
-    if (!ok) {
+    if (!load_instance(name, inst)) {
       std::printf("%-22s cannot be read\n", name.c_str());
       ++failures;
       continue;
     }
     for (int level : levels) {
-      const t_figures f = nest(inst, level, threads);
+      t_run_settings run = o.run;
+      run.level = level;
+      const t_figures f = nest(inst, run);
       if (!f.valid) {
         std::printf("%-22s %5d INVALID LAYOUT\n%s", name.c_str(), level, f.problems.c_str());
         ++failures;
         continue;
       }
       std::string speedup = "-";
-      if (level == 42 && threads > 1) {
+      if (level == 42 && threads > 1 && run.budget <= 0) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.2f", measured_speedup(inst, level, threads, f.seconds));
+        std::snprintf(buffer, sizeof buffer, "%.2f", measured_speedup(inst, run, f.seconds));
         speedup = buffer;
       }
-      std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8s\n", name.c_str(), level, inst.parts.size(),
+      std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8.3f %8s\n", name.c_str(), level, inst.parts.size(),
                   f.placed, static_cast<int>(inst.parts.size()) - f.placed, f.sheets, 100.0 * f.utilisation,
-                  inst.strip ? f.used_length : 0.0, f.seconds, speedup.c_str());
+                  inst.strip ? f.used_length : 0.0, f.seconds, f.cpu_seconds, speedup.c_str());
       std::fflush(stdout);
     }
   }
   return failures == 0 ? 0 : 1;
+}
+
+int run_bench(const std::vector<std::string>& args)
+{
+  const t_options o = parse_options(args);
+  if (o.mode == "strip")
+    return run_strip(o);
+  if (o.mode == "terashima")
+    return run_terashima(o);
+  return run_mixed(o);
 }
 
 t_bench_registration registration("true_shape", run_bench);
