@@ -1,6 +1,9 @@
 # One static library per subsystem: ketrano_<name>, alias ketrano::<name>.
 # Sources are every .cpp below the subsystem's folder, so adding a file needs no
-# edit here; a folder with no sources yet becomes an interface library.
+# edit here; a folder with no sources yet becomes an interface library. A `wx`
+# sub-folder holds the window layer of a subsystem: it is its own library (and
+# test executable), so it is left out of the folder above it, whose library
+# must build without the toolkit.
 
 set(KETRANO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wcast-qual -Wdouble-promotion)
 
@@ -22,6 +25,7 @@ endif()
 function(ketrano_add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?wx/")
   list(APPEND sources ${ARG_EXTRA_SOURCES})
   if(sources)
     add_library(ketrano_${name} STATIC ${sources})
@@ -41,6 +45,7 @@ endfunction()
 function(ketrano_add_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?wx/")
   if(NOT sources)
     return()
   endif()

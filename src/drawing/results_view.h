@@ -1,0 +1,69 @@
+#pragma once
+// What the results page needs between events: the drawing of the shown sheet,
+// which sheet is shown, the drag and click state of the results panel, its
+// zoom and offsets, the layout editor's scale, and the two flags of the
+// optimisation run that the main window polls. One program-wide instance,
+// `view_drawing`.
+//
+// Threads: everything is used on the GUI thread, except the run's two flags:
+// the worker thread sets optimization_done when a run returns and counts
+// progress_counter on each progress notification, while the GUI thread's
+// timer reads them. Those two are atomics; the worker stores done with
+// release order after its last write of the results, and the GUI reads it
+// with acquire order before it reads them.
+
+#include <atomic>
+#include <memory>
+
+#include "drawing/layered_drawing.h"
+#include "drawing/pixel_mapping.h"
+
+struct t_placed_piece;
+struct t_sheet_result;
+struct t_shaped_sheet_result;
+
+struct t_results_view {
+  t_layered_drawing drawing;  // the shown sheet's geometry and texts
+
+  // Refer to records of the project's result lists; never owned.
+  t_placed_piece* dragged_piece = nullptr;                     // rectangular piece being dragged
+  t_sheet_result* shown_sheet_result = nullptr;                // null unless a rectangular sheet is shown
+  t_shaped_sheet_result* shown_shaped_sheet_result = nullptr;  // null unless a true-shape sheet is shown
+
+  std::unique_ptr<t_screen_shape> dragged_piece_shape;  // outline of the true-shape piece being dragged
+  t_pixel_rectangle dragged_piece_rectangle;            // pixel box of the rectangular piece being dragged
+
+  int shown_result_index = -1;     // of the shown sheet in its result list
+  int dragged_piece_index = -1;    // piece under the last left-button press; -1 none
+  int clicked_piece_index = -1;    // piece under the last right click; -1 none
+  int clicked_waste_index = -1;    // waste under the last right click; -1 none
+  int results_state = 0;           // 0 no results shown, 1 results of a run shown, 2 accepted
+  double layout_edit_scale = 1.0;  // power of ten that turns the shown sheet into editor integers
+  int layout_edit_digits = 3;      // decimal digits belonging to layout_edit_scale
+
+  std::atomic<int> progress_counter{0};       // progress notifications of the running optimisation
+  std::atomic<bool> optimization_done{true};  // false while a run is under way
+
+  bool results_from_file = false;              // the results on show come from an opened file: no hand edits
+  int view_offset_x = 0, view_offset_y = 0;    // pixel offsets of the drawing in the panel
+  int saved_offset_x = 0, saved_offset_y = 0;  // offsets saved at a left-button press and by centring
+  int mouse_last_x = 0, mouse_last_y = 0;      // last pointer position while dragging
+  int mouse_down_x = 0, mouse_down_y = 0;      // pointer position at the last button press
+  double view_zoom = 1.0;                      // pixels per drawing unit in the panel
+  double view_fit_zoom = 1.0;                  // scale at which the shown sheet fits the panel
+
+  t_results_view() = default;
+  t_results_view(const t_results_view&) = delete;
+  t_results_view& operator=(const t_results_view&) = delete;
+
+  // Every member to its initial value.
+  void init();
+  // Drops what the view refers to and owns: indices -1, pointers null,
+  // optimization_done true, results_state and results_from_file cleared,
+  // view offsets and mouse positions 0, the dragged outline deleted, the
+  // drawing emptied. Zooms, edit scale and digits, the progress counter, the
+  // saved offsets and the dragged rectangle keep their values.
+  void destroy();
+};
+
+extern t_results_view view_drawing;
