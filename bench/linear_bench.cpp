@@ -33,9 +33,11 @@ struct t_instance {
   std::vector<std::int32_t> sizes;  // one per piece
 };
 
+// Empty when the benchmark data folder is missing (already said).
 std::string data_dir()
 {
-  return std::string(KETRANO_BENCH_DATA_DIR) + "/1d-csp";
+  const std::string data = bench_data_dir();
+  return data.empty() ? data : data + "/1d-csp";
 }
 
 std::string trim(std::string s)
@@ -159,7 +161,8 @@ std::vector<t_instance> generated(bool triplet, int count)
 std::vector<t_instance> scholl_set(const std::string& folder, const std::string& filter)
 {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/scholl/" + folder))
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/scholl/" + folder, error))
     if (entry.path().extension() == ".BPP" && entry.path().filename().string().find(filter) != std::string::npos)
       files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
@@ -176,6 +179,14 @@ std::vector<t_instance> load_set(const std::string& set)
     return generated(false, 6);
   if (set == "generated-t")
     return generated(true, 6);
+  if (std::filesystem::exists(set)) {
+    const std::string ext = std::filesystem::path(set).extension().string();
+    if (ext == ".BPP")
+      return {read_scholl(set)};
+    return read_or_library(set);
+  }
+  if (d.empty())
+    return {};
   if (set == "falkenauer-u") {
     std::vector<t_instance> all;
     for (int f = 1; f <= 4; ++f) {
@@ -211,12 +222,6 @@ std::vector<t_instance> load_set(const std::string& set)
     auto b = read_kinds_file(d + "/waescher/WAE_GAU2.BPP", "Waescher_");
     a.insert(a.end(), b.begin(), b.end());
     return a;
-  }
-  if (std::filesystem::exists(set)) {
-    const std::string ext = std::filesystem::path(set).extension().string();
-    if (ext == ".BPP")
-      return {read_scholl(set)};
-    return read_or_library(set);
   }
   std::fprintf(stderr, "unknown instance set or file: %s\n", set.c_str());
   return {};
@@ -310,6 +315,8 @@ int run_linear_bench(const std::vector<std::string>& args)
       std::map<std::string, t_totals> per_set;
       for (const auto& set : sets) {
         auto instances = load_set(set);
+        if (instances.empty())
+          ++failures;  // the reason is already on standard error
         if (limit > 0 && static_cast<int>(instances.size()) > limit)
           instances.resize(static_cast<std::size_t>(limit));
         t_totals& tot = per_set[set];

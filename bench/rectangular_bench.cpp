@@ -27,12 +27,6 @@ struct t_bench_instance {
   std::vector<t_bench_item> items;
 };
 
-std::string data_dir()
-{
-  std::ifstream probe(std::string(KETRANO_BENCH_DATA_DIR) + "/README.md");
-  return probe ? std::string(KETRANO_BENCH_DATA_DIR) : std::string("/work/shared/bench-data");
-}
-
 std::vector<std::vector<int>> read_csv(const std::string& path)
 {
   std::vector<std::vector<int>> rows;
@@ -91,9 +85,12 @@ bool load_instance(const std::string& name, t_bench_instance& instance)
     int klass = 0, n = 0;
     return std::sscanf(name.c_str(), "gen%d_%d", &klass, &n) == 2 && generate_class(klass, n, instance);
   }
+  const std::string data = bench_data_dir();
+  if (data.empty())
+    return false;
   if (name.rfind("gcut", 0) == 0)
-    return load_csv_instance(name, data_dir() + "/rect-gcut/cintra2008-bin-packing/" + name + ".txt", instance);
-  return load_csv_instance(name, data_dir() + "/rect-2bp-classes/csv/" + name, instance);
+    return load_csv_instance(name, data + "/rect-gcut/cintra2008-bin-packing/" + name + ".txt", instance);
+  return load_csv_instance(name, data + "/rect-2bp-classes/csv/" + name, instance);
 }
 
 struct t_bench_run {

@@ -12,6 +12,11 @@ using t_bench_function = std::function<int(const std::vector<std::string>& insta
 
 std::map<std::string, t_bench_function>& bench_registry();
 
+// The folder of the benchmark instances, fixed when the build is configured
+// (KETRANO_BENCH_DATA_DIR). Empty when it does not exist, after one message
+// on standard error that names the folder and how to give another.
+std::string bench_data_dir();
+
 struct t_bench_registration {
   t_bench_registration(const std::string& engine, t_bench_function function)
   {

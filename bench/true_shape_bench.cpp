@@ -63,10 +63,10 @@ struct t_bench_instance {
   std::vector<t_bench_part> parts;
 };
 
+// Empty when the benchmark data folder is missing (already said).
 std::string data_dir()
 {
-  std::ifstream probe(std::string(KETRANO_BENCH_DATA_DIR) + "/README.md");
-  return probe ? std::string(KETRANO_BENCH_DATA_DIR) : std::string("/work/shared/bench-data");
+  return bench_data_dir();
 }
 
 double polygon_area(const std::vector<std::pair<double, double>>& points)
@@ -465,6 +465,8 @@ bool load_instance(const std::string& name, t_bench_instance& inst)
     inst = circles_instance();
     return true;
   }
+  if (data_dir().empty())
+    return false;
   const bool ok = name.find('/') != std::string::npos
                       ? read_terashima(data_dir() + "/2d-irregular-bin/" + name + ".txt", inst)
                       : read_strip_json(data_dir() + "/2d-irregular-strip/instances/" + name + ".json", inst);
@@ -597,7 +599,8 @@ std::vector<std::string> terashima_names(int sample)
   std::vector<std::string> all;
   for (const char* set : {"terashima1", "terashima2"}) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/2d-irregular-bin/" + set)) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir() + "/2d-irregular-bin/" + set, error)) {
       const std::string file = entry.path().filename().string();
       if (file.size() < 5 || file.rfind("Op", 0) == 0 || file[0] == '_' || entry.path().extension() != ".txt")
         continue;

@@ -59,7 +59,7 @@ function(ketrano_add_tests name)
   endif()
   target_compile_definitions(ketrano_tests_${name} PRIVATE
     KETRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    KETRANO_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/bench-data")
+    KETRANO_BENCH_DATA_DIR="${KETRANO_BENCH_DATA_DIR}")
   ketrano_apply_options(ketrano_tests_${name})
   gtest_discover_tests(ketrano_tests_${name}
     PROPERTIES LABELS ${ARG_LABEL}
