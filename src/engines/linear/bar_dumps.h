@@ -3,7 +3,7 @@
 // the file cannot be opened or a write fails.
 
 #include "engines/linear/bar_optimizer.h"
-#include "engines/linear/pattern_lp.h"
+#include "engines/lp/pattern_lp.h"
 
 #include <cstdio>
 

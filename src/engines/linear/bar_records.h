@@ -4,7 +4,10 @@
 // Lengths are integers in the caller's scaled units; every sum of lengths is
 // 64-bit because a few hundred long bars already exceed 2^31.
 
+#include "engines/lp/pattern_lp.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One demanded piece; the demand list holds one record per unit of quantity.
@@ -95,3 +98,9 @@ bool better_solution(const t_bar_solution& candidate, const t_bar_solution& best
 // Appends copies of the source bars; each copy's sequence number grows by the
 // target's length before the copying.
 void append_bar_copies(std::vector<t_solution_bar>& target, const std::vector<t_solution_bar>& source);
+
+// A pattern with the bar it was read from.
+struct t_pool_pattern {
+  t_cutting_pattern pattern;
+  std::optional<t_solution_bar> source;
+};

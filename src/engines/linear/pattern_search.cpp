@@ -4,7 +4,7 @@
 
 #include "engines/linear/bar_sorts.h"
 #include "engines/linear/bar_strategies.h"
-#include "engines/linear/pattern_lp.h"
+#include "engines/lp/pattern_lp.h"
 #include "foundation/compare.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engines/linear/pattern_lp.h"
+#include "engines/lp/pattern_lp.h"
 #include "engines/rectangular/sheet_patterns.h"
 
 // Unbounded knapsack by dynamic programming over the reachable totals up to

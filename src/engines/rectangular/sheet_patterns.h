@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "engines/linear/pattern_lp.h"
-#include "engines/linear/simplex.h"
+#include "engines/lp/pattern_lp.h"
+#include "engines/lp/simplex.h"
 #include "engines/rectangular/rect_records.h"
 #include "engines/rectangular/rect_solution.h"
 

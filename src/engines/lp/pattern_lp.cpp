@@ -1,9 +1,10 @@
-#include "engines/linear/pattern_lp.h"
+#include "engines/lp/pattern_lp.h"
 
 #include "foundation/compare.h"
 
 #include <cmath>
 #include <deque>
+#include <optional>
 
 t_cutting_pattern make_cutting_pattern(int kinds)
 {

@@ -1,6 +1,6 @@
-#include "engines/linear/simplex.h"
+#include "engines/lp/simplex.h"
 
-#include "engines/linear/pattern_lp.h"
+#include "engines/lp/pattern_lp.h"
 
 #include <cmath>
 #include <new>

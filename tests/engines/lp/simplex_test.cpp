@@ -1,5 +1,5 @@
-#include "engines/linear/pattern_lp.h"
-#include "engines/linear/simplex.h"
+#include "engines/lp/pattern_lp.h"
+#include "engines/lp/simplex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,9 @@
 // every piece kind is cut at least as often as demanded, at least total cost.
 //   minimise sum_j cost[j] x[j]  s.t.  sum_j q[j][k] x[j] >= demand[k], x >= 0
 
-#include "engines/linear/bar_records.h"
-#include "engines/linear/simplex.h"
+#include "engines/lp/simplex.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // One column: a pattern cut from one stock kind.
@@ -23,12 +21,6 @@ struct t_cutting_pattern {
 t_cutting_pattern make_cutting_pattern(int kinds);
 void reset_cutting_pattern(t_cutting_pattern& p);
 bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern& b);
-
-// A pattern with the bar it was read from.
-struct t_pool_pattern {
-  t_cutting_pattern pattern;
-  std::optional<t_solution_bar> source;
-};
 
 // Solves the pattern LP, then rounds by fixing the first fractional basic
 // pattern to its floor and solving again, up to `node_budget` nodes; when the
