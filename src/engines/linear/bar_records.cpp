@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+// Pieces and bars merge into one kind across differences below 1e-6 in a
+// real value: the same angle or price can differ in its last digits after a
+// unit conversion, and a split kind would only cost the pattern search time.
 bool demand_pieces_equal(const t_demand_piece& a, const t_demand_piece& b)
 {
   return a.length == b.length && nearly_equal(a.angle_1, b.angle_1, 1e-6) && nearly_equal(a.angle_2, b.angle_2, 1e-6) &&

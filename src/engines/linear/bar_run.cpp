@@ -101,6 +101,8 @@ struct t_driver {
   t_bar_solution candidate;
   std::vector<t_solution_bar> pool;
   bool square = true;
+  std::int64_t n = 0;            // pieces of the pass
+  std::int32_t exact_limit = 0;  // the exact fill's budget for this pass
 
   bool stopped() const { return e.idle != 0; }
   void tick() { e.progress.call(); }
@@ -142,6 +144,246 @@ std::int32_t exact_limit_for(std::int64_t pieces, std::int64_t groups)
   return static_cast<std::int32_t>(1000000000LL / product);
 }
 
+// The cutting-pattern search (16), only where a bar may take any number of
+// pieces. It replaces the best only while the keep switch is on, for large
+// jobs, or when nothing was cut yet.
+void try_pattern_search(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  if (e.MaxPiecesPerBar != 0)
+    return;
+  d.tick();
+  if (d.stopped())
+    return;
+  d.run(16, [&] { cutting_pattern_search(e, d.candidate, d.pieces, d.o.ascending); });
+  if (e.strategy_keep_switch || d.n > k_many_pieces || d.best.bars.empty())
+    if (better_solution(d.candidate, d.best, e.OptimizationType, e.tolerance))
+      d.take(16);
+}
+
+// The piece orders search on the best (25), timed as one strategy.
+void try_piece_orders_on_best(t_driver& d)
+{
+  const std::clock_t start = std::clock();
+  if (try_piece_orders(d.e, d.best))
+    d.e.best_strategy_id = 25;
+  record_strategy_statistics(25, d.e.statistics.data(), d.best, start);
+}
+
+// With a waste limit set: one exact strategy per bar mix, then the piece
+// orders (angled pieces) or the pattern search; the tail does not follow.
+void run_waste_limited(t_driver& d, bool one_length)
+{
+  t_bar_optimizer& e = d.e;
+  const auto& asc = d.o.ascending;
+  bool finish = false;
+  if (one_length) {
+    d.tick();
+    if (d.stopped()) {
+      finish = true;
+    } else {
+      e.builder.exact_fill_limit = 1000000000;
+      d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, d.pieces); });
+      d.take(0);
+    }
+  } else {
+    d.tick();
+    reset_bar_solution(d.candidate);
+    if (!d.stopped()) {
+      d.run(7, [&] { fill_bars_by_least_waste_bar(e, d.candidate, d.pieces, asc, 1000000000); });
+      d.take(7);
+      e.strategy_keep_switch = 1;
+    }
+    d.tick();
+    if (!d.stopped()) {
+      d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, d.pieces, asc, d.exact_limit); });
+      d.add_to_pool();
+      d.take(26);
+    }
+    reset_bar_solution(d.candidate);
+  }
+  if (finish || d.stopped())
+    return;
+  if (!d.square) {
+    try_piece_orders_on_best(d);
+    return;
+  }
+  try_pattern_search(d);
+}
+
+// One bar length: the repeated pattern with the exact fill, then quickly,
+// then the first pattern. False when a stop ended the steps.
+bool run_one_length(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  const auto& asc = d.o.ascending;
+  d.tick();
+  if (d.stopped())
+    return false;
+  e.builder.exact_fill_limit = exact_limit_for(d.n, 1);
+  d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, d.pieces); });
+  d.add_to_pool();
+  d.take(0);
+  const auto quick = [&](int id, auto fill) {
+    if (d.stopped())
+      return false;
+    e.strategy_keep_switch = 1;
+    d.tick();
+    e.builder.exact_fill_limit = 0;
+    d.run(id, [&] { fill(e, d.candidate, asc, d.pieces); });
+    d.add_to_pool();
+    d.keep(id);
+    return true;
+  };
+  return quick(2, fill_bars_by_repeated_pattern) && quick(4, fill_bars_by_first_pattern);
+}
+
+// Several bar lengths: least waste and most used bar, least waste from the
+// longest bar (with and without the exact fill), then the fills in bar
+// order, by price too when prices differ. False when a stop ended the steps.
+bool run_several_lengths(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  const auto& asc = d.o.ascending;
+  const auto& desc = d.o.descending;
+  const std::int32_t L = d.exact_limit;
+  const auto least_waste = [&](const t_bar_list& bars, std::int32_t limit) {
+    return [&, limit] { fill_bars_by_least_waste_bar(e, d.candidate, d.pieces, bars, limit); };
+  };
+  d.tick();
+  reset_bar_solution(d.candidate);
+  if (!d.stopped()) {
+    d.run(7, least_waste(asc, L));
+    d.add_to_pool();
+    d.take(7);
+    e.strategy_keep_switch = 1;
+  }
+  if (!d.stopped()) {
+    d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, d.pieces, asc, L); });
+    d.add_to_pool();
+    d.take(26);
+  }
+  if (!d.stopped()) {
+    d.run(8, least_waste(desc, L));
+    d.add_to_pool();
+    d.keep(8);
+  }
+  d.tick();
+  if (!d.stopped()) {
+    d.run(10, least_waste(desc, 0));
+    d.add_to_pool();
+    d.keep(10);
+  }
+  reset_bar_solution(d.candidate);
+  if (d.stopped())
+    return false;
+  const auto in_order = [&](int id, const t_bar_list& bars) {
+    e.builder.exact_fill_limit = L;
+    d.run(id, [&] { fill_bars_in_order(e, d.candidate, d.pieces, bars); });
+    d.add_to_pool();
+    d.keep(id);
+  };
+  e.strategy_keep_switch = 1;
+  d.tick();
+  in_order(11, asc);
+  d.tick();
+  if (!d.stopped())
+    in_order(12, desc);
+  reset_bar_solution(d.candidate);
+  if (d.stopped())
+    return false;
+  if (e.OptimizationType == 1 && !e.all_prices_equal) {
+    e.strategy_keep_switch = 1;
+    d.tick();
+    in_order(13, d.o.by_price);
+    reset_bar_solution(d.candidate);
+    if (d.stopped())
+      return false;
+    e.strategy_keep_switch = 1;
+    d.tick();
+    in_order(14, d.o.by_unit_price);
+    reset_bar_solution(d.candidate);
+  }
+  return true;
+}
+
+// Angled pieces: the pattern pool gathered so far, then the piece orders.
+void run_pool_tail(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  const std::clock_t start = std::clock();
+  e.builder.random.seed(e.RandomSeed);
+  d.tick();
+  reset_bar_solution(d.candidate);
+  e.builder.random.seed(e.RandomSeed);
+  pattern_pool_search(e, d.candidate, d.pool, d.pieces, d.o.ascending);
+  if (better_solution(d.candidate, d.best, e.OptimizationType, e.tolerance))
+    d.best = d.candidate;
+  if (try_piece_orders(e, d.best))
+    e.best_strategy_id = 25;
+  record_strategy_statistics(25, e.statistics.data(), d.best, start);
+}
+
+// Square pieces: the pattern search, the value orders, the first-fit fills
+// and, as the level allows, the best-fit window and the plain first fit.
+void run_square_tail(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  const auto& asc = d.o.ascending;
+  const auto& desc = d.o.descending;
+  const std::int64_t n = d.n;
+  try_pattern_search(d);
+  if (e.OptimizationType == 2) {
+    d.tick();
+    if (!d.stopped() && n <= k_many_pieces) {
+      d.run(17, [&] { search_bar_orders(e, d.candidate, d.pieces, asc); });
+      d.keep(17);
+    }
+  }
+  d.tick();
+  if (!d.stopped() && n <= k_many_pieces) {
+    d.run(18, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+    d.keep(18);
+  }
+  d.tick();
+  if (!d.stopped() && n <= k_many_pieces && !desc.empty() && desc.front().length != desc.back().length) {
+    d.run(19, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+    if (better_solution(d.candidate, d.best, e.OptimizationType, e.tolerance))
+      d.take(19);
+  }
+  // The window and the plain first fit cost time per bar and piece: the
+  // level buys them only where it covers the job's size.
+  const std::int64_t bars = static_cast<std::int64_t>(asc.size());
+  if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 100 >= bars + n) {
+    d.tick();
+    d.run(22, [&] { fill_bars_best_fit_window(e, d.candidate, d.pieces, asc); });
+    d.keep(22);
+  }
+  if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 10 >= bars) {
+    d.tick();
+    d.run(23, [&] { fill_bars_first_fit(e, d.candidate, d.pieces, asc); });
+    d.keep(23);
+  }
+}
+
+// A pass that would end without bars while pieces and bars exist falls back
+// to one plain fill rather than leave every piece unplaced.
+void fall_back_to_plain_fill(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  const auto& asc = d.o.ascending;
+  if (!d.best.bars.empty() || d.stopped() || d.pieces.empty() || asc.empty())
+    return;
+  if (d.square) {
+    d.run(23, [&] { fill_bars_first_fit(e, d.candidate, d.pieces, asc); });
+  } else {
+    e.builder.exact_fill_limit = d.exact_limit;
+    d.run(11, [&] { fill_bars_in_order(e, d.candidate, d.pieces, asc); });
+  }
+  if (!d.candidate.bars.empty())
+    d.take(d.square ? 23 : 11);
+}
+
 void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces, const t_bar_orders& o)
 {
   t_driver d{e, best, pieces, o, {}, {}, true};
@@ -151,223 +393,24 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
   e.strategy_keep_switch = 0;
   int groups = 0;
   const bool one_length = single_bar_length(o.ascending, groups);
-  const auto n = static_cast<std::int64_t>(pieces.size());
-  const std::int32_t L = exact_limit_for(n, groups);
-  const auto& asc = o.ascending;
-  const auto& desc = o.descending;
-  bool finish = false;
+  d.n = static_cast<std::int64_t>(pieces.size());
+  d.exact_limit = exact_limit_for(d.n, groups);
 
-  const auto least_waste = [&](const t_bar_list& bars, std::int32_t limit) {
-    return [&, limit] { fill_bars_by_least_waste_bar(e, d.candidate, pieces, bars, limit); };
-  };
-
+  // Past this many pieces only the tail's cheap strategies run.
+  bool tail = d.n > k_many_pieces;
   if (e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0) {
-    if (one_length) {
-      d.tick();
-      if (d.stopped()) {
-        finish = true;
-      } else {
-        e.builder.exact_fill_limit = 1000000000;
-        d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-        d.take(0);
-      }
-    } else {
-      d.tick();
-      reset_bar_solution(d.candidate);
-      if (!d.stopped()) {
-        d.run(7, least_waste(asc, 1000000000));
-        d.take(7);
-        e.strategy_keep_switch = 1;
-      }
-      d.tick();
-      if (!d.stopped()) {
-        d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
-        d.add_to_pool();
-        d.take(26);
-      }
-      reset_bar_solution(d.candidate);
-    }
-    if (!finish && d.stopped())
-      finish = true;
-    if (!finish && !d.square) {
-      const std::clock_t start = std::clock();
-      if (try_piece_orders(e, best))
-        e.best_strategy_id = 25;
-      record_strategy_statistics(25, e.statistics.data(), best, start);
-      finish = true;
-    }
-    if (!finish && e.MaxPiecesPerBar == 0) {
-      d.tick();
-      if (!d.stopped()) {
-        d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
-        if (e.strategy_keep_switch || n > k_many_pieces || best.bars.empty())
-          if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-            d.take(16);
-      }
-    }
-    finish = true;
-  } else if (n > k_many_pieces) {
-    // Only the tail.
-  } else if (one_length) {
-    d.tick();
-    if (d.stopped()) {
-      finish = true;
-    } else {
-      e.builder.exact_fill_limit = exact_limit_for(n, 1);
-      d.run(0, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-      d.add_to_pool();
-      d.take(0);
-      if (d.stopped()) {
-        finish = true;
-      } else {
-        e.strategy_keep_switch = 1;
-        d.tick();
-        e.builder.exact_fill_limit = 0;
-        d.run(2, [&] { fill_bars_by_repeated_pattern(e, d.candidate, asc, pieces); });
-        d.add_to_pool();
-        d.keep(2);
-        if (d.stopped()) {
-          finish = true;
-        } else {
-          e.strategy_keep_switch = 1;
-          d.tick();
-          e.builder.exact_fill_limit = 0;
-          d.run(4, [&] { fill_bars_by_first_pattern(e, d.candidate, asc, pieces); });
-          d.add_to_pool();
-          d.keep(4);
-        }
-      }
-    }
-  } else {
-    d.tick();
-    reset_bar_solution(d.candidate);
-    if (!d.stopped()) {
-      d.run(7, least_waste(asc, L));
-      d.add_to_pool();
-      d.take(7);
-      e.strategy_keep_switch = 1;
-    }
-    if (!d.stopped()) {
-      d.run(26, [&] { fill_bars_by_most_used_bar(e, d.candidate, pieces, asc, L); });
-      d.add_to_pool();
-      d.take(26);
-    }
-    if (!d.stopped()) {
-      d.run(8, least_waste(desc, L));
-      d.add_to_pool();
-      d.keep(8);
-    }
-    d.tick();
-    if (!d.stopped()) {
-      d.run(10, least_waste(desc, 0));
-      d.add_to_pool();
-      d.keep(10);
-    }
-    reset_bar_solution(d.candidate);
-    if (d.stopped())
-      finish = true;
-    const auto in_order = [&](int id, const t_bar_list& bars) {
-      e.builder.exact_fill_limit = L;
-      d.run(id, [&] { fill_bars_in_order(e, d.candidate, pieces, bars); });
-      d.add_to_pool();
-      d.keep(id);
-    };
-    if (!finish) {
-      e.strategy_keep_switch = 1;
-      d.tick();
-      in_order(11, asc);
-      d.tick();
-      if (!d.stopped())
-        in_order(12, desc);
-      reset_bar_solution(d.candidate);
-      if (d.stopped())
-        finish = true;
-    }
-    if (!finish && e.OptimizationType == 1 && !e.all_prices_equal) {
-      e.strategy_keep_switch = 1;
-      d.tick();
-      in_order(13, o.by_price);
-      reset_bar_solution(d.candidate);
-      if (d.stopped()) {
-        finish = true;
-      } else {
-        e.strategy_keep_switch = 1;
-        d.tick();
-        in_order(14, o.by_unit_price);
-        reset_bar_solution(d.candidate);
-      }
-    }
+    run_waste_limited(d, one_length);
+    tail = false;
+  } else if (!tail) {
+    tail = one_length ? run_one_length(d) : run_several_lengths(d);
   }
-
-  // Tail.
-  if (!finish && !d.stopped()) {
-    if (!d.square) {
-      const std::clock_t start = std::clock();
-      e.builder.random.seed(e.RandomSeed);
-      d.tick();
-      reset_bar_solution(d.candidate);
-      e.builder.random.seed(e.RandomSeed);
-      pattern_pool_search(e, d.candidate, d.pool, pieces, asc);
-      if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-        best = d.candidate;
-      if (try_piece_orders(e, best))
-        e.best_strategy_id = 25;
-      record_strategy_statistics(25, e.statistics.data(), best, start);
-    } else {
-      if (e.MaxPiecesPerBar == 0) {
-        d.tick();
-        if (!d.stopped()) {
-          d.run(16, [&] { cutting_pattern_search(e, d.candidate, pieces, asc); });
-          if (e.strategy_keep_switch || n > k_many_pieces || best.bars.empty())
-            if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-              d.take(16);
-        }
-      }
-      if (e.OptimizationType == 2) {
-        d.tick();
-        if (!d.stopped() && n <= k_many_pieces) {
-          d.run(17, [&] { search_bar_orders(e, d.candidate, pieces, asc); });
-          d.keep(17);
-        }
-      }
-      d.tick();
-      if (!d.stopped() && n <= k_many_pieces) {
-        d.run(18,
-              [&] { fill_bars_first_fit_open(d.candidate, pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
-        d.keep(18);
-      }
-      d.tick();
-      if (!d.stopped() && n <= k_many_pieces && !desc.empty() && desc.front().length != desc.back().length) {
-        d.run(19,
-              [&] { fill_bars_first_fit_open(d.candidate, pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
-        if (better_solution(d.candidate, best, e.OptimizationType, e.tolerance))
-          d.take(19);
-      }
-      const std::int64_t bars = static_cast<std::int64_t>(asc.size());
-      if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 100 >= bars + n) {
-        d.tick();
-        d.run(22, [&] { fill_bars_best_fit_window(e, d.candidate, pieces, asc); });
-        d.keep(22);
-      }
-      if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 10 >= bars) {
-        d.tick();
-        d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
-        d.keep(23);
-      }
-    }
+  if (tail && !d.stopped()) {
+    if (!d.square)
+      run_pool_tail(d);
+    else
+      run_square_tail(d);
   }
-  // A pass that would end without bars while pieces and bars exist falls
-  // back to one plain fill rather than leave every piece unplaced.
-  if (best.bars.empty() && !d.stopped() && !pieces.empty() && !asc.empty()) {
-    if (d.square) {
-      d.run(23, [&] { fill_bars_first_fit(e, d.candidate, pieces, asc); });
-    } else {
-      e.builder.exact_fill_limit = L;
-      d.run(11, [&] { fill_bars_in_order(e, d.candidate, pieces, asc); });
-    }
-    if (!d.candidate.bars.empty())
-      d.take(d.square ? 23 : 11);
-  }
+  fall_back_to_plain_fill(d);
   order_pieces_in_bars(e, best);
 }
 

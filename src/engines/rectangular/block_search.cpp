@@ -91,7 +91,8 @@ t_layout_waste make_waste(i64 x1, i64 y1, i64 x2, i64 y2)
 
 }  // namespace
 
-// Largest, second and third waste areas, in waste order.
+// Largest, second and third waste areas, in waste order. Areas are whole
+// numbers, so 0.01 only absorbs the rounding of large products.
 void waste_statistics(const std::vector<t_layout_waste>& wastes, double& total, double& m1, double& m2, double& m3)
 {
   total = m1 = m2 = m3 = 0;
@@ -157,6 +158,18 @@ struct t_axis_view {
   i64 cut_hi(const t_layout_cut& c) const { return along_x ? c.x2 : c.y2; }
   i64 span_lo(const t_layout_cut& c) const { return along_x ? c.y1 : c.x1; }
   i64 span_hi(const t_layout_cut& c) const { return along_x ? c.y2 : c.x2; }
+  int far() const { return along_x ? waste_bottom : waste_right; }
+  // A waste and a cut given by their ends along and across the axis.
+  t_layout_waste waste(i64 along_lo, i64 across_lo, i64 along_hi, i64 across_hi) const
+  {
+    return along_x ? make_waste(along_lo, across_lo, along_hi, across_hi)
+                   : make_waste(across_lo, along_lo, across_hi, along_hi);
+  }
+  t_layout_cut cut(i64 along_1, i64 across_1, i64 along_2, i64 across_2, i64 thickness, int attribute) const
+  {
+    return along_x ? make_cut(along_1, across_1, along_2, across_2, thickness, 0, attribute)
+                   : make_cut(across_1, along_1, across_2, along_2, thickness, 0, attribute);
+  }
 };
 
 // Merges the target waste into v, the waste before it along the axis, when
@@ -178,6 +191,8 @@ bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& c
     return false;
   if (m > 0 && ax.extent(a) + ax.extent(b) > m)
     return false;
+  // Wastes at most one kerf apart are separated by a single cut, so they
+  // may become one; a wider gap holds material that is neither.
   const i64 gap = ax.lo(b) - ax.hi(a);
   if (gap < 0 || gap > t)
     return false;
@@ -250,6 +265,178 @@ bool try_merge(std::vector<t_layout_waste>& wastes, std::vector<t_layout_cut>& c
   return true;
 }
 
+// The free rectangle, the block size and its place chosen for the part at
+// order position q, with the split of the rest; none (waste -1) when no
+// rectangle takes even one piece. The largest block wins, then the smallest
+// rectangle, then the split rule's score.
+t_block_choice choose_block(const t_block_candidate& cand, int q, const t_rect_part& part, i64 a, i64 b,
+                            const std::vector<t_layout_waste>& wastes, const t_rect_stock& sheet,
+                            const t_divisor_table& divisors, const t_cut_parameters& parameters)
+{
+  const i64 L = cand.sheet_length, W = cand.sheet_width;
+  const i64 t = std::max(parameters.cutter_thickness, 0);
+  const i64 M = std::max(parameters.maximal_cut_length, 0);
+  const i64 bw = std::max(parameters.minimal_break_width, 0);
+  const i64 bl = std::max(parameters.minimal_break_length_2d, 0);
+  const int p = cand.order[static_cast<std::size_t>(q)];
+  const bool can_turn = turnable(part);
+  t_block_choice chosen;
+  i64 best_size = 0;
+  const i64 same_run = cand.same_run[static_cast<std::size_t>(q)];
+
+  for (std::size_t wi = 0; wi < wastes.size(); ++wi) {
+    const t_layout_waste w = wastes[wi];
+    const bool fits_plain = a <= w.length && b <= w.width;
+    const bool fits_turned = can_turn && b <= w.length && a <= w.width;
+    if (!fits_plain && !fits_turned)
+      continue;
+    const i64 loff = (w.x1 == 0 && sheet.trim.left > 0) ? std::max<i64>(sheet.trim.left, t + bl) : 0;
+    const i64 toff = (w.y1 == 0 && sheet.trim.top > 0) ? std::max<i64>(sheet.trim.top, t + bw) : 0;
+    const i64 ul = w.length - loff, uw = w.width - toff;
+    if (!(a <= ul && b <= uw) && !(can_turn && b <= ul && a <= uw))
+      continue;
+    const i64 rtrim = w.x2 == L ? sheet.trim.right : 0;
+    const i64 btrim = w.y2 == W ? sheet.trim.bottom : 0;
+    i64 avl = ul + t - rtrim, avw = uw + t - btrim;
+    if (M > 0) {
+      avl = std::min(avl, M);
+      avw = std::min(avw, M);
+    }
+    auto grid = [](i64 room, i64 size) { return room > 0 ? room / size : 0; };
+    i64 cu = grid(avl, a + t), ru = grid(avw, b + t), ct = grid(avl, b + t), rt = grid(avw, a + t);
+    if (cu == 0 && rtrim == 0)
+      cu = b <= uw ? 1 : 0;
+    if (ru == 0 && btrim == 0)
+      ru = a <= ul ? 1 : 0;
+    if (ct == 0 && rtrim == 0)
+      ct = a <= uw ? 1 : 0;
+    if (rt == 0 && btrim == 0)
+      rt = b <= ul ? 1 : 0;
+    i64 s = std::max(cu * ru, can_turn ? ct * rt : 0);
+    s = std::min(s, same_run);
+    if (s <= 0 || s < best_size)
+      continue;
+    bool accepted_here = false;
+    for (i64 size = s; size >= std::max<i64>(best_size, 1) && !accepted_here; --size) {
+      if (size > divisors.covered)
+        continue;
+      bool accepted_size = false;
+      for (const auto& pair : divisors.entries[static_cast<std::size_t>(size)]) {
+        const i64 cols = pair.first, rows = pair.second;
+        for (int turned = 0; turned < 2; ++turned) {
+          i64 pa = a, pb = b;
+          if (turned == 1) {
+            const bool allowed = (!accepted_size || cand.twin == 1) && can_turn && a != b &&
+                                 same_run <= cand.turnable_run[static_cast<std::size_t>(q)];
+            if (!allowed || cols > ct || rows > rt)
+              continue;
+            std::swap(pa, pb);
+          } else if (cols > cu || rows > ru) {
+            continue;
+          }
+          const i64 block_l = cols * pa + (cols - 1) * t;
+          const i64 block_w = rows * pb + (rows - 1) * t;
+          // The block must lie inside the waste, clear of the margins and
+          // far trims it will be placed against.
+          if (loff + block_l + rtrim > w.length || toff + block_w + btrim > w.width)
+            continue;
+          t_rect_part block;
+          block.length = static_cast<std::int32_t>(block_l);
+          block.width = static_cast<std::int32_t>(block_w);
+          if (!part_fits_in_waste(block, w, 0, sheet, parameters))
+            continue;
+          if (M > 0 && !((w.width <= M || w.length <= M) && block_l <= M && block_w <= M))
+            continue;
+          const t_split_choice rule = cand.selector == 1 ? split_rule_leftover(block_l, block_w, w.length, w.width, M)
+                                                         : split_rule_by_bit(block_l, block_w, w.length, w.width, M,
+                                                                             cand.split[static_cast<std::size_t>(p)]);
+          // Areas are whole numbers: 0.01 only absorbs rounding.
+          const double area = static_cast<double>(rect_area(w.length, w.width));
+          const bool accept = chosen.waste < 0 || area < chosen.area - 0.01 ||
+                              (std::fabs(area - chosen.area) <= 0.01 && rule.score > chosen.score);
+          if (!accept)
+            continue;
+          chosen = {static_cast<int>(wi), area, rule.score, rule.bit, cols, rows, turned == 1, loff, toff};
+          best_size = size;
+          accepted_size = true;
+        }
+      }
+      accepted_here = accepted_size;
+    }
+  }
+  return chosen;
+}
+
+// Lays the chosen block's pieces (column by column, each a-by-b with one
+// kerf between) from (bx, by), with the cuts between them.
+void lay_block_pieces(t_block_candidate& cand, const std::vector<t_rect_part>& parts, int q,
+                      const t_block_choice& chosen, i64 a, i64 b, i64 bx, i64 by, i64 t, t_block_layout& layout)
+{
+  const i64 block_w = chosen.rows * b + (chosen.rows - 1) * t;
+  for (i64 i = 0; i < chosen.columns; ++i) {
+    for (i64 j = 0; j < chosen.rows; ++j) {
+      const int piece_position = cand.order[static_cast<std::size_t>(q + i * chosen.rows + j)];
+      const t_rect_part& piece_part = parts[static_cast<std::size_t>(piece_position)];
+      t_layout_piece piece;
+      piece.x1 = static_cast<std::int32_t>(bx + i * (a + t));
+      piece.y1 = static_cast<std::int32_t>(by + j * (b + t));
+      piece.x2 = static_cast<std::int32_t>(piece.x1 + a);
+      piece.y2 = static_cast<std::int32_t>(piece.y1 + b);
+      piece.length = static_cast<std::int32_t>(a);
+      piece.width = static_cast<std::int32_t>(b);
+      piece.part_index = piece_position;
+      piece.id = piece_part.id;
+      piece.rotated =
+          static_cast<std::uint8_t>((piece_part.rotated + cand.turn[static_cast<std::size_t>(piece_position)]) % 2);
+      layout.pieces.push_back(piece);
+      cand.placed[static_cast<std::size_t>(piece_position)] = 0;
+      if (j + 1 < chosen.rows)
+        layout.cuts.push_back(make_cut(piece.x1, piece.y2, piece.x2, piece.y2, t, 0, 1));
+    }
+    if (i + 1 < chosen.columns) {
+      const i64 x = bx + i * (a + t) + a;
+      layout.cuts.push_back(make_cut(x, by, x, by + block_w, t, 0, 1));
+    }
+  }
+}
+
+// Splits waste wi around the block that ends at (xr, yb). The first cut runs
+// along the axis over the whole waste and splits off the next waste; the
+// second closes the block's row and leaves the rest beside the block, which
+// keeps wi. Split 0 runs the first cut along x, split 1 along y.
+void split_waste_around_block(t_block_layout& layout, std::size_t wi, int split, i64 xr, i64 yb,
+                              std::int64_t across_count, i64 t)
+{
+  const t_layout_waste w = layout.wastes[wi];
+  const t_axis_view ax{split == 0};
+  // No cut where the block already ends at the waste's edge; a cut that runs
+  // off the sheet edge keeps only the material that is there.
+  auto add_cut = [&](i64 beyond, t_layout_cut cut) {
+    if (beyond <= -t)
+      return -1;
+    cut.thickness = static_cast<std::int32_t>(t + std::min<i64>(beyond, 0));
+    layout.cuts.push_back(cut);
+    return static_cast<int>(layout.cuts.size()) - 1;
+  };
+  const i64 block_end = split == 0 ? xr : yb, block_far = split == 0 ? yb : xr;
+  t_layout_waste next = ax.waste(ax.lo(w), block_far + t, ax.hi(w), ax.across_hi(w));
+  t_layout_waste rest = ax.waste(block_end + t, ax.across_lo(w), ax.hi(w), block_far);
+  const int first_cut = add_cut(ax.across_extent(next),
+                                ax.cut(ax.lo(w), block_far, ax.hi(w), block_far, t, static_cast<int>(across_count)));
+  const int second_cut = add_cut(ax.extent(rest), ax.cut(block_end, ax.across_lo(w), block_end, block_far, t, 1));
+  for (int s = 0; s < 4; ++s)
+    next.link[s] = w.link[s];
+  rest.link[ax.near()] = w.link[ax.near()];
+  rest.link[ax.after()] = w.link[ax.after()];
+  next.link[ax.near()] = first_cut;
+  rest.link[ax.far()] = first_cut;
+  rest.link[ax.before()] = second_cut;
+  rest.last = w.last;
+  next.last = static_cast<std::int32_t>(wi);
+  layout.wastes[wi] = rest;
+  layout.wastes.push_back(next);
+}
+
 }  // namespace
 
 void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>& parts, const t_rect_stock& sheet,
@@ -258,8 +445,6 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
   const i64 L = cand.sheet_length, W = cand.sheet_width;
   const i64 t = std::max(parameters.cutter_thickness, 0);
   const i64 M = std::max(parameters.maximal_cut_length, 0);
-  const i64 bw = std::max(parameters.minimal_break_width, 0);
-  const i64 bl = std::max(parameters.minimal_break_length_2d, 0);
   const int n = cand.piece_count;
   layout.pieces.clear();
   layout.cuts.clear();
@@ -275,91 +460,7 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
     const t_rect_part& part = parts[static_cast<std::size_t>(p)];
     i64 a = 0, b = 0;
     laid_size(part, cand.turn[static_cast<std::size_t>(p)], a, b);
-    const bool can_turn = turnable(part);
-    t_block_choice chosen;
-    i64 best_size = 0;
-    const i64 same_run = cand.same_run[static_cast<std::size_t>(q)];
-
-    for (std::size_t wi = 0; wi < layout.wastes.size(); ++wi) {
-      const t_layout_waste w = layout.wastes[wi];
-      const bool fits_plain = a <= w.length && b <= w.width;
-      const bool fits_turned = can_turn && b <= w.length && a <= w.width;
-      if (!fits_plain && !fits_turned)
-        continue;
-      const i64 loff = (w.x1 == 0 && sheet.trim.left > 0) ? std::max<i64>(sheet.trim.left, t + bl) : 0;
-      const i64 toff = (w.y1 == 0 && sheet.trim.top > 0) ? std::max<i64>(sheet.trim.top, t + bw) : 0;
-      const i64 ul = w.length - loff, uw = w.width - toff;
-      if (!(a <= ul && b <= uw) && !(can_turn && b <= ul && a <= uw))
-        continue;
-      const i64 rtrim = w.x2 == L ? sheet.trim.right : 0;
-      const i64 btrim = w.y2 == W ? sheet.trim.bottom : 0;
-      i64 avl = ul + t - rtrim, avw = uw + t - btrim;
-      if (M > 0) {
-        avl = std::min(avl, M);
-        avw = std::min(avw, M);
-      }
-      auto grid = [](i64 room, i64 size) { return room > 0 ? room / size : 0; };
-      i64 cu = grid(avl, a + t), ru = grid(avw, b + t), ct = grid(avl, b + t), rt = grid(avw, a + t);
-      if (cu == 0 && rtrim == 0)
-        cu = b <= uw ? 1 : 0;
-      if (ru == 0 && btrim == 0)
-        ru = a <= ul ? 1 : 0;
-      if (ct == 0 && rtrim == 0)
-        ct = a <= uw ? 1 : 0;
-      if (rt == 0 && btrim == 0)
-        rt = b <= ul ? 1 : 0;
-      i64 s = std::max(cu * ru, can_turn ? ct * rt : 0);
-      s = std::min(s, same_run);
-      if (s <= 0 || s < best_size)
-        continue;
-      bool accepted_here = false;
-      for (i64 size = s; size >= std::max<i64>(best_size, 1) && !accepted_here; --size) {
-        if (size > divisors.covered)
-          continue;
-        bool accepted_size = false;
-        for (const auto& pair : divisors.entries[static_cast<std::size_t>(size)]) {
-          const i64 cols = pair.first, rows = pair.second;
-          for (int turned = 0; turned < 2; ++turned) {
-            i64 pa = a, pb = b;
-            if (turned == 1) {
-              const bool allowed = (!accepted_size || cand.twin == 1) && can_turn && a != b &&
-                                   same_run <= cand.turnable_run[static_cast<std::size_t>(q)];
-              if (!allowed || cols > ct || rows > rt)
-                continue;
-              std::swap(pa, pb);
-            } else if (cols > cu || rows > ru) {
-              continue;
-            }
-            const i64 block_l = cols * pa + (cols - 1) * t;
-            const i64 block_w = rows * pb + (rows - 1) * t;
-            // The block must lie inside the waste, clear of the margins and
-            // far trims it will be placed against.
-            if (loff + block_l + rtrim > w.length || toff + block_w + btrim > w.width)
-              continue;
-            t_rect_part block;
-            block.length = static_cast<std::int32_t>(block_l);
-            block.width = static_cast<std::int32_t>(block_w);
-            if (!part_fits_in_waste(block, w, 0, sheet, parameters))
-              continue;
-            if (M > 0 && !((w.width <= M || w.length <= M) && block_l <= M && block_w <= M))
-              continue;
-            const t_split_choice rule = cand.selector == 1 ? split_rule_leftover(block_l, block_w, w.length, w.width, M)
-                                                           : split_rule_by_bit(block_l, block_w, w.length, w.width, M,
-                                                                               cand.split[static_cast<std::size_t>(p)]);
-            const double area = static_cast<double>(rect_area(w.length, w.width));
-            const bool accept = chosen.waste < 0 || area < chosen.area - 0.01 ||
-                                (std::fabs(area - chosen.area) <= 0.01 && rule.score > chosen.score);
-            if (!accept)
-              continue;
-            chosen = {static_cast<int>(wi), area, rule.score, rule.bit, cols, rows, turned == 1, loff, toff};
-            best_size = size;
-            accepted_size = true;
-          }
-        }
-        accepted_here = accepted_size;
-      }
-    }
-
+    const t_block_choice chosen = choose_block(cand, q, part, a, b, layout.wastes, sheet, divisors, parameters);
     if (chosen.waste < 0) {
       ++q;
       continue;
@@ -376,7 +477,7 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
     cand.used_area += static_cast<double>(a * b * count);
 
     const auto wi = static_cast<std::size_t>(chosen.waste);
-    t_layout_waste w = layout.wastes[wi];
+    const t_layout_waste w = layout.wastes[wi];
     const i64 near_top = w.y1 == 0 ? sheet.trim.top : 0, far_bottom = w.y2 == W ? sheet.trim.bottom : 0;
     const i64 near_left = w.x1 == 0 ? sheet.trim.left : 0, far_right = w.x2 == L ? sheet.trim.right : 0;
     int split = chosen.split;
@@ -389,31 +490,7 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
     cand.used_width = static_cast<std::int32_t>(std::max<i64>(cand.used_width, w.y1 + block_w));
 
     const i64 bx = w.x1 + chosen.left_offset, by = w.y1 + chosen.top_offset;
-    for (i64 i = 0; i < chosen.columns; ++i) {
-      for (i64 j = 0; j < chosen.rows; ++j) {
-        const int piece_position = cand.order[static_cast<std::size_t>(q + i * chosen.rows + j)];
-        const t_rect_part& piece_part = parts[static_cast<std::size_t>(piece_position)];
-        t_layout_piece piece;
-        piece.x1 = static_cast<std::int32_t>(bx + i * (a + t));
-        piece.y1 = static_cast<std::int32_t>(by + j * (b + t));
-        piece.x2 = static_cast<std::int32_t>(piece.x1 + a);
-        piece.y2 = static_cast<std::int32_t>(piece.y1 + b);
-        piece.length = static_cast<std::int32_t>(a);
-        piece.width = static_cast<std::int32_t>(b);
-        piece.part_index = piece_position;
-        piece.id = piece_part.id;
-        piece.rotated =
-            static_cast<std::uint8_t>((piece_part.rotated + cand.turn[static_cast<std::size_t>(piece_position)]) % 2);
-        layout.pieces.push_back(piece);
-        cand.placed[static_cast<std::size_t>(piece_position)] = 0;
-        if (j + 1 < chosen.rows)
-          layout.cuts.push_back(make_cut(piece.x1, piece.y2, piece.x2, piece.y2, t, 0, 1));
-      }
-      if (i + 1 < chosen.columns) {
-        const i64 x = bx + i * (a + t) + a;
-        layout.cuts.push_back(make_cut(x, by, x, by + block_w, t, 0, 1));
-      }
-    }
+    lay_block_pieces(cand, parts, q, chosen, a, b, bx, by, t, layout);
     // Margin strips against a near trim: closed by their own cut, too narrow
     // for any piece.
     if (chosen.left_offset > 0) {
@@ -426,49 +503,8 @@ void build_block_layout(t_block_candidate& cand, const std::vector<t_rect_part>&
       layout.wastes.push_back(make_waste(bx, w.y1, bx + block_l, y));
       layout.cuts.push_back(make_cut(bx, y, bx + block_l, y, t, 3, 0));
     }
-
-    const i64 xr = bx + block_l, yb = by + block_w;
-    t_layout_waste rest = w;  // the part of w beside the block
-    t_layout_waste next;      // the part split off
-    int first_cut = -1, second_cut = -1;
-    auto add_cut = [&](i64 beyond, t_layout_cut cut) {
-      // No cut where the block already ends at the waste's edge; a cut that
-      // runs off the sheet edge keeps only the material that is there.
-      if (beyond <= -t)
-        return -1;
-      cut.thickness = static_cast<std::int32_t>(t + std::min<i64>(beyond, 0));
-      layout.cuts.push_back(cut);
-      return static_cast<int>(layout.cuts.size()) - 1;
-    };
-    if (split == 0) {
-      next = make_waste(w.x1, yb + t, w.x2, w.y2);
-      rest = make_waste(xr + t, w.y1, w.x2, yb);
-      first_cut = add_cut(next.width, make_cut(w.x1, yb, w.x2, yb, t, 0, static_cast<int>(chosen.rows)));
-      second_cut = add_cut(rest.length, make_cut(xr, w.y1, xr, yb, t, 0, 1));
-      for (int s = 0; s < 4; ++s)
-        next.link[s] = w.link[s];
-      rest.link[waste_top] = w.link[waste_top];
-      rest.link[waste_right] = w.link[waste_right];
-      next.link[waste_top] = first_cut;
-      rest.link[waste_bottom] = first_cut;
-      rest.link[waste_left] = second_cut;
-    } else {
-      next = make_waste(xr + t, w.y1, w.x2, w.y2);
-      rest = make_waste(w.x1, yb + t, xr, w.y2);
-      first_cut = add_cut(next.length, make_cut(xr, w.y1, xr, w.y2, t, 0, static_cast<int>(chosen.columns)));
-      second_cut = add_cut(rest.width, make_cut(w.x1, yb, xr, yb, t, 0, 1));
-      for (int s = 0; s < 4; ++s)
-        next.link[s] = w.link[s];
-      rest.link[waste_left] = w.link[waste_left];
-      rest.link[waste_bottom] = w.link[waste_bottom];
-      next.link[waste_left] = first_cut;
-      rest.link[waste_right] = first_cut;
-      rest.link[waste_top] = second_cut;
-    }
-    rest.last = w.last;
-    next.last = static_cast<std::int32_t>(wi);
-    layout.wastes[wi] = rest;
-    layout.wastes.push_back(next);
+    split_waste_around_block(layout, wi, split, bx + block_l, by + block_w, split == 0 ? chosen.rows : chosen.columns,
+                             t);
     const int sibling = w.last;
     // w sits beside its sibling along the direction of the second cut, N
     // along the direction of the first.
@@ -560,14 +596,7 @@ void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type,
   if (pair >= 5) {
     shuffle_groups(parts, cand.order, n, generator);
   } else {
-    switch (kind) {
-    case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
-    case 1: order_groups_by_count(parts, cand.order, n); break;
-    case 2: order_groups_by_area(parts, cand.order, n); break;
-    case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
-    case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
-    default: break;
-    }
+    sort_order_by_kind(kind, parts, cand.order, n);
   }
   compute_runs(cand, parts);
 }
@@ -576,16 +605,12 @@ void mutate(t_block_candidate& cand, int child, double rate, const std::vector<t
             t_random_generator& generator)
 {
   const int n = cand.piece_count;
-  const int steps = static_cast<int>(rate * n) + 1;
+  const int steps = mutation_steps(rate, n);
   for (int s = 0; s < steps; ++s) {
-    if (child > 9)
-      std::swap(cand.order[static_cast<std::size_t>(random_int(generator, 0, n - 1))],
-                cand.order[static_cast<std::size_t>(random_int(generator, 0, n - 1))]);
-    int j = random_int(generator, 0, n - 1);
-    if (turnable(parts[static_cast<std::size_t>(j)]))
-      cand.turn[static_cast<std::size_t>(j)] ^= 1U;
-    j = random_int(generator, 0, n - 1);
-    cand.split[static_cast<std::size_t>(j)] ^= 1U;
+    // Only the later children move parts; the first ones keep the order of
+    // their parents and try other turns and splits.
+    mutation_step(cand.order, cand.turn, n, child > 9, parts, generator);
+    cand.split[static_cast<std::size_t>(random_int(generator, 0, n - 1))] ^= 1U;
   }
   compute_runs(cand, parts);
 }

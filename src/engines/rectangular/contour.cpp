@@ -399,32 +399,16 @@ void seed_candidate(t_contour_candidate& c, int k, int x, int variant, const std
     return;
   }
   const int kind = k == 0 ? (x == 1 ? variant : 0) : k;
-  switch (kind) {
-  case 0: sort_order_by_area(parts, c.order, 0, n - 1); break;
-  case 1: order_groups_by_count(parts, c.order, n); break;
-  case 2: order_groups_by_area(parts, c.order, n); break;
-  case 3: sort_order_by_longer_side(parts, c.order, 0, n - 1); break;
-  case 4: sort_order_by_shorter_side(parts, c.order, 0, n - 1); break;
-  default: break;
-  }
+  sort_order_by_kind(kind, parts, c.order, n);
 }
 
 void mutate(t_contour_candidate& c, int index, double rate, const std::vector<t_rect_part>& parts,
             t_random_generator& generator)
 {
   const int n = c.piece_count;
-  const double steps_d = static_cast<double>(n) * rate;
-  const int steps = steps_d < 0 ? 0 : static_cast<int>(steps_d) + 1;
-  for (int s = 0; s < steps; ++s) {
-    if (index > 4) {
-      const int r1 = random_int(generator, 0, n - 1);
-      const int r2 = random_int(generator, 0, n - 1);
-      std::swap(c.order[static_cast<std::size_t>(r1)], c.order[static_cast<std::size_t>(r2)]);
-    }
-    const int k = random_int(generator, 0, n - 1);
-    if (turnable(parts[static_cast<std::size_t>(k)]))
-      c.turn[static_cast<std::size_t>(k)] ^= 1U;
-  }
+  const int steps = mutation_steps(rate, n);
+  for (int s = 0; s < steps; ++s)
+    mutation_step(c.order, c.turn, n, index > 4, parts, generator);
 }
 
 // One evolutionary search on a local frame; the best is left in best.

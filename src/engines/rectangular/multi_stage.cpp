@@ -191,89 +191,65 @@ void flip_block(t_multi_stage_candidate& cand, int p, i64 count)
   }
 }
 
-}  // namespace
+// The piece at one order position as the decoders see it: its part, its
+// laid size and whether its run may be turned as a block.
+struct t_next_piece {
+  int position = 0;  // in the order
+  int k = 0;         // in the part list
+  const t_rect_part* part = nullptr;
+  i64 d = 0, e = 0;
+  bool may_turn = false;
+};
 
-void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector<t_rect_part>& parts,
-                                const t_rect_stock& sheet, const t_cut_parameters& parameters, t_block_layout& layout)
+// Whether the piece could enter w at all, in its turn or (when it may turn)
+// the other way, with w reaching past the margins of the sheet's near edges.
+bool piece_may_enter(const t_decoder_context& c, const t_multi_stage_candidate& cand, const t_layout_waste& w,
+                     const t_next_piece& piece, t_margins& m)
 {
-  const auto c = make_context(cand, sheet, parameters);
+  m = margins_of(c, w);
+  if (w.x2 < (w.x1 == 0 ? m.xm : w.x1) || w.y2 < (w.y1 == 0 ? m.ym : w.y1))
+    return false;
+  const auto turn = cand.turn[static_cast<std::size_t>(piece.k)];
+  return part_fits_in_waste(*piece.part, w, turn, *c.sheet, *c.parameters) ||
+         (turnable(*piece.part) && part_fits_in_waste(*piece.part, w, 1 - turn, *c.sheet, *c.parameters));
+}
+
+// Keeps a block of rows x columns in waste wi, placed inside its margins,
+// as the best so far.
+void record_block(t_fit_best& best, int wi, i64 rows, i64 columns, bool turned, const t_layout_waste& w,
+                  const t_margins& m)
+{
+  best.index = wi;
+  best.rows = rows;
+  best.columns = columns;
+  best.count = rows * columns;
+  best.turned = turned;
+  best.sx = w.x1 + m.xm;
+  best.sy = w.y1 + m.ym;
+}
+
+// The loop both decoders share: the piece at each order position looks for
+// the best block of its kind over every free rectangle (`scan`), the block
+// found is laid in its turn (`lay`) and the order moves past its pieces; a
+// piece no rectangle takes is left out.
+template <typename t_scan, typename t_lay>
+void decode_in_order(t_multi_stage_candidate& cand, const std::vector<t_rect_part>& parts, const t_decoder_context& c,
+                     t_block_layout& layout, t_scan scan, t_lay lay)
+{
   start_decode(cand, layout);
-  const int n = cand.piece_count;
   int p = 0;
-  while (p < n) {
-    const int k = cand.order[static_cast<std::size_t>(p)];
-    const auto& part = parts[static_cast<std::size_t>(k)];
-    i64 d = 0, e = 0;
-    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
+  while (p < cand.piece_count) {
+    t_next_piece piece;
+    piece.position = p;
+    piece.k = cand.order[static_cast<std::size_t>(p)];
+    piece.part = &parts[static_cast<std::size_t>(piece.k)];
+    laid_size(*piece.part, cand.turn[static_cast<std::size_t>(piece.k)], piece.d, piece.e);
+    piece.may_turn = turnable(*piece.part) && piece.part->length != piece.part->width &&
+                     cand.same_run[static_cast<std::size_t>(p)] <= cand.twin_run[static_cast<std::size_t>(p)];
     t_fit_best best;
     best.area = static_cast<double>(c.L * c.W);
-    const bool may_turn = turnable(part) && part.length != part.width &&
-                          cand.same_run[static_cast<std::size_t>(p)] <= cand.twin_run[static_cast<std::size_t>(p)];
-    for (std::size_t wi = 0; wi < layout.wastes.size(); ++wi) {
-      const t_layout_waste w = layout.wastes[wi];
-      const bool fresh = w.level == 0 && w.flag == 0;
-      if (c.s == 1 ? !fresh : !(w.level + 1 < c.s))
-        continue;
-      const auto m = margins_of(c, w);
-      if (w.x2 < (w.x1 == 0 ? m.xm : w.x1) || w.y2 < (w.y1 == 0 ? m.ym : w.y1))
-        continue;
-      if (!part_fits_in_waste(part, w, cand.turn[static_cast<std::size_t>(k)], sheet, parameters) &&
-          !(turnable(part) &&
-            part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
-        continue;
-      const int parity = static_cast<int>((c.fd + w.level) % 2);
-      i64 nx = 1, ny = 1, nxr = 1, nyr = 1;
-      if (fresh) {
-        if (parity == 0) {
-          const i64 avail = w.length - m.xm + c.kerf - m.fx;
-          nx = grid(avail, d + c.kerf);
-          nxr = grid(avail, e + c.kerf);
-        } else {
-          const i64 avail = w.width - m.ym + c.kerf - m.fy;
-          ny = grid(avail, e + c.kerf);
-          nyr = grid(avail, d + c.kerf);
-        }
-      }
-      const i64 limit = std::min<i64>(parity == 0 ? std::max(nx, nxr) : std::max(ny, nyr),
-                                      cand.same_run[static_cast<std::size_t>(p)]);
-      if (limit <= 0 || limit < best.count)
-        continue;
-      bool done = false;
-      for (i64 count = limit; count >= 1 && count >= best.count && !done; --count) {
-        for (int variant = 0; variant < 2 && !done; ++variant) {
-          const bool turned = variant == 1;
-          if (turned && !may_turn)
-            continue;
-          const i64 pd = turned ? e : d, pe = turned ? d : e;
-          const i64 available = parity == 0 ? (turned ? nxr : nx) : (turned ? nyr : ny);
-          if (available < count)
-            continue;
-          const i64 bx = parity == 0 ? count * pd + (count - 1) * c.kerf : pd;
-          const i64 by = parity == 0 ? pe : count * pe + (count - 1) * c.kerf;
-          if (last_stage(c, w) && c.same_size &&
-              (parity == 0 ? std::llabs(w.width - by) : std::llabs(w.length - bx)) > c.tol)
-            continue;
-          if (!block_fits(c, w, m, bx, by))
-            continue;
-          if (c.maxcut != 0 && c.maxcut < (parity == 0 ? w.length : w.width))
-            continue;
-          if (!choose_best_fit_waste(w, bx, by, c.maxcut, best))
-            continue;
-          best.index = static_cast<int>(wi);
-          best.rows = parity == 0 ? 1 : count;
-          best.columns = parity == 0 ? count : 1;
-          best.count = count;
-          best.turned = turned;
-          best.sx = w.x1 + m.xm;
-          best.sy = w.y1 + m.ym;
-          // The twin of a pair also weighs the turned block of this count.
-          if (turned || cand.pair == 0)
-            done = true;
-        }
-        if (best.index == static_cast<int>(wi))
-          done = true;
-      }
-    }
+    for (std::size_t wi = 0; wi < layout.wastes.size(); ++wi)
+      scan(static_cast<int>(wi), layout.wastes[wi], piece, best);
     if (best.index < 0) {
       ++p;
       continue;
@@ -281,101 +257,319 @@ void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector
     const i64 count = best.rows * best.columns;
     if (best.turned)
       flip_block(cand, p, count);
-    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
-    const auto wi = static_cast<std::size_t>(best.index);
-    t_layout_waste w = layout.wastes[wi];
-    const auto m = margins_of(c, w);
-    const bool fresh = w.level == 0 && w.flag == 0;
-    const int parity = static_cast<int>((c.fd + w.level) % 2);
-    const i64 sx = best.sx, sy = best.sy;
-    const i64 bx = best.columns * d + (best.columns - 1) * c.kerf;
-    const i64 by = best.rows * e + (best.rows - 1) * c.kerf;
-    cand.used_area += static_cast<double>(d * e * count);
-    for (i64 i = 0; i < count; ++i) {
-      const int q = cand.order[static_cast<std::size_t>(p + i)];
-      if (parity == 0 || !fresh)
-        write_piece(layout, cand, parts, q, sx + i * (d + c.kerf), sy, d, e);
-      else
-        write_piece(layout, cand, parts, q, sx, sy + i * (e + c.kerf), d, e);
-    }
-    t_layout_waste next;
-    bool next_kept = false;
-    int left_level = 1, top_level = 2;
-    if (fresh && c.fd == 0) {
-      for (i64 i = 0; i < count; ++i) {
-        const i64 x = sx + (i + 1) * d + i * c.kerf;
-        if (x >= w.x2)
-          continue;
-        if (i + 1 < count)
-          layout.cuts.push_back(staged_cut(x, sy, x, sy + e, c.kerf, 1));
-        else
-          add_narrowed_cut(layout.cuts, staged_cut(x, w.y1, x, sy + e, c.kerf, 1), w.x2 - x - c.kerf, c.kerf);
-      }
-      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + e, w.x2, sy + e, c.kerf, 0), w.y2 - (sy + e) - c.kerf,
-                       c.kerf);
-      next = staged_waste(w.x1, sy + e + c.kerf, w.x2, w.y2, 0, 0);
-      w = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + e, 0, 1);
-    } else if (fresh) {
-      left_level = 2;
-      top_level = 3;
-      for (i64 i = 0; i < count; ++i) {
-        const i64 y = sy + (i + 1) * e + i * c.kerf;
-        if (y >= w.y2)
-          continue;
-        if (i + 1 < count)
-          layout.cuts.push_back(staged_cut(sx, y, sx + d, y, c.kerf, 1));
-        else
-          add_narrowed_cut(layout.cuts, staged_cut(w.x1, y, sx + d, y, c.kerf, 1), w.y2 - y - c.kerf, c.kerf);
-      }
-      add_narrowed_cut(layout.cuts, staged_cut(sx + d, w.y1, sx + d, w.y2, c.kerf, 0), w.x2 - (sx + d) - c.kerf,
-                       c.kerf);
-      next = staged_waste(sx + d + c.kerf, w.y1, w.x2, w.y2, 0, 0);
-      w = staged_waste(w.x1, sy + by + c.kerf, sx + d, w.y2, 0, 1);
-    } else if (parity == 0) {
-      const int level = w.level;
-      const i64 x = sx + d;
-      if (x < w.x2)
-        add_narrowed_cut(layout.cuts, staged_cut(x, w.y1, x, w.y2, c.kerf, level + 1), w.x2 - x - c.kerf, c.kerf);
-      next = staged_waste(w.x1, sy + e + c.kerf, sx + d, w.y2, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + e, sx + d, sy + e, c.kerf, level + 2),
-                       w.y2 - (sy + e) - c.kerf, c.kerf);
-      w = staged_waste(sx + d + c.kerf, w.y1, w.x2, w.y2, level, 1);
-    } else {
-      left_level = 2;
-      top_level = 1;
-      const int level = w.level;
-      const i64 y = sy + e;
-      if (y < w.y2)
-        add_narrowed_cut(layout.cuts, staged_cut(w.x1, y, w.x2, y, c.kerf, level + 1), w.y2 - y - c.kerf, c.kerf);
-      next = staged_waste(sx + d + c.kerf, w.y1, w.x2, sy + e, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(sx + d, w.y1, sx + d, sy + e, c.kerf, level + 2),
-                       w.x2 - (sx + d) - c.kerf, c.kerf);
-      w = staged_waste(w.x1, sy + e + c.kerf, w.x2, w.y2, level, 1);
-    }
-    const t_layout_waste original = layout.wastes[wi];
-    layout.wastes[wi] = w;
-    next_kept = next.length > 0 && next.width > 0;
-    std::size_t next_index = 0;
-    if (next_kept) {
-      next_index = layout.wastes.size();
-      layout.wastes.push_back(next);
-    }
-    if (m.xm > 0) {
-      const i64 x = m.xm - c.kerf;
-      layout.wastes.push_back(staged_waste(original.x1, original.y1, x, sy + by, 0, 0));
-      layout.cuts.push_back(staged_cut(x, original.y1, x, sy + by, c.kerf, left_level));
-    }
-    if (m.ym > 0) {
-      const i64 y = m.ym - c.kerf;
-      layout.wastes.push_back(staged_waste(sx, original.y1, sx + bx, y, 0, 0));
-      layout.cuts.push_back(staged_cut(sx, y, sx + bx, y, c.kerf, top_level));
-    }
-    // The new rectangle takes the shrunk one's place and is tried first.
-    if (next_kept)
-      std::swap(layout.wastes[wi], layout.wastes[next_index]);
+    laid_size(*piece.part, cand.turn[static_cast<std::size_t>(piece.k)], piece.d, piece.e);
+    cand.used_area += static_cast<double>(piece.d * piece.e * count);
+    lay(piece, best);
     p += static_cast<int>(count);
   }
   finish_decode(cand, layout);
+}
+
+// Single-piece strips: a block is one row (or column) of pieces along the
+// stage's direction in a fresh rectangle, one piece elsewhere.
+void scan_for_single_piece_strip(const t_decoder_context& c, const t_multi_stage_candidate& cand, int wi,
+                                 const t_layout_waste& w, const t_next_piece& piece, t_fit_best& best)
+{
+  const bool fresh = w.level == 0 && w.flag == 0;
+  if (c.s == 1 ? !fresh : !(w.level + 1 < c.s))
+    return;
+  t_margins m;
+  if (!piece_may_enter(c, cand, w, piece, m))
+    return;
+  const i64 d = piece.d, e = piece.e;
+  const int parity = static_cast<int>((c.fd + w.level) % 2);
+  i64 nx = 1, ny = 1, nxr = 1, nyr = 1;
+  if (fresh) {
+    if (parity == 0) {
+      const i64 avail = w.length - m.xm + c.kerf - m.fx;
+      nx = grid(avail, d + c.kerf);
+      nxr = grid(avail, e + c.kerf);
+    } else {
+      const i64 avail = w.width - m.ym + c.kerf - m.fy;
+      ny = grid(avail, e + c.kerf);
+      nyr = grid(avail, d + c.kerf);
+    }
+  }
+  const i64 limit = std::min<i64>(parity == 0 ? std::max(nx, nxr) : std::max(ny, nyr),
+                                  cand.same_run[static_cast<std::size_t>(piece.position)]);
+  if (limit <= 0 || limit < best.count)
+    return;
+  bool done = false;
+  for (i64 count = limit; count >= 1 && count >= best.count && !done; --count) {
+    for (int variant = 0; variant < 2 && !done; ++variant) {
+      const bool turned = variant == 1;
+      if (turned && !piece.may_turn)
+        continue;
+      const i64 pd = turned ? e : d, pe = turned ? d : e;
+      const i64 available = parity == 0 ? (turned ? nxr : nx) : (turned ? nyr : ny);
+      if (available < count)
+        continue;
+      const i64 bx = parity == 0 ? count * pd + (count - 1) * c.kerf : pd;
+      const i64 by = parity == 0 ? pe : count * pe + (count - 1) * c.kerf;
+      if (last_stage(c, w) && c.same_size &&
+          (parity == 0 ? std::llabs(w.width - by) : std::llabs(w.length - bx)) > c.tol)
+        continue;
+      if (!block_fits(c, w, m, bx, by))
+        continue;
+      if (c.maxcut != 0 && c.maxcut < (parity == 0 ? w.length : w.width))
+        continue;
+      if (!choose_best_fit_waste(w, bx, by, c.maxcut, best))
+        continue;
+      record_block(best, wi, parity == 0 ? 1 : count, parity == 0 ? count : 1, turned, w, m);
+      // The twin of a pair also weighs the turned block of this count.
+      if (turned || cand.pair == 0)
+        done = true;
+    }
+    if (best.index == wi)
+      done = true;
+  }
+}
+
+void lay_single_piece_strip(const t_decoder_context& c, t_multi_stage_candidate& cand,
+                            const std::vector<t_rect_part>& parts, int p, i64 d, i64 e, const t_fit_best& best,
+                            t_block_layout& layout)
+{
+  const i64 count = best.rows * best.columns;
+  const auto wi = static_cast<std::size_t>(best.index);
+  t_layout_waste w = layout.wastes[wi];
+  const auto m = margins_of(c, w);
+  const bool fresh = w.level == 0 && w.flag == 0;
+  const int parity = static_cast<int>((c.fd + w.level) % 2);
+  const i64 sx = best.sx, sy = best.sy;
+  const i64 bx = best.columns * d + (best.columns - 1) * c.kerf;
+  const i64 by = best.rows * e + (best.rows - 1) * c.kerf;
+  for (i64 i = 0; i < count; ++i) {
+    const int q = cand.order[static_cast<std::size_t>(p + i)];
+    if (parity == 0 || !fresh)
+      write_piece(layout, cand, parts, q, sx + i * (d + c.kerf), sy, d, e);
+    else
+      write_piece(layout, cand, parts, q, sx, sy + i * (e + c.kerf), d, e);
+  }
+  t_layout_waste next;
+  bool next_kept = false;
+  int left_level = 1, top_level = 2;
+  if (fresh && c.fd == 0) {
+    for (i64 i = 0; i < count; ++i) {
+      const i64 x = sx + (i + 1) * d + i * c.kerf;
+      if (x >= w.x2)
+        continue;
+      if (i + 1 < count)
+        layout.cuts.push_back(staged_cut(x, sy, x, sy + e, c.kerf, 1));
+      else
+        add_narrowed_cut(layout.cuts, staged_cut(x, w.y1, x, sy + e, c.kerf, 1), w.x2 - x - c.kerf, c.kerf);
+    }
+    add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + e, w.x2, sy + e, c.kerf, 0), w.y2 - (sy + e) - c.kerf, c.kerf);
+    next = staged_waste(w.x1, sy + e + c.kerf, w.x2, w.y2, 0, 0);
+    w = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + e, 0, 1);
+  } else if (fresh) {
+    left_level = 2;
+    top_level = 3;
+    for (i64 i = 0; i < count; ++i) {
+      const i64 y = sy + (i + 1) * e + i * c.kerf;
+      if (y >= w.y2)
+        continue;
+      if (i + 1 < count)
+        layout.cuts.push_back(staged_cut(sx, y, sx + d, y, c.kerf, 1));
+      else
+        add_narrowed_cut(layout.cuts, staged_cut(w.x1, y, sx + d, y, c.kerf, 1), w.y2 - y - c.kerf, c.kerf);
+    }
+    add_narrowed_cut(layout.cuts, staged_cut(sx + d, w.y1, sx + d, w.y2, c.kerf, 0), w.x2 - (sx + d) - c.kerf, c.kerf);
+    next = staged_waste(sx + d + c.kerf, w.y1, w.x2, w.y2, 0, 0);
+    w = staged_waste(w.x1, sy + by + c.kerf, sx + d, w.y2, 0, 1);
+  } else if (parity == 0) {
+    const int level = w.level;
+    const i64 x = sx + d;
+    if (x < w.x2)
+      add_narrowed_cut(layout.cuts, staged_cut(x, w.y1, x, w.y2, c.kerf, level + 1), w.x2 - x - c.kerf, c.kerf);
+    next = staged_waste(w.x1, sy + e + c.kerf, sx + d, w.y2, level + 1, 1);
+    add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + e, sx + d, sy + e, c.kerf, level + 2), w.y2 - (sy + e) - c.kerf,
+                     c.kerf);
+    w = staged_waste(sx + d + c.kerf, w.y1, w.x2, w.y2, level, 1);
+  } else {
+    left_level = 2;
+    top_level = 1;
+    const int level = w.level;
+    const i64 y = sy + e;
+    if (y < w.y2)
+      add_narrowed_cut(layout.cuts, staged_cut(w.x1, y, w.x2, y, c.kerf, level + 1), w.y2 - y - c.kerf, c.kerf);
+    next = staged_waste(sx + d + c.kerf, w.y1, w.x2, sy + e, level + 1, 1);
+    add_narrowed_cut(layout.cuts, staged_cut(sx + d, w.y1, sx + d, sy + e, c.kerf, level + 2), w.x2 - (sx + d) - c.kerf,
+                     c.kerf);
+    w = staged_waste(w.x1, sy + e + c.kerf, w.x2, w.y2, level, 1);
+  }
+  const t_layout_waste original = layout.wastes[wi];
+  layout.wastes[wi] = w;
+  next_kept = next.length > 0 && next.width > 0;
+  std::size_t next_index = 0;
+  if (next_kept) {
+    next_index = layout.wastes.size();
+    layout.wastes.push_back(next);
+  }
+  if (m.xm > 0) {
+    const i64 x = m.xm - c.kerf;
+    layout.wastes.push_back(staged_waste(original.x1, original.y1, x, sy + by, 0, 0));
+    layout.cuts.push_back(staged_cut(x, original.y1, x, sy + by, c.kerf, left_level));
+  }
+  if (m.ym > 0) {
+    const i64 y = m.ym - c.kerf;
+    layout.wastes.push_back(staged_waste(sx, original.y1, sx + bx, y, 0, 0));
+    layout.cuts.push_back(staged_cut(sx, y, sx + bx, y, c.kerf, top_level));
+  }
+  // The new rectangle takes the shrunk one's place and is tried first.
+  if (next_kept)
+    std::swap(layout.wastes[wi], layout.wastes[next_index]);
+}
+
+// Multi-piece strips: a block is a grid of pieces, rows and columns from
+// the divisor table, across both directions where the stages allow.
+void scan_for_multi_piece_strip(const t_decoder_context& c, const t_multi_stage_candidate& cand,
+                                const t_divisor_table& divisors, int wi, const t_layout_waste& w,
+                                const t_next_piece& piece, t_fit_best& best)
+{
+  if (w.level >= c.s)
+    return;
+  t_margins m;
+  if (!piece_may_enter(c, cand, w, piece, m))
+    return;
+  const i64 d = piece.d, e = piece.e;
+  const bool may_turn = piece.may_turn;
+  const int parity = static_cast<int>((c.fd + w.level) % 2);
+  const bool across = (c.s == 2 && w.flag == 0) || (c.s > 2 && w.level + 2 < c.s);
+  const i64 ax = w.length - m.xm + c.kerf - m.fx, ay = w.width - m.ym + c.kerf - m.fy;
+  i64 nx = 1, ny = 1, nxr = 1, nyr = 1;
+  if (parity == 0 || across) {
+    nx = grid(ax, d + c.kerf);
+    nxr = grid(ax, e + c.kerf);
+  }
+  if (parity == 1 || across) {
+    ny = grid(ay, e + c.kerf);
+    nyr = grid(ay, d + c.kerf);
+  }
+  const i64 limit = std::min<i64>(std::max(nx * ny, may_turn ? nxr * nyr : 0),
+                                  cand.same_run[static_cast<std::size_t>(piece.position)]);
+  if (limit <= 0 || limit < best.count)
+    return;
+  bool accepted = false;
+  for (i64 count = limit; count >= 1 && count >= best.count && !accepted && count <= divisors.covered; --count) {
+    for (const auto& pair : divisors.entries[static_cast<std::size_t>(count)]) {
+      const i64 cols = pair.first, rows = pair.second;
+      for (int variant = 0; variant < 2; ++variant) {
+        const bool turned = variant == 1;
+        if (turned && (!may_turn || cols > nxr || rows > nyr || (cand.pair == 0 && accepted)))
+          continue;
+        if (!turned && (cols > nx || rows > ny))
+          continue;
+        const i64 pd = turned ? e : d, pe = turned ? d : e;
+        const i64 bx = cols * pd + (cols - 1) * c.kerf, by = rows * pe + (rows - 1) * c.kerf;
+        if (last_stage(c, w) && c.same_size &&
+            (parity == 0 ? std::llabs(w.width - pe) : std::llabs(w.length - pd)) > c.tol)
+          continue;
+        if (!block_fits(c, w, m, bx, by))
+          continue;
+        if (c.maxcut != 0) {
+          const bool too_long = parity == 0 ? (c.maxcut < w.length || (c.maxcut < by && bx != w.length))
+                                            : (c.maxcut < w.width || (c.maxcut < bx && by != w.width));
+          if (too_long)
+            continue;
+        }
+        if (!choose_best_fit_waste(w, bx, by, c.maxcut, best))
+          continue;
+        record_block(best, wi, rows, cols, turned, w, m);
+        accepted = true;
+      }
+    }
+  }
+}
+
+void lay_multi_piece_strip(const t_decoder_context& c, t_multi_stage_candidate& cand,
+                           const std::vector<t_rect_part>& parts, int p, i64 d, i64 e, const t_fit_best& best,
+                           t_block_layout& layout)
+{
+  const auto wi = static_cast<std::size_t>(best.index);
+  const t_layout_waste w = layout.wastes[wi];
+  const auto m = margins_of(c, w);
+  const int level = w.level;
+  const int parity = static_cast<int>((c.fd + level) % 2);
+  const i64 sx = best.sx, sy = best.sy, cols = best.columns, rows = best.rows;
+  const i64 bx = cols * d + (cols - 1) * c.kerf, by = rows * e + (rows - 1) * c.kerf;
+  cand.x_extent = static_cast<std::int32_t>(std::max<i64>(cand.x_extent, w.x1 + bx));
+  cand.y_extent = static_cast<std::int32_t>(std::max<i64>(cand.y_extent, w.y1 + by));
+  for (i64 i = 0; i < cols; ++i)
+    for (i64 j = 0; j < rows; ++j) {
+      const i64 position = parity == 0 ? p + rows * i + j : p + cols * j + i;
+      write_piece(layout, cand, parts, cand.order[static_cast<std::size_t>(position)], sx + i * (d + c.kerf),
+                  sy + j * (e + c.kerf), d, e);
+    }
+  if (parity == 0) {
+    const int inner = (cols == 1 && bx == w.length) ? level : level + 2;
+    for (i64 i = 0; i < cols; ++i) {
+      const i64 x = sx + i * (d + c.kerf);
+      for (i64 j = 0; j + 1 < rows; ++j) {
+        const i64 y = sy + (j + 1) * e + j * c.kerf;
+        layout.cuts.push_back(staged_cut(x, y, x + d, y, c.kerf, inner));
+      }
+      if (i + 1 < cols)
+        layout.cuts.push_back(staged_cut(x + d, sy, x + d, sy + by, c.kerf, level + 1));
+    }
+  } else {
+    const int inner = (rows == 1 && by == w.width) ? level : level + 2;
+    for (i64 j = 0; j < rows; ++j) {
+      const i64 y = sy + j * (e + c.kerf);
+      for (i64 i = 0; i + 1 < cols; ++i) {
+        const i64 x = sx + (i + 1) * d + i * c.kerf;
+        layout.cuts.push_back(staged_cut(x, y, x, y + e, c.kerf, inner));
+      }
+      if (j + 1 < rows)
+        layout.cuts.push_back(staged_cut(sx, y + e, sx + bx, y + e, c.kerf, level + 1));
+    }
+  }
+  if (m.xm > 0) {
+    const i64 x = m.xm - c.kerf;
+    const i64 top = parity == 0 ? w.y1 : sy;
+    layout.wastes.push_back(staged_waste(w.x1, top, x, sy + by, 0, 0));
+    layout.cuts.push_back(staged_cut(x, top, x, sy + by, c.kerf, parity == 0 ? 1 : 2));
+  }
+  if (m.ym > 0) {
+    const i64 y = m.ym - c.kerf;
+    const i64 left = parity == 0 ? sx : w.x1;
+    layout.wastes.push_back(staged_waste(left, w.y1, sx + bx, y, 0, 0));
+    layout.cuts.push_back(staged_cut(left, y, sx + bx, y, c.kerf, parity == 0 ? 2 : 1));
+  }
+  if (parity == 0) {
+    const auto rest = staged_waste(w.x1, sy + by + c.kerf, w.x2, w.y2, level, 1);
+    if (rest.length > 0 && rest.width > 0)
+      layout.wastes.push_back(rest);
+    layout.wastes[wi] = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + by, level + 1, 1);
+    add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, w.x2, sy + by, c.kerf, level), w.y2 - (sy + by) - c.kerf,
+                     c.kerf);
+    add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, sy + by, c.kerf, level + 1),
+                     w.x2 - (sx + bx) - c.kerf, c.kerf);
+  } else {
+    const auto rest = staged_waste(sx + bx + c.kerf, w.y1, w.x2, w.y2, level, 1);
+    if (rest.length > 0 && rest.width > 0)
+      layout.wastes.push_back(rest);
+    layout.wastes[wi] = staged_waste(w.x1, sy + by + c.kerf, sx + bx, w.y2, level + 1, 1);
+    add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, w.y2, c.kerf, level), w.x2 - (sx + bx) - c.kerf,
+                     c.kerf);
+    add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, sx + bx, sy + by, c.kerf, level + 1),
+                     w.y2 - (sy + by) - c.kerf, c.kerf);
+  }
+}
+
+}  // namespace
+
+void decode_single_piece_strips(t_multi_stage_candidate& cand, const std::vector<t_rect_part>& parts,
+                                const t_rect_stock& sheet, const t_cut_parameters& parameters, t_block_layout& layout)
+{
+  const auto c = make_context(cand, sheet, parameters);
+  decode_in_order(
+      cand, parts, c, layout,
+      [&](int wi, const t_layout_waste& w, const t_next_piece& piece, t_fit_best& best) {
+        scan_for_single_piece_strip(c, cand, wi, w, piece, best);
+      },
+      [&](const t_next_piece& piece, const t_fit_best& best) {
+        lay_single_piece_strip(c, cand, parts, piece.position, piece.d, piece.e, best, layout);
+      });
 }
 
 void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<t_rect_part>& parts,
@@ -383,163 +577,14 @@ void decode_multi_piece_strips(t_multi_stage_candidate& cand, const std::vector<
                                const t_cut_parameters& parameters, t_block_layout& layout)
 {
   const auto c = make_context(cand, sheet, parameters);
-  start_decode(cand, layout);
-  const int n = cand.piece_count;
-  int p = 0;
-  while (p < n) {
-    const int k = cand.order[static_cast<std::size_t>(p)];
-    const auto& part = parts[static_cast<std::size_t>(k)];
-    i64 d = 0, e = 0;
-    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
-    t_fit_best best;
-    best.area = static_cast<double>(c.L * c.W);
-    const bool may_turn = turnable(part) && part.length != part.width &&
-                          cand.same_run[static_cast<std::size_t>(p)] <= cand.twin_run[static_cast<std::size_t>(p)];
-    for (std::size_t wi = 0; wi < layout.wastes.size(); ++wi) {
-      const t_layout_waste w = layout.wastes[wi];
-      if (w.level >= c.s)
-        continue;
-      const auto m = margins_of(c, w);
-      if (w.x2 < (w.x1 == 0 ? m.xm : w.x1) || w.y2 < (w.y1 == 0 ? m.ym : w.y1))
-        continue;
-      if (!part_fits_in_waste(part, w, cand.turn[static_cast<std::size_t>(k)], sheet, parameters) &&
-          !(turnable(part) &&
-            part_fits_in_waste(part, w, 1 - cand.turn[static_cast<std::size_t>(k)], sheet, parameters)))
-        continue;
-      const int parity = static_cast<int>((c.fd + w.level) % 2);
-      const bool across = (c.s == 2 && w.flag == 0) || (c.s > 2 && w.level + 2 < c.s);
-      const i64 ax = w.length - m.xm + c.kerf - m.fx, ay = w.width - m.ym + c.kerf - m.fy;
-      i64 nx = 1, ny = 1, nxr = 1, nyr = 1;
-      if (parity == 0 || across) {
-        nx = grid(ax, d + c.kerf);
-        nxr = grid(ax, e + c.kerf);
-      }
-      if (parity == 1 || across) {
-        ny = grid(ay, e + c.kerf);
-        nyr = grid(ay, d + c.kerf);
-      }
-      const i64 limit =
-          std::min<i64>(std::max(nx * ny, may_turn ? nxr * nyr : 0), cand.same_run[static_cast<std::size_t>(p)]);
-      if (limit <= 0 || limit < best.count)
-        continue;
-      bool accepted = false;
-      for (i64 count = limit; count >= 1 && count >= best.count && !accepted && count <= divisors.covered; --count) {
-        for (const auto& pair : divisors.entries[static_cast<std::size_t>(count)]) {
-          const i64 cols = pair.first, rows = pair.second;
-          for (int variant = 0; variant < 2; ++variant) {
-            const bool turned = variant == 1;
-            if (turned && (!may_turn || cols > nxr || rows > nyr || (cand.pair == 0 && accepted)))
-              continue;
-            if (!turned && (cols > nx || rows > ny))
-              continue;
-            const i64 pd = turned ? e : d, pe = turned ? d : e;
-            const i64 bx = cols * pd + (cols - 1) * c.kerf, by = rows * pe + (rows - 1) * c.kerf;
-            if (last_stage(c, w) && c.same_size &&
-                (parity == 0 ? std::llabs(w.width - pe) : std::llabs(w.length - pd)) > c.tol)
-              continue;
-            if (!block_fits(c, w, m, bx, by))
-              continue;
-            if (c.maxcut != 0) {
-              const bool too_long = parity == 0 ? (c.maxcut < w.length || (c.maxcut < by && bx != w.length))
-                                                : (c.maxcut < w.width || (c.maxcut < bx && by != w.width));
-              if (too_long)
-                continue;
-            }
-            if (!choose_best_fit_waste(w, bx, by, c.maxcut, best))
-              continue;
-            best.index = static_cast<int>(wi);
-            best.rows = rows;
-            best.columns = cols;
-            best.count = count;
-            best.turned = turned;
-            best.sx = w.x1 + m.xm;
-            best.sy = w.y1 + m.ym;
-            accepted = true;
-          }
-        }
-      }
-    }
-    if (best.index < 0) {
-      ++p;
-      continue;
-    }
-    const i64 count = best.rows * best.columns;
-    if (best.turned)
-      flip_block(cand, p, count);
-    laid_size(part, cand.turn[static_cast<std::size_t>(k)], d, e);
-    const auto wi = static_cast<std::size_t>(best.index);
-    const t_layout_waste w = layout.wastes[wi];
-    const auto m = margins_of(c, w);
-    const int level = w.level;
-    const int parity = static_cast<int>((c.fd + level) % 2);
-    const i64 sx = best.sx, sy = best.sy, cols = best.columns, rows = best.rows;
-    const i64 bx = cols * d + (cols - 1) * c.kerf, by = rows * e + (rows - 1) * c.kerf;
-    cand.used_area += static_cast<double>(d * e * count);
-    cand.x_extent = static_cast<std::int32_t>(std::max<i64>(cand.x_extent, w.x1 + bx));
-    cand.y_extent = static_cast<std::int32_t>(std::max<i64>(cand.y_extent, w.y1 + by));
-    for (i64 i = 0; i < cols; ++i)
-      for (i64 j = 0; j < rows; ++j) {
-        const i64 position = parity == 0 ? p + rows * i + j : p + cols * j + i;
-        write_piece(layout, cand, parts, cand.order[static_cast<std::size_t>(position)], sx + i * (d + c.kerf),
-                    sy + j * (e + c.kerf), d, e);
-      }
-    if (parity == 0) {
-      const int inner = (cols == 1 && bx == w.length) ? level : level + 2;
-      for (i64 i = 0; i < cols; ++i) {
-        const i64 x = sx + i * (d + c.kerf);
-        for (i64 j = 0; j + 1 < rows; ++j) {
-          const i64 y = sy + (j + 1) * e + j * c.kerf;
-          layout.cuts.push_back(staged_cut(x, y, x + d, y, c.kerf, inner));
-        }
-        if (i + 1 < cols)
-          layout.cuts.push_back(staged_cut(x + d, sy, x + d, sy + by, c.kerf, level + 1));
-      }
-    } else {
-      const int inner = (rows == 1 && by == w.width) ? level : level + 2;
-      for (i64 j = 0; j < rows; ++j) {
-        const i64 y = sy + j * (e + c.kerf);
-        for (i64 i = 0; i + 1 < cols; ++i) {
-          const i64 x = sx + (i + 1) * d + i * c.kerf;
-          layout.cuts.push_back(staged_cut(x, y, x, y + e, c.kerf, inner));
-        }
-        if (j + 1 < rows)
-          layout.cuts.push_back(staged_cut(sx, y + e, sx + bx, y + e, c.kerf, level + 1));
-      }
-    }
-    if (m.xm > 0) {
-      const i64 x = m.xm - c.kerf;
-      const i64 top = parity == 0 ? w.y1 : sy;
-      layout.wastes.push_back(staged_waste(w.x1, top, x, sy + by, 0, 0));
-      layout.cuts.push_back(staged_cut(x, top, x, sy + by, c.kerf, parity == 0 ? 1 : 2));
-    }
-    if (m.ym > 0) {
-      const i64 y = m.ym - c.kerf;
-      const i64 left = parity == 0 ? sx : w.x1;
-      layout.wastes.push_back(staged_waste(left, w.y1, sx + bx, y, 0, 0));
-      layout.cuts.push_back(staged_cut(left, y, sx + bx, y, c.kerf, parity == 0 ? 2 : 1));
-    }
-    if (parity == 0) {
-      const auto rest = staged_waste(w.x1, sy + by + c.kerf, w.x2, w.y2, level, 1);
-      if (rest.length > 0 && rest.width > 0)
-        layout.wastes.push_back(rest);
-      layout.wastes[wi] = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + by, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, w.x2, sy + by, c.kerf, level), w.y2 - (sy + by) - c.kerf,
-                       c.kerf);
-      add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, sy + by, c.kerf, level + 1),
-                       w.x2 - (sx + bx) - c.kerf, c.kerf);
-    } else {
-      const auto rest = staged_waste(sx + bx + c.kerf, w.y1, w.x2, w.y2, level, 1);
-      if (rest.length > 0 && rest.width > 0)
-        layout.wastes.push_back(rest);
-      layout.wastes[wi] = staged_waste(w.x1, sy + by + c.kerf, sx + bx, w.y2, level + 1, 1);
-      add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, w.y2, c.kerf, level), w.x2 - (sx + bx) - c.kerf,
-                       c.kerf);
-      add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, sx + bx, sy + by, c.kerf, level + 1),
-                       w.y2 - (sy + by) - c.kerf, c.kerf);
-    }
-    p += static_cast<int>(count);
-  }
-  finish_decode(cand, layout);
+  decode_in_order(
+      cand, parts, c, layout,
+      [&](int wi, const t_layout_waste& w, const t_next_piece& piece, t_fit_best& best) {
+        scan_for_multi_piece_strip(c, cand, divisors, wi, w, piece, best);
+      },
+      [&](const t_next_piece& piece, const t_fit_best& best) {
+        lay_multi_piece_strip(c, cand, parts, piece.position, piece.d, piece.e, best, layout);
+      });
 }
 
 int compare_multi_stage_candidates(const t_multi_stage_candidate& lhs, const t_multi_stage_candidate& rhs)
@@ -600,14 +645,7 @@ void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_
     for (int i = 0; i < n; ++i)
       cand.turn[static_cast<std::size_t>(i)] = long_side_turn(parts[static_cast<std::size_t>(i)], sheet);
     int kind = pair == 1 ? 2 : (pair == 2 ? 4 : (m == 1 ? sort_type : 0));
-    switch (kind) {
-    case 0: sort_order_by_area(parts, cand.order, 0, n - 1); break;
-    case 1: order_groups_by_count(parts, cand.order, n); break;
-    case 2: order_groups_by_area(parts, cand.order, n); break;
-    case 3: sort_order_by_longer_side(parts, cand.order, 0, n - 1); break;
-    case 4: sort_order_by_shorter_side(parts, cand.order, 0, n - 1); break;
-    default: break;
-    }
+    sort_order_by_kind(kind, parts, cand.order, n);
   } else {
     for (int i = 0; i < n; ++i)
       cand.turn[static_cast<std::size_t>(i)] =
@@ -621,16 +659,9 @@ void mutate(t_multi_stage_candidate& cand, int parent, double rate, const std::v
             t_random_generator& generator)
 {
   const int n = cand.piece_count;
-  const int rounds = static_cast<int>(rate * n) + 1;
-  for (int r = 0; r < rounds; ++r) {
-    if (parent > 4)
-      std::swap(cand.order[static_cast<std::size_t>(random_int(generator, 0, n - 1))],
-                cand.order[static_cast<std::size_t>(random_int(generator, 0, n - 1))]);
-    const int j = random_int(generator, 0, n - 1);
-    // "Not set" counts as may rotate here as everywhere else.
-    if (turnable(parts[static_cast<std::size_t>(j)]))
-      cand.turn[static_cast<std::size_t>(j)] ^= 1U;
-  }
+  const int steps = mutation_steps(rate, n);
+  for (int s = 0; s < steps; ++s)
+    mutation_step(cand.order, cand.turn, n, parent > 4, parts, generator);
   compute_candidate_runs(cand, parts);
 }
 

@@ -212,6 +212,37 @@ void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& ord
     swap_group_blocks(order, groups, static_cast<std::size_t>(random_int(generator, 0, m - 2)));
 }
 
+void sort_order_by_kind(int kind, const std::vector<t_rect_part>& parts, std::vector<int>& order, int n)
+{
+  switch (kind) {
+  case 0: sort_order_by_area(parts, order, 0, n - 1); break;
+  case 1: order_groups_by_count(parts, order, n); break;
+  case 2: order_groups_by_area(parts, order, n); break;
+  case 3: sort_order_by_longer_side(parts, order, 0, n - 1); break;
+  case 4: sort_order_by_shorter_side(parts, order, 0, n - 1); break;
+  default: break;
+  }
+}
+
+int mutation_steps(double rate, int n)
+{
+  const double share = rate * n;
+  return share < 0 ? 0 : static_cast<int>(share) + 1;
+}
+
+void mutation_step(std::vector<int>& order, std::vector<std::uint8_t>& turn, int n, bool swap_places,
+                   const std::vector<t_rect_part>& parts, t_random_generator& generator)
+{
+  if (swap_places) {
+    const int a = random_int(generator, 0, n - 1);
+    const int b = random_int(generator, 0, n - 1);
+    std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+  }
+  const int j = random_int(generator, 0, n - 1);
+  if (turnable(parts[static_cast<std::size_t>(j)]))
+    turn[static_cast<std::size_t>(j)] ^= 1U;
+}
+
 namespace {
 
 template <typename T, typename Before>

@@ -35,6 +35,17 @@ void order_groups_by_area(const std::vector<t_rect_part>& parts, std::vector<int
 void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n,
                     t_random_generator& generator);
 
+// The genetic searches' starting orders by kind: 0 area, 1 group count,
+// 2 group area, 3 longer side, 4 shorter side; another kind leaves the order.
+void sort_order_by_kind(int kind, const std::vector<t_rect_part>& parts, std::vector<int>& order, int n);
+
+// The genetic searches' mutation: one step more than the rate's share of the
+// n places; in a step, with swap_places two random places of the order trade
+// parts, then a random part turns when it may.
+int mutation_steps(double rate, int n);
+void mutation_step(std::vector<int>& order, std::vector<std::uint8_t>& turn, int n, bool swap_places,
+                   const std::vector<t_rect_part>& parts, t_random_generator& generator);
+
 // Driver sorts. The parallel arrays move along with the records.
 void sort_parts_by_area(std::vector<t_rect_part>& parts, std::vector<int>& order);
 void sort_stock_by_priority(std::vector<t_rect_stock>& stock, std::vector<int>& order);

@@ -605,6 +605,8 @@ void run_rect_trials(t_rectangular_optimizer& o)
     s->num_parts = o.parts.count();
   }
   o.strategy_to_trial_part.assign(o.parts.items.size(), 0);
+  // A trial costs roughly in proportion to the job size, so small jobs get
+  // more seeds and more patience and large ones keep a bearable run time.
   int seeds = 1;
   if (n < 200) {
     o.no_improvement_limit = 10;
@@ -622,6 +624,7 @@ void run_rect_trials(t_rectangular_optimizer& o)
     o.no_improvement_limit = 5;
     seeds = 1;
   }
+  // With one part every seed lays out the same pieces: more seeds repeat it.
   if (o.parts.count() == 1) {
     o.no_improvement_limit = 3;
     seeds = 1;
@@ -647,6 +650,8 @@ void run_rect_trials(t_rectangular_optimizer& o)
     }
   }
 
+  // The level buys searches of growing length in the second phase; its cap
+  // falls with the job size so that a high level stays usable on large jobs.
   std::int64_t cap = 400;
   if (n >= 10001)
     cap = 10;
@@ -659,6 +664,8 @@ void run_rect_trials(t_rectangular_optimizer& o)
   else if (n >= 101)
     cap = 300;
   const std::int64_t level = std::min<std::int64_t>(o.parameters.optimization_level, cap);
+  // Extra trials per hundred levels: many for small jobs, where one costs
+  // little, and a single one for jobs over 600.
   std::int64_t h = level / 100 + 1;
   if (n < 50)
     h *= 7;
@@ -670,6 +677,8 @@ void run_rect_trials(t_rectangular_optimizer& o)
     h *= 3;
   else if (n <= 600)
     h *= 2;
+  // The trial count grows more slowly than h: further seeds of the same
+  // long search rarely find a better layout.
   int extra = 1;
   if (n < 100)
     extra = h > 20 ? 10 : h > 10 ? 5 : h > 5 ? 3 : h > 3 ? 2 : 1;
@@ -678,6 +687,8 @@ void run_rect_trials(t_rectangular_optimizer& o)
   else if (n <= 600)
     extra = h > 5 ? 3 : h > 3 ? 2 : 1;
   o.parameters.random_seed = seed0;
+  // Low levels keep a run as quick as the first phase alone: the second
+  // phase is what a level above 5 buys.
   if (level > 5)
     for (int r = 0; r < extra && !o.idle.load(); ++r) {
       o.order_by_percent = 0;
