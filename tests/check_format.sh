@@ -13,5 +13,5 @@ while IFS= read -r -d '' f; do
     echo "not formatted: $f (run: clang-format -i $f)" >&2
     status=1
   fi
-done < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null)
+done < <(find src tests bench tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null)
 exit $status

@@ -55,61 +55,74 @@ int language_index(const char* name)
   return -1;
 }
 
-// Languages other than English get their texts as their data files are added;
-// until then their entry is null and the name loads English.
+// The loader keys follow the languages' English names; Romanian answers to
+// the stored name "Romana" and the simplified Chinese texts also to "Chinese".
 const t_language_loader language_loaders[] = {
-    {"Afrikaans", nullptr},
-    {"Albanian", nullptr},
-    {"Arabic", nullptr},
-    {"Bulgarian", nullptr},
-    {"Chinese", nullptr},
-    {"Chinese (Simplified)", nullptr},
-    {"Chinese (Traditional)", nullptr},
-    {"Croatian", nullptr},
-    {"Czech", nullptr},
-    {"Danish", nullptr},
-    {"Dutch", nullptr},
-    {"English", &english_texts},
-    {"Estonian", nullptr},
-    {"Farsi", nullptr},
-    {"Finnish", nullptr},
-    {"French", nullptr},
-    {"German", nullptr},
-    {"Greek", nullptr},
-    {"Hungarian", nullptr},
-    {"Indonesian", nullptr},
-    {"Italian", nullptr},
-    {"Korean", nullptr},
-    {"Latvian", nullptr},
-    {"Lithuanian", nullptr},
-    {"Malaysian", nullptr},
-    {"Norwegian", nullptr},
-    {"Polish", nullptr},
-    {"Portuguese", nullptr},
-    {"Romana", nullptr},
-    {"Russian", nullptr},
-    {"Slovak", nullptr},
-    {"Slovenian", nullptr},
-    {"Spanish", nullptr},
-    {"Swedish", nullptr},
-    {"Thai", nullptr},
-    {"Turkish", nullptr},
-    {"Ukrainian", nullptr},
-    {"Vietnamese", nullptr},
-    {"Hindi", nullptr},
+    {"Afrikaans", "afrikaans"},
+    {"Albanian", "albanian"},
+    {"Arabic", "arabic"},
+    {"Bulgarian", "bulgarian"},
+    {"Chinese", "chinese_simplified"},
+    {"Chinese (Simplified)", "chinese_simplified"},
+    {"Chinese (Traditional)", "chinese_traditional"},
+    {"Croatian", "croatian"},
+    {"Czech", "czech"},
+    {"Danish", "danish"},
+    {"Dutch", "dutch"},
+    {"English", nullptr},
+    {"Estonian", "estonian"},
+    {"Farsi", "farsi"},
+    {"Finnish", "finnish"},
+    {"French", "french"},
+    {"German", "german"},
+    {"Greek", "greek"},
+    {"Hungarian", "hungarian"},
+    {"Indonesian", "indonesian"},
+    {"Italian", "italian"},
+    {"Korean", "korean"},
+    {"Latvian", "latvian"},
+    {"Lithuanian", "lithuanian"},
+    {"Malaysian", "malaysian"},
+    {"Norwegian", "norwegian"},
+    {"Polish", "polish"},
+    {"Portuguese", "portuguese"},
+    {"Romana", "romanian"},
+    {"Russian", "russian"},
+    {"Slovak", "slovak"},
+    {"Slovenian", "slovenian"},
+    {"Spanish", "spanish"},
+    {"Swedish", "swedish"},
+    {"Thai", "thai"},
+    {"Turkish", "turkish"},
+    {"Ukrainian", "ukrainian"},
+    {"Vietnamese", "vietnamese"},
+    {"Hindi", "hindi"},
 };
 
 const int language_loader_count = static_cast<int>(std::size(language_loaders));
 
+const t_language_data* find_language_data(std::string_view key)
+{
+  for (const t_language_data* language : language_data)
+    if (key == language->key)
+      return language;
+  return nullptr;
+}
+
+const t_language_data* selected_language(const char* name)
+{
+  if (name == nullptr)
+    return nullptr;
+  for (const t_language_loader& loader : language_loaders)
+    if (std::strcmp(name, loader.name) == 0)
+      return loader.key != nullptr ? find_language_data(loader.key) : nullptr;
+  return nullptr;
+}
+
 void load_language_texts(const char* name)
 {
-  if (name != nullptr) {
-    for (const t_language_loader& loader : language_loaders) {
-      if (std::strcmp(name, loader.name) == 0) {
-        load_texts(loader.texts != nullptr ? *loader.texts : english_texts);
-        return;
-      }
-    }
-  }
-  load_texts_english();
+  if (const t_language_data* language = selected_language(name))
+    language->load();
+  else
+    load_texts_english();
 }

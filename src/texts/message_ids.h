@@ -1,6 +1,9 @@
 // Named indices of the message table. A message is read as
 // message_texts[msg_...]; the name follows the English text of the message,
 // and messages whose English texts are equal carry their index in the name.
+// Of two such messages each plays one role, named beside it: windows use the
+// message of their role, and each language translates it for that place
+// (texts/languages/README.md).
 #pragma once
 
 enum t_message_id : int {
@@ -20,7 +23,7 @@ enum t_message_id : int {
   msg_set_the_origin_and_the_direction = 13,
   msg_more_than_one_shape_was_detected = 14,
   msg_more = 15,
-  msg_utilization_16 = 16,
+  msg_utilization_16 = 16,  // the header line of the sheet diagrams
   msg_optimizing_please_wait = 17,
   msg_incorrect_value = 18,
   msg_do_you_want_to_delete_the_19 = 19,
@@ -83,7 +86,7 @@ enum t_message_id : int {
   msg_terms_of_the_license = 76,
   msg_some_numerical_values_are_incorrect_should = 78,
   msg_the_current_product_has_been_changed = 79,
-  msg_preview_80 = 80,
+  msg_preview_80 = 80,  // the delimited-text import dialog and the shape editor
   msg_close = 81,
   msg_sort_descending_by = 82,
   msg_sort_ascending_by = 83,
@@ -117,7 +120,7 @@ enum t_message_id : int {
   msg_new_version = 111,
   msg_current_version = 112,
   msg_import = 113,
-  msg_append_114 = 114,
+  msg_append_114 = 114,  // the shape editor's polygon dialog
   msg_interior = 115,
   msg_regular_polygon = 116,
   msg_starting_angle = 117,
@@ -303,7 +306,7 @@ enum t_message_id : int {
   msg_temporary_panel_for_moving_parts_between = 308,
   msg_technical_settings = 309,
   msg_technical = 310,
-  msg_utilization_311 = 311,
+  msg_utilization_311 = 311,  // shown by no window
   msg_total_used_surface = 312,
   msg_decrease_the_size_of_pieces_with = 313,
   msg_strong_optimization = 314,
@@ -344,7 +347,7 @@ enum t_message_id : int {
   msg_show_all_simple_products = 349,
   msg_short_running_time = 350,
   msg_sheets_per_page = 351,
-  msg_size_of_sheet_352 = 352,
+  msg_size_of_sheet_352 = 352,  // the copy to use where a window shows it
   msg_sheets_bars_types = 353,
   msg_sheet = 354,
   msg_settings = 355,
@@ -357,13 +360,13 @@ enum t_message_id : int {
   msg_save_the_parts_in_a_file = 363,
   msg_save_to_file = 364,
   msg_save_the_current_image_or_the = 365,
-  msg_save_the_current_image_366 = 366,
+  msg_save_the_current_image_366 = 366,  // the dialog offering the current or all images
   msg_save_statistics_in_a_file = 367,
   msg_save_results = 368,
   msg_save_the_stock_and_parts = 369,
   msg_save_inventory = 370,
   msg_save_data_and_parameters = 371,
-  msg_save_the_current_image_372 = 372,
+  msg_save_the_current_image_372 = 372,  // shown by no window
   msg_the_parts_have_been_changed_do_373 = 373,
   msg_save_as = 374,
   msg_save_all_images = 375,
@@ -406,7 +409,7 @@ enum t_message_id : int {
   msg_price_per_square_unit_of_material = 415,
   msg_price_per_sheet = 416,
   msg_price = 417,
-  msg_preview_418 = 418,
+  msg_preview_418 = 418,  // the adhesive labels window
   msg_the_price_must_be_a_real = 419,
   msg_the_price_must_be_greater_than_420 = 420,
   msg_there_is_no_type_of_material = 422,
@@ -423,7 +426,7 @@ enum t_message_id : int {
   msg_pattern = 433,
   msg_pieces_434 = 434,
   msg_parameter = 435,
-  msg_other_statistics_436 = 436,
+  msg_other_statistics_436 = 436,  // the statistics window, its CSV options and its CSV file
   msg_other_components = 437,
   msg_or = 438,
   msg_options_related_to_the_interface = 439,
@@ -450,7 +453,7 @@ enum t_message_id : int {
   msg_multiple_stages = 460,
   msg_modify_the_selected_piece = 461,
   msg_modify = 462,
-  msg_other_statistics_463 = 463,
+  msg_other_statistics_463 = 463,  // shown by no window
   msg_mirror = 464,
   msg_minimal_width = 465,
   msg_minimal_length = 466,
@@ -469,7 +472,7 @@ enum t_message_id : int {
   msg_total_utilized_length = 479,
   msg_the_length_must_be_a_real = 480,
   msg_the_length_must_be_greater_than = 481,
-  msg_length_482 = 482,
+  msg_length_482 = 482,  // grid columns and validation, statistics, files, import columns, shape dialogs
   msg_longer_running_time = 483,
   msg_load_the_results = 484,
   msg_load_the_stock_and_the_parts = 485,
@@ -481,7 +484,7 @@ enum t_message_id : int {
   msg_size_of_used_bars = 491,
   msg_sheet_size_for_cutting = 492,
   msg_piece_size_for_cutting = 493,
-  msg_length_494 = 494,
+  msg_length_494 = 494,  // shown by no window
   msg_the_left_coordinate_of_the_defect = 495,
   msg_left = 496,
   msg_the_width_must_be_a_real = 497,
@@ -552,7 +555,7 @@ enum t_message_id : int {
   msg_the_parts_have_been_changed_do_566 = 566,
   msg_do_you_want_to_delete_the_567 = 567,
   msg_do_not_use_it = 568,
-  msg_size_of_sheet_569 = 569,
+  msg_size_of_sheet_569 = 569,  // shown by no window
   msg_diagram_as_a_table = 570,
   msg_diagrams = 571,
   msg_diagram = 572,
@@ -619,7 +622,7 @@ enum t_message_id : int {
   msg_append_product_name_to_label = 638,
   msg_add_a_product_to_the_existing = 639,
   msg_add_a_piece = 640,
-  msg_append_641 = 641,
+  msg_append_641 = 641,  // the parts list's Additional menu (Open+Append)
   msg_accept_the_current_solution = 642,
   msg_accept_all = 643,
   msg_accept = 644,

@@ -1,5 +1,6 @@
 #include "texts/languages.h"
 #include "texts/message_table.h"
+#include "text_data.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +11,6 @@
 #include <string_view>
 
 namespace {
-
-// True when text is well-formed UTF-8 without control characters.
-bool is_clean_utf8(std::string_view text)
-{
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int follow = 0;
-    if (c < 0x20 || c == 0x7F)
-      return false;
-    if (c < 0x80)
-      follow = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-      follow = 1;
-    else if ((c & 0xF0) == 0xE0)
-      follow = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-      follow = 3;
-    else
-      return false;
-    if (follow > 0 && i + follow >= text.size())
-      return false;
-    for (int k = 1; k <= follow; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return false;
-    i += follow + 1;
-  }
-  return true;
-}
 
 TEST(MessageTable, CapacitiesAndReservedIndices)
 {
@@ -92,47 +64,19 @@ TEST(MessageTable, EnglishFillsEveryMessageExactly)
   EXPECT_STREQ(message_texts[482], "Length");
 }
 
+// The English texts keep the rules every language's texts are checked
+// against at build time: one line of valid UTF-8, fitting, no '%'.
+TEST(MessageTable, EnglishTextsKeepTheTextRules)
+{
+  for (const t_message_entry& e : english_texts.entries)
+    EXPECT_EQ(text_problems("english", e.index, e.text), std::vector<std::string>{}) << e.index;
+}
+
 TEST(MessageTable, IndexOutsideTheTableReadsEmpty)
 {
   load_texts_english();
   EXPECT_STREQ(message_texts[-1], "");
   EXPECT_STREQ(message_texts[message_count], "");
-}
-
-// Every language that the program holds: each text fits its buffer, is clean
-// UTF-8 on one line, and names only messages that exist. A language added to
-// the loader table is checked here without further work.
-TEST(LanguageTexts, EveryLanguageWritesOnlyItsOwnMessagesAndFits)
-{
-  std::set<const t_language_texts*> seen;
-  for (int k = 0; k < language_loader_count; ++k) {
-    const t_language_loader& loader = language_loaders[k];
-    if (loader.texts == nullptr || !seen.insert(loader.texts).second)
-      continue;
-    SCOPED_TRACE(loader.name);
-    EXPECT_TRUE(language_entries_are_valid(loader.texts->entries));
-    for (const t_message_entry& e : loader.texts->entries) {
-      ASSERT_NE(e.text, nullptr) << e.index;
-      EXPECT_FALSE(message_is_reserved(e.index)) << e.index;
-      EXPECT_LT(std::strlen(e.text), message_capacity(e.index)) << e.index;
-      EXPECT_TRUE(is_clean_utf8(e.text)) << e.index;
-    }
-    if (std::string_view(loader.name) == "English")
-      continue;
-    // Another language overlays English: each message it lacks keeps the
-    // English text, each one it has holds its own text.
-    load_texts_english();
-    load_language_texts(loader.name);
-    std::set<int> own;
-    for (const t_message_entry& e : loader.texts->entries)
-      own.insert(e.index);
-    for (const t_message_entry& e : english_texts.entries) {
-      if (own.count(e.index) == 0) {
-        EXPECT_STREQ(message_texts[e.index], e.text) << e.index;
-      }
-    }
-  }
-  EXPECT_TRUE(seen.count(&english_texts));
 }
 
 TEST(LanguageTexts, ValidityCheckRejectsBadEntries)
@@ -229,7 +173,7 @@ TEST(LanguageSelection, LanguagesWithoutTextsYetLoadEnglish)
 {
   const t_message_entry other[] = {{msg_printing, "X"}};
   for (int k = 0; k < language_loader_count; ++k) {
-    if (language_loaders[k].texts != nullptr)
+    if (language_loaders[k].key != nullptr && find_language_data(language_loaders[k].key) != nullptr)
       continue;
     load_texts(t_language_texts{other});
     load_language_texts(language_loaders[k].name);
