@@ -1,0 +1,133 @@
+#include "drawing/wx/dc_canvas.h"
+
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+
+#include <vector>
+
+namespace {
+
+wxColour colour_of(int colour)
+{
+  return wxColour(static_cast<unsigned char>(colour & 0xff), static_cast<unsigned char>((colour >> 8) & 0xff),
+                  static_cast<unsigned char>((colour >> 16) & 0xff));
+}
+
+// Normal style and weight unless the description says bold or italic; an
+// empty face name leaves the toolkit's default face.
+wxFont font_of(const t_font_description& font, int point_size)
+{
+  wxFontInfo info(point_size);
+  info.Bold(font.bold != 0).Italic(font.italic != 0).Underlined(false);
+  if (!font.face.empty())
+    info.FaceName(wxString::FromUTF8(font.face.c_str()));
+  return wxFont(info);
+}
+
+wxString text_of(std::wstring_view text)
+{
+  return wxString(text.data(), text.size());
+}
+
+}
+
+t_text_extent t_dc_text_metrics::text_extent(std::wstring_view text, const t_font_description& font, int point_size)
+{
+  dc_.SetFont(font_of(font, point_size));
+  wxCoord width = 0, height = 0;
+  dc_.GetTextExtent(text_of(text), &width, &height);
+  return {width, height};
+}
+
+t_text_extent t_dc_canvas::text_extent(std::wstring_view text, const t_font_description& font, int point_size)
+{
+  return metrics_.text_extent(text, font, point_size);
+}
+
+void t_dc_canvas::set_clip(int x, int y, int width, int height)
+{
+  dc_.SetClippingRegion(x, y, width, height);
+}
+
+void t_dc_canvas::remove_clip()
+{
+  dc_.DestroyClippingRegion();
+}
+
+void t_dc_canvas::clear()
+{
+  dc_.SetBrush(*wxWHITE_BRUSH);
+  dc_.SetBackground(*wxWHITE_BRUSH);
+  dc_.Clear();
+}
+
+void t_dc_canvas::set_pen(int colour)
+{
+  dc_.SetPen(wxPen(colour_of(colour), 1, wxPENSTYLE_SOLID));
+}
+
+void t_dc_canvas::set_brush(const t_brush& brush)
+{
+  switch (brush.style) {
+  case t_brush_style::solid: dc_.SetBrush(wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_SOLID)); break;
+  case t_brush_style::transparent: dc_.SetBrush(*wxTRANSPARENT_BRUSH); break;
+  case t_brush_style::backward_diagonal_hatch:
+    dc_.SetBrush(wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_BDIAGONAL_HATCH));
+    break;
+  }
+}
+
+void t_dc_canvas::draw_line(int x1, int y1, int x2, int y2)
+{
+  dc_.DrawLine(x1, y1, x2, y2);
+}
+
+void t_dc_canvas::draw_rectangle(int x, int y, int width, int height)
+{
+  // The toolkit's contexts differ on negative sizes: hand them the same box
+  // from its upper left corner.
+  if (width < 0) {
+    x += width;
+    width = -width;
+  }
+  if (height < 0) {
+    y += height;
+    height = -height;
+  }
+  dc_.DrawRectangle(x, y, width, height);
+}
+
+void t_dc_canvas::draw_circle(int center_x, int center_y, int radius)
+{
+  dc_.DrawEllipse(center_x - radius, center_y - radius, 2 * radius, 2 * radius);
+}
+
+void t_dc_canvas::draw_polygon(std::span<const t_pixel_point> points)
+{
+  if (points.empty())
+    return;
+  std::vector<wxPoint> corners;
+  corners.reserve(points.size());
+  for (const t_pixel_point& p : points)
+    corners.emplace_back(p.x, p.y);
+  dc_.DrawPolygon(static_cast<int>(corners.size()), corners.data(), 0, 0, wxODDEVEN_RULE);
+}
+
+void t_dc_canvas::set_font(const t_font_description& font, int point_size)
+{
+  dc_.SetFont(font_of(font, point_size));
+}
+
+void t_dc_canvas::set_text_colour(int colour)
+{
+  dc_.SetTextForeground(colour_of(colour));
+}
+
+void t_dc_canvas::draw_text(std::wstring_view text, int x, int y, double angle)
+{
+  if (angle == 0)
+    dc_.DrawText(text_of(text), x, y);
+  else
+    dc_.DrawRotatedText(text_of(text), x, y, angle);
+}

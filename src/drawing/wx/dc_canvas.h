@@ -1,0 +1,42 @@
+#pragma once
+// The canvas and the text metrics answered from a toolkit device context:
+// a window's paint context, a memory bitmap or a printer page.
+
+#include <wx/dc.h>
+
+#include "drawing/canvas.h"
+
+// Measures on the device context; the font measured with stays set on it.
+class t_dc_text_metrics : public t_text_metrics {
+public:
+  explicit t_dc_text_metrics(wxDC& dc) : dc_(dc) {}
+  t_text_extent text_extent(std::wstring_view text, const t_font_description& font, int point_size) override;
+
+private:
+  wxDC& dc_;
+};
+
+// Draws on the device context. It sets pens, brushes, fonts and clipping on
+// the context and leaves them as last set.
+class t_dc_canvas : public t_canvas {
+public:
+  explicit t_dc_canvas(wxDC& dc) : dc_(dc), metrics_(dc) {}
+
+  t_text_extent text_extent(std::wstring_view text, const t_font_description& font, int point_size) override;
+  void set_clip(int x, int y, int width, int height) override;
+  void remove_clip() override;
+  void clear() override;
+  void set_pen(int colour) override;
+  void set_brush(const t_brush& brush) override;
+  void draw_line(int x1, int y1, int x2, int y2) override;
+  void draw_rectangle(int x, int y, int width, int height) override;
+  void draw_circle(int center_x, int center_y, int radius) override;
+  void draw_polygon(std::span<const t_pixel_point> points) override;
+  void set_font(const t_font_description& font, int point_size) override;
+  void set_text_colour(int colour) override;
+  void draw_text(std::wstring_view text, int x, int y, double angle) override;
+
+private:
+  wxDC& dc_;
+  t_dc_text_metrics metrics_;
+};
