@@ -87,7 +87,7 @@ int run_instance(const std::string& name, const std::string& input, const std::s
   const bool read = load_batch_project(output, result, true);
   std::printf("%-10s exit %d  time %8.3f s  peak %8ld KiB  sheets %4d  bars %4d  parts %4d\n", name.c_str(),
               WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, usage.ru_maxrss,
-              read ? result.sheet_results.length : -1, read ? result.bar_results.length : -1, result.parts.size());
+              read ? result.sheet_results.size() : -1, read ? result.bar_results.size() : -1, result.parts.size());
   return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? 0 : 1;
 }
 

@@ -3,8 +3,7 @@
 #include "controller/run_controller.h"
 #include "foundation/atomic_file.h"
 #include "project/project_file.h"
-#include "settings/interface_options.h"
-#include "settings/label_layout.h"
+#include "settings/project_header.h"
 #include "texts/message_table.h"
 
 #include <unistd.h>
@@ -39,21 +38,26 @@ void cap_threads(t_technical_parameters& parameters)
 
 }  // namespace
 
-bool load_batch_project(const std::string& path, t_run_controller& project, bool with_results)
+namespace {
+
+t_project_sections batch_sections(bool with_results)
 {
-  t_interface_options options;
-  t_label_layout demand_labels, inventory_labels;
-  return load_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true, nullptr,
-                          false, project.sheet_results, with_results, project.bar_results, with_results,
-                          project.shaped_sheet_results, with_results, options, false, demand_labels, inventory_labels,
-                          nullptr);
+  t_project_sections sections;
+  sections.parts_chosen = sections.stock_chosen = sections.parameters_chosen = 1;
+  sections.results_chosen = with_results ? 1 : 0;
+  return sections;
 }
 
-bool save_batch_project(const std::string& path, const t_run_controller& project, std::string* error)
+}  // namespace
+
+bool load_batch_project(const std::string& path, t_project_document& project, bool with_results)
 {
-  return save_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true, nullptr,
-                          &project.sheet_results, &project.bar_results, &project.shaped_sheet_results, true, nullptr,
-                          nullptr, nullptr, nullptr, error);
+  return load_project_xml(path, batch_sections(with_results), project);
+}
+
+bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error)
+{
+  return save_project_xml(path, batch_sections(true), project, nullptr, nullptr, error);
 }
 
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,

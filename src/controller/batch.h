@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-class t_run_controller;
+struct t_project_document;
 
 // The project's input (parts, stock, technical parameters) from a project
 // file, and its results when asked; false when the file cannot be read.
-bool load_batch_project(const std::string& path, t_run_controller& project, bool with_results = false);
+bool load_batch_project(const std::string& path, t_project_document& project, bool with_results = false);
 // The project's input and every result of its last run (sheets, bars and
 // nested sheets) into a project file; false, with the reason in `error`
 // when given, when it was not saved.
-bool save_batch_project(const std::string& path, const t_run_controller& project, std::string* error = nullptr);
+bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error = nullptr);
 
 // `arguments` are the command-line arguments after the program name (at
 // least the input). Messages go to `errors`. `observer`, when given, is

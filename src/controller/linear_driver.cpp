@@ -4,7 +4,7 @@
 #include "controller/run_controller.h"
 
 #include "controller/bar_angles.h"
-#include "controller/integer_scale.h"
+#include "project/integer_scale.h"
 #include "engines/linear/bar_optimizer.h"
 #include "foundation/compare.h"
 

@@ -10,15 +10,6 @@
 
 namespace {
 
-template <class T>
-void free_results(t_pointer_list& list)
-{
-  while (list.length > 0) {
-    delete static_cast<T*>(list.first_item());
-    list.remove_first();
-  }
-}
-
 double seconds_since(std::clock_t start)
 {
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -47,131 +38,11 @@ void t_run_controller::progress() const
     progress_callback_();
 }
 
-void t_run_controller::clear_results()
-{
-  free_results<t_sheet_result>(sheet_results);
-  free_results<t_bar_result>(bar_results);
-  free_results<t_shaped_sheet_result>(shaped_sheet_results);
-  used_sheets.clear();
-  used_sheet_parts.clear();
-  sheet_reusable_wastes.clear();
-  sheet_scrap.clear();
-  sheet_material_summary.clear();
-  used_bars.clear();
-  used_bar_parts.clear();
-  bar_reusable_wastes.clear();
-  bar_scrap.clear();
-  bar_material_summary.clear();
-  used_shaped_sheets.clear();
-  used_shaped_parts.clear();
-  shaped_material_summary.clear();
-}
-
-namespace {
-
-// The parameters the notation check visits, by their codes.
-struct t_coded_parameter {
-  std::int32_t code;
-  const t_fraction* value;
-  bool linear;
-};
-
-std::vector<t_coded_parameter> coded_parameters(const t_technical_parameters& p)
-{
-  const auto& r = p.rectangular;
-  const auto& l = p.linear;
-  return {
-      {-1, &r.cutter_thickness, false},       {-2, &r.maximal_cut_length, false},  {-3, &r.minimal_break_width, false},
-      {-4, &r.minimal_useful_size, false},    {-5, &r.size_tolerance, false},      {-6, &r.edge_band_tollerance, false},
-      {-11, &l.cutter_thickness, true},       {-12, &l.minimal_useful_size, true}, {-13, &l.waste_less_equal_to, true},
-      {-14, &l.waste_greater_equal_to, true},
-  };
-}
-
-bool is_true_fraction(const t_fraction& f)
-{
-  return f.numerator != 0;
-}
-
-// Only the whole part is looked at: a value written as a fraction keeps a
-// whole number there.
-bool is_non_whole_decimal(const t_fraction& f, double tolerance)
-{
-  return !nearly_equal(f.whole, std::trunc(f.whole), tolerance);
-}
-
-}  // namespace
-
-std::int32_t t_run_controller::find_first_fraction_value(t_fraction& value)
-{
-  fraction_value_index = -100;
-  auto found = [&](std::int32_t index, const t_fraction& f) {
-    if (!is_true_fraction(f))
-      return false;
-    fraction_value_index = index;
-    value = f;
-    return true;
-  };
-  for (std::int32_t i = 0; i < parts.size(); ++i) {
-    const t_part& p = parts.parts[i];
-    if (found(i, p.length) || found(i, p.width) || found(i, p.grinding.top_thick) || found(i, p.grinding.left_thick) ||
-        found(i, p.grinding.bottom_thick) || found(i, p.grinding.right_thick))
-      return fraction_value_index;
-  }
-  for (std::int32_t i = 0; i < stock.size(); ++i) {
-    const t_stock& s = stock.stock[i];
-    const std::int32_t index = parts.size() + i;
-    if (found(index, s.length) || found(index, s.width) || found(index, s.trim.top_thick) ||
-        found(index, s.trim.left_thick) || found(index, s.trim.bottom_thick) || found(index, s.trim.right_thick))
-      return fraction_value_index;
-  }
-  for (const auto& parameter : coded_parameters(technical_parameters))
-    if (found(parameter.code, *parameter.value))
-      return fraction_value_index;
-  return fraction_value_index;
-}
-
-std::int32_t t_run_controller::find_first_decimal_value(double& value)
-{
-  decimal_value_index = -100;
-  const double tolerance = technical_parameters.rectangular.precision;
-  auto found = [&](std::int32_t index, const t_fraction& f, double t) {
-    if (!is_non_whole_decimal(f, t))
-      return false;
-    decimal_value_index = index;
-    value = f.whole;
-    return true;
-  };
-  for (std::int32_t i = 0; i < parts.size(); ++i) {
-    const t_part& p = parts.parts[i];
-    if (found(i, p.length, tolerance) || found(i, p.width, tolerance) || found(i, p.grinding.top_thick, tolerance) ||
-        found(i, p.grinding.left_thick, tolerance) || found(i, p.grinding.right_thick, tolerance) ||
-        found(i, p.grinding.bottom_thick, tolerance))
-      return decimal_value_index;
-  }
-  for (std::int32_t i = 0; i < stock.size(); ++i) {
-    const t_stock& s = stock.stock[i];
-    const std::int32_t index = parts.size() + i;
-    if (found(index, s.length, tolerance) || found(index, s.width, tolerance) ||
-        found(index, s.trim.top_thick, tolerance) || found(index, s.trim.left_thick, tolerance) ||
-        found(index, s.trim.right_thick, tolerance) || found(index, s.trim.bottom_thick, tolerance))
-      return decimal_value_index;
-  }
-  for (const auto& parameter : coded_parameters(technical_parameters)) {
-    const double t = parameter.linear ? technical_parameters.linear.precision : tolerance;
-    if (found(parameter.code, *parameter.value, t))
-      return decimal_value_index;
-  }
-  return decimal_value_index;
-}
-
 t_solution_totals t_run_controller::run_optimization(const t_run_progress& progress_function)
 {
   running_.store(true, std::memory_order_release);
   // A new run ends the possibility to undo an accept.
-  saved_parts_list.reset();
-  saved_stock_list.reset();
-  inventory_debit.release();
+  release_undo_copies();
   clear_results();
   rectangular_seconds = linear_seconds = true_shape_seconds = 0.0;
 
@@ -232,27 +103,25 @@ void raise_scale_failure(t_solution_totals& totals, const t_fraction& failing)
 
 void t_run_controller::add_or_merge_sheet(std::unique_ptr<t_sheet_result> sheet)
 {
-  for (t_pointer_node* node = sheet_results.head; node != nullptr; node = node->next) {
-    auto* existing = static_cast<t_sheet_result*>(node->item);
-    if (existing->equals(*sheet, 1e-6)) {
-      existing->quantity += sheet->quantity;
+  for (t_sheet_result& existing : sheet_results) {
+    if (existing.equals(*sheet, 1e-6)) {
+      existing.quantity += sheet->quantity;
       sheet_results_grouped = 1;
       return;
     }
   }
-  sheet_results.append(sheet.release());
+  sheet_results.append(std::move(sheet));
 }
 
 void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar)
 {
-  for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next) {
-    auto* existing = static_cast<t_bar_result*>(node->item);
-    if (existing->equals(*bar)) {
-      existing->quantity += bar->quantity;
+  for (t_bar_result& existing : bar_results) {
+    if (existing.equals(*bar)) {
+      existing.quantity += bar->quantity;
       return;
     }
   }
-  bar_results.append(bar.release());
+  bar_results.append(std::move(bar));
 }
 
 // ---- Construction -----------------------------------------------------------
@@ -284,7 +153,6 @@ t_run_controller::~t_run_controller()
   destroy_rectangular_optimizer(*rectangular_optimizer_);
   free_bar_optimizer(*bar_optimizer_);
   destroy_nesting_component(*nesting_component_);
-  clear_results();
 }
 
 const char* t_run_controller::rectangular_optimizer_version() const

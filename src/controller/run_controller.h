@@ -1,7 +1,8 @@
 #pragma once
-// The project object: one instance holds a project's parts, stock and
-// technical parameters, the three optimisation engines, the results of the
-// last run with their summaries, and the run's status and times.
+// The run controller: the project document (project/project_document.h)
+// together with the three optimisation engines that fill its results, and
+// the run that drives them. Exactly one exists while the program runs; the
+// windows read and edit its document members directly.
 //
 // Threads: a run (`run_optimization`) happens on one worker thread (in the
 // batch mode, on the main thread). Another thread may call only
@@ -11,19 +12,18 @@
 // and the caller's progress function must be safe to call concurrently.
 #include "controller/run_status.h"
 #include "foundation/fraction.h"
-#include "foundation/lists.h"
-#include "project/edge_bands.h"
-#include "project/extra_components.h"
-#include "project/inventory.h"
-#include "project/part.h"
-#include "project/results.h"
-#include "project/stock.h"
-#include "project/technical_parameters.h"
+#include "project/accept_results.h"
+#include "project/example_project.h"
+#include "project/project_document.h"
+#include "project/project_queries.h"
+#include "project/results_csv.h"
+#include "project/sheet_grouping.h"
+#include "project/summarize_results.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,34 +40,19 @@ void raise_scale_failure(t_solution_totals& totals, const t_fraction& failing);
 // equally long ones of other labels and customers), then lays the start
 // positions out again from the gaps the cuts took at each position, given
 // the pieces' starts and lengths along the bar as the optimiser laid them.
+// A step of the linear driver.
 void order_bar_pieces(t_bar_result& bar, const std::vector<double>& starts, std::vector<double> lengths);
-
-// The scale of every used part and stock entry of the lists with a non-zero
-// quantity, and of the parameters of the engine kind (2 rectangular,
-// 1 linear). False with the failing value when no scale up to the limit
-// serves them all.
-bool compute_run_scale(const t_parts_list& parts, const t_stock_list& stock, const t_technical_parameters& parameters,
-                       int kind, double& scale, std::int32_t& digits, t_fraction& failing);
-// The scale that brings a shown sheet result (its board, pieces and the
-// rectangular parameters), and a part to be placed on it, into integers; the
-// layout editor's integer model uses it.
-bool compute_integer_scale(const t_sheet_result& sheet, const t_part& part, const t_technical_parameters& parameters,
-                           double& scale, std::int32_t& digits, t_fraction& failing);
-bool compute_integer_scale_for_sheet(const t_sheet_result& sheet, const t_technical_parameters& parameters,
-                                     double& scale, std::int32_t& digits, t_fraction& failing);
 
 struct t_bar_optimizer;
 struct t_rectangular_optimizer;
 struct t_nesting_component;
 
-class t_run_controller {
+class t_run_controller : public t_project_document {
 public:
   t_run_controller();
   ~t_run_controller();
-  t_run_controller(const t_run_controller&) = delete;
-  t_run_controller& operator=(const t_run_controller&) = delete;
 
-  // ---- Run --------------------------------------------------------------
+  // ---- The run ------------------------------------------------------------
   // Forgets a stop left from earlier; the thread that starts a run calls it
   // before the worker starts, so that a stop pressed in between is kept.
   void prepare_run();
@@ -75,112 +60,71 @@ public:
   void request_stop();
   // True while no run is under way, or once a stop was requested.
   bool is_stopped() const;
-  // Optimises the whole project; the result is also kept in `totals`.
+  // Optimises the whole project: drops the results and the undo of an
+  // acceptance, refuses a project that mixes fractions with decimals, then
+  // runs the three drivers in turn. The result is also kept in `totals`.
   t_solution_totals run_optimization(const t_run_progress& progress);
-  void get_totals(t_solution_totals& out) const { out = totals; }
-  // Frees every result record and empties the summaries.
-  void clear_results();
 
-  // Mixed-notation check: position of the first value written as a true
-  // fraction / the first non-whole decimal, or -100 (parts by position,
-  // stock entries after the parts, parameters by negative codes).
-  std::int32_t find_first_fraction_value(t_fraction& value);
-  std::int32_t find_first_decimal_value(double& value);
-
-  // ---- Drivers ------------------------------------------------------------
+  // ---- Drivers: one engine each, on the document's lists --------------------
+  // Each groups the parts by material, hands each group to its engine,
+  // turns the engine's solutions into result records and rebuilds its kind's
+  // summaries.
   t_solution_totals optimize_rectangular(const t_run_progress& progress);
   t_solution_totals optimize_linear(const t_run_progress& progress);
   t_solution_totals optimize_true_shape(const t_run_progress& progress);
-  void summarize_rectangular_results();
-  void summarize_edge_band_usage();
-  void summarize_linear_results();
-  void summarize_true_shape_results();
   // Preview of one part as the nesting engine prepares it: the part at the
   // position and the first stock entry go in, only the preparation runs, and
   // a result holding the part as given and as prepared is appended. False
   // (nothing done) for a position outside the list or an empty stock list.
   bool set_nesting_single_part(std::int32_t position);
 
-  // ---- After a run -------------------------------------------------------
-  // Takes the used stock and the cut pieces out of the lists and adds the
-  // reusable offcuts as stock; false when some stock entry held less than
-  // the results used (it is then emptied, never made negative).
-  bool accept_results();
-  void undo_accept();
-  // As accept and undo, without the inventories. By row, each piece is taken
-  // from the part at its recorded position, true-shape results are not
-  // taken, and bar offcuts get no width.
-  bool accept_results_by_row();
-  void undo_accept_basic();
-  bool ungroup_sheet_results();
-  bool group_sheet_results();
-  bool export_results_csv(const char* path, char list_separator, char decimal_separator, bool with_pieces,
-                          bool with_wastes, bool with_cuts, int sheet_index);
-
-  // ---- Examples and queries ----------------------------------------------
-  void fill_example_project();
-  void fill_example_project_mixed();
-  void fill_example_project_linear();
-  void fill_example_project_true_shape();
+  // ---- Versions -------------------------------------------------------------
   const char* controller_version_text() const { return version; }
-  // Version texts of the three engines.
   const char* rectangular_optimizer_version() const;
   const char* bar_optimizer_version() const;
   const char* nesting_version() const;
-  bool has_material_match() const;
-  bool sheet_results_use_edge_bands() const;
 
-  // ---- State (read directly by the windows) ------------------------------
-  std::unique_ptr<t_parts_list> saved_parts_list;  // copy kept by accept for undo
-  std::unique_ptr<t_stock_list> saved_stock_list;
-  // Copies of the two inventories and of the component usage list kept by
-  // accept for undo; released when the next run starts.
-  t_inventory_debit inventory_debit;
+  // ---- The document's operations under the program's names -----------------
+  // Each forwards to its group's header, where it is described.
+  // Accept and undo (project/accept_results.h).
+  bool accept_results() { return ::accept_results(*this); }
+  void undo_accept() { ::undo_accept(*this); }
+  bool accept_results_by_row() { return ::accept_results_by_row(*this); }
+  void undo_accept_basic() { ::undo_accept_basic(*this); }
+  // Grouping (project/sheet_grouping.h).
+  bool ungroup_sheet_results() { return ::ungroup_sheet_results(*this); }
+  bool group_sheet_results() { return ::group_sheet_results(*this); }
+  // Summaries (project/summarize_results.h).
+  void summarize_rectangular_results() { ::summarize_rectangular_results(*this); }
+  void summarize_edge_band_usage() { ::summarize_edge_band_usage(*this); }
+  void summarize_linear_results() { ::summarize_linear_results(*this); }
+  void summarize_true_shape_results() { ::summarize_true_shape_results(*this); }
+  // Queries and the notation check (project/project_queries.h).
+  bool has_material_match() const { return ::has_material_match(*this); }
+  bool sheet_results_use_edge_bands() const { return ::sheet_results_use_edge_bands(*this); }
+  std::int32_t find_first_fraction_value(t_fraction& value) { return ::find_first_fraction_value(*this, value); }
+  std::int32_t find_first_decimal_value(double& value) { return ::find_first_decimal_value(*this, value); }
+  // The sheet results as a table (project/results_csv.h).
+  bool export_results_csv(const char* path, char list_separator, char decimal_separator, bool with_pieces,
+                          bool with_wastes, bool with_cuts, int sheet_index) const
+  {
+    return ::export_results_csv(*this, path, list_separator, decimal_separator, with_pieces, with_wastes, with_cuts,
+                                sheet_index);
+  }
+  // Examples (project/example_project.h).
+  void fill_example_project() { ::fill_example_project(*this); }
+  void fill_example_project_mixed() { ::fill_example_project_mixed(*this); }
+  void fill_example_project_linear() { ::fill_example_project_linear(*this); }
+  void fill_example_project_true_shape() { ::fill_example_project_true_shape(*this); }
 
-  // The stored inventories (always present, empty at first) and the extra
-  // components an acceptance takes off the component inventory.
-  std::unique_ptr<t_edge_band_stock_list> edge_band_stock = std::make_unique<t_edge_band_stock_list>();
-  std::unique_ptr<t_extra_component_stock_list> extra_component_stock =
-      std::make_unique<t_extra_component_stock_list>();
-  t_extra_component_usage_list extra_component_usage;
-
-  double linear_scale = 1.0;
-  double rectangular_scale = 1.0;
-  std::int32_t rectangular_digits = 0;
-  std::int32_t linear_digits = 0;
-  char version[13] = "2023.03.12.0";
-
-  std::int32_t rectangular_placed_count = 0;  // of the last group
-  std::int32_t rectangular_sheet_count = 0;
+  // ---- The engines' last runs -----------------------------------------------
+  std::int32_t rectangular_placed_count = 0;  // pieces placed in the last group
+  std::int32_t rectangular_sheet_count = 0;   // sheets of the last group
   std::int32_t linear_placed_count = 0;
   std::int32_t linear_bar_count = 0;
   std::int32_t nesting_sheet_count = 0;
   std::int32_t nesting_placed_count = 0;
-
-  std::int32_t fraction_value_index = -100;
-  std::int32_t decimal_value_index = -100;
-
-  double rectangular_seconds = 0.0;
-  double linear_seconds = 0.0;
-  double true_shape_seconds = 0.0;
-  std::uint8_t sheet_results_grouped = 0;
-
-  t_parts_list parts;
-  t_stock_list stock;
-  t_technical_parameters technical_parameters;
-
-  t_pointer_list sheet_results;         // owned t_sheet_result
-  t_pointer_list bar_results;           // owned t_bar_result
-  t_pointer_list shaped_sheet_results;  // owned t_shaped_sheet_result
-
-  t_stock_list used_sheets, used_bars, used_shaped_sheets;
-  t_parts_list used_sheet_parts, used_bar_parts, used_shaped_parts;
-  t_disposed_scrap_list sheet_scrap, bar_scrap;
-  t_reused_waste_list sheet_reusable_wastes, bar_reusable_wastes;
-  t_edge_band_list edge_band_usage;
-  t_material_summary_list sheet_material_summary, bar_material_summary, shaped_material_summary;
-
-  t_solution_totals totals;
+  char version[13] = "2023.03.12.0";  // of the controller
 
 private:
   // One material group as handed to an engine: the selected records of the
@@ -260,13 +204,6 @@ private:
   void convert_bar_solution();
   t_fraction linear_waste_value(double engine_waste, bool fractional, int keep_digits) const;
   void add_or_merge_bar(std::unique_ptr<t_bar_result> bar);
-
-  // Accepting results.
-  bool accept_into_lists(bool by_row);
-  bool take_from_stock(std::int32_t index, std::int32_t amount);
-  void take_from_part(std::int32_t index, std::int32_t amount);
-  std::int32_t sheet_stock_index(const t_sheet_result& sheet) const;
-  void accept_shaped_sheet(const t_shaped_sheet_result& sheet, bool& enough_stock);
 
   // True-shape driver.
   void set_nesting_parameters();

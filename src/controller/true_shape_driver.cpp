@@ -432,16 +432,15 @@ void t_run_controller::convert_nesting_solution()
     sheet.solution_cost = used_share_cost(entry.price, technical_parameters.price_per_what, covered, whole_area);
 
     bool merged = false;
-    for (t_pointer_node* node = shaped_sheet_results.head; node != nullptr && !merged; node = node->next) {
-      auto* existing = static_cast<t_shaped_sheet_result*>(node->item);
-      if (existing->equals(s, 1e-6)) {
-        existing->quantity += s.quantity;
+    for (t_shaped_sheet_result& existing : shaped_sheet_results) {
+      if (!merged && existing.equals(s, 1e-6)) {
+        existing.quantity += s.quantity;
         merged = true;
       }
     }
     if (!merged) {
       s.count_pieces_inside_holes(technical_parameters.true_shape.precision);
-      shaped_sheet_results.append(result.release());
+      shaped_sheet_results.append(std::move(result));
     }
   }
 }
@@ -511,5 +510,5 @@ void t_run_controller::convert_prepared_part()
       piece.rotation_step = part.rotation_step;
     }
   }
-  shaped_sheet_results.append(result.release());
+  shaped_sheet_results.append(std::move(result));
 }

@@ -3,6 +3,7 @@
 #include "foundation/atomic_file.h"
 #include "project/part.h"
 #include "project/parts_stock_xml.h"
+#include "project/project_document.h"
 #include "project/rectangular_materials.h"
 #include "project/result_xml.h"
 #include "project/stock.h"
@@ -21,26 +22,18 @@
 namespace {
 
 template <class T>
-void free_results(t_pointer_list& list)
+bool has_items(const t_result_list<T>* list)
 {
-  for (t_pointer_node* node = list.head; node != nullptr; node = node->next)
-    delete static_cast<T*>(node->item);
-  list.clear();
-}
-
-bool has_items(const t_pointer_list* list)
-{
-  return list != nullptr && list->head != nullptr;
+  return list != nullptr && !list->empty();
 }
 
 template <class T, class Write>
-void write_results(const t_pointer_list& list, pugi::xml_node parent, const char* section, const char* name,
+void write_results(const t_result_list<T>& list, pugi::xml_node parent, const char* section, const char* name,
                    Write write)
 {
   pugi::xml_node element = parent.append_child(section);
-  for (const t_pointer_node* node = list.head; node != nullptr; node = node->next)
-    if (node->item != nullptr)
-      write(*static_cast<const T*>(node->item), element.append_child(name));
+  for (const T& record : list)
+    write(record, element.append_child(name));
 }
 
 // Reads every `name` child of results/`section` into new records; false at
@@ -60,10 +53,11 @@ bool read_results(const pugi::xml_node& results, const char* section, const char
 }
 
 template <class T>
-void refill(t_pointer_list& list, std::vector<std::unique_ptr<T>>& records)
+void refill(t_result_list<T>& list, std::vector<std::unique_ptr<T>>& records)
 {
+  list.clear();
   for (std::unique_ptr<T>& record : records)
-    list.append(record.release());
+    list.append(std::move(record));
 }
 
 void set_error(std::string* error, const std::string& text)
@@ -88,24 +82,11 @@ bool parse_project(const std::string& path, pugi::xml_document& doc, std::string
 
 }  // namespace
 
-void free_sheet_results(t_pointer_list& list)
-{
-  free_results<t_sheet_result>(list);
-}
-void free_bar_results(t_pointer_list& list)
-{
-  free_results<t_bar_result>(list);
-}
-void free_shaped_results(t_pointer_list& list)
-{
-  free_results<t_shaped_sheet_result>(list);
-}
-
 bool save_project_xml(const std::string& path, const t_parts_list& parts, bool with_parts, const t_stock_list& stock,
                       bool with_stock, const t_technical_parameters& parameters, bool with_parameters,
-                      const t_rectangular_material_list* materials, const t_pointer_list* sheet_results,
-                      const t_pointer_list* bar_results, const t_pointer_list* shaped_results, bool with_results,
-                      const t_project_header* header, const t_interface_options* interface_options,
+                      const t_rectangular_material_list* materials, const t_sheet_result_list* sheet_results,
+                      const t_bar_result_list* bar_results, const t_shaped_sheet_result_list* shaped_results,
+                      bool with_results, const t_project_header* header, const t_interface_options* interface_options,
                       const t_label_layout* demand_labels, const t_label_layout* inventory_labels, std::string* error)
 {
   if ((demand_labels == nullptr) != (inventory_labels == nullptr)) {
@@ -134,12 +115,11 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
   if (with_results && (has_items(sheet_results) || has_items(bar_results) || has_items(shaped_results))) {
     pugi::xml_node results = data.append_child("results");
     if (has_items(sheet_results))
-      write_results<t_sheet_result>(*sheet_results, results, "rectangular", "sheet", write_sheet_result_xml);
+      write_results(*sheet_results, results, "rectangular", "sheet", write_sheet_result_xml);
     if (has_items(bar_results))
-      write_results<t_bar_result>(*bar_results, results, "linear", "bar", write_bar_result_xml);
+      write_results(*bar_results, results, "linear", "bar", write_bar_result_xml);
     if (has_items(shaped_results))
-      write_results<t_shaped_sheet_result>(*shaped_results, results, "true_shape", "sheet_true_shape",
-                                           write_shaped_sheet_result_xml);
+      write_results(*shaped_results, results, "true_shape", "sheet_true_shape", write_shaped_sheet_result_xml);
   }
   if (header != nullptr)
     write_project_header_xml(*header, data);
@@ -152,11 +132,11 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
 
 bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
                       bool with_stock, t_technical_parameters& parameters, bool with_parameters,
-                      t_rectangular_material_list* materials, bool with_materials, t_pointer_list& sheet_results,
-                      bool with_sheet_results, t_pointer_list& bar_results, bool with_bar_results,
-                      t_pointer_list& shaped_results, bool with_shaped_results, t_interface_options& interface_options,
-                      bool with_interface, t_label_layout& demand_labels, t_label_layout& inventory_labels,
-                      t_project_header* header, std::string* error)
+                      t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,
+                      bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
+                      t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
+                      t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
+                      t_label_layout& inventory_labels, t_project_header* header, std::string* error)
 {
   pugi::xml_document doc;
   if (!parse_project(path, doc, error))
@@ -243,15 +223,35 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
   }
   if (new_materials)
     *materials = std::move(*new_materials);
-  free_sheet_results(sheet_results);
-  free_bar_results(bar_results);
-  free_shaped_results(shaped_results);
   refill(sheet_results, new_sheets);
   refill(bar_results, new_bars);
   refill(shaped_results, new_shaped);
   if (header != nullptr)
     read_project_header_xml(*header, data);
   return true;
+}
+
+bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
+                      t_project_header* header, std::string* error)
+{
+  // Interface options and label layouts are not read; these only fill the
+  // reader's arguments.
+  t_interface_options options;
+  t_label_layout demand_labels, inventory_labels;
+  const bool results = sections.results_chosen != 0;
+  return load_project_xml(path, project.parts, sections.parts_chosen != 0, project.stock, sections.stock_chosen != 0,
+                          project.technical_parameters, sections.parameters_chosen != 0, nullptr, false,
+                          project.sheet_results, results, project.bar_results, results, project.shaped_sheet_results,
+                          results, options, false, demand_labels, inventory_labels, header, error);
+}
+
+bool save_project_xml(const std::string& path, const t_project_sections& sections, const t_project_document& project,
+                      const t_project_header* header, const t_interface_options* interface_options, std::string* error)
+{
+  return save_project_xml(path, project.parts, sections.parts_chosen != 0, project.stock, sections.stock_chosen != 0,
+                          project.technical_parameters, sections.parameters_chosen != 0, nullptr,
+                          &project.sheet_results, &project.bar_results, &project.shaped_sheet_results,
+                          sections.results_chosen != 0, header, interface_options, nullptr, nullptr, error);
 }
 
 bool probe_project_xml(const std::string& path, t_project_probe& probe)

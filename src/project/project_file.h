@@ -13,8 +13,8 @@
 // always holds '.' and the locale is never touched. The file is written to a
 // temporary file and renamed over the target only after a complete write.
 
-#include "foundation/lists.h"
 #include "foundation/wide_string.h"
+#include "project/results.h"
 
 #include <cstdint>
 #include <string>
@@ -26,9 +26,27 @@ struct t_rectangular_material_list;
 struct t_project_header;
 struct t_interface_options;
 struct t_label_layout;
+struct t_project_document;
+struct t_project_sections;
 
-// The result lists hold owned t_sheet_result*, t_bar_result* and
-// t_shaped_sheet_result* items, as the run controller keeps them.
+// ---- By sections, for the project commands and the batch run ---------------
+
+// Reads the sections that `sections` chooses into the document, as the full
+// reader below does: parts_chosen the parts, stock_chosen the stock,
+// parameters_chosen the technical parameters, results_chosen the results of
+// all three kinds. The three result lists are emptied whatever is chosen; the
+// header, when given, takes the file's comments. No materials, interface
+// options or label layouts are read. False, touching nothing, as below.
+bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
+                      t_project_header* header = nullptr, std::string* error = nullptr);
+// Writes the chosen sections of the document (results_chosen: every result
+// list that is not empty), then the interface options and the header when
+// given. False, with the reason in `error`, when the file was not written.
+bool save_project_xml(const std::string& path, const t_project_sections& sections, const t_project_document& project,
+                      const t_project_header* header = nullptr, const t_interface_options* interface_options = nullptr,
+                      std::string* error = nullptr);
+
+// ---- Every section by itself --------------------------------------------------
 //
 // The technical parameters are written whole, the bar optimiser's section
 // included, so that a project loads back with the parameters it was saved
@@ -37,9 +55,9 @@ struct t_label_layout;
 // unchanged), with the reason in `error` when given.
 bool save_project_xml(const std::string& path, const t_parts_list& parts, bool with_parts, const t_stock_list& stock,
                       bool with_stock, const t_technical_parameters& parameters, bool with_parameters,
-                      const t_rectangular_material_list* materials, const t_pointer_list* sheet_results,
-                      const t_pointer_list* bar_results, const t_pointer_list* shaped_results, bool with_results,
-                      const t_project_header* header, const t_interface_options* interface_options,
+                      const t_rectangular_material_list* materials, const t_sheet_result_list* sheet_results,
+                      const t_bar_result_list* bar_results, const t_shaped_sheet_result_list* shaped_results,
+                      bool with_results, const t_project_header* header, const t_interface_options* interface_options,
                       const t_label_layout* demand_labels, const t_label_layout* inventory_labels,
                       std::string* error = nullptr);
 
@@ -48,19 +66,19 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
 //   the file has none;
 // - parameters, materials and interface options (when chosen and present)
 //   are read over the caller's values, so what the file lacks stays;
-// - the three result lists are always emptied (their records deleted), then
-//   filled from the file for each chosen kind;
+// - the three result lists are always emptied, then filled from the file for
+//   each chosen kind;
 // - the header (when given) takes the file's comments, empty when missing.
 // Returns false, touching nothing, when the file is missing, does not parse,
 // has no root "data", or holds damaged content (a negative count, a damaged
 // contour); the reason goes to `error` when given.
 bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
                       bool with_stock, t_technical_parameters& parameters, bool with_parameters,
-                      t_rectangular_material_list* materials, bool with_materials, t_pointer_list& sheet_results,
-                      bool with_sheet_results, t_pointer_list& bar_results, bool with_bar_results,
-                      t_pointer_list& shaped_results, bool with_shaped_results, t_interface_options& interface_options,
-                      bool with_interface, t_label_layout& demand_labels, t_label_layout& inventory_labels,
-                      t_project_header* header, std::string* error = nullptr);
+                      t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,
+                      bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
+                      t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
+                      t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
+                      t_label_layout& inventory_labels, t_project_header* header, std::string* error = nullptr);
 
 // Which sections a project file holds.
 struct t_project_probe {
@@ -79,8 +97,3 @@ struct t_project_probe {
 // Clears the probe, then fills it; false (comments untouched) when the file
 // does not parse or has no root "data".
 bool probe_project_xml(const std::string& path, t_project_probe& probe);
-
-// Deletes every record of a result list and empties it.
-void free_sheet_results(t_pointer_list& list);
-void free_bar_results(t_pointer_list& list);
-void free_shaped_results(t_pointer_list& list);

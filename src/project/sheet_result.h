@@ -7,8 +7,8 @@
 // y) and its bottom corner (larger x and y), a cut by its two end points.
 //
 // The records are plain values: copying one copies everything it owns, and
-// the arrays grow as needed. The project holds each result by pointer in a
-// t_pointer_list; whoever takes one out of the list deletes it.
+// the arrays grow as needed. The project holds them in an owning
+// t_result_list (project/result_list.h).
 
 #include "foundation/fraction.h"
 #include "foundation/wide_string.h"

@@ -19,7 +19,7 @@ t_sheet_result* add_sheet(t_run_controller& project, int quantity, double piece_
   piece.bottom_corner.x.set_double(piece_length);
   piece.bottom_corner.y.set_double(100);
   sheet->pieces.push_back(piece);
-  project.sheet_results.append(sheet);
+  project.sheet_results.append(std::unique_ptr<t_sheet_result>(sheet));
   return sheet;
 }
 
@@ -77,7 +77,7 @@ TEST(AcceptResults, StockNeverGoesBelowZeroAndUndoRestoresTheLists)
   piece.label.assign_multibyte("a");
   bar->pieces.push_back(piece);
   bar->pieces.push_back(piece);
-  project.bar_results.append(bar);
+  project.bar_results.append(std::unique_ptr<t_bar_result>(bar));
 
   EXPECT_FALSE(project.accept_results());
   ASSERT_EQ(project.parts.size(), 1);

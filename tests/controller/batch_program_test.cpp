@@ -52,7 +52,7 @@ TEST(BatchProgram, SheetsOfTheExampleProjectAreAllPlaced)
   EXPECT_EQ(run.exit_status, all_placed) << run.errors;
   const auto output = read_output(folder.path("out.XML"));
   ASSERT_TRUE(output->read);
-  EXPECT_GT(output->project.sheet_results.length, 0);
+  EXPECT_GT(output->project.sheet_results.size(), 0);
   EXPECT_EQ(output->project.parts.size(), 3);
   expect_valid_sheets(output->project, input);
 }
@@ -68,7 +68,7 @@ TEST(BatchProgram, BarResultsAreWrittenToo)
   EXPECT_EQ(run.exit_status, all_placed) << run.errors;
   const auto output = read_output(folder.path("out.xml"));
   ASSERT_TRUE(output->read);
-  EXPECT_GT(output->project.bar_results.length, 0);
+  EXPECT_GT(output->project.bar_results.size(), 0);
   expect_valid_bars(output->project, input, 3);
 }
 
@@ -181,7 +181,7 @@ TEST(BatchRun, AStopFileThatAppearsDuringTheRunStopsIt)
   EXPECT_EQ(status, ended_with_status);
   const auto output = read_output(folder.path("out.xml"));
   ASSERT_TRUE(output->read);
-  EXPECT_LT(output->project.bar_results.length, 2);
+  EXPECT_LT(output->project.bar_results.size(), 2);
 }
 
 }  // namespace
@@ -241,8 +241,8 @@ TEST(BatchProgram, TrueShapesAreNestedWithinTheTrims)
   EXPECT_EQ(run.exit_status, all_placed) << run.errors;
   const auto output = read_output(folder.path("out.xml"));
   ASSERT_TRUE(output->read);
-  EXPECT_GT(output->project.shaped_sheet_results.length, 0);
-  EXPECT_EQ(output->project.sheet_results.length, 0);
+  EXPECT_GT(output->project.shaped_sheet_results.size(), 0);
+  EXPECT_EQ(output->project.sheet_results.size(), 0);
   expect_valid_shaped_sheets(output->project, input, false);
   long pieces = 0;
   for (const t_shaped_sheet_result* result : results_of<t_shaped_sheet_result>(output->project.shaped_sheet_results))

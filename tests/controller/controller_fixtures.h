@@ -12,11 +12,11 @@ t_stock make_stock(double length, double width, int quantity, const char* materi
 t_solution_totals run_project(t_run_controller& project, const t_run_progress& progress = {});
 
 template <class T>
-std::vector<const T*> results_of(const t_pointer_list& list)
+std::vector<const T*> results_of(const t_result_list<T>& list)
 {
   std::vector<const T*> items;
-  for (const t_pointer_node* node = list.head; node != nullptr; node = node->next)
-    items.push_back(static_cast<const T*>(node->item));
+  for (const T& record : list)
+    items.push_back(&record);
   return items;
 }
 

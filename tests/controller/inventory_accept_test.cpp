@@ -133,7 +133,7 @@ TEST(AcceptResults, ByRowTakesFromThePartsAtTheRecordedPositionsAndLeavesTheInve
     piece.row_index = row;
     sheet->pieces.push_back(piece);
   }
-  project.sheet_results.append(sheet);
+  project.sheet_results.append(std::unique_ptr<t_sheet_result>(sheet));
 
   auto* bar = new t_bar_result;
   bar->quantity = 2;
@@ -146,7 +146,7 @@ TEST(AcceptResults, ByRowTakesFromThePartsAtTheRecordedPositionsAndLeavesTheInve
   piece.part_index = 2;
   bar->pieces.push_back(piece);
   bar->pieces.push_back(piece);
-  project.bar_results.append(bar);
+  project.bar_results.append(std::unique_ptr<t_bar_result>(bar));
 
   project.accept_results_by_row();
   ASSERT_EQ(project.parts.size(), 3);
@@ -264,7 +264,7 @@ TEST(NestingPreview, GivesThePartAsGivenAndAsPreparedForTheCutter)
   project.parts.parts.push_back(std::move(part));
 
   EXPECT_FALSE(project.set_nesting_single_part(2));
-  EXPECT_EQ(project.shaped_sheet_results.length, 0);
+  EXPECT_EQ(project.shaped_sheet_results.size(), 0);
 
   ASSERT_TRUE(project.set_nesting_single_part(1));
   const auto results = results_of<t_shaped_sheet_result>(project.shaped_sheet_results);

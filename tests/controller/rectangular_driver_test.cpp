@@ -61,7 +61,7 @@ TEST(RectangularDriver, AMaterialWithATrueShapeIsLeftToTheNesting)
   project.parts.parts.back().rotation_step = 45;
   project.stock.stock.push_back(make_stock(1000, 1000, 1, "glass"));
   run_project(project);
-  EXPECT_EQ(project.sheet_results.length, 0);
+  EXPECT_EQ(project.sheet_results.size(), 0);
 }
 
 TEST(RectangularDriver, MissingSheetsOrAnUnknownStrategyLeavePiecesUnplaced)
@@ -72,7 +72,7 @@ TEST(RectangularDriver, MissingSheetsOrAnUnknownStrategyLeavePiecesUnplaced)
   project.stock.stock.push_back(make_stock(1000, 1000, 1, "wood"));
   project.technical_parameters.rectangular.which_optimization_engine = 3;
   EXPECT_EQ(run_project(project).status, run_status_not_all_placed);
-  EXPECT_EQ(project.sheet_results.length, 0);
+  EXPECT_EQ(project.sheet_results.size(), 0);
 }
 
 TEST(RectangularDriver, FractionalProjectsGetExactFractions)

@@ -22,7 +22,7 @@ TEST(Run, AnEmptyProjectSucceedsWithNoResults)
   EXPECT_TRUE(project.is_stopped());
   const t_solution_totals totals = run_project(project);
   EXPECT_EQ(totals.status, run_status_ok);
-  EXPECT_EQ(project.sheet_results.length + project.bar_results.length + project.shaped_sheet_results.length, 0);
+  EXPECT_EQ(project.sheet_results.size() + project.bar_results.size() + project.shaped_sheet_results.size(), 0);
   t_solution_totals copy;
   copy.status = 99;
   project.get_totals(copy);
@@ -45,7 +45,7 @@ TEST(Run, FractionsMixedWithDecimalsAreRefused)
   EXPECT_EQ(totals.offending_value.numerator, 1);
   EXPECT_EQ(totals.offending_value.denominator, 2);
   EXPECT_DOUBLE_EQ(totals.real_value, 100.5);
-  EXPECT_EQ(project.bar_results.length, 0);
+  EXPECT_EQ(project.bar_results.size(), 0);
 }
 
 TEST(Run, OneNotationAloneIsAccepted)
@@ -65,11 +65,11 @@ TEST(Run, AStopBetweenMaterialsIsReportedNotSuccess)
   fill_two_materials(project);
   project.prepare_run();
   const t_solution_totals totals = project.run_optimization([&] {
-    if (project.bar_results.length > 0)
+    if (project.bar_results.size() > 0)
       project.request_stop();
   });
   EXPECT_EQ(totals.status, run_status_stopped);
-  EXPECT_EQ(project.bar_results.length, 1);
+  EXPECT_EQ(project.bar_results.size(), 1);
 }
 
 TEST(Run, AStopBeforeTheRunStartsIsHonouredAndForgottenAfterwards)
@@ -79,10 +79,10 @@ TEST(Run, AStopBeforeTheRunStartsIsHonouredAndForgottenAfterwards)
   project.prepare_run();
   project.request_stop();
   EXPECT_EQ(project.run_optimization({}).status, run_status_stopped);
-  EXPECT_EQ(project.bar_results.length, 0);
+  EXPECT_EQ(project.bar_results.size(), 0);
   // The next run starts afresh.
   EXPECT_EQ(run_project(project).status, run_status_ok);
-  EXPECT_EQ(project.bar_results.length, 2);
+  EXPECT_EQ(project.bar_results.size(), 2);
 }
 
 TEST(Run, AStopFromAnotherThreadEndsTheRun)
@@ -110,7 +110,7 @@ TEST(Run, AStopFromAnotherThreadEndsTheRun)
   t_solution_totals totals;
   project.get_totals(totals);
   EXPECT_EQ(totals.status, run_status_stopped);
-  EXPECT_EQ(project.bar_results.length, 0);
+  EXPECT_EQ(project.bar_results.size(), 0);
 }
 
 TEST(Run, TheMostSevereStatusOfAllGroupsIsReported)

@@ -26,7 +26,7 @@ TEST(TrueShapeDriver, AMaterialIsNestedWholeWithinTheSheetTrims)
   t_run_controller project;
   fill_glass(project);
   EXPECT_EQ(run_project(project).status, run_status_ok);
-  EXPECT_EQ(project.sheet_results.length, 0);
+  EXPECT_EQ(project.sheet_results.size(), 0);
   int pieces = 0;
   for (const t_shaped_sheet_result* sheet : results_of<t_shaped_sheet_result>(project.shaped_sheet_results)) {
     EXPECT_EQ(narrow(sheet->sheet_shape.material), "glass");
@@ -53,7 +53,7 @@ TEST(TrueShapeDriver, AMaterialWithoutSheetsIsNotAllPlaced)
   fill_glass(project);
   project.stock.stock[0].material.assign_multibyte("other");
   EXPECT_EQ(run_project(project).status, run_status_not_all_placed);
-  EXPECT_EQ(project.shaped_sheet_results.length, 0);
+  EXPECT_EQ(project.shaped_sheet_results.size(), 0);
 }
 
 }  // namespace

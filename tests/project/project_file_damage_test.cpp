@@ -26,13 +26,9 @@
 namespace {
 
 struct t_lists {
-  t_pointer_list sheets, bars, shaped;
-  ~t_lists()
-  {
-    free_sheet_results(sheets);
-    free_bar_results(bars);
-    free_shaped_results(shaped);
-  }
+  t_sheet_result_list sheets;
+  t_bar_result_list bars;
+  t_shaped_sheet_result_list shaped;
 };
 
 void collect(pugi::xml_node node, std::vector<pugi::xml_node>& out)
@@ -60,9 +56,9 @@ TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
   stock.stock[1].shape = circle_shape(600);
   t_technical_parameters parameters;
   t_lists results;
-  results.sheets.append(new t_sheet_result(sample_sheet_result()));
-  results.bars.append(new t_bar_result(sample_bar_result()));
-  results.shaped.append(new t_shaped_sheet_result(sample_shaped_result()));
+  results.sheets.append(std::make_unique<t_sheet_result>(sample_sheet_result()));
+  results.bars.append(std::make_unique<t_bar_result>(sample_bar_result()));
+  results.shaped.append(std::make_unique<t_shaped_sheet_result>(sample_shaped_result()));
   t_interface_options options;
   t_label_layout demand, inventory;
   t_project_header header;

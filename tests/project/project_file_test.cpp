@@ -2,6 +2,7 @@
 
 #include "project/part.h"
 #include "project/parts_stock_xml.h"
+#include "project/project_document.h"
 #include "project/rectangular_materials.h"
 #include "project/result_xml.h"
 #include "project/stock.h"
@@ -30,17 +31,12 @@ struct t_project {
   t_stock_list stock;
   t_technical_parameters parameters;
   t_rectangular_material_list materials;
-  t_pointer_list sheets, bars, shaped;
+  t_sheet_result_list sheets;
+  t_bar_result_list bars;
+  t_shaped_sheet_result_list shaped;
   t_interface_options options;
   t_label_layout demand_labels, inventory_labels;
   t_project_header header;
-
-  ~t_project()
-  {
-    free_sheet_results(sheets);
-    free_bar_results(bars);
-    free_shaped_results(shaped);
-  }
 
   bool save(const std::string& path, std::string* error = nullptr) const
   {
@@ -116,13 +112,13 @@ void fill(t_project& p)
   material.thickness = mixed(3, 1, 2);
   p.materials.materials.push_back(material);
 
-  p.sheets.append(new t_sheet_result(sample_sheet_result()));
+  p.sheets.append(std::make_unique<t_sheet_result>(sample_sheet_result()));
   t_sheet_result second = sample_sheet_result();
   second.pieces.pop_back();
   second.quantity = 1;
-  p.sheets.append(new t_sheet_result(second));
-  p.bars.append(new t_bar_result(sample_bar_result()));
-  p.shaped.append(new t_shaped_sheet_result(sample_shaped_result()));
+  p.sheets.append(std::make_unique<t_sheet_result>(second));
+  p.bars.append(std::make_unique<t_bar_result>(sample_bar_result()));
+  p.shaped.append(std::make_unique<t_shaped_sheet_result>(sample_shaped_result()));
 
   p.options.line_thickness_cuts = 3;
   p.options.my_company.name = "Tischlerei ä";
@@ -153,9 +149,9 @@ std::string stock_text(const t_stock_list& stock)
 }
 
 template <class T>
-const T& item(const t_pointer_list& list, int index)
+const T& item(const t_result_list<T>& list, int index)
 {
-  return *static_cast<const T*>(list.item_at(index));
+  return list[index];
 }
 
 TEST(ProjectFile, AWholeProjectSurvivesSaveAndLoadFieldByField)
@@ -214,12 +210,12 @@ TEST(ProjectFile, AWholeProjectSurvivesSaveAndLoadFieldByField)
   EXPECT_TRUE(loaded.inventory_labels == saved.inventory_labels);
   EXPECT_EQ(loaded.header.comments, saved.header.comments);
 
-  ASSERT_EQ(loaded.sheets.length, 2);
+  ASSERT_EQ(loaded.sheets.size(), 2);
   expect_same_sheet(item<t_sheet_result>(loaded.sheets, 0), item<t_sheet_result>(saved.sheets, 0));
   expect_same_sheet(item<t_sheet_result>(loaded.sheets, 1), item<t_sheet_result>(saved.sheets, 1));
-  ASSERT_EQ(loaded.bars.length, 1);
+  ASSERT_EQ(loaded.bars.size(), 1);
   expect_same_bar(item<t_bar_result>(loaded.bars, 0), item<t_bar_result>(saved.bars, 0));
-  ASSERT_EQ(loaded.shaped.length, 1);
+  ASSERT_EQ(loaded.shaped.size(), 1);
   expect_same_shaped(item<t_shaped_sheet_result>(loaded.shaped, 0), item<t_shaped_sheet_result>(saved.shaped, 0));
 
   // Saving what was loaded and loading it again changes nothing more (only
@@ -241,9 +237,10 @@ TEST(ProjectFile, SectionsFollowTheFlags)
   fill(p);
   t_temporary_path path("project.xml");
   // Results flag set, but nothing to write: no "results"; no layouts given.
-  t_pointer_list none;
-  ASSERT_TRUE(save_project_xml(path.path(), p.parts, false, p.stock, true, p.parameters, true, nullptr, &none, nullptr,
-                               &none, true, nullptr, &p.options, nullptr, nullptr));
+  const t_sheet_result_list no_sheets;
+  const t_shaped_sheet_result_list no_shaped;
+  ASSERT_TRUE(save_project_xml(path.path(), p.parts, false, p.stock, true, p.parameters, true, nullptr, &no_sheets,
+                               nullptr, &no_shaped, true, nullptr, &p.options, nullptr, nullptr));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(path.path().c_str()));
   const pugi::xml_node data = doc.child("data");
@@ -265,8 +262,63 @@ TEST(ProjectFile, SectionsFollowTheFlags)
                                false, target.demand_labels, target.inventory_labels, &target.header));
   EXPECT_EQ(target.parts.size(), 0);
   EXPECT_EQ(target.stock.size(), 2);
-  EXPECT_EQ(target.sheets.length + target.bars.length + target.shaped.length, 0);
+  EXPECT_EQ(target.sheets.size() + target.bars.size() + target.shaped.size(), 0);
   EXPECT_EQ(target.header.comments, "");
+}
+
+TEST(ProjectFile, TheChosenSectionsGoIntoADocument)
+{
+  t_project saved;
+  fill(saved);
+  t_temporary_path path("project.xml");
+  ASSERT_TRUE(saved.save(path.path()));
+
+  struct t_case {
+    const char* name;
+    bool parts, stock, parameters, results;
+  };
+  const t_case cases[] = {
+      {"nothing chosen still empties the results", false, false, false, false},
+      {"parts only", true, false, false, false},
+      {"everything, bar results included", true, true, true, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_project_document document;
+    document.parts.parts.resize(1);
+    document.stock.stock.resize(1);
+    document.technical_parameters.rectangular.number_of_stages = 9;
+    document.sheet_results.append(std::make_unique<t_sheet_result>());
+    t_project_sections sections;
+    sections.parts_chosen = c.parts;
+    sections.stock_chosen = c.stock;
+    sections.parameters_chosen = c.parameters;
+    sections.results_chosen = c.results;
+    t_project_header header;
+    ASSERT_TRUE(load_project_xml(path.path(), sections, document, &header));
+    EXPECT_EQ(document.parts.size(), c.parts ? saved.parts.size() : 1);
+    EXPECT_EQ(document.stock.size(), c.stock ? saved.stock.size() : 1);
+    EXPECT_EQ(document.technical_parameters.rectangular.number_of_stages,
+              c.parameters ? saved.parameters.rectangular.number_of_stages : 9);
+    EXPECT_EQ(document.sheet_results.size(), c.results ? saved.sheets.size() : 0);
+    EXPECT_EQ(document.bar_results.size(), c.results ? saved.bars.size() : 0);
+    EXPECT_EQ(document.shaped_sheet_results.size(), c.results ? saved.shaped.size() : 0);
+    EXPECT_EQ(header.comments, saved.header.comments);
+  }
+
+  // Saving by sections writes only the chosen ones, and results only when
+  // chosen.
+  t_project_document document;
+  ASSERT_TRUE(load_project_xml(path.path(), t_project_sections{1, 1, 1, 1}, document));
+  t_project_sections stock_only;
+  stock_only.stock_chosen = 1;
+  ASSERT_TRUE(save_project_xml(path.path(), stock_only, document));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(path.path().c_str()));
+  const pugi::xml_node data = doc.child("data");
+  EXPECT_TRUE(data.child("stock"));
+  EXPECT_FALSE(data.child("parts") || data.child("technical_parameters") || data.child("results") ||
+               data.child("comments") || data.child("interface_settings"));
 }
 
 TEST(ProjectFile, MissingSectionsKeepTheCallersValues)
@@ -313,8 +365,8 @@ TEST(ProjectFile, DamagedOrForeignFilesFailWithoutTouchingAnything)
     EXPECT_FALSE(error.empty()) << content;
     EXPECT_EQ(p.parts.size(), 2) << content;
     EXPECT_EQ(p.stock.size(), 2) << content;
-    EXPECT_EQ(p.sheets.length, 2) << content;
-    EXPECT_EQ(p.shaped.length, 1) << content;
+    EXPECT_EQ(p.sheets.size(), 2) << content;
+    EXPECT_EQ(p.shaped.size(), 1) << content;
     EXPECT_EQ(p.header.comments, "cut on Monday; ä") << content;
   }
   t_project p;
@@ -332,15 +384,15 @@ TEST(ProjectFile, HostileCountsAndTextsLoadWithDefaults)
                    "</sheet_true_shape></true_shape></results></data>");
   t_project p;
   ASSERT_TRUE(p.load(path.path()));
-  ASSERT_EQ(p.sheets.length, 1);
+  ASSERT_EQ(p.sheets.size(), 1);
   const auto& sheet = item<t_sheet_result>(p.sheets, 0);
   EXPECT_EQ(sheet.num_pieces(), 1);
   EXPECT_EQ(sheet.num_cuts(), 0);
   EXPECT_EQ(sheet.quantity, -3);
   EXPECT_EQ(sheet.pieces[0].length.to_double(), 0);
-  ASSERT_EQ(p.bars.length, 1);
+  ASSERT_EQ(p.bars.size(), 1);
   EXPECT_EQ(item<t_bar_result>(p.bars, 0).num_pieces(), 0);
-  ASSERT_EQ(p.shaped.length, 1);
+  ASSERT_EQ(p.shaped.size(), 1);
   EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).sheet_shape.num_holes(), 0);
   EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).num_pieces(), 1);
 }

@@ -1,4 +1,4 @@
-#include "controller/integer_scale.h"
+#include "project/integer_scale.h"
 
 #include <gtest/gtest.h>
 

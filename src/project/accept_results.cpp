@@ -1,8 +1,7 @@
-// Accepting the results of a run into the stock and parts lists, and
-// undoing that.
-#include "controller/run_controller.h"
+#include "project/accept_results.h"
 
 #include "foundation/compare.h"
+#include "project/project_document.h"
 
 #include <algorithm>
 
@@ -26,11 +25,9 @@ void take_pieces(t_parts_list& parts, const t_wide_string& material, std::int64_
   }
 }
 
-}  // namespace
-
 // The stock entry a sheet result was cut from: the first entry equal to its
 // board (size, material, label, price, trims, priority, grain).
-std::int32_t t_run_controller::sheet_stock_index(const t_sheet_result& sheet) const
+std::int32_t sheet_stock_index(const t_stock_list& stock, const t_sheet_result& sheet)
 {
   t_stock board;
   sheet.board.to_stock(board);
@@ -45,16 +42,7 @@ std::int32_t t_run_controller::sheet_stock_index(const t_sheet_result& sheet) co
   return -1;
 }
 
-void t_run_controller::accept_shaped_sheet(const t_shaped_sheet_result& sheet, bool& enough_stock)
-{
-  const std::int32_t used = sheet.quantity;
-  enough_stock = take_from_stock(static_cast<std::int32_t>(sheet.sheet_shape.index), used) && enough_stock;
-  for (const t_shaped_piece& piece : sheet.pieces)
-    take_pieces(parts, sheet.sheet_shape.material, used,
-                [&](const t_part& part) { return piece.source_part_equals(part, parts); });
-}
-
-bool t_run_controller::take_from_stock(std::int32_t index, std::int32_t amount)
+bool take_from_stock(t_stock_list& stock, std::int32_t index, std::int32_t amount)
 {
   if (index < 0 || index >= stock.size())
     return false;
@@ -66,28 +54,21 @@ bool t_run_controller::take_from_stock(std::int32_t index, std::int32_t amount)
   return enough;
 }
 
-bool t_run_controller::accept_results()
+void accept_shaped_sheet(t_project_document& project, const t_shaped_sheet_result& sheet, bool& enough_stock)
 {
-  if (saved_parts_list)
-    return true;
-  const bool enough_stock = accept_into_lists(false);
-  // The inventories follow the parts and stock: components from the usage
-  // list, bands by the length the results use. Both may go negative.
-  inventory_debit.accept(extra_component_stock.get(), extra_component_usage, edge_band_stock.get(), edge_band_usage);
-  return enough_stock;
-}
-
-bool t_run_controller::accept_results_by_row()
-{
-  if (saved_parts_list)
-    return true;
-  return accept_into_lists(true);
+  const std::int32_t used = sheet.quantity;
+  enough_stock =
+      take_from_stock(project.stock, static_cast<std::int32_t>(sheet.sheet_shape.index), used) && enough_stock;
+  t_parts_list& parts = project.parts;
+  for (const t_shaped_piece& piece : sheet.pieces)
+    take_pieces(parts, sheet.sheet_shape.material, used,
+                [&](const t_part& part) { return piece.source_part_equals(part, parts); });
 }
 
 // Takes the amount straight off the part at the index; the part never goes
 // below zero, and an index outside the list (the list was edited after the
 // run) takes nothing.
-void t_run_controller::take_from_part(std::int32_t index, std::int32_t amount)
+void take_from_part(t_parts_list& parts, std::int32_t index, std::int32_t amount)
 {
   if (index < 0 || index >= parts.size())
     return;
@@ -97,26 +78,28 @@ void t_run_controller::take_from_part(std::int32_t index, std::int32_t amount)
 
 // By row, the pieces name their parts by position instead of being matched,
 // true-shape results are left alone, and a bar offcut has no width.
-bool t_run_controller::accept_into_lists(bool by_row)
+bool accept_into_lists(t_project_document& project, bool by_row)
 {
-  saved_parts_list = std::make_unique<t_parts_list>();
-  saved_parts_list->assign(parts);
-  saved_stock_list = std::make_unique<t_stock_list>();
-  saved_stock_list->assign(stock);
+  t_parts_list& parts = project.parts;
+  t_stock_list& stock = project.stock;
+  const t_technical_parameters& technical_parameters = project.technical_parameters;
+  project.saved_parts_list = std::make_unique<t_parts_list>();
+  project.saved_parts_list->assign(parts);
+  project.saved_stock_list = std::make_unique<t_stock_list>();
+  project.saved_stock_list->assign(stock);
   bool enough_stock = true;
   const std::vector<t_stock> original_stock = stock.stock;
 
   std::vector<t_stock> offcuts;
   const t_fraction& sheet_minimum = technical_parameters.rectangular.minimal_useful_size;
-  for (t_pointer_node* node = sheet_results.head; node != nullptr; node = node->next) {
-    auto& sheet = *static_cast<t_sheet_result*>(node->item);
+  for (t_sheet_result& sheet : project.sheet_results) {
     sheet.accepted = 1;
     const std::int32_t used = sheet.quantity;
-    const std::int32_t index = sheet_stock_index(sheet);
-    enough_stock = take_from_stock(index, used) && enough_stock;
+    const std::int32_t index = sheet_stock_index(stock, sheet);
+    enough_stock = take_from_stock(stock, index, used) && enough_stock;
     for (const t_placed_piece& piece : sheet.pieces) {
       if (by_row)
-        take_from_part(piece.row_index, used);
+        take_from_part(parts, piece.row_index, used);
       else
         take_pieces(parts, sheet.board.material, used, [&](const t_part& part) { return piece.matches_part(part); });
     }
@@ -141,21 +124,19 @@ bool t_run_controller::accept_into_lists(bool by_row)
       offcuts.push_back(std::move(offcut));
     }
   }
-  for (t_pointer_node* node = by_row ? nullptr : shaped_sheet_results.head; node != nullptr; node = node->next) {
-    auto& sheet = *static_cast<t_shaped_sheet_result*>(node->item);
-    accept_shaped_sheet(sheet, enough_stock);
-  }
+  if (!by_row)
+    for (const t_shaped_sheet_result& sheet : project.shaped_sheet_results)
+      accept_shaped_sheet(project, sheet, enough_stock);
   const t_fraction& bar_minimum = technical_parameters.linear.minimal_useful_size;
-  for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next) {
-    auto& bar = *static_cast<t_bar_result*>(node->item);
+  for (t_bar_result& bar : project.bar_results) {
     bar.accepted = 1;
     for (const t_bar_piece& piece : bar.pieces) {
       if (by_row)
-        take_from_part(piece.part_index, bar.quantity);
+        take_from_part(parts, piece.part_index, bar.quantity);
       else
         take_pieces(parts, bar.material, bar.quantity, [&](const t_part& part) { return piece.matches_part(part); });
     }
-    enough_stock = take_from_stock(bar.stock_index, bar.quantity) && enough_stock;
+    enough_stock = take_from_stock(stock, bar.stock_index, bar.quantity) && enough_stock;
     if (bar.stock_index < 0 || bar.stock_index >= static_cast<std::int32_t>(original_stock.size()))
       continue;
     if (!bar.waste.is_at_least(bar_minimum) || !bar.waste.is_greater_than_double(by_row ? 1e-6 : 0))
@@ -202,28 +183,50 @@ bool t_run_controller::accept_into_lists(bool by_row)
   return enough_stock;
 }
 
-void t_run_controller::undo_accept()
+}  // namespace
+
+bool accept_results(t_project_document& project)
 {
-  if (!saved_parts_list)
-    return;
-  undo_accept_basic();
-  inventory_debit.undo(extra_component_stock.get(), extra_component_usage, edge_band_stock.get());
+  if (project.saved_parts_list)
+    return true;
+  const bool enough_stock = accept_into_lists(project, false);
+  // The inventories follow the parts and stock: components from the usage
+  // list, bands by the length the results use. Both may go negative.
+  project.inventory_debit.accept(project.extra_component_stock.get(), project.extra_component_usage,
+                                 project.edge_band_stock.get(), project.edge_band_usage);
+  return enough_stock;
 }
 
-void t_run_controller::undo_accept_basic()
+bool accept_results_by_row(t_project_document& project)
 {
-  if (!saved_parts_list)
+  if (project.saved_parts_list)
+    return true;
+  return accept_into_lists(project, true);
+}
+
+void undo_accept(t_project_document& project)
+{
+  if (!project.saved_parts_list)
     return;
-  parts.assign(*saved_parts_list);
-  saved_parts_list.reset();
-  if (saved_stock_list) {
-    stock.assign(*saved_stock_list);
-    saved_stock_list.reset();
+  undo_accept_basic(project);
+  project.inventory_debit.undo(project.extra_component_stock.get(), project.extra_component_usage,
+                               project.edge_band_stock.get());
+}
+
+void undo_accept_basic(t_project_document& project)
+{
+  if (!project.saved_parts_list)
+    return;
+  project.parts.assign(*project.saved_parts_list);
+  project.saved_parts_list.reset();
+  if (project.saved_stock_list) {
+    project.stock.assign(*project.saved_stock_list);
+    project.saved_stock_list.reset();
   }
-  parts.up_to_date = 0;
-  stock.up_to_date = 0;
-  for (t_pointer_node* node = sheet_results.head; node != nullptr; node = node->next)
-    static_cast<t_sheet_result*>(node->item)->accepted = 0;
-  for (t_pointer_node* node = bar_results.head; node != nullptr; node = node->next)
-    static_cast<t_bar_result*>(node->item)->accepted = 0;
+  project.parts.up_to_date = 0;
+  project.stock.up_to_date = 0;
+  for (t_sheet_result& sheet : project.sheet_results)
+    sheet.accepted = 0;
+  for (t_bar_result& bar : project.bar_results)
+    bar.accepted = 0;
 }

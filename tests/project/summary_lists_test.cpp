@@ -1,4 +1,4 @@
-#include "project/result_summaries.h"
+#include "project/summary_lists.h"
 
 #include "foundation/number_text.h"
 #include "project/bar_result.h"

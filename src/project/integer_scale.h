@@ -12,6 +12,14 @@
 #include "foundation/fraction.h"
 
 #include <cstdint>
+#include <vector>
+
+struct t_part;
+struct t_parts_list;
+struct t_stock;
+struct t_stock_list;
+struct t_sheet_result;
+struct t_technical_parameters;
 
 // Largest scaled value an engine accepts; a value equal to it is accepted.
 inline constexpr double scale_limit = 214748364.0;
@@ -56,3 +64,29 @@ bool fits_scale_limit(const t_fraction& value, t_fraction& failing, double scale
 // fractions, the exact fraction value / 10^digits in lowest terms.
 t_fraction scaled_integer_to_fraction(std::int64_t value, std::int32_t digits, bool as_fraction,
                                       std::int32_t keep_digits = -1);
+
+// ---- The scale of project records -----------------------------------------
+//
+// Which values must become whole: for each part its length and width, with
+// its edge-band thicknesses (rectangular, when the bands are subtracted) and
+// its grinding (rectangular: all four sides, linear: the two ends, when the
+// grinding is added); for each stock entry its length, width and four trims;
+// then the engine's own lengths of the technical parameters. `kind` is 2 for
+// the rectangular engine, 1 for the linear one.
+
+// The scale of the given records; false with the failing value when no scale
+// up to the limit serves them all.
+bool compute_records_scale(const std::vector<const t_part*>& parts, const std::vector<const t_stock*>& stock,
+                           const t_technical_parameters& parameters, int kind, double& scale, std::int32_t& digits,
+                           t_fraction& failing);
+// The same for every used part and stock entry of the lists with a non-zero
+// quantity.
+bool compute_run_scale(const t_parts_list& parts, const t_stock_list& stock, const t_technical_parameters& parameters,
+                       int kind, double& scale, std::int32_t& digits, t_fraction& failing);
+// The scale that brings a shown sheet result (its board, pieces and the
+// rectangular parameters), and a part to be placed on it, into integers; the
+// layout editor's integer model uses it.
+bool compute_integer_scale(const t_sheet_result& sheet, const t_part& part, const t_technical_parameters& parameters,
+                           double& scale, std::int32_t& digits, t_fraction& failing);
+bool compute_integer_scale_for_sheet(const t_sheet_result& sheet, const t_technical_parameters& parameters,
+                                     double& scale, std::int32_t& digits, t_fraction& failing);

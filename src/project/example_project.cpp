@@ -1,6 +1,6 @@
-// The example projects: the one that fills an empty project at the first
-// start, and three further sets.
-#include "controller/run_controller.h"
+#include "project/example_project.h"
+
+#include "project/project_document.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -86,8 +86,10 @@ t_stock example_stock(double length, double width, int quantity, int grain, cons
 
 }  // namespace
 
-void t_run_controller::fill_example_project()
+void fill_example_project(t_project_document& project)
 {
+  t_parts_list& parts = project.parts;
+  t_stock_list& stock = project.stock;
   parts.clear();
   stock.clear();
   parts.parts.push_back(example_part(500, 800, 10, 1, "john", "wood"));
@@ -99,8 +101,10 @@ void t_run_controller::fill_example_project()
   stock.up_to_date = 0;
 }
 
-void t_run_controller::fill_example_project_mixed()
+void fill_example_project_mixed(t_project_document& project)
 {
+  t_parts_list& parts = project.parts;
+  t_stock_list& stock = project.stock;
   parts.clear();
   stock.clear();
   struct t_row {
@@ -134,8 +138,10 @@ void t_run_controller::fill_example_project_mixed()
   stock.up_to_date = 0;
 }
 
-void t_run_controller::fill_example_project_linear()
+void fill_example_project_linear(t_project_document& project)
 {
+  t_parts_list& parts = project.parts;
+  t_stock_list& stock = project.stock;
   parts.clear();
   stock.clear();
   t_part first = example_part(620, 0, 3, -1, "john", "pipe");
@@ -152,8 +158,10 @@ void t_run_controller::fill_example_project_linear()
   stock.up_to_date = 0;
 }
 
-void t_run_controller::fill_example_project_true_shape()
+void fill_example_project_true_shape(t_project_document& project)
 {
+  t_parts_list& parts = project.parts;
+  t_stock_list& stock = project.stock;
   parts.clear();
   stock.clear();
   struct t_row {
