@@ -161,8 +161,8 @@ TEST(SheetPictures, ExampleProjectSheetWithEveryAnnotation)
   project.fill_example_project();
   project.prepare_run();
   project.run_optimization([] {});
-  const auto* sheet = static_cast<const t_sheet_result*>(project.sheet_results.first_item());
-  ASSERT_NE(sheet, nullptr);
+  ASSERT_FALSE(project.sheet_results.empty());
+  const t_sheet_result* sheet = &project.sheet_results[0];
   const wxImage image = sheet_picture(*sheet, every_annotation(), true, 1000, 700);
   save_picture(image, "drawing_sheet.png");
   ASSERT_EQ(image.GetWidth(), 1000);
@@ -182,8 +182,8 @@ TEST(SheetPictures, TrueShapeSheetWithHolesAndArcsPlainAndMirrored)
     project.parts.parts[static_cast<size_t>(i)].label.assign_wide((L"P" + std::to_wstring(i + 1)).c_str());
   project.prepare_run();
   project.run_optimization([] {});
-  const auto* sheet = static_cast<const t_shaped_sheet_result*>(project.shaped_sheet_results.first_item());
-  ASSERT_NE(sheet, nullptr);
+  ASSERT_FALSE(project.shaped_sheet_results.empty());
+  const t_shaped_sheet_result* sheet = &project.shaped_sheet_results[0];
   for (bool mirror : {false, true}) {
     const wxImage image = sheet_picture(*sheet, every_annotation(), mirror, 1000, 700);
     save_picture(image, mirror ? "drawing_shaped_sheet_mirrored.png" : "drawing_shaped_sheet.png");
