@@ -429,7 +429,10 @@ void split_waste_around_block(t_block_layout& layout, std::size_t wi, int split,
   rest.link[ax.near()] = w.link[ax.near()];
   rest.link[ax.after()] = w.link[ax.after()];
   next.link[ax.near()] = first_cut;
-  rest.link[ax.far()] = first_cut;
+  // Where the block ends at the waste's own edge no cut is made: the rest
+  // keeps the cut that already bounds the waste there, or a later merge
+  // would take that side for open and run a cut across it.
+  rest.link[ax.far()] = first_cut >= 0 ? first_cut : w.link[ax.far()];
   rest.link[ax.before()] = second_cut;
   rest.last = w.last;
   next.last = static_cast<std::int32_t>(wi);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "checks/rectangular_checker.h"
 #include "engines/rectangular/block_search.h"
@@ -127,6 +128,38 @@ TEST(RectBlockMerge, WastesUnderBlocksOfDifferentHeightStayApart)
   EXPECT_EQ(std::count_if(layout.wastes.begin(), layout.wastes.end(),
                           [](const t_layout_waste& w) { return w.length > 0 && w.width > 0; }),
             3);
+}
+
+// Kerf 0, sheet 100 x 100, the pieces of a sheet that once came out with a
+// pinwheel of cuts. The last block fills its waste's whole length, so the
+// waste beside it has no size and no cut is made there; the waste below the
+// block must keep the cut that bounds it on that side (x = 94, from y = 23
+// only), or it merges with its neighbour across the cut at x = 87 and the
+// cuts no longer split the sheet as a guillotine tree.
+TEST(RectBlockMerge, BlockEndingAtItsWasteEdgeKeepsTheBoundingCut)
+{
+  const std::vector<std::pair<int, int>> sizes = {{41, 99}, {46, 96}, {10, 23}, {1, 95},
+                                                  {7, 6},   {2, 96},  {3, 69},  {7, 67}};
+  std::vector<t_rect_part> parts;
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    parts.push_back(fixed_part(sizes[i].first, sizes[i].second, static_cast<int>(i)));
+  t_block_candidate cand;
+  const auto layout = build_in_order(parts, 100, 100, 0, cand);
+  ASSERT_EQ(layout.pieces.size(), parts.size());
+  t_layout_sheet sheet;
+  sheet.length = sheet.width = 100;
+  sheet.stock_index = 0;
+  sheet.pieces = layout.pieces;
+  sheet.cuts = layout.cuts;
+  EXPECT_GE(rect_layout_stage_count(sheet), 1);
+
+  t_rect_check_job job;
+  job.parts = parts;
+  t_rect_stock stock;
+  stock.length = stock.width = 100;
+  job.stock = {stock};
+  const auto violations = check_rect_layout(job, {sheet}, static_cast<std::int32_t>(parts.size()));
+  EXPECT_TRUE(violations.empty()) << describe_violations(violations);
 }
 
 }  // namespace

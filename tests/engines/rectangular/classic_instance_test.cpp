@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "rect_job_runner.h"
+
+namespace {
+
+// Class_08.2bp_100_2 of the classic bin-packing classes: 100 parts, bins of
+// 100 x 100. Edge to edge at level 100 without rotation and without kerf once
+// gave a sheet whose cut list did not replay as a guillotine tree.
+const std::vector<std::pair<int, int>> class_08_100_2 = {
+    {25, 39}, {15, 69},  {37, 48},  {9, 72},   {26, 72}, {6, 42},  {44, 82}, {7, 67},  {39, 95}, {10, 93},
+    {12, 74}, {16, 69},  {13, 91},  {24, 100}, {42, 13}, {36, 80}, {49, 43}, {1, 80},  {34, 83}, {18, 99},
+    {47, 72}, {39, 68},  {38, 99},  {12, 37},  {6, 93},  {39, 99}, {67, 33}, {18, 91}, {27, 86}, {50, 68},
+    {30, 86}, {35, 100}, {10, 88},  {23, 81},  {18, 92}, {63, 73}, {4, 98},  {71, 2},  {19, 71}, {5, 71},
+    {10, 23}, {4, 96},   {30, 93},  {7, 6},    {28, 10}, {13, 98}, {4, 89},  {70, 64}, {8, 72},  {32, 73},
+    {39, 92}, {98, 35},  {49, 80},  {14, 91},  {36, 69}, {34, 77}, {1, 95},  {7, 83},  {44, 34}, {33, 11},
+    {16, 84}, {61, 75},  {15, 24},  {93, 66},  {42, 81}, {78, 86}, {47, 83}, {65, 84}, {29, 87}, {69, 9},
+    {40, 92}, {50, 74},  {29, 100}, {46, 96},  {45, 75}, {45, 67}, {40, 87}, {47, 93}, {12, 66}, {3, 69},
+    {12, 82}, {11, 48},  {41, 99},  {21, 79},  {47, 84}, {35, 78}, {87, 9},  {2, 96},  {43, 96}, {22, 100},
+    {33, 87}, {44, 87},  {100, 70}, {79, 42},  {46, 75}, {48, 31}, {20, 10}, {79, 97}, {21, 72}, {63, 91}};
+
+TEST(RectClassicInstance, Class08Of100WithoutRotationGivesGuillotineSheets)
+{
+  t_test_job job;
+  for (const auto& [length, width] : class_08_100_2)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({100, 100, {}, 100});
+  job.level = 100;
+  const auto r = run_test_job(job);
+  ASSERT_TRUE(r.notified);
+  EXPECT_EQ(r.placed, 100);
+  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+}
+
+}  // namespace
