@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "drawing/render.h"
 #include "engines/true_shape/nesting_engine.h"
@@ -247,28 +248,37 @@ bool place_size_label_and_customer(t_text_placer& p, const t_text_box& box, cons
 
 namespace {
 
-// Measures texts in one font at one scale, in drawing units.
+// Measures texts in one font at one scale, in drawing units. Sheets repeat
+// their size texts many times over, so each text is measured once per call.
 class t_measurer {
 public:
   t_measurer(t_text_metrics& metrics, const t_font_description& font, double scale, double text_scale)
       : metrics_(metrics), font_(font), point_size_(scaled_point_size(font.size, text_scale)), scale_(scale)
   {}
-  double pixels(const std::wstring& text) const { return metrics_.text_extent(text, font_, point_size_).width; }
+  double pixels(const std::wstring& text) const { return extent(text).width; }
   t_measured_text operator()(std::wstring text) const
   {
     const double width = pixels(text) / scale_;
     return {std::move(text), width};
   }
-  double height_of(const std::wstring& text) const
-  {
-    return metrics_.text_extent(text, font_, point_size_).height / scale_;
-  }
+  double height_of(const std::wstring& text) const { return extent(text).height / scale_; }
 
 private:
+  t_text_extent extent(const std::wstring& text) const
+  {
+    auto known = measured_.find(text);
+    if (known != measured_.end())
+      return known->second;
+    const t_text_extent e = metrics_.text_extent(text, font_, point_size_);
+    measured_.emplace(text, e);
+    return e;
+  }
+
   t_text_metrics& metrics_;
   const t_font_description& font_;
   int point_size_;
   double scale_;
+  mutable std::unordered_map<std::wstring, t_text_extent> measured_;
 };
 
 std::wstring message_wide(int id)

@@ -196,3 +196,38 @@ TEST(Render, MeasuringScalesTheFontLikeDrawing)
 }
 
 }
+
+TEST(Render, WhatLiesWhollyOutsideTheAreaIsNotHandedToTheCanvas)
+{
+  // Area 100 x 100 at scale 1; "in" entities reach into it, "out" ones do not.
+  t_layered_drawing d = one_layer();
+  d.add_rectangle(0, -50, 10, 51, 10);                                  // in: its right edge is at x 1
+  d.add_rectangle(0, -50, 10, 40, 10);                                  // out: left of the area
+  d.add_circle(0, colour_black, colour_white, fill_solid, 105, 50, 6);  // in: its rim reaches x 99
+  d.add_circle(0, colour_black, colour_white, fill_solid, 150, 50, 6);  // out
+  d.add_line(0, -10, 50, 200, 50);                                      // in: crosses the area
+  d.add_line(0, 0, 150, 100, 150);                                      // out: below it
+  t_shape turned = true_shape_shapes::rectangle(40, 40, 60, 60);
+  turned.polygon->bounds.min_x = 500;  // a stale box off the area: the contour decides
+  turned.polygon->bounds.max_x = 600;
+  d.add_polygon(0, *turned.polygon, colour_black, colour_white, fill_solid);
+  const t_shape far = true_shape_shapes::rectangle(300, 300, 310, 310);
+  d.add_polygon(0, *far.polygon, colour_black, colour_white, fill_solid);
+  d.add_text(0, L"from the left", t_font_description{}, colour_black, -80, 50, 0, 12);  // may reach in: drawn
+  d.add_text(0, L"right of it", t_font_description{}, colour_black, 120, 50, 0, 12);
+  d.add_text(0, L"below it", t_font_description{}, colour_black, 10, 120, 0, 12);
+  d.add_text(0, L"above it", t_font_description{}, colour_black, 10, -20, 0, 12);
+  d.add_text(0, L"its box reaches in", t_font_description{}, colour_black, 10, -10, 0, 12);
+  d.add_text(0, L"up from below", t_font_description{}, colour_black, 10, 130, 90, -104);  // reads up into it
+  d.add_text(0, L"up from above", t_font_description{}, colour_black, 10, -20, 90, -104);
+  t_recording_canvas canvas;
+  render_layered_drawing(d, canvas, 0, 0, 100, 100, 1, 1, 0, 0, false, false);
+  EXPECT_EQ(canvas.of(rectangle).size(), 1u);
+  EXPECT_EQ(canvas.of(circle).size(), 1u);
+  EXPECT_EQ(canvas.of(line).size(), 1u);
+  EXPECT_EQ(canvas.of(polygon).size(), 1u);
+  std::vector<std::wstring> texts;
+  for (const t_recorded_call& t : canvas.of(text))
+    texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"from the left", L"its box reaches in", L"up from below"}));
+}

@@ -32,9 +32,21 @@ wxString text_of(std::wstring_view text)
 
 }
 
+void t_dc_text_metrics::use_font(const t_font_description& font, int point_size)
+{
+  // Another user of the context may have set a font of its own meanwhile.
+  if (last_toolkit_font_.IsOk() && point_size == last_point_size_ && font == last_font_ &&
+      dc_.GetFont() == last_toolkit_font_)
+    return;
+  last_toolkit_font_ = font_of(font, point_size);
+  last_font_ = font;
+  last_point_size_ = point_size;
+  dc_.SetFont(last_toolkit_font_);
+}
+
 t_text_extent t_dc_text_metrics::text_extent(std::wstring_view text, const t_font_description& font, int point_size)
 {
-  dc_.SetFont(font_of(font, point_size));
+  use_font(font, point_size);
   wxCoord width = 0, height = 0;
   dc_.GetTextExtent(text_of(text), &width, &height);
   return {width, height};
@@ -64,18 +76,26 @@ void t_dc_canvas::clear()
 
 void t_dc_canvas::set_pen(int colour)
 {
-  dc_.SetPen(wxPen(colour_of(colour), 1, wxPENSTYLE_SOLID));
+  if (last_pen_.IsOk() && colour == last_pen_colour_ && dc_.GetPen() == last_pen_)
+    return;
+  last_pen_ = wxPen(colour_of(colour), 1, wxPENSTYLE_SOLID);
+  last_pen_colour_ = colour;
+  dc_.SetPen(last_pen_);
 }
 
 void t_dc_canvas::set_brush(const t_brush& brush)
 {
+  if (last_toolkit_brush_.IsOk() && brush == last_brush_ && dc_.GetBrush() == last_toolkit_brush_)
+    return;
   switch (brush.style) {
-  case t_brush_style::solid: dc_.SetBrush(wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_SOLID)); break;
-  case t_brush_style::transparent: dc_.SetBrush(*wxTRANSPARENT_BRUSH); break;
+  case t_brush_style::solid: last_toolkit_brush_ = wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_SOLID); break;
+  case t_brush_style::transparent: last_toolkit_brush_ = *wxTRANSPARENT_BRUSH; break;
   case t_brush_style::backward_diagonal_hatch:
-    dc_.SetBrush(wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_BDIAGONAL_HATCH));
+    last_toolkit_brush_ = wxBrush(colour_of(brush.colour), wxBRUSHSTYLE_BDIAGONAL_HATCH);
     break;
   }
+  last_brush_ = brush;
+  dc_.SetBrush(last_toolkit_brush_);
 }
 
 void t_dc_canvas::draw_line(int x1, int y1, int x2, int y2)
@@ -116,7 +136,7 @@ void t_dc_canvas::draw_polygon(std::span<const t_pixel_point> points)
 
 void t_dc_canvas::set_font(const t_font_description& font, int point_size)
 {
-  dc_.SetFont(font_of(font, point_size));
+  metrics_.use_font(font, point_size);
 }
 
 void t_dc_canvas::set_text_colour(int colour)

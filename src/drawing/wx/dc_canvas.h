@@ -3,6 +3,9 @@
 // a window's paint context, a memory bitmap or a printer page.
 
 #include <wx/dc.h>
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/pen.h>
 
 #include "drawing/canvas.h"
 
@@ -11,9 +14,16 @@ class t_dc_text_metrics : public t_text_metrics {
 public:
   explicit t_dc_text_metrics(wxDC& dc) : dc_(dc) {}
   t_text_extent text_extent(std::wstring_view text, const t_font_description& font, int point_size) override;
+  // Sets the font on the context. Making a toolkit font is costly and a
+  // sheet's texts mostly share one, so the last one made is kept while the
+  // context still holds it.
+  void use_font(const t_font_description& font, int point_size);
 
 private:
   wxDC& dc_;
+  t_font_description last_font_;
+  int last_point_size_ = 0;
+  wxFont last_toolkit_font_;
 };
 
 // Draws on the device context. It sets pens, brushes, fonts and clipping on
@@ -39,4 +49,10 @@ public:
 private:
   wxDC& dc_;
   t_dc_text_metrics metrics_;
+  // The last pen and brush made: most entities of a sheet share them, and
+  // they are kept only while the context still holds them.
+  int last_pen_colour_ = -1;
+  wxPen last_pen_;
+  t_brush last_brush_;
+  wxBrush last_toolkit_brush_;
 };
