@@ -19,6 +19,11 @@ int effective_direction(std::uint8_t first_direction)
   return first_direction == 1 ? 1 : 0;
 }
 
+// Flag of a rectangle that continues a stack of the last stage beyond its
+// block: it takes further pieces one behind the other along the stack, each
+// no wider than the stack and trimmed to size.
+constexpr int stack_continuation = 2;
+
 t_layout_waste staged_waste(i64 x1, i64 y1, i64 x2, i64 y2, int level, int flag)
 {
   t_layout_waste w;
@@ -420,17 +425,104 @@ void lay_single_piece_strip(const t_decoder_context& c, t_multi_stage_candidate&
     std::swap(layout.wastes[wi], layout.wastes[next_index]);
 }
 
+// Whether the stacks of the last stage run along y (1) or along x (0).
+int stack_direction(const t_decoder_context& c)
+{
+  return static_cast<int>((c.fd + c.s - 1) % 2);
+}
+
+// A rectangle continuing a stack takes a line of identical pieces along the
+// stack, each no wider across it than the stack (the rest is trimmed off).
+// Rectangles against a near trim are left alone: their margin strip would
+// need a cut of its own.
+void scan_stack_continuation(const t_decoder_context& c, const t_multi_stage_candidate& cand, int wi,
+                             const t_layout_waste& w, const t_margins& m, const t_next_piece& piece, t_fit_best& best)
+{
+  if (m.xm > 0 || m.ym > 0)
+    return;
+  const bool along_y = stack_direction(c) == 1;
+  const i64 room = along_y ? w.width + c.kerf - m.fy : w.length + c.kerf - m.fx;
+  const i64 across = along_y ? w.length : w.width;
+  const i64 run = cand.same_run[static_cast<std::size_t>(piece.position)];
+  bool accepted = false;
+  for (int variant = 0; variant < 2; ++variant) {
+    const bool turned = variant == 1;
+    if (turned && (!piece.may_turn || (cand.pair == 0 && accepted)))
+      continue;
+    const i64 pd = turned ? piece.e : piece.d, pe = turned ? piece.d : piece.e;
+    const i64 step = along_y ? pe : pd, side = along_y ? pd : pe;
+    if (c.same_size && std::llabs(across - side) > c.tol)
+      continue;
+    if (c.maxcut != 0 && c.maxcut < across)
+      continue;
+    for (i64 count = std::min(grid(room, step + c.kerf), run); count >= 1 && count >= best.count; --count) {
+      const i64 bx = along_y ? pd : count * pd + (count - 1) * c.kerf;
+      const i64 by = along_y ? count * pe + (count - 1) * c.kerf : pe;
+      if (!block_fits(c, w, m, bx, by) || !choose_best_fit_waste(w, bx, by, c.maxcut, best))
+        continue;
+      record_block(best, wi, along_y ? count : 1, along_y ? 1 : count, turned, w, m);
+      accepted = true;
+      break;
+    }
+  }
+}
+
+// Lays a line of pieces into a rectangle continuing a stack: a cut of the
+// last stage after each piece across the whole stack, a trimming cut beside
+// each piece narrower than the stack, and the rest of the stack continues.
+void lay_stack_continuation(const t_decoder_context& c, t_multi_stage_candidate& cand,
+                            const std::vector<t_rect_part>& parts, int p, i64 d, i64 e, const t_fit_best& best,
+                            t_block_layout& layout)
+{
+  const auto wi = static_cast<std::size_t>(best.index);
+  const t_layout_waste w = layout.wastes[wi];
+  const bool along_y = stack_direction(c) == 1;
+  const i64 count = best.rows * best.columns;
+  const int level = static_cast<int>(c.s);
+  i64 x = w.x1, y = w.y1;
+  for (i64 i = 0; i < count; ++i) {
+    write_piece(layout, cand, parts, cand.order[static_cast<std::size_t>(p + i)], x, y, d, e);
+    cand.x_extent = static_cast<std::int32_t>(std::max<i64>(cand.x_extent, x + d));
+    cand.y_extent = static_cast<std::int32_t>(std::max<i64>(cand.y_extent, y + e));
+    if (along_y) {
+      add_narrowed_cut(layout.cuts, staged_cut(w.x1, y + e, w.x2, y + e, c.kerf, level), w.y2 - (y + e) - c.kerf,
+                       c.kerf);
+      add_narrowed_cut(layout.cuts, staged_cut(x + d, y, x + d, y + e, c.kerf, level + 1), w.x2 - (x + d) - c.kerf,
+                       c.kerf);
+      const auto trim = staged_waste(x + d + c.kerf, y, w.x2, y + e, level + 1, 1);
+      if (trim.length > 0 && trim.width > 0)
+        layout.wastes.push_back(trim);
+      y += e + c.kerf;
+    } else {
+      add_narrowed_cut(layout.cuts, staged_cut(x + d, w.y1, x + d, w.y2, c.kerf, level), w.x2 - (x + d) - c.kerf,
+                       c.kerf);
+      add_narrowed_cut(layout.cuts, staged_cut(x, y + e, x + d, y + e, c.kerf, level + 1), w.y2 - (y + e) - c.kerf,
+                       c.kerf);
+      const auto trim = staged_waste(x, y + e + c.kerf, x + d, w.y2, level + 1, 1);
+      if (trim.length > 0 && trim.width > 0)
+        layout.wastes.push_back(trim);
+      x += d + c.kerf;
+    }
+  }
+  layout.wastes[wi] = along_y ? staged_waste(w.x1, y, w.x2, w.y2, level, stack_continuation)
+                              : staged_waste(x, w.y1, w.x2, w.y2, level, stack_continuation);
+}
+
 // Multi-piece strips: a block is a grid of pieces, rows and columns from
 // the divisor table, across both directions where the stages allow.
 void scan_for_multi_piece_strip(const t_decoder_context& c, const t_multi_stage_candidate& cand,
                                 const t_divisor_table& divisors, int wi, const t_layout_waste& w,
                                 const t_next_piece& piece, t_fit_best& best)
 {
-  if (w.level >= c.s)
+  if (w.level > c.s || (w.level == c.s && w.flag != stack_continuation))
     return;
   t_margins m;
   if (!piece_may_enter(c, cand, w, piece, m))
     return;
+  if (w.level == c.s) {
+    scan_stack_continuation(c, cand, wi, w, m, piece, best);
+    return;
+  }
   const i64 d = piece.d, e = piece.e;
   const bool may_turn = piece.may_turn;
   const int parity = static_cast<int>((c.fd + w.level) % 2);
@@ -487,9 +579,15 @@ void lay_multi_piece_strip(const t_decoder_context& c, t_multi_stage_candidate& 
 {
   const auto wi = static_cast<std::size_t>(best.index);
   const t_layout_waste w = layout.wastes[wi];
+  if (w.level == c.s) {
+    lay_stack_continuation(c, cand, parts, p, d, e, best, layout);
+    return;
+  }
   const auto m = margins_of(c, w);
   const int level = w.level;
   const int parity = static_cast<int>((c.fd + level) % 2);
+  // Beyond a block of the last stage its stack goes on.
+  const int beyond = level + 1 == c.s ? stack_continuation : 1;
   const i64 sx = best.sx, sy = best.sy, cols = best.columns, rows = best.rows;
   const i64 bx = cols * d + (cols - 1) * c.kerf, by = rows * e + (rows - 1) * c.kerf;
   cand.x_extent = static_cast<std::int32_t>(std::max<i64>(cand.x_extent, w.x1 + bx));
@@ -539,7 +637,7 @@ void lay_multi_piece_strip(const t_decoder_context& c, t_multi_stage_candidate& 
     const auto rest = staged_waste(w.x1, sy + by + c.kerf, w.x2, w.y2, level, 1);
     if (rest.length > 0 && rest.width > 0)
       layout.wastes.push_back(rest);
-    layout.wastes[wi] = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + by, level + 1, 1);
+    layout.wastes[wi] = staged_waste(sx + bx + c.kerf, w.y1, w.x2, sy + by, level + 1, beyond);
     add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, w.x2, sy + by, c.kerf, level), w.y2 - (sy + by) - c.kerf,
                      c.kerf);
     add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, sy + by, c.kerf, level + 1),
@@ -548,7 +646,7 @@ void lay_multi_piece_strip(const t_decoder_context& c, t_multi_stage_candidate& 
     const auto rest = staged_waste(sx + bx + c.kerf, w.y1, w.x2, w.y2, level, 1);
     if (rest.length > 0 && rest.width > 0)
       layout.wastes.push_back(rest);
-    layout.wastes[wi] = staged_waste(w.x1, sy + by + c.kerf, sx + bx, w.y2, level + 1, 1);
+    layout.wastes[wi] = staged_waste(w.x1, sy + by + c.kerf, sx + bx, w.y2, level + 1, beyond);
     add_narrowed_cut(layout.cuts, staged_cut(sx + bx, w.y1, sx + bx, w.y2, c.kerf, level), w.x2 - (sx + bx) - c.kerf,
                      c.kerf);
     add_narrowed_cut(layout.cuts, staged_cut(w.x1, sy + by, sx + bx, sy + by, c.kerf, level + 1),

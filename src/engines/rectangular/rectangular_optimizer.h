@@ -87,6 +87,9 @@ void set_rect_waste_type(t_rectangular_optimizer& o, int value);
 void set_rect_size_tolerance(t_rectangular_optimizer& o, int value);
 void set_rect_maximal_cut_length(t_rectangular_optimizer& o, int value);
 void set_rect_minimal_useful_size(t_rectangular_optimizer& o, int value);
+// The stages after the first: 2 (the default) gives strips, stacks along
+// them and pieces along each stack, three stages; a piece narrower than its
+// stack is trimmed to size on top of them.
 void set_rect_number_of_stages(t_rectangular_optimizer& o, int value);
 void set_rect_mutation_rate(t_rectangular_optimizer& o, double value);
 // Works at any time; during a run it asks the run to stop with the best

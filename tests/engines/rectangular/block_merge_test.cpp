@@ -5,6 +5,7 @@
 
 #include "checks/rectangular_checker.h"
 #include "engines/rectangular/block_search.h"
+#include "rect_job_runner.h"
 
 namespace {
 
@@ -146,19 +147,9 @@ TEST(RectBlockMerge, BlockEndingAtItsWasteEdgeKeepsTheBoundingCut)
   t_block_candidate cand;
   const auto layout = build_in_order(parts, 100, 100, 0, cand);
   ASSERT_EQ(layout.pieces.size(), parts.size());
-  t_layout_sheet sheet;
-  sheet.length = sheet.width = 100;
-  sheet.stock_index = 0;
-  sheet.pieces = layout.pieces;
-  sheet.cuts = layout.cuts;
+  const auto sheet = single_result_sheet(100, 100, layout.pieces, layout.cuts);
   EXPECT_GE(rect_layout_stage_count(sheet), 1);
-
-  t_rect_check_job job;
-  job.parts = parts;
-  t_rect_stock stock;
-  stock.length = stock.width = 100;
-  job.stock = {stock};
-  const auto violations = check_rect_layout(job, {sheet}, static_cast<std::int32_t>(parts.size()));
+  const auto violations = check_single_sheet(parts, sheet, 0, 0);
   EXPECT_TRUE(violations.empty()) << describe_violations(violations);
 }
 

@@ -146,6 +146,56 @@ TEST(RectMultiStage, SinglePieceRowOfIdenticalParts)
   EXPECT_TRUE(strip_cut);
 }
 
+// Three stages: A opens a strip, B starts a stack in the rest of the strip,
+// and C, narrower than B, goes into that stack below B and is trimmed to
+// size: a cut of the last stage under it across the stack and a trimming cut
+// beside it. With the first direction 1 the same holds with x and y swapped.
+TEST(RectMultiStage, PieceBelowABlockInAStackIsTrimmedToTheStack)
+{
+  for (int direction : {0, 1})
+    for (int kerf : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << "direction " << direction << " kerf " << kerf);
+      const int sizes[3][2] = {{60, 50}, {30, 30}, {20, 15}};
+      std::vector<t_rect_part> parts(3);
+      for (int i = 0; i < 3; ++i) {
+        auto& part = parts[static_cast<std::size_t>(i)];
+        part.length = sizes[i][direction];
+        part.width = sizes[i][1 - direction];
+        part.allow_rotation = 0;
+        part.index = i;
+      }
+      t_multi_stage_candidate cand;
+      cand.sheet_length = cand.sheet_width = 100;
+      cand.piece_count = 3;
+      cand.first_direction = static_cast<std::uint8_t>(direction);
+      cand.order = {0, 1, 2};
+      cand.turn = {0, 0, 0};
+      cand.placed = {255, 255, 255};
+      cand.same_run = {1, 1, 1};
+      cand.twin_run = {1, 1, 1};
+      t_rect_stock sheet;
+      sheet.length = sheet.width = 100;
+      t_cut_parameters parameters;
+      parameters.cutter_thickness = kerf;
+      parameters.number_of_stages = 2;
+      parameters.first_direction_multi_stages = static_cast<std::uint8_t>(direction);
+      t_divisor_table divisors;
+      ensure_divisor_table(divisors, 3);
+      t_block_layout layout;
+      decode_multi_piece_strips(cand, parts, sheet, divisors, parameters, layout);
+      ASSERT_EQ(layout.pieces.size(), 3U);
+      const auto& c = layout.pieces[2];
+      const int along = 60 + kerf, across = 30 + kerf;
+      EXPECT_EQ(std::make_pair(c.x1, c.y1),
+                direction == 0 ? std::make_pair(along, across) : std::make_pair(across, along));
+
+      const auto result = single_result_sheet(100, 100, layout.pieces, layout.cuts);
+      EXPECT_EQ(rect_layout_stage_count(result), 4);
+      const auto violations = check_single_sheet(parts, result, kerf, 4);
+      EXPECT_TRUE(violations.empty()) << describe_violations(violations);
+    }
+}
+
 TEST(RectMultiStage, StripsFirstOrderEndsWhenACutHasNoSupport)
 {
   auto cut = [](int x1, int y1, int x2, int y2) {

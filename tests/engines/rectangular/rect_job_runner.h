@@ -112,14 +112,15 @@ inline t_test_result run_test_job(const t_test_job& job, t_rectangular_optimizer
   set_rect_waste_type(o, job.waste_type);
   if (job.engine == 2) {
     run_rect_multi_stage(o);
-    // Stages of a staged layout: its stages plus one for trimming pieces to
-    // size. A near trim that cannot be moved to the far edge (both edges of
-    // an axis trimmed) is cut off inside each strip, between the strip's
-    // cuts and the cuts of its pieces: two stages more.
+    // Stages of a staged layout: the setting counts the stages after the
+    // first, and trimming a piece to size is one more. A near trim that
+    // cannot be moved to the far edge (both edges of an axis trimmed) is cut
+    // off inside each strip, between the strip's cuts and the cuts of its
+    // pieces: two stages more.
     bool near_trim_kept = false;
     for (const auto& s : job.stock)
       near_trim_kept = near_trim_kept || (s.trim.top > 0 && s.trim.bottom > 0) || (s.trim.left > 0 && s.trim.right > 0);
-    result.check_job.stage_limit = job.stages + 1 + (near_trim_kept ? 2 : 0);
+    result.check_job.stage_limit = job.stages + 2 + (near_trim_kept ? 2 : 0);
   } else if (job.engine == 1) {
     run_rect_contour(o);
     result.check_job.guillotine = false;
@@ -137,4 +138,34 @@ inline t_test_result run_test_job(const t_test_job& job)
 {
   t_rectangular_optimizer o;
   return run_test_job(job, o);
+}
+
+// One sheet laid out straight by a block builder or strip decoder (no
+// trims), as a result sheet on stock record 0.
+inline t_layout_sheet single_result_sheet(int length, int width, const std::vector<t_layout_piece>& pieces,
+                                          const std::vector<t_layout_cut>& cuts)
+{
+  t_layout_sheet sheet;
+  sheet.length = length;
+  sheet.width = width;
+  sheet.stock_index = 0;
+  sheet.pieces = pieces;
+  sheet.cuts = cuts;
+  return sheet;
+}
+
+// Checks such a sheet: every part of the list placed on it, the kerf and
+// the stage limit (0 for none) as given.
+inline std::vector<t_rect_violation> check_single_sheet(const std::vector<t_rect_part>& parts,
+                                                        const t_layout_sheet& sheet, int kerf, int stage_limit)
+{
+  t_rect_check_job job;
+  job.parts = parts;
+  t_rect_stock stock;
+  stock.length = sheet.length;
+  stock.width = sheet.width;
+  job.stock = {stock};
+  job.cutter_thickness = kerf;
+  job.stage_limit = stage_limit;
+  return check_rect_layout(job, {sheet}, static_cast<std::int32_t>(parts.size()));
 }
