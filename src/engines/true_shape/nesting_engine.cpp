@@ -109,26 +109,10 @@ void move_contour(t_raster_contour& contour, double dx, double dy)
   }
 }
 
-void build_part_grid(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
-                     const t_bounds& box, bool mirrored, bool vertically, const t_nesting_engine& engine)
+void build_part_grid(t_raster_grid& grid, const t_orientation_contours& contours, const t_nesting_engine& engine)
 {
   const t_nesting_parameters& p = engine.parameters;
-  if (!mirrored) {
-    rasterize_shape(grid, outer, holes, p.resolution, p.precision, engine.scale, true);
-  } else {
-    t_raster_contour m_outer = outer;
-    std::vector<t_raster_contour> m_holes = holes;
-    // Mirror, then shift so that the box starts at the origin again.
-    const double dx = vertically ? 0.0 : box.max_x + box.min_x;
-    const double dy = vertically ? box.max_y + box.min_y : 0.0;
-    mirror_contour(m_outer, vertically);
-    move_contour(m_outer, dx, dy);
-    for (auto& h : m_holes) {
-      mirror_contour(h, vertically);
-      move_contour(h, dx, dy);
-    }
-    rasterize_shape(grid, m_outer, m_holes, p.resolution, p.precision, engine.scale, true);
-  }
+  rasterize_shape(grid, contours.outer, contours.holes, p.resolution, p.precision, engine.scale, true);
   update_max_span_end(grid);
 }
 
@@ -167,11 +151,56 @@ void dilate_grid(t_raster_grid& out, const t_raster_grid& plain, int32_t rows, i
 
 }  // namespace
 
+t_orientation_contours orientation_contours(const t_nesting_engine& engine, const t_nesting_part& part,
+                                            int32_t rotation, bool mirrored, bool plain)
+{
+  t_orientation_contours out;
+  const auto k = static_cast<size_t>(rotation);
+  const t_bounds* box = nullptr;
+  const std::vector<t_hole>* holes = nullptr;
+  if (part.type == 1) {
+    if (plain && part.normalized_circle) {
+      out.outer = raster_contour_of(*part.normalized_circle);
+      box = &part.normalized_circle->bounds;
+    } else if (!plain && part.offset_circle) {
+      out.outer = raster_contour_of(static_cast<const t_circle&>(*part.offset_circle));
+      box = &part.offset_circle->bounds;
+    }
+  } else if (plain && k < part.normalized_polygons.size()) {
+    out.outer = raster_contour_of(part.normalized_polygons[k]);
+    box = &part.normalized_polygons[k].bounds;
+  } else if (!plain && k < part.offset_polygons.size()) {
+    out.outer = raster_contour_of(static_cast<const t_polygon&>(part.offset_polygons[k]));
+    box = &part.offset_polygons[k].bounds;
+  }
+  if (plain && k < part.normalized_holes.size())
+    holes = &part.normalized_holes[k];
+  else if (!plain && k < part.offset_holes.size())
+    holes = &part.offset_holes[k];
+  if (holes)
+    out.holes = fillable_hole_contours(*holes);
+  if (mirrored && box) {
+    // Mirrored across a vertical axis when placement runs along rows, a
+    // horizontal one otherwise, and moved so that the box starts at the
+    // origin again. Mirroring the contour rather than the grid keeps rows
+    // right when the height is not a whole number of rows.
+    const bool vertically = engine.mirror_vertically != 0;
+    const double dx = vertically ? 0.0 : box->max_x + box->min_x;
+    const double dy = vertically ? box->max_y + box->min_y : 0.0;
+    mirror_contour(out.outer, vertically);
+    move_contour(out.outer, dx, dy);
+    for (auto& h : out.holes) {
+      mirror_contour(h, vertically);
+      move_contour(h, dx, dy);
+    }
+  }
+  return out;
+}
+
 bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress)
 {
   const t_nesting_parameters& p = engine.parameters;
   const bool type_1 = p.cutter_type == 1;
-  const bool vertically = engine.mirror_vertically != 0;
   const double offset = engine_cutter_offset(engine);
   const int32_t offset_rows = type_1 ? static_cast<int32_t>(std::llround(offset / p.resolution)) : 0;
   const int32_t offset_columns = type_1 ? static_cast<int32_t>(std::ceil(offset * engine.scale - 1e-6)) : 0;
@@ -201,29 +230,12 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
         return true;
       for (int m = 0; m < copies; ++m) {
         const bool mirrored = m == 1;
-        if (part.type == 1) {
-          const t_circle& plain = *part.normalized_circle;
-          const t_inflated_circle& grown = *part.offset_circle;
-          if (type_1)
-            build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)], raster_contour_of(plain),
-                            fillable_hole_contours(part.normalized_holes[static_cast<size_t>(k)]), plain.bounds,
-                            mirrored, vertically, engine);
-          else
-            build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
-                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds, mirrored,
-                            vertically, engine);
-        } else {
-          const t_polygon& plain = part.normalized_polygons[static_cast<size_t>(k)];
-          const t_inflated_polygon& grown = part.offset_polygons[static_cast<size_t>(k)];
-          if (type_1)
-            build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)], raster_contour_of(plain),
-                            fillable_hole_contours(part.normalized_holes[static_cast<size_t>(k)]), plain.bounds,
-                            mirrored, vertically, engine);
-          else
-            build_part_grid(engine.orientation_grids[static_cast<size_t>(g)], raster_contour_of(grown),
-                            fillable_hole_contours(part.offset_holes[static_cast<size_t>(k)]), grown.bounds, mirrored,
-                            vertically, engine);
-        }
+        if (type_1)
+          build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)],
+                          orientation_contours(engine, part, k, mirrored, true), engine);
+        else
+          build_part_grid(engine.orientation_grids[static_cast<size_t>(g)],
+                          orientation_contours(engine, part, k, mirrored, false), engine);
         if (type_1)
           dilate_grid(engine.orientation_grids[static_cast<size_t>(g)],
                       engine.plain_orientation_grids[static_cast<size_t>(g)], offset_rows, offset_columns);

@@ -98,6 +98,16 @@ double widest_prepared_sheet(const t_nesting_stock_array& sheets);
 int32_t count_distinct_sheets(t_nesting_stock_array& sheets, const std::vector<int32_t>& order, double precision);
 int32_t count_orientation_grids(t_nesting_part_array& parts, const std::vector<int32_t>& order, bool centre_from_shape,
                                 double precision);
+// The contours an orientation grid is rasterised from: prepared rotation
+// `rotation` of the part, cutter-offset or (plain) as given, mirrored when
+// asked, with its box at the origin; only the holes other parts may fill.
+struct t_orientation_contours {
+  t_raster_contour outer;
+  std::vector<t_raster_contour> holes;
+};
+t_orientation_contours orientation_contours(const t_nesting_engine& engine, const t_nesting_part& part,
+                                            int32_t rotation, bool mirrored, bool plain);
+
 // Builds every part's orientation entries and grids (and, for cutter type 1,
 // the plain grids). False when stopped.
 bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress);

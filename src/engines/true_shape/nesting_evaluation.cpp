@@ -17,9 +17,6 @@ double prepared_sheet_height(const t_nesting_stock& sheet)
   return sheet.normalized_polygon->bounds.max_y - sheet.normalized_polygon->bounds.min_y;
 }
 
-namespace {
-
-// Box size of the prepared (cutter-offset) shape of a part at a rotation.
 t_point prepared_size(const t_nesting_part& part, int32_t rotation)
 {
   const t_bounds* b = nullptr;
@@ -31,6 +28,8 @@ t_point prepared_size(const t_nesting_part& part, int32_t rotation)
     return {0, 0};
   return {b->max_x - b->min_x, b->max_y - b->min_y};
 }
+
+namespace {
 
 bool same_pass_entries(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int pass)
 {

@@ -47,5 +47,8 @@ bool try_circle_packing(t_nesting_candidate& candidate, const t_sheet_search& se
 // pattern 0: staggered rows; 1: square rows.
 void pack_identical_circles(t_nesting_candidate& candidate, const t_sheet_search& search, int pattern);
 
+// Box size of the prepared (cutter-offset) shape of a part at a rotation.
+t_point prepared_size(const t_nesting_part& part, int32_t rotation);
+
 // Height of a prepared sheet in the engine's frame.
 double prepared_sheet_height(const t_nesting_stock& sheet);

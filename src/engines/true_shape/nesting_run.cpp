@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "engines/true_shape/exact_contact.h"
 #include "foundation/compare.h"
 
 namespace {
@@ -83,6 +84,71 @@ void rotate_placement(t_nesting_placement& p, double degrees)
 }
 
 }  // namespace
+
+int32_t orientation_entry_of(const t_nesting_part& part, int32_t rotation_index, uint8_t mirrored)
+{
+  const int32_t entries = std::min<int32_t>(part.num_positions_1x, static_cast<int32_t>(part.index_grid.size()));
+  for (int32_t e = 0; e < entries; ++e) {
+    const t_orientation_entry& entry = part.index_grid[static_cast<size_t>(e)];
+    if (entry.relative_rotation_index == rotation_index && entry.mirrored == (mirrored ? 1 : 0))
+      return e;
+  }
+  return -1;
+}
+
+void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  // With cutter type 1 the search keeps the clearance on the raster alone;
+  // those layouts stay as found.
+  if (p.cutter_type != 0 || layout.placed_count == 0)
+    return;
+  t_raster_contour outer;
+  if (sheet.type == 1 && sheet.normalized_circle)
+    outer = raster_contour_of(static_cast<const t_circle&>(*sheet.normalized_circle));
+  else if (sheet.type == 0 && sheet.normalized_polygon)
+    outer = raster_contour_of(static_cast<const t_polygon&>(*sheet.normalized_polygon));
+  if (outer.empty())
+    return;
+  std::vector<t_raster_contour> holes;
+  for (const t_hole& h : sheet.normalized_holes)
+    holes.push_back(raster_contour_of(h.shape));
+  const double max_error = 0.01 * p.resolution;
+  const t_exact_region free_area = exact_region_of(outer, holes, false, max_error);
+  const t_exact_region container = complement_of(free_area);
+  const double extent = free_area.box.max_x - free_area.box.min_x + free_area.box.max_y - free_area.box.min_y;
+  // Contacts closer than this count as touching; the raster's rows stop
+  // short of their lines by the precision, so a layout may start that close.
+  const double tolerance = std::max(4.0 * p.precision, 1e-10 * extent);
+
+  // One outline per orientation grid used: identical parts share it.
+  std::vector<std::unique_ptr<t_exact_region>> shapes(engine.orientation_grids.size());
+  std::vector<t_exact_piece> pieces(static_cast<size_t>(layout.placed_count));
+  for (int32_t i = 0; i < layout.placed_count; ++i) {
+    const t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
+    const t_nesting_part& part = engine.parts.records[static_cast<size_t>(pl.index)];
+    const int32_t e = orientation_entry_of(part, pl.rotation_index, pl.mirrored);
+    if (e < 0)
+      return;
+    const auto g = static_cast<size_t>(part.index_grid[static_cast<size_t>(e)].grid_index);
+    if (g >= shapes.size())
+      return;
+    if (!shapes[g]) {
+      const t_orientation_contours c = orientation_contours(engine, part, pl.rotation_index, pl.mirrored != 0, false);
+      shapes[g] = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, max_error));
+    }
+    pieces[static_cast<size_t>(i)] = {shapes[g].get(), {pl.x, pl.y}};
+  }
+  compact_layout(pieces, container, tolerance);
+  layout.bounds.reset();
+  for (int32_t i = 0; i < layout.placed_count; ++i) {
+    t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
+    pl.x = pieces[static_cast<size_t>(i)].at.x;
+    pl.y = pieces[static_cast<size_t>(i)].at.y;
+    const t_point size = prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index);
+    layout.bounds.add_rectangle(pl.x, pl.y, size.x, size.y);
+  }
+}
 
 std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position)
 {
@@ -346,6 +412,7 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
         copy_candidate(best, second);
     }
     if (best.evaluated && best.placed_count > 0 && best.placed_area > 0) {
+      slide_into_contact(engine, *search.sheet, best);
       results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
       t_nesting_result_sheet sheet;
       fill_result_sheet(engine, best, sheet, sheet_index);

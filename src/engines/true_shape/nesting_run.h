@@ -54,6 +54,14 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
 // many as fit the sheet's area.
 std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position);
 
+// The orientation entry of a part that has the given prepared rotation and
+// mirroring; -1 when none.
+int32_t orientation_entry_of(const t_nesting_part& part, int32_t rotation_index, uint8_t mirrored);
+
+// Slides the layout's parts into contact in exact geometry, down and then
+// left, and refreshes its box (cutter type 0; type 1 layouts stay as found).
+void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout);
+
 // The placed shapes of the best candidate, in the engine's working frame.
 void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,
                        int32_t sheet_index);

@@ -1,0 +1,333 @@
+#include "engines/true_shape/exact_contact.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double two_pi = 2.0 * std::numbers::pi;
+
+double cross(const t_point& a, const t_point& b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+
+// Segments along an arc so that neither chords nor tangents stray further
+// than max_error from it.
+int arc_segments(double radius, double sweep, double max_error)
+{
+  double step = two_pi / 16.0;
+  if (radius > max_error && max_error > 0)
+    step = std::min(step, 2.0 * std::acos(std::max(0.0, 1.0 - max_error / radius)));
+  return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-6))), 1, 4096);
+}
+
+// Sweep of an arc edge in radians, signed (positive counter-clockwise); a
+// closed arc (end on start) is a full turn.
+double arc_sweep(const t_raster_edge& e, double& a0, double& radius)
+{
+  radius = std::hypot(e.start_x - e.center_x, e.start_y - e.center_y);
+  a0 = std::atan2(e.start_y - e.center_y, e.start_x - e.center_x);
+  const double a1 = std::atan2(e.end_y - e.center_y, e.end_x - e.center_x);
+  double sweep = e.clockwise ? a0 - a1 : a1 - a0;
+  sweep = std::fmod(sweep + 2.0 * two_pi, two_pi);
+  if (sweep < 1e-12)
+    sweep = two_pi;
+  return e.clockwise ? -sweep : sweep;
+}
+
+double signed_area(const std::vector<t_point>& loop)
+{
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i)
+    a += cross(loop[i], loop[(i + 1) % loop.size()]);
+  return a / 2.0;
+}
+
+// One loop with the region on the left. region_inside: the region is inside
+// the contour (an outer contour) rather than outside it (a hole).
+std::vector<t_point> flatten_loop(const t_raster_contour& contour, bool region_inside, bool grow, double max_error)
+{
+  // Which way the contour runs decides on which side of each arc the region
+  // lies; its chord polygon tells.
+  std::vector<t_point> chords;
+  for (const t_raster_edge& e : contour) {
+    chords.push_back({e.start_x, e.start_y});
+    if (e.is_arc) {
+      double a0 = 0, r = 0;
+      const double sweep = arc_sweep(e, a0, r);
+      for (int k = 1; k < 4; ++k)
+        chords.push_back(
+            {e.center_x + r * std::cos(a0 + sweep * k / 4.0), e.center_y + r * std::sin(a0 + sweep * k / 4.0)});
+    }
+  }
+  const bool counter_clockwise = signed_area(chords) > 0;
+  const bool region_left = region_inside == counter_clockwise;
+
+  std::vector<t_point> out;
+  for (const t_raster_edge& e : contour) {
+    out.push_back({e.start_x, e.start_y});
+    if (!e.is_arc)
+      continue;
+    double a0 = 0, r = 0;
+    const double sweep = arc_sweep(e, a0, r);
+    const int n = arc_segments(r, sweep, max_error);
+    // The centre lies on the left of a counter-clockwise arc. The region lies
+    // towards the centre (the arc bulges out of it) when both are on the same
+    // side; chords then cut into the region and tangents stay out of it.
+    const bool bulges_out = (sweep > 0) == region_left;
+    const bool tangents = bulges_out == grow;
+    if (tangents) {
+      const double reach = r / std::cos(std::fabs(sweep) / (2.0 * n));
+      for (int k = 0; k < n; ++k) {
+        const double a = a0 + sweep * (2.0 * k + 1.0) / (2.0 * n);
+        out.push_back({e.center_x + reach * std::cos(a), e.center_y + reach * std::sin(a)});
+      }
+    } else {
+      for (int k = 1; k < n; ++k) {
+        const double a = a0 + sweep * k / n;
+        out.push_back({e.center_x + r * std::cos(a), e.center_y + r * std::sin(a)});
+      }
+    }
+  }
+  if (!region_left)
+    std::reverse(out.begin(), out.end());
+  return out;
+}
+
+void widen(t_bounds& box, const std::vector<t_point>& loop)
+{
+  for (const t_point& p : loop)
+    box.add_point(p.x, p.y);
+}
+
+// Smallest t >= 0 at which a point of `from` (shifted by from_at), moving
+// along d, enters `into` (shifted by into_at) through the inside of one of
+// its edges; a point already across an edge by no more than the tolerance
+// counts as touching it. Hits within the tolerance of an edge's end are
+// contacts of two corners, which corner_travel decides.
+double vertex_edge_travel(const t_exact_region& from, const t_point& from_at, const t_exact_region& into,
+                          const t_point& into_at, const t_point& d, double tolerance, double best)
+{
+  for (const std::vector<t_point>& edges : into.loops) {
+    const size_t n = edges.size();
+    for (size_t k = 0; k < n; ++k) {
+      const t_point a{edges[k].x + into_at.x, edges[k].y + into_at.y};
+      const t_point b{edges[(k + 1) % n].x + into_at.x, edges[(k + 1) % n].y + into_at.y};
+      const t_point e{b.x - a.x, b.y - a.y};
+      // The region lies left of the edge: only a point crossing it from
+      // the right enters.
+      const t_point outward{e.y, -e.x};
+      if (d.x * outward.x + d.y * outward.y >= 0)
+        continue;
+      const double denominator = cross(d, e);
+      const double length = std::hypot(e.x, e.y);
+      // How fast a point moving along d closes in on the edge's line.
+      const double closing = -(d.x * outward.x + d.y * outward.y) / length;
+      for (const std::vector<t_point>& points : from.loops)
+        for (const t_point& v : points) {
+          const t_point p{v.x + from_at.x, v.y + from_at.y};
+          const t_point ap{a.x - p.x, a.y - p.y};
+          const double u = cross(ap, d) / denominator;
+          if (u * length <= tolerance || (1.0 - u) * length <= tolerance)
+            continue;
+          const double t = cross(ap, e) / denominator;
+          if (t * closing < -tolerance || t >= best)
+            continue;
+          best = std::max(t, 0.0);
+        }
+    }
+  }
+  return best;
+}
+
+constexpr double angle_tolerance = 1e-9;
+
+double normalized_angle(double a)
+{
+  a = std::fmod(a, two_pi);
+  return a < 0 ? a + two_pi : a;
+}
+
+// The directions from a loop's vertex into its region: counter-clockwise from
+// the outgoing edge to the incoming one reversed, as a start angle and a
+// width.
+struct t_corner {
+  double start = 0;
+  double width = 0;
+};
+
+t_corner corner_at(const std::vector<t_point>& loop, size_t k)
+{
+  const size_t n = loop.size();
+  const t_point& v = loop[k];
+  const t_point& next = loop[(k + 1) % n];
+  const t_point& previous = loop[(k + n - 1) % n];
+  const double out = std::atan2(next.y - v.y, next.x - v.x);
+  const double back = std::atan2(previous.y - v.y, previous.x - v.x);
+  t_corner c;
+  c.start = normalized_angle(out);
+  c.width = normalized_angle(back - out);
+  if (c.width < angle_tolerance)
+    c.width = two_pi;  // a spike: all around
+  return c;
+}
+
+// Whether d points strictly into the sum of two convex sectors (each at most
+// half a turn wide): moving one corner along d then makes it overlap the
+// other, when the second sector is the first corner turned half round.
+bool into_sector_sum(const t_corner& a, const t_corner& b, double d)
+{
+  // b relative to a's start; a covers [0, a.width].
+  const double s = normalized_angle(b.start - a.start);
+  const double end_b = s + b.width;
+  double gap_after_a = 0, gap_after_b = 0;
+  if (s > a.width) {
+    gap_after_a = s - a.width;
+    gap_after_b = end_b <= two_pi ? two_pi - end_b : 0.0;
+  } else {
+    gap_after_b = two_pi - std::max(a.width, end_b);
+    if (gap_after_b < 0)
+      gap_after_b = 0;
+  }
+  const double cover = two_pi - std::max(gap_after_a, gap_after_b);
+  if (cover > std::numbers::pi + angle_tolerance)
+    return true;  // the sum is the whole plane
+  const double from = gap_after_a >= gap_after_b ? s : 0.0;
+  const double along = normalized_angle(d - a.start - from);
+  return along > angle_tolerance && along < cover - angle_tolerance;
+}
+
+// Halves of a corner wider than half a turn, so that each is convex.
+int convex_parts(const t_corner& c, t_corner parts[2])
+{
+  if (c.width <= std::numbers::pi) {
+    parts[0] = c;
+    return 1;
+  }
+  parts[0] = {c.start, c.width / 2.0};
+  parts[1] = {normalized_angle(c.start + c.width / 2.0), c.width / 2.0};
+  return 2;
+}
+
+// Corner against corner: a point of `moving` that meets a point of
+// `obstacle` head on along d stops the travel there when moving on along d
+// would take the two corners into each other.
+double corner_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
+                     const t_point& obstacle_at, const t_point& d, double tolerance, double best)
+{
+  const double direction = normalized_angle(std::atan2(d.y, d.x));
+  for (const std::vector<t_point>& m_loop : moving.loops)
+    for (size_t i = 0; i < m_loop.size(); ++i) {
+      const t_point v{m_loop[i].x + moving_at.x, m_loop[i].y + moving_at.y};
+      for (const std::vector<t_point>& o_loop : obstacle.loops)
+        for (size_t k = 0; k < o_loop.size(); ++k) {
+          const t_point w{o_loop[k].x + obstacle_at.x, o_loop[k].y + obstacle_at.y};
+          const t_point vw{w.x - v.x, w.y - v.y};
+          const double t = vw.x * d.x + vw.y * d.y;
+          if (t < -tolerance || t >= best || std::fabs(cross(vw, d)) > tolerance)
+            continue;
+          // The moving corner turned half round, against the obstacle's.
+          t_corner m = corner_at(m_loop, i);
+          m.start = normalized_angle(m.start + std::numbers::pi);
+          t_corner m_parts[2], o_parts[2];
+          const int mn = convex_parts(m, m_parts);
+          const int on = convex_parts(corner_at(o_loop, k), o_parts);
+          bool blocked = false;
+          for (int a = 0; a < on && !blocked; ++a)
+            for (int b = 0; b < mn && !blocked; ++b)
+              blocked = into_sector_sum(o_parts[a], m_parts[b], direction);
+          if (blocked)
+            best = std::max(t, 0.0);
+        }
+    }
+  return best;
+}
+
+bool boxes_meet(const t_bounds& a, const t_point& a_at, const t_bounds& b, const t_point& b_at)
+{
+  return a.min_x + a_at.x <= b.max_x + b_at.x && b.min_x + b_at.x <= a.max_x + a_at.x &&
+         a.min_y + a_at.y <= b.max_y + b_at.y && b.min_y + b_at.y <= a.max_y + a_at.y;
+}
+
+}  // namespace
+
+t_exact_region exact_region_of(const t_raster_contour& outer, const std::vector<t_raster_contour>& holes, bool grow,
+                               double max_error)
+{
+  t_exact_region region;
+  region.box.init();
+  if (outer.empty())
+    return region;
+  region.loops.push_back(flatten_loop(outer, true, grow, max_error));
+  for (const t_raster_contour& h : holes)
+    if (!h.empty())
+      region.loops.push_back(flatten_loop(h, false, grow, max_error));
+  for (const auto& loop : region.loops)
+    widen(region.box, loop);
+  return region;
+}
+
+t_exact_region complement_of(const t_exact_region& region)
+{
+  t_exact_region out = region;
+  for (auto& loop : out.loops)
+    std::reverse(loop.begin(), loop.end());
+  return out;
+}
+
+double free_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
+                   const t_point& obstacle_at, const t_point& d, double limit, double tolerance)
+{
+  double best = std::max(limit, 0.0);
+  // A point of the moving part entering the obstacle, or a point of the
+  // obstacle entering the moving part (seen from the part, it moves back).
+  best = vertex_edge_travel(moving, moving_at, obstacle, obstacle_at, d, tolerance, best);
+  best = vertex_edge_travel(obstacle, obstacle_at, moving, moving_at, t_point{-d.x, -d.y}, tolerance, best);
+  best = corner_travel(moving, moving_at, obstacle, obstacle_at, d, tolerance, best);
+  return best;
+}
+
+void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance)
+{
+  const size_t n = pieces.size();
+  std::vector<size_t> order(n);
+  const t_point directions[2] = {{0.0, -1.0}, {-1.0, 0.0}};
+  for (int round = 0; round < 8; ++round) {
+    for (size_t i = 0; i < n; ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return pieces[a].at.y + pieces[a].shape->box.min_y < pieces[b].at.y + pieces[b].shape->box.min_y;
+    });
+    bool moved = false;
+    for (size_t i : order) {
+      t_exact_piece& p = pieces[i];
+      if (!p.shape || p.shape->loops.empty())
+        continue;
+      for (const t_point& d : directions) {
+        const t_point origin{0, 0};
+        double t = free_travel(*p.shape, p.at, container_obstacle, origin, d, 1e300, tolerance);
+        if (t <= 2.0 * tolerance)
+          continue;
+        // Only parts within the swept box can stop it.
+        t_bounds swept = p.shape->box;
+        swept.add_point(swept.min_x + d.x * t, swept.min_y + d.y * t);
+        for (size_t j = 0; j < n && t > 2.0 * tolerance; ++j) {
+          if (j == i || !pieces[j].shape || pieces[j].shape->loops.empty())
+            continue;
+          if (!boxes_meet(swept, p.at, pieces[j].shape->box, pieces[j].at))
+            continue;
+          t = free_travel(*p.shape, p.at, *pieces[j].shape, pieces[j].at, d, t, tolerance);
+        }
+        if (t > 2.0 * tolerance) {
+          p.at.x += d.x * (t - tolerance);
+          p.at.y += d.y * (t - tolerance);
+          moved = true;
+        }
+      }
+    }
+    if (!moved)
+      break;
+  }
+}

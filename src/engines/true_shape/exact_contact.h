@@ -1,0 +1,55 @@
+#pragma once
+// Exact geometry for the last step of a layout: placed parts slid into
+// contact. The raster search leaves up to a row of air under every part and
+// beside sloped edges; sliding each part down and then left in true geometry,
+// until it touches another part or the sheet's border, closes that air.
+//
+// Outlines are flattened so that a part's outline contains the true shape
+// (chords where they lie outside the arc, tangent polylines where chords
+// would cut into the shape), and a sheet's outline lies within the true
+// sheet. A travel found on these outlines is therefore safe for the true
+// shapes.
+#include <vector>
+
+#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/point.h"
+
+// Closed loops with the region on the left of every edge: the first loop is
+// the outer one, the rest are holes (or, for an obstacle, any loops).
+struct t_exact_region {
+  std::vector<std::vector<t_point>> loops;
+  t_bounds box;
+};
+
+// A region from its contour and holes; `grow` makes the flattening contain
+// the true region (parts), otherwise lie within it (the free area of a sheet).
+// Arcs deviate from the true contour by at most max_error.
+t_exact_region exact_region_of(const t_raster_contour& outer, const std::vector<t_raster_contour>& holes, bool grow,
+                               double max_error);
+
+// The same loops turned the other way round: the area outside the region.
+// A sheet's free area becomes the obstacle that parts must not enter.
+t_exact_region complement_of(const t_exact_region& region);
+
+// How far `moving`, shifted by moving_at, can travel along direction d
+// (a unit vector) before it enters `obstacle`, shifted by obstacle_at; never
+// more than limit, never less than 0. Contacts that only touch or slide
+// along an edge do not stop it. Points closer than the tolerance count as
+// touching, also when one already lies that little inside the other (the
+// raster search guarantees no more than that: its rows stop short of their
+// lines by the run's precision).
+double free_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
+                   const t_point& obstacle_at, const t_point& d, double limit, double tolerance);
+
+// One placed region: its shape (shared, in its own frame) and where it is.
+struct t_exact_piece {
+  const t_exact_region* shape = nullptr;
+  t_point at;
+};
+
+// Slides every piece down (towards smaller y) as far as it goes, then left,
+// lowest pieces first, for a few rounds until nothing moves; each piece
+// stops the tolerance short of the contact it reaches. Pieces must not
+// overlap each other or the container's obstacle by more than the tolerance
+// at the start.
+void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance);

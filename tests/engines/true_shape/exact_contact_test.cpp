@@ -1,0 +1,178 @@
+#include "engines/true_shape/exact_contact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "checks/true_shape_checker.h"
+
+namespace {
+
+t_raster_contour straight_contour(const std::vector<t_point>& points)
+{
+  t_raster_contour c;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const t_point& a = points[i];
+    const t_point& b = points[(i + 1) % points.size()];
+    t_raster_edge e;
+    e.start_x = a.x, e.start_y = a.y, e.end_x = b.x, e.end_y = b.y;
+    c.push_back(e);
+  }
+  return c;
+}
+
+t_shape polygon_shape(const std::vector<t_point>& loop, const t_point& at)
+{
+  t_shape s;
+  s.polygon = std::make_unique<t_polygon>();
+  s.polygon->allocate(static_cast<int>(loop.size()));
+  for (size_t i = 0; i < loop.size(); ++i)
+    s.polygon->vertices[i].set(0, loop[i].x + at.x, loop[i].y + at.y);
+  s.polygon->rebuild_edges(1e-9);
+  s.polygon->update_bounds();
+  return s;
+}
+
+// The flattened outlines as the checker's regions: they contain the true
+// shapes, so what holds for them holds for the shapes.
+t_checked_region checked(const t_exact_region& r, const t_point& at)
+{
+  t_checked_region c;
+  c.outer = polygon_shape(r.loops[0], at);
+  for (size_t h = 1; h < r.loops.size(); ++h)
+    c.holes.push_back(polygon_shape(r.loops[h], at));
+  return c;
+}
+
+TEST(ExactContact, TravelStopsAtTheFirstContactAndIgnoresGrazing)
+{
+  const t_exact_region square = exact_region_of(straight_contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {}, true, 0.01);
+  const t_exact_region triangle = exact_region_of(straight_contour({{0, 0}, {10, 0}, {5, 8}}), {}, true, 0.01);
+  struct t_case {
+    const char* name;
+    const t_exact_region* moving;
+    t_point moving_at;
+    const t_exact_region* obstacle;
+    t_point obstacle_at;
+    t_point d;
+    double expected;
+  };
+  const t_case cases[] = {
+      {"square onto square", &square, {3, 25}, &square, {0, 0}, {0, -1}, 15},
+      {"square beside square slides past", &square, {10, 25}, &square, {0, 0}, {0, -1}, 1e6},
+      {"square onto triangle apex", &square, {0, 20}, &triangle, {0, 0}, {0, -1}, 12},
+      {"triangle apex under square", &triangle, {0, -20}, &square, {0, 0}, {0, 1}, 12},
+      {"triangle flank against square", &triangle, {12, 0}, &square, {0, 0}, {-1, 0}, 2 + 5.0 / 8.0 * 0 + 0},
+      {"touching, moving away", &square, {0, 10}, &square, {0, 0}, {0, 1}, 1e6},
+      {"touching, moving in", &square, {0, 10}, &square, {0, 0}, {0, -1}, 0},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(free_travel(*c.moving, c.moving_at, *c.obstacle, c.obstacle_at, c.d, 1e6, 1e-9), c.expected, 1e-9);
+  }
+}
+
+// A part slides into a notch of another, and a small part inside a hole of
+// a frame stops at the hole's border.
+TEST(ExactContact, TravelRespectsNotchesAndHoles)
+{
+  const t_exact_region u_shape = exact_region_of(
+      straight_contour({{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 5}, {10, 5}, {10, 20}, {0, 20}}), {}, true, 0.01);
+  const t_exact_region peg = exact_region_of(straight_contour({{0, 0}, {8, 0}, {8, 30}, {0, 30}}), {}, true, 0.01);
+  EXPECT_NEAR(free_travel(peg, {11, 40}, u_shape, {0, 0}, {0, -1}, 1e6, 1e-9), 35, 1e-9);
+  EXPECT_NEAR(free_travel(peg, {9, 40}, u_shape, {0, 0}, {0, -1}, 1e6, 1e-9), 20, 1e-9);
+
+  const t_exact_region frame =
+      exact_region_of(straight_contour({{0, 0}, {40, 0}, {40, 40}, {0, 40}}),
+                      {straight_contour({{10, 10}, {30, 10}, {30, 30}, {10, 30}})}, true, 0.01);
+  const t_exact_region small = exact_region_of(straight_contour({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), {}, true, 0.01);
+  EXPECT_NEAR(free_travel(small, {15, 20}, frame, {0, 0}, {0, -1}, 1e6, 1e-9), 10, 1e-9);
+  EXPECT_NEAR(free_travel(small, {15, 20}, frame, {0, 0}, {-1, 0}, 1e6, 1e-9), 5, 1e-9);
+  EXPECT_NEAR(free_travel(frame, {0, 0}, small, {15, 20}, {0, 1}, 1e6, 1e-9), 10, 1e-9);
+}
+
+// An arc that bulges out of a part is flattened outside it, one that cuts
+// into a sheet's free area is flattened inside that area: both sides keep
+// clear of the true arc.
+TEST(ExactContact, ArcsAreFlattenedToTheSafeSide)
+{
+  const double r = 10;
+  t_raster_contour disc = circle_raster_contour(0, 0, r);
+  const t_exact_region part = exact_region_of(disc, {}, true, 0.01);
+  const t_exact_region sheet = exact_region_of(disc, {}, false, 0.01);
+  double least_part = 1e9, most_sheet = 0;
+  for (const t_point& p : part.loops[0])
+    least_part = std::min(least_part, std::hypot(p.x, p.y));
+  for (const t_point& p : sheet.loops[0])
+    most_sheet = std::max(most_sheet, std::hypot(p.x, p.y));
+  // Part vertices lie on or outside the circle (chords between them stay
+  // outside); sheet vertices on it (chords inside).
+  EXPECT_GE(least_part, r - 1e-9);
+  EXPECT_LE(most_sheet, r + 1e-9);
+  EXPECT_LE(part.box.max_x, r + 0.01 + 1e-9);
+}
+
+// Random parts spread over a sheet with holes are compacted; the layout stays
+// valid for the checker and the parts end lower down.
+TEST(ExactContact, CompactionKeepsLayoutsValidAndLowersThem)
+{
+  std::mt19937 random(7);
+  const auto uniform = [&](double a, double b) { return a + (b - a) * (random() % 10000) / 10000.0; };
+  // A 4 x 7 grid of 50 x 50 cells; the sheet's holes lie in cells 5 and 10,
+  // which stay empty, and one part starts in each other cell.
+  const std::vector<t_point> triangle_hole = {{60, 60}, {90, 60}, {75, 90}};
+  const t_raster_contour sheet_outer = straight_contour({{0, 0}, {200, 0}, {200, 350}, {0, 350}});
+  const std::vector<t_raster_contour> sheet_holes = {straight_contour(triangle_hole),
+                                                     circle_raster_contour(125, 125, 12)};
+  const t_exact_region container = complement_of(exact_region_of(sheet_outer, sheet_holes, false, 0.01));
+  t_checked_region sheet;
+  sheet.outer = polygon_shape({{0, 0}, {200, 0}, {200, 350}, {0, 350}}, {0, 0});
+  sheet.holes.push_back(polygon_shape(triangle_hole, {0, 0}));
+  t_shape round_hole;
+  round_hole.circle = std::make_unique<t_circle>();
+  round_hole.circle->set(125, 125, 12);
+  sheet.holes.push_back(std::move(round_hole));
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<t_exact_region> shapes;
+    for (int i = 0; i < 28; ++i) {
+      const double w = uniform(8, 40), h = uniform(8, 40);
+      switch (i % 4) {
+      case 0: shapes.push_back(exact_region_of(straight_contour({{0, 0}, {w, 0}, {w / 3, h}}), {}, true, 0.01)); break;
+      case 1:
+        shapes.push_back(exact_region_of(
+            straight_contour({{0, 0}, {w, 0}, {w, h / 3}, {w / 3, h / 3}, {w / 3, h}, {0, h}}), {}, true, 0.01));
+        break;
+      case 2: shapes.push_back(exact_region_of(circle_raster_contour(w / 2, w / 2, w / 2), {}, true, 0.01)); break;
+      default:
+        shapes.push_back(
+            exact_region_of(straight_contour({{0, h / 2}, {w / 2, 0}, {w, h / 2}, {w / 2, h}}), {}, true, 0.01));
+        break;
+      }
+    }
+    std::vector<t_exact_piece> pieces;
+    double before = 0;
+    for (int i = 0; i < 28; ++i) {
+      if (i == 5 || i == 10)
+        continue;
+      const t_exact_region& s = shapes[static_cast<size_t>(i)];
+      const double cx = 50.0 * (i % 4), cy = 50.0 * (i / 4);
+      pieces.push_back({&s, {cx + uniform(0, 50 - s.box.max_x), cy + uniform(0, 50 - s.box.max_y)}});
+      before += pieces.back().at.y;
+    }
+    compact_layout(pieces, container, 1e-7);
+    double after = 0;
+    std::vector<t_checked_region> regions;
+    for (const t_exact_piece& p : pieces) {
+      after += p.at.y;
+      regions.push_back(checked(*p.shape, p.at));
+    }
+    t_true_shape_check_options o;
+    o.tolerance = 1e-6;
+    EXPECT_EQ(describe_true_shape_violations(check_true_shape_sheet(sheet, regions, o)), "");
+    EXPECT_LT(after, before - 100);
+  }
+}
+
+}  // namespace
