@@ -72,23 +72,39 @@ std::vector<t_point> flatten_loop(const t_raster_contour& contour, bool region_i
       continue;
     double a0 = 0, r = 0;
     const double sweep = arc_sweep(e, a0, r);
-    const int n = arc_segments(r, sweep, max_error);
     // The centre lies on the left of a counter-clockwise arc. The region lies
     // towards the centre (the arc bulges out of it) when both are on the same
     // side; chords then cut into the region and tangents stay out of it.
     const bool bulges_out = (sweep > 0) == region_left;
     const bool tangents = bulges_out == grow;
-    if (tangents) {
-      const double reach = r / std::cos(std::fabs(sweep) / (2.0 * n));
-      for (int k = 0; k < n; ++k) {
-        const double a = a0 + sweep * (2.0 * k + 1.0) / (2.0 * n);
-        out.push_back({e.center_x + reach * std::cos(a), e.center_y + reach * std::sin(a)});
+    // Pieces between the arc's ends and its axis extremes: tangents touch
+    // the arc at both ends of each piece, so the outline reaches exactly as
+    // far as the arc in x and in y.
+    std::vector<double> cuts = {0.0};
+    const double quarter = std::numbers::pi / 2.0;
+    const double direction = sweep > 0 ? 1.0 : -1.0;
+    double next = direction > 0 ? std::floor(a0 / quarter + 1.0) * quarter : std::ceil(a0 / quarter - 1.0) * quarter;
+    for (; (next - a0) * direction < std::fabs(sweep) - 1e-12; next += direction * quarter)
+      if ((next - a0) * direction > 1e-12)
+        cuts.push_back(next - a0);
+    cuts.push_back(sweep);
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+      const double from = a0 + cuts[c], part = cuts[c + 1] - cuts[c];
+      const int n = arc_segments(r, part, max_error);
+      if (tangents) {
+        const double reach = r / std::cos(std::fabs(part) / (2.0 * n));
+        for (int k = 0; k < n; ++k) {
+          const double a = from + part * (2.0 * k + 1.0) / (2.0 * n);
+          out.push_back({e.center_x + reach * std::cos(a), e.center_y + reach * std::sin(a)});
+        }
+      } else {
+        for (int k = 1; k < n; ++k) {
+          const double a = from + part * k / n;
+          out.push_back({e.center_x + r * std::cos(a), e.center_y + r * std::sin(a)});
+        }
       }
-    } else {
-      for (int k = 1; k < n; ++k) {
-        const double a = a0 + sweep * k / n;
-        out.push_back({e.center_x + r * std::cos(a), e.center_y + r * std::sin(a)});
-      }
+      if (c + 2 < cuts.size())
+        out.push_back({e.center_x + r * std::cos(a0 + cuts[c + 1]), e.center_y + r * std::sin(a0 + cuts[c + 1])});
     }
   }
   if (!region_left)
@@ -226,7 +242,9 @@ double corner_travel(const t_exact_region& moving, const t_point& moving_at, con
           const t_point w{o_loop[k].x + obstacle_at.x, o_loop[k].y + obstacle_at.y};
           const t_point vw{w.x - v.x, w.y - v.y};
           const double t = vw.x * d.x + vw.y * d.y;
-          if (t < -tolerance || t >= best || std::fabs(cross(vw, d)) > tolerance)
+          // Twice the tolerance: every hit the edge test leaves to the
+          // corners, however rounding went, is taken here.
+          if (t < -2.0 * tolerance || t >= best || std::fabs(cross(vw, d)) > 2.0 * tolerance)
             continue;
           // The moving corner turned half round, against the obstacle's.
           t_corner m = corner_at(m_loop, i);

@@ -68,6 +68,7 @@ void copy_candidate_decisions(t_nesting_candidate& destination, const t_nesting_
   destination.evaluated = 0;
   destination.placed_count = 0;
   destination.placed_area = 0;
+  destination.top_sum = 0;
   destination.bounds.reset();
 }
 
@@ -83,6 +84,7 @@ void copy_candidate(t_nesting_candidate& destination, const t_nesting_candidate&
   destination.evaluated = source.evaluated;
   destination.placed_count = source.placed_count;
   destination.placed_area = source.placed_area;
+  destination.top_sum = source.top_sum;
   destination.bounds = source.bounds;
 }
 
@@ -102,6 +104,11 @@ int compare_candidates(const t_nesting_candidate& a, const t_nesting_candidate& 
   if (a.bounds.max_y < b.bounds.max_y - t)
     return 1;
   if (a.bounds.max_y > b.bounds.max_y + t)
+    return -1;
+  const double top_tolerance = t * std::max(a.placed_count, 1);
+  if (a.top_sum < b.top_sum - top_tolerance)
+    return 1;
+  if (a.top_sum > b.top_sum + top_tolerance)
     return -1;
   if (a.bounds.max_x < b.bounds.max_x - t)
     return 1;

@@ -23,6 +23,7 @@ struct t_nesting_candidate {
   // Per part of the list, one byte per orientation entry: 1 tried in pass 0, 0 in pass 1.
   std::vector<std::vector<uint8_t>> choices;
   double placed_area = 0;
+  double top_sum = 0;  // sum of the placed parts' tops: how low the layout sits as a whole
   t_bounds bounds;
   double tolerance = 0;
 
@@ -45,7 +46,8 @@ void copy_candidate(t_nesting_candidate& destination, const t_nesting_candidate&
 void copy_candidate_decisions(t_nesting_candidate& destination, const t_nesting_candidate& source);
 
 // 1 when a is better, -1 when b is, 0 otherwise: evaluated beats unevaluated,
-// then more placed area, then the lower layout top, then the lower layout right.
+// then more placed area, then the lower layout top, then the lower sum of
+// the parts' tops (the more compact layout), then the lower layout right.
 int compare_candidates(const t_nesting_candidate& a, const t_nesting_candidate& b);
 
 // Swaps two order positions, flips one choice byte and, one time in ten, the

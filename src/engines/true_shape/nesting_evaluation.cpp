@@ -59,6 +59,7 @@ void place_candidate_on_sheet(t_nesting_candidate& c, const t_sheet_search& s, t
   const bool plain_search = p.cutter_type != 0 && s.plain_grids && !s.plain_grids->empty();
   c.placed_count = 0;
   c.placed_area = 0;
+  c.top_sum = 0;
   c.bounds.reset();
   make_room_for_placements(c);
   const int32_t sheet_grid = s.sheet->index_grid;
@@ -136,6 +137,7 @@ void place_candidate_on_sheet(t_nesting_candidate& c, const t_sheet_search& s, t
       placement.y = y;
       const t_point size = prepared_size(part, e.relative_rotation_index);
       c.bounds.add_rectangle(placement.x, placement.y, size.x, size.y);
+      c.top_sum += placement.y + size.y;
       ++c.placed_count;
       c.placed_area += part.area;
       const t_raster_grid& paint = (*s.grids)[static_cast<size_t>(e.grid_index)];
@@ -163,6 +165,7 @@ void pack_identical_circles(t_nesting_candidate& c, const t_sheet_search& s, int
   const std::vector<int32_t>& list = *s.part_list;
   c.placed_count = 0;
   c.placed_area = 0;
+  c.top_sum = 0;
   c.bounds.reset();
   c.evaluated = 1;
   make_room_for_placements(c);
@@ -194,6 +197,7 @@ void pack_identical_circles(t_nesting_candidate& c, const t_sheet_search& s, int
       placement.x = x;
       placement.y = y;
       c.bounds.add_rectangle(x, y, 2.0 * a, 2.0 * a);
+      c.top_sum += y + 2.0 * a;
       ++c.placed_count;
       c.placed_area += first.area;
       x += pitch;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 #include "engines/true_shape/exact_contact.h"
+#include "engines/true_shape/overlap_search.h"
 #include "foundation/compare.h"
 
 namespace {
@@ -117,9 +120,10 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
   const t_exact_region free_area = exact_region_of(outer, holes, false, max_error);
   const t_exact_region container = complement_of(free_area);
   const double extent = free_area.box.max_x - free_area.box.min_x + free_area.box.max_y - free_area.box.min_y;
-  // Contacts closer than this count as touching; the raster's rows stop
-  // short of their lines by the precision, so a layout may start that close.
-  const double tolerance = std::max(4.0 * p.precision, 1e-10 * extent);
+  // Contacts closer than this count as touching: the raster's rows stop
+  // short of their lines by the precision, and flattened arcs stray from the
+  // true ones by max_error, so a layout may start that close.
+  const double tolerance = std::max({4.0 * p.precision, 1.5 * max_error, 1e-10 * extent});
 
   // One outline per orientation grid used: identical parts share it.
   std::vector<std::unique_ptr<t_exact_region>> shapes(engine.orientation_grids.size());
@@ -342,6 +346,193 @@ void transform_to_starting_corner(t_nesting_engine& engine)
     }
 }
 
+namespace {
+
+// Work of the improvement phase for a level: part moves, in proportion to
+// the level and the number of parts.
+uint64_t improvement_moves(int32_t level, int32_t parts)
+{
+  const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 4u;
+  const auto l = static_cast<uint64_t>(std::max(level, 1));
+  return l > std::numeric_limits<uint64_t>::max() / per_level ? std::numeric_limits<uint64_t>::max() : l * per_level;
+}
+
+// The result sheets as grid items; false when a placement has no grid
+// position (none of the engine's layouts do that).
+bool layout_of_results(const t_nesting_engine& engine, const t_overlap_context& context, t_overlap_layout& layout)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  layout = t_overlap_layout{};
+  for (const t_nesting_result_sheet& r : engine.results.sheets) {
+    const t_nesting_stock& sheet = engine.sheets.records[static_cast<size_t>(r.sheet_index)];
+    if (sheet.index_grid < 0 || sheet.index_grid >= static_cast<int32_t>(engine.sheet_grids.size()))
+      return false;
+    t_overlap_sheet s;
+    s.sheet_index = r.sheet_index;
+    s.grid = &engine.sheet_grids[static_cast<size_t>(sheet.index_grid)];
+    s.row_limit = s.grid->num_rows;
+    const auto sheet_position = static_cast<int32_t>(layout.sheets.size());
+    layout.sheets.push_back(s);
+    for (const t_nesting_placement& pl : r.placements) {
+      const t_nesting_part& part = engine.parts.records[static_cast<size_t>(pl.index)];
+      t_grid_item it;
+      it.part = pl.index;
+      it.sheet = sheet_position;
+      it.entry = orientation_entry_of(part, pl.rotation_index, pl.mirrored);
+      if (it.entry < 0)
+        return false;
+      it.row = static_cast<int32_t>(std::lround(pl.y / p.resolution));
+      it.column = static_cast<int32_t>(std::llround(pl.x * engine.scale));
+      // A layout not made on the grid (a regular circle packing) stays as
+      // it is.
+      if (std::fabs(it.row * p.resolution - pl.y) > p.precision ||
+          std::fabs(it.column / engine.scale - pl.x) > p.precision)
+        return false;
+      layout.items.push_back(it);
+    }
+  }
+  return layout_overlap(context, layout) == 0;
+}
+
+// Slides the parts of every result sheet into contact, as they are.
+void compact_results(t_nesting_engine& engine)
+{
+  for (t_nesting_result_sheet& sheet : engine.results.sheets) {
+    t_nesting_candidate best;
+    best.tolerance = engine.parameters.precision;
+    best.evaluated = 1;
+    for (const t_nesting_placement& from : sheet.placements) {
+      t_nesting_placement pl;
+      pl.kind = from.kind;
+      pl.index = from.index;
+      pl.UserDefinedData = from.UserDefinedData;
+      pl.rotation_index = from.rotation_index;
+      pl.mirrored = from.mirrored;
+      pl.x = from.x;
+      pl.y = from.y;
+      best.placements.push_back(std::move(pl));
+    }
+    best.placed_count = static_cast<int32_t>(best.placements.size());
+    best.part_count = best.placed_count;
+    best.placed_area = sheet.placed_area;
+    const int32_t sheet_index = sheet.sheet_index;
+    slide_into_contact(engine, engine.sheets.records[static_cast<size_t>(sheet_index)], best);
+    fill_result_sheet(engine, best, sheet, sheet_index);
+    sheet.sheet_index = sheet_index;
+  }
+}
+
+// Replaces the result sheets by the layout's, each slid into contact; the
+// sheet whose used length was shortened comes last.
+void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout, int32_t last_sheet)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  t_nesting_results& results = engine.results;
+  std::vector<int32_t> used_sheets;
+  for (const t_nesting_result_sheet& r : results.sheets)
+    used_sheets.push_back(r.sheet_index);
+  results.sheets.clear();
+  results.part_sheet.assign(static_cast<size_t>(results.part_count), results.sheet_count);
+  results.sheet_result.assign(static_cast<size_t>(results.sheet_count), results.sheet_count);
+  results.placed_total = 0;
+  results.placed_area = 0;
+  // Sheets in stock order, the shortened one last; identical sheets take
+  // the stock positions in that order, so the used sheets stay the first.
+  std::vector<int32_t> order;
+  for (int32_t s = 0; s < static_cast<int32_t>(layout.sheets.size()); ++s)
+    if (s != last_sheet)
+      order.push_back(s);
+  if (last_sheet >= 0 && last_sheet < static_cast<int32_t>(layout.sheets.size()))
+    order.push_back(last_sheet);
+  std::vector<int32_t> stock_position(static_cast<size_t>(results.sheet_count), 0);
+  for (size_t k = 0; k < engine.stock_order.size(); ++k)
+    stock_position[static_cast<size_t>(engine.stock_order[k])] = static_cast<int32_t>(k);
+  std::vector<int32_t> indexes;
+  for (int32_t s : order)
+    indexes.push_back(layout.sheets[static_cast<size_t>(s)].sheet_index);
+  std::sort(indexes.begin(), indexes.end(), [&](int32_t a, int32_t b) {
+    return stock_position[static_cast<size_t>(a)] < stock_position[static_cast<size_t>(b)];
+  });
+  bool all_identical = true;
+  for (int32_t index : indexes)
+    all_identical =
+        all_identical && nesting_sheets_identical(engine.sheets.records[static_cast<size_t>(index)],
+                                                  engine.sheets.records[static_cast<size_t>(indexes[0])], p.precision);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int32_t s = order[k];
+    const int32_t sheet_index = all_identical ? indexes[k] : layout.sheets[static_cast<size_t>(s)].sheet_index;
+    t_nesting_candidate best;
+    best.tolerance = p.precision;
+    best.evaluated = 1;
+    for (const t_grid_item& it : layout.items) {
+      if (it.sheet != s)
+        continue;
+      const t_nesting_part& part = engine.parts.records[static_cast<size_t>(it.part)];
+      const t_orientation_entry& e = part.index_grid[static_cast<size_t>(it.entry)];
+      t_nesting_placement pl;
+      pl.kind = part.type == 1 ? 1 : 0;
+      pl.index = part.index;
+      pl.UserDefinedData = part.UserDefinedData;
+      pl.rotation_index = e.relative_rotation_index;
+      pl.mirrored = e.mirrored;
+      pl.x = it.column / engine.scale;
+      pl.y = it.row * p.resolution;
+      best.placements.push_back(std::move(pl));
+      best.placed_area += part.area;
+    }
+    best.placed_count = static_cast<int32_t>(best.placements.size());
+    best.part_count = best.placed_count;
+    if (best.placed_count == 0)
+      continue;
+    slide_into_contact(engine, engine.sheets.records[static_cast<size_t>(sheet_index)], best);
+    t_nesting_result_sheet sheet;
+    fill_result_sheet(engine, best, sheet, sheet_index);
+    sheet.sheet_index = sheet_index;
+    results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
+    results.placed_total += static_cast<int32_t>(sheet.placements.size());
+    results.placed_area += sheet.placed_area;
+    results.sheets.push_back(std::move(sheet));
+  }
+}
+
+// The improvement phase over the finished result sheets: drops sheets
+// while all parts are placed, then shortens the last sheet.
+void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
+                     const t_search_signals& signals)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  t_nesting_results& results = engine.results;
+  if (results.sheets.empty())
+    return;
+  t_overlap_context context;
+  context.parts = &engine.parts;
+  const bool plain_search = p.cutter_type != 0 && !engine.plain_orientation_grids.empty();
+  context.search_grids = plain_search ? &engine.plain_orientation_grids : &engine.orientation_grids;
+  context.paint_grids = &engine.orientation_grids;
+  context.row_columns = p.resolution * engine.scale;
+  context.signals = signals;
+  t_overlap_layout layout;
+  int32_t last_sheet = -1;
+  if (!signals.stopped() && layout_of_results(engine, context, layout)) {
+    t_overlap_budget budget;
+    budget.limit = improvement_moves(p.optimization_level, engine.parts.count());
+    const auto seed = static_cast<uint32_t>(p.random_seed);
+    if (results.placed_total == results.part_count)
+      drop_sheets(context, layout, seed, budget, pool, report);
+    // The least filled sheet is the one to shorten; it goes last.
+    std::vector<double> filled(layout.sheets.size(), 0.0);
+    for (const t_grid_item& it : layout.items)
+      filled[static_cast<size_t>(it.sheet)] += engine.parts.records[static_cast<size_t>(it.part)].area;
+    last_sheet = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+    shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
+    results_of_layout(engine, layout, last_sheet);
+  } else {
+    compact_results(engine);
+  }
+}
+
+}  // namespace
+
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
 {
   const t_nesting_parameters& p = engine.parameters;
@@ -367,7 +558,7 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
   };
   t_search_threads threads;
   // More workers than population members would only sleep.
-  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size(p.optimization_level));
+  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size());
   threads.start = callbacks.start_thread;
   t_search_pool_lease lease(threads);
   t_search_pool& pool = lease.pool();
@@ -378,13 +569,13 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
     if (callbacks.progress)
       callbacks.progress();
     if (engine.stop_flag.load())
-      return;
+      break;
     engine.ended_flag = false;
     const std::vector<int32_t> list = select_parts_for_sheet(engine, k);
     if (list.empty()) {
       k = next_different_sheet(engine, k);
       if (k < 0)
-        return;
+        break;
       continue;
     }
     const int32_t sheet_index = engine.stock_order[static_cast<size_t>(k)];
@@ -412,7 +603,6 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
         copy_candidate(best, second);
     }
     if (best.evaluated && best.placed_count > 0 && best.placed_area > 0) {
-      slide_into_contact(engine, *search.sheet, best);
       results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
       t_nesting_result_sheet sheet;
       fill_result_sheet(engine, best, sheet, sheet_index);
@@ -433,8 +623,9 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       k = next < 0 ? sheet_count : next;
     }
     if (engine.stop_flag.load())
-      return;
+      break;
   }
+  improve_results(engine, pool, report, {&engine.stop_flag, &engine.ended_flag, &steps});
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

@@ -18,14 +18,14 @@ bool start_search_thread(std::thread& thread, std::function<void()> body)
   }
 }
 
-int32_t population_size(int32_t optimization_level)
+int32_t population_size()
 {
-  return std::clamp(optimization_level, 1, 42);
+  return 42;
 }
 
-int32_t generation_limit(int32_t optimization_level)
+int32_t generation_limit()
 {
-  return std::max(optimization_level, 1) / 100 + 1;
+  return 4;
 }
 
 t_search_pool::t_search_pool(const t_search_threads& threads)
@@ -211,13 +211,36 @@ size_t best_of(const std::vector<t_nesting_candidate>& candidates, size_t count)
 
 }  // namespace
 
+namespace {
+
+// Generations without a better child before a member starts again from a
+// new random order.
+constexpr int32_t reseed_after = 3;
+
+// A member that has stalled starts over: a random order, random orientation
+// choices of one of the variants, its strategy kept.
+void reseed_member(t_nesting_candidate& member, const t_sheet_search& search, t_nesting_random& random)
+{
+  const int32_t n = member.part_count;
+  for (int32_t i = n - 1; i > 0; --i)
+    std::swap(member.order[static_cast<size_t>(i)], member.order[static_cast<size_t>(random() % (i + 1))]);
+  const int variant = static_cast<int>(random() % 21);
+  for (int32_t i = 0; i < n; ++i)
+    set_initial_orientations(search.parts->records[static_cast<size_t>((*search.part_list)[static_cast<size_t>(i)])],
+                             variant, member.choices[static_cast<size_t>(i)], member.tolerance, random);
+  member.evaluated = 0;
+}
+
+}  // namespace
+
 void evolve_population(t_nesting_candidate& result, const t_sheet_search& search, t_nesting_random& random,
                        t_search_pool& pool, const t_search_report& report)
 {
   const t_nesting_parameters& p = *search.parameters;
-  const auto members = static_cast<size_t>(population_size(p.optimization_level));
-  const int32_t patience = generation_limit(p.optimization_level);
+  const auto members = static_cast<size_t>(population_size());
+  const int32_t patience = generation_limit();
   std::vector<t_nesting_candidate> parents(members), children(members);
+  std::vector<int32_t> stalled(members, 0);
   for (size_t i = 0; i < members; ++i) {
     allocate_candidate(parents[i], *search.parts, *search.part_list, p.precision);
     allocate_candidate(children[i], *search.parts, *search.part_list, p.precision);
@@ -234,14 +257,24 @@ void evolve_population(t_nesting_candidate& result, const t_sheet_search& search
       break;
     for (size_t j = 0; j < members; ++j) {
       copy_candidate_decisions(children[j], parents[j]);
-      mutate_candidate(children[j], random);
+      if (stalled[j] >= reseed_after) {
+        reseed_member(children[j], search, random);
+        stalled[j] = 0;
+      } else {
+        mutate_candidate(children[j], random);
+      }
     }
     evaluate_candidates(children, members, search, pool, report);
-    // A child's old contents are overwritten before it is evaluated again,
-    // so a better child simply changes places with its parent.
-    for (size_t j = 0; j < members; ++j)
-      if (compare_candidates(children[j], parents[j]) == 1)
+    // A child no worse than its parent takes its place, so members drift
+    // over plateaus instead of freezing on them. A child's old contents are
+    // overwritten before it is evaluated again, so the two simply change
+    // places.
+    for (size_t j = 0; j < members; ++j) {
+      const int order = compare_candidates(children[j], parents[j]);
+      stalled[j] = order == 1 ? 0 : stalled[j] + 1;
+      if (order >= 0)
         std::swap(parents[j], children[j]);
+    }
     const size_t best = best_of(parents, members);
     if (compare_candidates(parents[best], result) == 1) {
       copy_candidate(result, parents[best]);
@@ -255,14 +288,6 @@ void evolve_population(t_nesting_candidate& result, const t_sheet_search& search
 void search_layout(int32_t& generations, t_nesting_candidate& result, const t_sheet_search& search,
                    t_nesting_random& random, t_search_pool& pool, const t_search_report& report)
 {
-  const t_nesting_parameters& p = *search.parameters;
-  generations = generation_limit(p.optimization_level);
+  generations = generation_limit();
   evolve_population(result, search, random, pool, report);
-  if (!search.signals.stopped() && p.optimization_level > 42) {
-    t_nesting_candidate second;
-    allocate_candidate(second, *search.parts, *search.part_list, p.precision);
-    evolve_population(second, search, random, pool, report);
-    if (compare_candidates(second, result) == 1)
-      copy_candidate(result, second);
-  }
 }

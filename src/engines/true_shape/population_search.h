@@ -2,7 +2,8 @@
 // The search for the best layout of one sheet: a population of candidates
 // seeded with the orientation variants and both strategies, improved
 // generation by generation by one mutation per member, each member replaced
-// by its mutated copy when the copy is better.
+// by its mutated copy when the copy is no worse; a member whose copies have
+// not been better for a few generations starts over from a random order.
 //
 // Evaluations run on worker threads, reused by every generation of every sheet
 // and kept idle between runs, since starting threads costs more than a short
@@ -94,16 +95,19 @@ private:
 void evaluate_candidates(std::vector<t_nesting_candidate>& candidates, size_t count, const t_sheet_search& search,
                          t_search_pool& pool, const t_search_report& report);
 
-// Population size and generation limit for an optimisation level.
-int32_t population_size(int32_t optimization_level);
-int32_t generation_limit(int32_t optimization_level);
+// Population size, and generations without a better layout before the
+// search of a sheet ends. Both are the same at every level: the search
+// builds the starting layout, and the level's effort goes into the
+// improvement phase that follows (overlap_search.h), so that a higher level
+// runs the same search further and never ends worse.
+int32_t population_size();
+int32_t generation_limit();
 
 // One complete population search; the best candidate goes into result, which
 // must be allocated for the search's part list.
 void evolve_population(t_nesting_candidate& result, const t_sheet_search& search, t_nesting_random& random,
                        t_search_pool& pool, const t_search_report& report);
 
-// The search of one sheet: a second complete search above level 42, keeping
-// the better. Writes the generation limit used.
+// The search of one sheet. Writes the generation limit used.
 void search_layout(int32_t& generations, t_nesting_candidate& result, const t_sheet_search& search,
                    t_nesting_random& random, t_search_pool& pool, const t_search_report& report);

@@ -73,6 +73,23 @@ TEST(ExactContact, TravelStopsAtTheFirstContactAndIgnoresGrazing)
   }
 }
 
+// A part resting one tolerance from a sheet's corner, the sheet's corner off
+// the axes by rounding: the part is stopped there, whether the contact is
+// taken as a corner or as an edge.
+TEST(ExactContact, PartsNearASheetCornerStayInside)
+{
+  const double tolerance = 4e-6;
+  const t_exact_region sheet = complement_of(exact_region_of(
+      straight_contour({{8.2e-13, 0}, {2550, 1.56e-13}, {2550.0000000000009, 13392}, {0, 13392}}), {}, false, 0.01));
+  const t_exact_region part = exact_region_of(
+      straight_contour({{0, 0}, {1078, 11}, {1097, 112}, {1049, 407}, {930, 360}, {10, 292}}), {}, true, 0.01);
+  for (const double x : {tolerance, 1.0000001 * tolerance, 0.9999999 * tolerance, 19.38}) {
+    SCOPED_TRACE(x);
+    EXPECT_LE(free_travel(part, {x, 0}, sheet, {0, 0}, {0, -1}, 1e300, tolerance), tolerance);
+    EXPECT_NEAR(free_travel(part, {x, 0}, sheet, {0, 0}, {-1, 0}, 1e300, tolerance), x, 2 * tolerance);
+  }
+}
+
 // A part slides into a notch of another, and a small part inside a hole of
 // a frame stops at the hole's border.
 TEST(ExactContact, TravelRespectsNotchesAndHoles)
@@ -107,10 +124,14 @@ TEST(ExactContact, ArcsAreFlattenedToTheSafeSide)
   for (const t_point& p : sheet.loops[0])
     most_sheet = std::max(most_sheet, std::hypot(p.x, p.y));
   // Part vertices lie on or outside the circle (chords between them stay
-  // outside); sheet vertices on it (chords inside).
+  // outside); sheet vertices on it (chords inside). The part's outline
+  // reaches exactly as far as the circle, as its raster does.
   EXPECT_GE(least_part, r - 1e-9);
   EXPECT_LE(most_sheet, r + 1e-9);
-  EXPECT_LE(part.box.max_x, r + 0.01 + 1e-9);
+  EXPECT_NEAR(part.box.min_x, -r, 1e-9);
+  EXPECT_NEAR(part.box.max_x, r, 1e-9);
+  EXPECT_NEAR(part.box.min_y, -r, 1e-9);
+  EXPECT_NEAR(part.box.max_y, r, 1e-9);
 }
 
 // Random parts spread over a sheet with holes are compacted; the layout stays

@@ -1,0 +1,702 @@
+#include "engines/true_shape/overlap_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+// Lanes per attempt: independent searches from the same layout.
+constexpr int lane_count = 4;
+// Samples of one move: over the whole layout, and near the part.
+constexpr int global_samples = 48;
+constexpr int local_samples = 24;
+// Guided local search: restarts from the best overlap found, and iterations
+// without a better one before a restart.
+constexpr int strikes = 3;
+constexpr int idle_iterations = 100;
+
+struct t_occupant {
+  int32_t start;
+  int32_t end;
+  int32_t item;
+};
+
+// Overlap in columns of a part span [lo, hi) with a blocked span [a, b),
+// under the rule of the placement test: they meet when a < hi and b > lo,
+// so a span of zero width (a vertical border) blocks the columns across
+// it, and spans that only touch do not meet. Meeting spans overlap by at
+// least one column.
+inline int32_t overlap_length(int32_t lo, int32_t hi, int32_t a, int32_t b)
+{
+  if (a >= hi || b <= lo)
+    return 0;
+  return std::max(1, std::min(hi, b) - std::max(lo, a));
+}
+
+const t_raster_grid& grid_at(const t_raster_grid_array& grids, const t_nesting_part& part, int32_t entry)
+{
+  return grids[static_cast<size_t>(part.index_grid[static_cast<size_t>(entry)].grid_index)];
+}
+
+int32_t entry_count(const t_nesting_part& part)
+{
+  return std::min<int32_t>(part.num_positions_1x, static_cast<int32_t>(part.index_grid.size()));
+}
+
+uint64_t mix(uint64_t x)
+{
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// One lane: a copy of the layout with its occupancy rows, its weights and its
+// generator.
+class t_lane {
+public:
+  t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed)
+      : context_(context), layout_(layout), random_(seed), kappa_(std::max(context.row_columns, 1.0))
+  {
+    const size_t n = layout_.items.size();
+    weights_.assign(n * n, 1.0f);
+    border_weights_.assign(n, 1.0f);
+    rebuild();
+  }
+
+  t_overlap_layout& layout() { return layout_; }
+  uint64_t moves() const { return moves_; }
+
+  double total_overlap()
+  {
+    std::vector<int32_t> overlapping;
+    return collect_overlaps(overlapping);
+  }
+
+  // Limits a sheet to `rows` rows; parts reaching beyond are moved in.
+  void limit_sheet(int32_t sheet, int32_t rows)
+  {
+    layout_.sheets[static_cast<size_t>(sheet)].row_limit = rows;
+    for (size_t i = 0; i < layout_.items.size(); ++i) {
+      t_grid_item& it = layout_.items[i];
+      if (it.sheet != sheet)
+        continue;
+      const t_raster_grid& g = item_grid(context_, it);
+      if (it.row + g.num_rows > rows)
+        relocate(static_cast<int32_t>(i));
+    }
+  }
+
+  // Moves every part of a sheet to the other sheets; the sheet stays empty.
+  void empty_sheet(int32_t sheet)
+  {
+    layout_.sheets[static_cast<size_t>(sheet)].row_limit = 0;
+    for (size_t i = 0; i < layout_.items.size(); ++i)
+      if (layout_.items[i].sheet == sheet)
+        relocate(static_cast<int32_t>(i));
+  }
+
+  // Guided local search until no overlap is left (true), the strikes are
+  // used up or a stop comes (false, with the least overlap found).
+  bool separate()
+  {
+    std::vector<int32_t> overlapping;
+    double total = collect_overlaps(overlapping);
+    if (total == 0)
+      return true;
+    std::vector<t_grid_item> best = layout_.items;
+    double best_total = total;
+    for (int strike = 0; strike < strikes; ++strike) {
+      int idle = 0;
+      while (idle < idle_iterations) {
+        std::shuffle(overlapping.begin(), overlapping.end(), random_);
+        for (int32_t i : overlapping) {
+          if (context_.signals.stopped())
+            return false;
+          if (weighted_cost(i, layout_.items[static_cast<size_t>(i)], infinity) > 0)
+            move(i);
+        }
+        total = collect_overlaps(overlapping);
+        if (total == 0)
+          return true;
+        if (total < best_total) {
+          best_total = total;
+          best = layout_.items;
+          idle = 0;
+        } else {
+          ++idle;
+        }
+        raise_weights();
+      }
+      layout_.items = best;
+      rebuild();
+      collect_overlaps(overlapping);
+    }
+    return false;
+  }
+
+private:
+  static constexpr double infinity = std::numeric_limits<double>::infinity();
+
+  const t_raster_grid& paint_grid_of(const t_grid_item& it) const
+  {
+    return grid_at(*context_.paint_grids, part_of(it), it.entry);
+  }
+
+  const t_nesting_part& part_of(const t_grid_item& it) const
+  {
+    return context_.parts->records[static_cast<size_t>(it.part)];
+  }
+
+  // Where the painted footprint starts: the searched grid grown on every
+  // side is centred on the position found.
+  void paint_origin(const t_grid_item& it, int32_t& row, int32_t& column) const
+  {
+    const t_raster_grid& search = item_grid(context_, it);
+    const t_raster_grid& paint = paint_grid_of(it);
+    row = it.row - (paint.num_rows - search.num_rows) / 2;
+    column = it.column - (paint.scaled_width - search.scaled_width) / 2;
+  }
+
+  void rebuild()
+  {
+    occupancy_.assign(layout_.sheets.size(), {});
+    for (size_t s = 0; s < layout_.sheets.size(); ++s)
+      occupancy_[s].assign(static_cast<size_t>(std::max(layout_.sheets[s].grid->num_rows, 0)), {});
+    for (size_t i = 0; i < layout_.items.size(); ++i)
+      insert(static_cast<int32_t>(i));
+  }
+
+  void insert(int32_t i)
+  {
+    const t_grid_item& it = layout_.items[static_cast<size_t>(i)];
+    const t_raster_grid& paint = paint_grid_of(it);
+    int32_t r0 = 0, c0 = 0;
+    paint_origin(it, r0, c0);
+    auto& rows = occupancy_[static_cast<size_t>(it.sheet)];
+    for (int32_t k = 0; k < paint.num_rows; ++k) {
+      const int32_t row = r0 + k;
+      if (row < 0 || row >= static_cast<int32_t>(rows.size()))
+        continue;
+      for (const t_span& s : paint.row(k))
+        rows[static_cast<size_t>(row)].push_back({s.start + c0, s.end + c0, i});
+    }
+  }
+
+  void remove(int32_t i)
+  {
+    const t_grid_item& it = layout_.items[static_cast<size_t>(i)];
+    const t_raster_grid& paint = paint_grid_of(it);
+    int32_t r0 = 0, c0 = 0;
+    paint_origin(it, r0, c0);
+    auto& rows = occupancy_[static_cast<size_t>(it.sheet)];
+    for (int32_t k = 0; k < paint.num_rows; ++k) {
+      const int32_t row = r0 + k;
+      if (row < 0 || row >= static_cast<int32_t>(rows.size()))
+        continue;
+      auto& list = rows[static_cast<size_t>(row)];
+      for (size_t j = 0; j < list.size();) {
+        if (list[j].item == i) {
+          list[j] = list.back();
+          list.pop_back();
+        } else {
+          ++j;
+        }
+      }
+    }
+  }
+
+  // Weighted overlap of item i placed at `at` with everything else; stops
+  // adding once the cutoff is reached.
+  double weighted_cost(int32_t i, const t_grid_item& at, double cutoff) const
+  {
+    const t_raster_grid& g = item_grid(context_, at);
+    const t_overlap_sheet& sheet = layout_.sheets[static_cast<size_t>(at.sheet)];
+    const auto& rows = occupancy_[static_cast<size_t>(at.sheet)];
+    const size_t n = layout_.items.size();
+    const float* w = weights_.data() + static_cast<size_t>(i) * n;
+    const double border = border_weights_[static_cast<size_t>(i)];
+    double sum = 0;
+    for (int32_t k = 0; k < g.num_rows; ++k) {
+      const std::span<const t_span> part_row = g.row(k);
+      if (part_row.empty())
+        continue;
+      const int32_t row = at.row + k;
+      const std::span<const t_span> blocked = sheet.grid->row(row);
+      size_t b = 0;
+      for (const t_span& s : part_row) {
+        const int32_t lo = s.start + at.column, hi = s.end + at.column;
+        while (b < blocked.size() && blocked[b].end <= lo)
+          ++b;
+        for (size_t q = b; q < blocked.size() && blocked[q].start < hi; ++q) {
+          const int32_t l = overlap_length(lo, hi, blocked[q].start, blocked[q].end);
+          if (l > 0)
+            sum += border * (l + kappa_);
+        }
+      }
+      for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
+        if (o.item == i)
+          continue;
+        double length = 0;
+        for (const t_span& s : part_row) {
+          const int32_t l = overlap_length(s.start + at.column, s.end + at.column, o.start, o.end);
+          if (l > 0)
+            length += l + kappa_;
+        }
+        if (length > 0)
+          sum += static_cast<double>(w[static_cast<size_t>(o.item)]) * length;
+      }
+      if (sum >= cutoff)
+        return sum;
+    }
+    return sum;
+  }
+
+  // Raw overlaps of item i with every other item (added into pair) and with
+  // the sheet (returned).
+  double raw_overlaps(int32_t i, std::vector<double>& pair, std::vector<int32_t>& touched) const
+  {
+    const t_grid_item& at = layout_.items[static_cast<size_t>(i)];
+    const t_raster_grid& g = item_grid(context_, at);
+    const t_overlap_sheet& sheet = layout_.sheets[static_cast<size_t>(at.sheet)];
+    const auto& rows = occupancy_[static_cast<size_t>(at.sheet)];
+    double border = 0;
+    // A part left beyond its sheet's rows (a sheet being emptied or
+    // shortened) is not placed yet.
+    const int32_t beyond = at.row + g.num_rows - std::min(sheet.row_limit, sheet.grid->num_rows);
+    if (beyond > 0)
+      border += static_cast<double>(beyond) * std::max(g.scaled_width, 1);
+    for (int32_t k = 0; k < g.num_rows; ++k) {
+      const std::span<const t_span> part_row = g.row(k);
+      const int32_t row = at.row + k;
+      if (part_row.empty() || row < 0 || row >= sheet.grid->num_rows || row >= static_cast<int32_t>(rows.size()))
+        continue;
+      const std::span<const t_span> blocked = sheet.grid->row(row);
+      for (const t_span& s : part_row) {
+        const int32_t lo = s.start + at.column, hi = s.end + at.column;
+        for (const t_span& q : blocked)
+          border += overlap_length(lo, hi, q.start, q.end);
+        for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
+          if (o.item == i)
+            continue;
+          const int32_t l = overlap_length(lo, hi, o.start, o.end);
+          if (l > 0) {
+            if (pair[static_cast<size_t>(o.item)] == 0)
+              touched.push_back(o.item);
+            pair[static_cast<size_t>(o.item)] += l;
+          }
+        }
+      }
+    }
+    return border;
+  }
+
+  // The items that overlap anything, and the total raw overlap; keeps the
+  // pair overlaps for raising the weights.
+  double collect_overlaps(std::vector<int32_t>& overlapping)
+  {
+    const size_t n = layout_.items.size();
+    overlapping.clear();
+    pairs_.clear();
+    borders_.assign(n, 0.0);
+    std::vector<double> pair(n, 0.0);
+    std::vector<int32_t> touched;
+    double total = 0;
+    for (size_t i = 0; i < n; ++i) {
+      touched.clear();
+      const double border = raw_overlaps(static_cast<int32_t>(i), pair, touched);
+      borders_[i] = border;
+      total += border;
+      bool any = border > 0;
+      for (int32_t j : touched) {
+        const double o = pair[static_cast<size_t>(j)];
+        pair[static_cast<size_t>(j)] = 0;
+        total += o;
+        any = true;
+        if (static_cast<size_t>(j) > i)
+          pairs_.push_back({static_cast<int32_t>(i), j, o});
+      }
+      if (any)
+        overlapping.push_back(static_cast<int32_t>(i));
+    }
+    return total;
+  }
+
+  // Overlaps that persist weigh more; the others drift back to 1.
+  void raise_weights()
+  {
+    const size_t n = layout_.items.size();
+    double most = 0;
+    for (const t_pair& p : pairs_)
+      most = std::max(most, p.overlap);
+    for (double b : borders_)
+      most = std::max(most, b);
+    if (most <= 0)
+      return;
+    for (float& w : weights_)
+      if (w > 1.0f)
+        w = std::max(1.0f, w * 0.95f);
+    for (float& w : border_weights_)
+      if (w > 1.0f)
+        w = std::max(1.0f, w * 0.95f);
+    for (const t_pair& p : pairs_) {
+      const auto factor = static_cast<float>(1.2 + 0.8 * p.overlap / most);
+      float& a = weights_[static_cast<size_t>(p.a) * n + static_cast<size_t>(p.b)];
+      a = std::min(a * factor / 0.95f, 1e6f);
+      weights_[static_cast<size_t>(p.b) * n + static_cast<size_t>(p.a)] = a;
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (borders_[i] > 0)
+        border_weights_[i] = std::min(border_weights_[i] * static_cast<float>(1.2 + 0.8 * borders_[i] / most), 1e6f);
+  }
+
+  int32_t uniform(int32_t lo, int32_t hi)
+  {
+    if (hi <= lo)
+      return lo;
+    return lo + static_cast<int32_t>(random_() % static_cast<uint64_t>(hi - lo + 1));
+  }
+
+  // The room of an orientation on a sheet: last row and last column, or
+  // false when it does not fit at all.
+  bool room(const t_grid_item& at, int32_t& last_row, int32_t& last_column) const
+  {
+    const t_raster_grid& g = item_grid(context_, at);
+    const t_overlap_sheet& sheet = layout_.sheets[static_cast<size_t>(at.sheet)];
+    last_row = std::min(sheet.row_limit, sheet.grid->num_rows) - g.num_rows;
+    last_column = sheet.grid->scaled_width - g.scaled_width;
+    return g.num_rows > 0 && last_row >= 0 && last_column >= 0;
+  }
+
+  bool random_position(int32_t i, t_grid_item& at)
+  {
+    const t_nesting_part& part = part_of(layout_.items[static_cast<size_t>(i)]);
+    const int32_t entries = entry_count(part);
+    if (entries <= 0)
+      return false;
+    for (int tries = 0; tries < 8; ++tries) {
+      at = layout_.items[static_cast<size_t>(i)];
+      at.sheet = uniform(0, static_cast<int32_t>(layout_.sheets.size()) - 1);
+      at.entry = uniform(0, entries - 1);
+      int32_t last_row = 0, last_column = 0;
+      if (!room(at, last_row, last_column))
+        continue;
+      at.row = uniform(0, last_row);
+      at.column = uniform(0, last_column);
+      return true;
+    }
+    return false;
+  }
+
+  // The best column for an orientation in one row, within a piece's width
+  // either side of its column: the weighted overlap is piecewise linear in
+  // the column, so its least value lies at a break. (Spans that only meet at
+  // a point are left out here; the caller weighs the column found exactly.)
+  void best_column(int32_t i, t_grid_item& at, int32_t last_column)
+  {
+    const t_raster_grid& g = item_grid(context_, at);
+    const t_overlap_sheet& sheet = layout_.sheets[static_cast<size_t>(at.sheet)];
+    const auto& rows = occupancy_[static_cast<size_t>(at.sheet)];
+    const size_t n = layout_.items.size();
+    const float* w = weights_.data() + static_cast<size_t>(i) * n;
+    const double border = border_weights_[static_cast<size_t>(i)];
+    const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(at.column) - g.scaled_width);
+    const int64_t to = std::min<int64_t>(last_column, static_cast<int64_t>(at.column) + g.scaled_width);
+    events_.clear();
+    double at_from = 0;
+    auto add = [&](int64_t ps, int64_t pe, int64_t a, int64_t b, double weight) {
+      // Overlap of [ps + c, pe + c) with [a, b) as c grows: rises from
+      // a - pe, flat between the two middle breaks, gone from b - ps.
+      const int64_t c1 = a - pe, c4 = b - ps;
+      if (c4 <= from || c1 >= to)
+        return;
+      events_.push_back({c1, weight});
+      events_.push_back({std::min(a - ps, b - pe), -weight});
+      events_.push_back({std::max(a - ps, b - pe), -weight});
+      events_.push_back({c4, weight});
+      const int64_t l = std::min(pe + from, b) - std::max(ps + from, a);
+      if (l > 0)
+        at_from += weight * static_cast<double>(l);
+    };
+    for (int32_t k = 0; k < g.num_rows; ++k) {
+      const std::span<const t_span> part_row = g.row(k);
+      if (part_row.empty())
+        continue;
+      const int32_t row = at.row + k;
+      for (const t_span& s : part_row) {
+        for (const t_span& q : sheet.grid->row(row))
+          add(s.start, s.end, q.start, q.end, border);
+        for (const t_occupant& o : rows[static_cast<size_t>(row)])
+          if (o.item != i)
+            add(s.start, s.end, o.start, o.end, static_cast<double>(w[static_cast<size_t>(o.item)]));
+      }
+    }
+    std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
+    double slope = 0;
+    size_t e = 0;
+    for (; e < events_.size() && events_[e].at <= from; ++e)
+      slope += events_[e].slope;
+    double value = at_from, best = at_from;
+    int64_t position = from, best_position = from;
+    for (; e < events_.size() && events_[e].at <= to; ++e) {
+      value += slope * static_cast<double>(events_[e].at - position);
+      position = events_[e].at;
+      slope += events_[e].slope;
+      if (value < best - 1e-9 * std::fabs(best)) {
+        best = value;
+        best_position = position;
+      }
+    }
+    value += slope * static_cast<double>(to - position);
+    if (value < best - 1e-9 * std::fabs(best))
+      best_position = to;
+    at.column = static_cast<int32_t>(best_position);
+  }
+
+  // Moves item i to the least weighted overlap found by sampling, a descent
+  // over rows and columns, and the exact best column of the row reached.
+  void move(int32_t i, bool current_allowed = true)
+  {
+    ++moves_;
+    remove(i);
+    t_grid_item best = layout_.items[static_cast<size_t>(i)];
+    double best_cost = infinity;
+    int32_t last_row = 0, last_column = 0;
+    if (current_allowed && room(best, last_row, last_column) && best.row <= last_row && best.column <= last_column)
+      best_cost = weighted_cost(i, best, infinity);
+    const t_grid_item current = best;
+    t_grid_item at;
+    for (int k = 0; k < global_samples && best_cost > 0; ++k) {
+      if (!random_position(i, at))
+        continue;
+      const double c = weighted_cost(i, at, best_cost);
+      if (c < best_cost)
+        best = at, best_cost = c;
+    }
+    const t_raster_grid& own = item_grid(context_, current);
+    const int32_t reach_rows = std::max(2, own.num_rows / 2);
+    const int32_t reach_columns = std::max(2, own.scaled_width / 2);
+    const int32_t entries = entry_count(part_of(current));
+    for (int k = 0; k < local_samples && best_cost > 0; ++k) {
+      at = current;
+      if (entries > 1 && random_() % 4 == 0)
+        at.entry = uniform(0, entries - 1);
+      if (!room(at, last_row, last_column))
+        continue;
+      at.row = std::clamp(current.row + uniform(-reach_rows, reach_rows), 0, last_row);
+      at.column = std::clamp(current.column + uniform(-reach_columns, reach_columns), 0, last_column);
+      const double c = weighted_cost(i, at, best_cost);
+      if (c < best_cost)
+        best = at, best_cost = c;
+    }
+    if (best_cost == infinity) {
+      // Nowhere to go that fits: stay.
+      insert(i);
+      return;
+    }
+    if (best_cost > 0 && room(best, last_row, last_column)) {
+      const t_raster_grid& g = item_grid(context_, best);
+      int32_t step_row = std::max(1, g.num_rows / 4);
+      int32_t step_column = std::max(1, g.scaled_width / 8);
+      const int32_t finest_column = std::max(1, g.scaled_width / 512);
+      while (best_cost > 0) {
+        bool improved = false;
+        const int32_t moves[4][2] = {{step_row, 0}, {-step_row, 0}, {0, step_column}, {0, -step_column}};
+        for (const auto& m : moves) {
+          at = best;
+          at.row = std::clamp(best.row + m[0], 0, last_row);
+          at.column = std::clamp(best.column + m[1], 0, last_column);
+          if (at.row == best.row && at.column == best.column)
+            continue;
+          const double c = weighted_cost(i, at, best_cost);
+          if (c < best_cost) {
+            best = at, best_cost = c;
+            improved = true;
+            break;
+          }
+        }
+        if (improved)
+          continue;
+        if (step_row == 1 && step_column <= finest_column)
+          break;
+        step_row = std::max(1, step_row / 2);
+        step_column = std::max(finest_column, step_column / 2);
+      }
+      if (best_cost > 0) {
+        at = best;
+        best_column(i, at, last_column);
+        const double c = weighted_cost(i, at, best_cost);
+        if (c < best_cost)
+          best = at, best_cost = c;
+      }
+    }
+    layout_.items[static_cast<size_t>(i)] = best;
+    insert(i);
+  }
+
+  // Moves an item that has no valid place (its sheet shrank or went) to
+  // the least overlap found.
+  void relocate(int32_t i) { move(i, false); }
+
+  struct t_pair {
+    int32_t a, b;
+    double overlap;
+  };
+  struct t_event {
+    int64_t at;
+    double slope;
+  };
+
+  const t_overlap_context& context_;
+  t_overlap_layout layout_;
+  std::mt19937_64 random_;
+  // Every row in which two parts overlap costs this many columns more, so
+  // that a small overlap still weighs: parts then clear it rather than
+  // settle on it.
+  double kappa_;
+  std::vector<std::vector<std::vector<t_occupant>>> occupancy_;  // [sheet][row]
+  std::vector<float> weights_;                                   // items x items
+  std::vector<float> border_weights_;                            // per item, against the sheet
+  std::vector<t_pair> pairs_;
+  std::vector<double> borders_;
+  std::vector<t_event> events_;
+  uint64_t moves_ = 0;
+};
+
+// Runs one attempt on every lane and returns the first lane that succeeded
+// (-1 when none); `prepare` sets a lane's task up before it separates.
+template <typename t_prepare>
+int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed,
+                t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report, t_prepare prepare,
+                t_overlap_layout& outcome)
+{
+  std::vector<std::unique_ptr<t_lane>> lanes(lane_count);
+  std::vector<uint8_t> succeeded(lane_count, 0);
+  std::atomic<int> next{0};
+  const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
+    for (;;) {
+      const int k = next.fetch_add(1);
+      if (k >= lane_count)
+        return;
+      auto lane = std::make_unique<t_lane>(context, layout, mix(seed * lane_count + static_cast<uint64_t>(k)));
+      prepare(*lane);
+      succeeded[static_cast<size_t>(k)] = lane->separate() ? 1 : 0;
+      lanes[static_cast<size_t>(k)] = std::move(lane);
+      if (on_caller && report)
+        report();
+    }
+  };
+  pool.run_round(task, report);
+  int winner = -1;
+  for (int k = 0; k < lane_count; ++k) {
+    if (lanes[static_cast<size_t>(k)])
+      budget.used += lanes[static_cast<size_t>(k)]->moves();
+    if (winner < 0 && succeeded[static_cast<size_t>(k)])
+      winner = k;
+  }
+  if (winner >= 0)
+    outcome = lanes[static_cast<size_t>(winner)]->layout();
+  return winner;
+}
+
+double part_area(const t_overlap_context& context, const t_grid_item& it)
+{
+  return context.parts->records[static_cast<size_t>(it.part)].area;
+}
+
+}  // namespace
+
+const t_raster_grid& item_grid(const t_overlap_context& context, const t_grid_item& item)
+{
+  return grid_at(*context.search_grids, context.parts->records[static_cast<size_t>(item.part)], item.entry);
+}
+
+int32_t used_rows(const t_overlap_context& context, const t_overlap_layout& layout, int32_t sheet)
+{
+  int32_t rows = 0;
+  for (const t_grid_item& it : layout.items)
+    if (it.sheet == sheet)
+      rows = std::max(rows, it.row + item_grid(context, it).num_rows);
+  return rows;
+}
+
+double layout_overlap(const t_overlap_context& context, const t_overlap_layout& layout)
+{
+  t_lane lane(context, layout, 0);
+  return lane.total_overlap();
+}
+
+bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
+                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report)
+{
+  if (sheet < 0 || sheet >= static_cast<int32_t>(layout.sheets.size()))
+    return false;
+  // No part can go lower than its flattest orientation allows.
+  int32_t lowest = 1;
+  for (const t_grid_item& it : layout.items) {
+    if (it.sheet != sheet)
+      continue;
+    const t_nesting_part& part = context.parts->records[static_cast<size_t>(it.part)];
+    int32_t flattest = std::numeric_limits<int32_t>::max();
+    for (int32_t e = 0; e < entry_count(part); ++e)
+      flattest = std::min(flattest, grid_at(*context.search_grids, part, e).num_rows);
+    lowest = std::max(lowest, flattest);
+  }
+  bool shortened = false;
+  double ratio = 0.02;
+  uint64_t attempt = 0;
+  while (budget.left() && !context.signals.stopped()) {
+    const int32_t rows = used_rows(context, layout, sheet);
+    layout.sheets[static_cast<size_t>(sheet)].row_limit = rows;
+    const int32_t step = std::max(1, static_cast<int32_t>(std::lround(rows * ratio)));
+    const int32_t target = rows - step;
+    if (target < lowest)
+      break;
+    t_overlap_layout outcome;
+    const int winner = run_attempt(
+        context, layout, mix((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool, report,
+        [&](t_lane& lane) { lane.limit_sheet(sheet, target); }, outcome);
+    if (winner >= 0) {
+      layout = outcome;
+      shortened = true;
+    } else {
+      ratio = std::max(ratio / 2.0, 0.0);
+    }
+  }
+  layout.sheets[static_cast<size_t>(sheet)].row_limit = used_rows(context, layout, sheet);
+  return shortened;
+}
+
+bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uint32_t seed, t_overlap_budget& budget,
+                 t_search_pool& pool, const t_search_report& report)
+{
+  bool dropped = false;
+  uint64_t attempt = 0;
+  int failures = 0;
+  while (layout.sheets.size() > 1 && budget.left() && !context.signals.stopped() && failures < 4) {
+    // The least filled sheet.
+    std::vector<double> filled(layout.sheets.size(), 0.0);
+    for (const t_grid_item& it : layout.items)
+      filled[static_cast<size_t>(it.sheet)] += part_area(context, it);
+    const auto emptiest = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+    t_overlap_layout outcome;
+    const int winner = run_attempt(
+        context, layout, mix((static_cast<uint64_t>(seed) << 32) ^ (0x5eedull << 20) ^ attempt++), budget, pool, report,
+        [&](t_lane& lane) { lane.empty_sheet(emptiest); }, outcome);
+    if (winner < 0) {
+      ++failures;
+      continue;
+    }
+    failures = 0;
+    outcome.sheets.erase(outcome.sheets.begin() + emptiest);
+    for (t_grid_item& it : outcome.items)
+      if (it.sheet > emptiest)
+        --it.sheet;
+    layout = outcome;
+    dropped = true;
+  }
+  return dropped;
+}

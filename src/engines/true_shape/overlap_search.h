@@ -1,0 +1,80 @@
+#pragma once
+// The improvement phase of a nesting run: overlap minimisation on the raster
+// grids, started from a finished layout.
+//
+// The parts are given less room than they have (a shorter used length, or
+// one sheet fewer) and may overlap for a while. Single parts then move, one
+// at a time, to the position and orientation where they overlap the others
+// least, each overlap weighted by how long it has persisted (guided local
+// search), until no overlap is left; every layout found without overlap is
+// kept and squeezed again. The row-span grids give the overlap of two parts
+// exactly in raster terms, so a layout without overlap is exactly as valid
+// as one built by first fit.
+//
+// Each attempt runs a fixed number of lanes, each on its own copy of the
+// layout with its own generator drawn from the seed and the attempt; the
+// first lane (in lane order) that succeeds is taken. Which threads run the
+// lanes does not matter, so the outcome is the same for any thread count.
+#include <cstdint>
+#include <vector>
+
+#include "engines/true_shape/population_search.h"
+
+// A part at a grid position: as first fit places it, on one of the layout's
+// sheets, in one of its orientation entries.
+struct t_grid_item {
+  int32_t part = -1;  // engine part index
+  int32_t sheet = 0;  // index into the layout's sheets
+  int32_t entry = 0;  // the part's orientation entry
+  int32_t row = 0;
+  int32_t column = 0;
+};
+
+struct t_overlap_sheet {
+  int32_t sheet_index = -1;             // in the engine's sheet array
+  const t_raster_grid* grid = nullptr;  // the sheet's blocked spans
+  int32_t row_limit = 0;                // rows parts may use, from row 0
+};
+
+struct t_overlap_layout {
+  std::vector<t_overlap_sheet> sheets;
+  std::vector<t_grid_item> items;
+};
+
+// What every lane reads; nobody writes it during the search.
+struct t_overlap_context {
+  const t_nesting_part_array* parts = nullptr;
+  const t_raster_grid_array* search_grids = nullptr;  // a part being placed is tested with these
+  const t_raster_grid_array* paint_grids = nullptr;   // a placed part blocks these
+  double row_columns = 1;                             // columns as long as a row is high
+  t_search_signals signals;
+};
+
+// Work allowed to the phase, counted in part moves. The count is checked
+// between attempts only, so where a run ends does not depend on timing.
+struct t_overlap_budget {
+  uint64_t limit = 0;
+  uint64_t used = 0;
+  bool left() const { return used < limit; }
+};
+
+// The search grid of an item's orientation.
+const t_raster_grid& item_grid(const t_overlap_context& context, const t_grid_item& item);
+
+// The highest row reached on a sheet (0 for an empty one).
+int32_t used_rows(const t_overlap_context& context, const t_overlap_layout& layout, int32_t sheet);
+
+// Raster overlap of the layout (0 for a valid one), for checks.
+double layout_overlap(const t_overlap_context& context, const t_overlap_layout& layout);
+
+// Shortens the rows used on one sheet as far as the budget allows; parts may
+// move to any sheet of the layout. The layout must start without overlap and
+// stays without. True when it got shorter.
+bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
+                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report);
+
+// Empties the least filled sheet into the others, again and again, as long
+// as the budget allows and an attempt succeeds; emptied sheets leave the
+// layout. True when a sheet was saved.
+bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uint32_t seed, t_overlap_budget& budget,
+                 t_search_pool& pool, const t_search_report& report);
