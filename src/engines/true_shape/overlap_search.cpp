@@ -58,8 +58,10 @@ uint64_t mix(uint64_t x)
 // generator.
 class t_lane {
 public:
-  t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed)
-      : context_(context), layout_(layout), random_(seed), kappa_(std::max(context.row_columns, 1.0))
+  t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed, uint64_t move_limit,
+         int index = 0, const std::atomic<int>* first_success = nullptr)
+      : context_(context), layout_(layout), random_(seed), kappa_(std::max(context.row_columns, 1.0)),
+        move_limit_(move_limit), index_(index), first_success_(first_success)
   {
     const size_t n = layout_.items.size();
     weights_.assign(n * n, 1.0f);
@@ -114,7 +116,7 @@ public:
       while (idle < idle_iterations) {
         std::shuffle(overlapping.begin(), overlapping.end(), random_);
         for (int32_t i : overlapping) {
-          if (context_.signals.stopped())
+          if (context_.signals.stopped() || moves_ >= move_limit_ || outrun())
             return false;
           if (weighted_cost(i, layout_.items[static_cast<size_t>(i)], infinity) > 0)
             move(i);
@@ -140,6 +142,9 @@ public:
 
 private:
   static constexpr double infinity = std::numeric_limits<double>::infinity();
+
+  // An earlier lane has succeeded: this one cannot be taken any more.
+  bool outrun() const { return first_success_ && first_success_->load(std::memory_order_relaxed) < index_; }
 
   const t_raster_grid& paint_grid_of(const t_grid_item& it) const
   {
@@ -461,6 +466,7 @@ private:
   void move(int32_t i, bool current_allowed = true)
   {
     ++moves_;
+    context_.signals.step();
     remove(i);
     t_grid_item best = layout_.items[static_cast<size_t>(i)];
     double best_cost = infinity;
@@ -563,11 +569,16 @@ private:
   std::vector<t_pair> pairs_;
   std::vector<double> borders_;
   std::vector<t_event> events_;
+  uint64_t move_limit_;
+  int index_;
+  const std::atomic<int>* first_success_;
   uint64_t moves_ = 0;
 };
 
 // Runs one attempt on every lane and returns the first lane that succeeded
-// (-1 when none); `prepare` sets a lane's task up before it separates.
+// (-1 when none); `prepare` sets a lane's task up before it separates. Lanes
+// after one that has succeeded stop early; they are charged the work of the
+// winner, so that the work counted does not depend on when they stopped.
 template <typename t_prepare>
 int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed,
                 t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report, t_prepare prepare,
@@ -576,14 +587,23 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   std::vector<std::unique_ptr<t_lane>> lanes(lane_count);
   std::vector<uint8_t> succeeded(lane_count, 0);
   std::atomic<int> next{0};
+  std::atomic<int> first_success{lane_count};
+  // Each lane may use its share of the work left.
+  const uint64_t move_limit = std::max<uint64_t>((budget.limit - budget.used) / lane_count, 1);
   const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
     for (;;) {
       const int k = next.fetch_add(1);
       if (k >= lane_count)
         return;
-      auto lane = std::make_unique<t_lane>(context, layout, mix(seed * lane_count + static_cast<uint64_t>(k)));
+      auto lane = std::make_unique<t_lane>(context, layout, mix(seed * lane_count + static_cast<uint64_t>(k)),
+                                           move_limit, k, &first_success);
       prepare(*lane);
-      succeeded[static_cast<size_t>(k)] = lane->separate() ? 1 : 0;
+      if (lane->separate()) {
+        succeeded[static_cast<size_t>(k)] = 1;
+        int seen = first_success.load();
+        while (k < seen && !first_success.compare_exchange_weak(seen, k)) {
+        }
+      }
       lanes[static_cast<size_t>(k)] = std::move(lane);
       if (on_caller && report)
         report();
@@ -591,11 +611,12 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   };
   pool.run_round(task, report);
   int winner = -1;
-  for (int k = 0; k < lane_count; ++k) {
-    if (lanes[static_cast<size_t>(k)])
-      budget.used += lanes[static_cast<size_t>(k)]->moves();
-    if (winner < 0 && succeeded[static_cast<size_t>(k)])
+  for (int k = 0; k < lane_count && winner < 0; ++k)
+    if (succeeded[static_cast<size_t>(k)])
       winner = k;
+  for (int k = 0; k < lane_count; ++k) {
+    const int charged = winner >= 0 && k > winner ? winner : k;
+    budget.used += lanes[static_cast<size_t>(charged)]->moves();
   }
   if (winner >= 0)
     outcome = lanes[static_cast<size_t>(winner)]->layout();
@@ -625,7 +646,7 @@ int32_t used_rows(const t_overlap_context& context, const t_overlap_layout& layo
 
 double layout_overlap(const t_overlap_context& context, const t_overlap_layout& layout)
 {
-  t_lane lane(context, layout, 0);
+  t_lane lane(context, layout, 0, 0);
   return lane.total_overlap();
 }
 

@@ -20,12 +20,12 @@ bool start_search_thread(std::thread& thread, std::function<void()> body)
 
 int32_t population_size()
 {
-  return 42;
+  return 8;
 }
 
 int32_t generation_limit()
 {
-  return 4;
+  return 2;
 }
 
 t_search_pool::t_search_pool(const t_search_threads& threads)

@@ -229,6 +229,100 @@ TEST(NestingRun, PartsGoIntoHolesOfOtherParts)
   }
 }
 
+// A strip: a sheet 30 wide and long enough for anything, with parts of
+// several shapes. The used length is the highest point of any piece.
+struct t_strip {
+  std::vector<t_job_part> parts;
+  std::vector<t_job_sheet> sheets;
+  t_strip()
+  {
+    for (int i = 0; i < 4; ++i) {
+      parts.push_back(part(polygon({{0, 0}, {12, 0}, {0, 7}}), 90));
+      parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 9}, {0, 9}}), 90));
+    }
+    for (int i = 0; i < 3; ++i)
+      parts.push_back(part(rectangle(0, 0, 9, 5), 90));
+    parts.push_back(part(stadium(0, 8, 3, 3), 90));
+    sheets.push_back(sheet(rectangle(0, 0, 30, 200)));
+  }
+};
+
+double used_length(const t_outcome& out)
+{
+  double top = 0;
+  for (const auto& r : out.sheets)
+    for (const auto& p : r.placements)
+      top = std::max(top, checked_region_of(p).outer.bounds()->max_y);
+  return top;
+}
+
+// The level sets how long the improvement phase runs: a higher level runs
+// the same search further, so its layout is never longer, and at some
+// level it is shorter than the starting layout.
+TEST(NestingRun, HigherLevelsNeverGiveLongerLayouts)
+{
+  const t_strip job;
+  t_job_settings s;
+  s.seed = 9;
+  s.resolution = 0.5;
+  s.threads = 2;
+  double previous = 1e9, first = 0;
+  for (int level : {1, 5, 30, 150}) {
+    s.level = level;
+    const t_outcome out = run(job.parts, job.sheets, s);
+    ASSERT_EQ(out.placed, static_cast<int32_t>(job.parts.size())) << "level " << level;
+    EXPECT_EQ(check(out, job.sheets, s), "") << "level " << level;
+    const double length = used_length(out);
+    EXPECT_LE(length, previous + 1e-9) << "level " << level;
+    previous = length;
+    if (level == 1)
+      first = length;
+  }
+  EXPECT_LT(previous, first - 0.5);
+}
+
+struct t_stopper {
+  t_nesting_component* component = nullptr;
+  int calls = 0;
+  int stop_at = 0;
+};
+
+// Search progress comes at most every 50 ms: a stop after several calls
+// comes once the starting layout of these few parts is long made.
+void stop_after_some_progress(void* data)
+{
+  auto* stopper = static_cast<t_stopper*>(data);
+  if (++stopper->calls == stopper->stop_at)
+    stop_nesting(*stopper->component);
+}
+
+// A stop that comes while a long improvement phase runs ends the run with
+// the best layout found so far: every part placed, all of it valid.
+TEST(NestingRun, AStopDuringTheImprovementKeepsTheWholeLayout)
+{
+  const t_strip job;
+  t_job_settings s;
+  s.level = 1000000;
+  s.resolution = 0.5;
+  s.threads = 2;
+  for (int stop_at : {6, 12}) {
+    SCOPED_TRACE(stop_at);
+    t_nesting_component c;
+    init_nesting_component(c);
+    t_outcome out;
+    t_reader reader{&c, &out};
+    c.finished_notification = {read_results, &reader};
+    t_stopper stopper{&c, 0, stop_at};
+    c.progress_notification = {stop_after_some_progress, &stopper};
+    feed(c, job.parts, job.sheets, s);
+    run_nesting(c, nullptr, nullptr);
+    destroy_nesting_component(c);
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.placed, static_cast<int32_t>(job.parts.size()));
+    EXPECT_EQ(check(out, job.sheets, s), "");
+  }
+}
+
 TEST(NestingRun, PartsThatFitNowhereStayUnplaced)
 {
   std::vector<t_job_part> parts;

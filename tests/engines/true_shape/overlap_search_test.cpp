@@ -1,0 +1,143 @@
+#include "engines/true_shape/overlap_search.h"
+
+#include <gtest/gtest.h>
+
+#include "nesting_job.h"
+
+namespace {
+
+using namespace nesting_job;
+using namespace true_shape_shapes;
+
+t_job_part part(t_shape outer, double step = 90)
+{
+  t_job_part p;
+  p.outer = std::move(outer);
+  p.step = step;
+  return p;
+}
+
+// An engine prepared for the given parts and sheets, as a run prepares it,
+// with the improvement phase's view of it.
+struct t_prepared {
+  t_nesting_component c;
+  t_overlap_context context;
+  t_prepared(const std::vector<t_job_part>& parts, const std::vector<t_job_sheet>& sheets)
+  {
+    init_nesting_component(c);
+    t_job_settings s;
+    feed(c, parts, sheets, s);
+    c.engine.stop_flag = false;
+    c.engine.ended_flag = false;
+    prepare_nesting_input(c.engine, nullptr);
+    context.parts = &c.engine.parts;
+    context.search_grids = &c.engine.orientation_grids;
+    context.paint_grids = &c.engine.orientation_grids;
+    context.row_columns = c.engine.parameters.resolution * c.engine.scale;
+  }
+  ~t_prepared() { destroy_nesting_component(c); }
+  t_overlap_sheet sheet(int32_t index) const
+  {
+    t_overlap_sheet s;
+    s.sheet_index = index;
+    s.grid = &c.engine.sheet_grids[static_cast<size_t>(c.engine.sheets.records[static_cast<size_t>(index)].index_grid)];
+    s.row_limit = s.grid->num_rows;
+    return s;
+  }
+  // A part at (x, y) in whole units, in its first orientation.
+  t_grid_item at(int32_t part_index, int32_t sheet, double x, double y) const
+  {
+    return {part_index, sheet, 0, static_cast<int32_t>(y / c.engine.parameters.resolution),
+            static_cast<int32_t>(x * c.engine.scale)};
+  }
+};
+
+// Squares of 5 (rows of height 1): overlap is counted in the placement
+// test's terms, so parts that only touch, or sit in a corner, do not
+// overlap, and parts that do overlap always show it.
+TEST(OverlapSearch, OverlapFollowsThePlacementTest)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 2; ++i)
+    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 20, 10);
+  t_prepared e(parts, sheets);
+  struct t_case {
+    const char* name;
+    double x1, y1;
+    bool overlaps;
+  } cases[] = {
+      {"side by side, touching", 5, 0, false}, {"stacked, touching", 0, 5, false},
+      {"corner to corner", 5, 5, false},       {"one column into the other", 4.9, 0, true},
+      {"one row into the other", 0, 4, true},  {"far apart", 12, 3, false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_overlap_layout layout;
+    layout.sheets.push_back(e.sheet(0));
+    layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, c.x1, c.y1)};
+    EXPECT_EQ(layout_overlap(e.context, layout) > 0, c.overlaps);
+  }
+}
+
+// Four squares of 5 spread over two sheets of 10 x 10, three on one and one
+// on the other: the lone square moves over and the second sheet goes; the
+// layout stays without overlap and the outcome is the same on one thread and
+// on four.
+TEST(OverlapSearch, TheLeastFilledSheetIsEmptiedIntoTheOthers)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 4; ++i)
+    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
+  std::vector<t_job_sheet> sheets(2);
+  for (t_job_sheet& s : sheets)
+    s.outer = rectangle(0, 0, 10, 10);
+  t_prepared e(parts, sheets);
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0), e.sheet(1)};
+  start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 5, 0), e.at(2, 0, 0, 5), e.at(3, 1, 2, 2)};
+  ASSERT_EQ(layout_overlap(e.context, start), 0);
+  std::vector<t_overlap_layout> outcomes;
+  for (int64_t threads : {1, 4}) {
+    t_search_threads t;
+    t.count = threads;
+    t_search_pool pool(t);
+    t_overlap_layout layout = start;
+    t_overlap_budget budget;
+    budget.limit = 100000;
+    EXPECT_TRUE(drop_sheets(e.context, layout, 3, budget, pool, nullptr));
+    ASSERT_EQ(layout.sheets.size(), 1u);
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    outcomes.push_back(layout);
+  }
+  for (size_t i = 0; i < outcomes[0].items.size(); ++i) {
+    EXPECT_EQ(outcomes[0].items[i].row, outcomes[1].items[i].row);
+    EXPECT_EQ(outcomes[0].items[i].column, outcomes[1].items[i].column);
+  }
+}
+
+// A strip of 12 wide: four 6 x 4 plates stacked one above the other use 16
+// rows; shortening puts them two abreast.
+TEST(OverlapSearch, ShorteningKeepsTheLayoutValid)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 4; ++i)
+    parts.push_back(part(rectangle(0, 0, 6, 4), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 12, 40);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 4), e.at(2, 0, 0, 8), e.at(3, 0, 0, 12)};
+  EXPECT_EQ(used_rows(e.context, layout, 0), 16);
+  t_search_threads t;
+  t_search_pool pool(t);
+  t_overlap_budget budget;
+  budget.limit = 20000;
+  EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 1, budget, pool, nullptr));
+  EXPECT_EQ(used_rows(e.context, layout, 0), 8);
+  EXPECT_EQ(layout_overlap(e.context, layout), 0);
+}
+
+}  // namespace
