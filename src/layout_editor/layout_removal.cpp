@@ -290,13 +290,21 @@ void t_layout_editor::remove_cut_set(const std::vector<int>& candidates)
 
 void t_layout_editor::remove_free_cuts()
 {
-  if (!sheet_ || sheet_->cuts.empty())
+  if (!sheet_)
     return;
-  std::vector<int> candidates;
-  for (int i = 0; i < sheet_->cut_count(); ++i)
-    if (cut_touches_no_piece(sheet_->cuts[static_cast<std::size_t>(i)]))
-      candidates.push_back(i);
-  remove_cut_set(candidates);
+  // A cut behind a thin cut can go only once the thin cut has gone, which
+  // the order by cuts ending on others does not see: passes repeat until
+  // one removes nothing.
+  for (;;) {
+    std::vector<int> candidates;
+    for (int i = 0; i < sheet_->cut_count(); ++i)
+      if (cut_touches_no_piece(sheet_->cuts[static_cast<std::size_t>(i)]))
+        candidates.push_back(i);
+    const int before = sheet_->cut_count();
+    remove_cut_set(candidates);
+    if (sheet_->cut_count() == before)
+      return;
+  }
 }
 
 bool t_layout_editor::delete_cut(int cut_index)
