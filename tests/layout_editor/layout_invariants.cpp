@@ -130,25 +130,73 @@ bool leaf_tree_holds(const t_box& root, const std::vector<t_box>& cut_bands,
 
 }  // namespace
 
-std::vector<std::uint8_t> layout_coverage(const t_layout_sheet& sheet)
+namespace {
+
+std::vector<t_box> covered_boxes(const t_layout_sheet& sheet)
+{
+  std::vector<t_box> boxes;
+  for (const auto& p : sheet.pieces)
+    boxes.push_back(box(p));
+  for (const auto& w : sheet.wastes)
+    boxes.push_back(box(w));
+  for (const auto& c : sheet.cuts)
+    boxes.push_back(band(c));
+  return boxes;
+}
+
+}  // namespace
+
+t_coverage_difference compare_coverage(const t_layout_sheet& sheet, const t_layout_sheet* reference)
 {
   const i64 L = std::max(sheet.length, 0), W = std::max(sheet.width, 0);
-  std::vector<std::uint8_t> cells(static_cast<std::size_t>(L * W), 0);
-  auto paint = [&](const t_box& b) {
-    for (i64 y = std::max<i64>(b.y1, 0); y < std::min(b.y2, W); ++y)
-      for (i64 x = std::max<i64>(b.x1, 0); x < std::min(b.x2, L); ++x) {
-        auto& cell = cells[static_cast<std::size_t>(y * L + x)];
-        if (cell < 255)
-          ++cell;
-      }
+  const std::vector<t_box> now = covered_boxes(sheet);
+  std::vector<t_box> then;
+  if (reference != nullptr)
+    then = covered_boxes(*reference);
+  else
+    then.push_back({0, 0, L, W});
+  std::vector<i64> xs{0, L}, ys{0, W};
+  const std::vector<t_box>* lists[] = {&now, &then};
+  for (const std::vector<t_box>* list : lists)
+    for (const auto& b : *list) {
+      xs.push_back(std::clamp<i64>(b.x1, 0, L));
+      xs.push_back(std::clamp<i64>(b.x2, 0, L));
+      ys.push_back(std::clamp<i64>(b.y1, 0, W));
+      ys.push_back(std::clamp<i64>(b.y2, 0, W));
+    }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  const std::size_t nx = xs.size() - 1, ny = ys.size() - 1;
+  auto paint = [&](const std::vector<t_box>& boxes, std::vector<int>& cells) {
+    cells.assign(nx * ny, 0);
+    for (const auto& b : boxes) {
+      const auto x1 = std::lower_bound(xs.begin(), xs.end(), std::clamp<i64>(b.x1, 0, L)) - xs.begin();
+      const auto x2 = std::lower_bound(xs.begin(), xs.end(), std::clamp<i64>(b.x2, 0, L)) - xs.begin();
+      const auto y1 = std::lower_bound(ys.begin(), ys.end(), std::clamp<i64>(b.y1, 0, W)) - ys.begin();
+      const auto y2 = std::lower_bound(ys.begin(), ys.end(), std::clamp<i64>(b.y2, 0, W)) - ys.begin();
+      for (auto y = y1; y < y2; ++y)
+        for (auto x = x1; x < x2; ++x)
+          ++cells[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
+    }
   };
-  for (const auto& p : sheet.pieces)
-    paint(box(p));
-  for (const auto& w : sheet.wastes)
-    paint(box(w));
-  for (const auto& c : sheet.cuts)
-    paint(band(c));
-  return cells;
+  std::vector<int> a, b;
+  paint(now, a);
+  paint(then, b);
+  t_coverage_difference d;
+  for (std::size_t y = 0; y < ny; ++y)
+    for (std::size_t x = 0; x < nx; ++x) {
+      const i64 area = (xs[x + 1] - xs[x]) * (ys[y + 1] - ys[y]);
+      const int n = a[y * nx + x], wanted = b[y * nx + x];
+      if (n > 1)
+        d.twice += area;
+      else if (n == 0 && wanted > 0)
+        d.lost += area;
+      else if (n == 1 && wanted == 0)
+        d.appeared += area;
+    }
+  return d;
 }
 
 std::string layout_invariant_failures(const t_layout_editor& editor, const t_invariant_options& options)
@@ -177,19 +225,9 @@ std::string layout_invariant_failures(const t_layout_editor& editor, const t_inv
   }
 
   // 2, 3. Coverage.
-  const auto cells = layout_coverage(*sheet);
-  i64 twice = 0, missing = 0, extra = 0;
-  for (std::size_t k = 0; k < cells.size(); ++k) {
-    const bool wanted = options.covered == nullptr || (k < options.covered->size() && (*options.covered)[k] != 0);
-    if (cells[k] > 1)
-      ++twice;
-    else if (cells[k] == 0 && wanted)
-      ++missing;
-    else if (cells[k] == 1 && !wanted)
-      ++extra;
-  }
-  if (twice + missing + extra > 0)
-    out << "coverage: " << twice << " cells covered twice, " << missing << " lost, " << extra << " appeared\n";
+  const t_coverage_difference d = compare_coverage(*sheet, options.reference);
+  if (!d.none())
+    out << "coverage: " << d.twice << " covered twice, " << d.lost << " lost, " << d.appeared << " appeared\n";
 
   // 4. Guillotine tree with one item per leaf, and the project's checker.
   std::vector<t_box> items, bands;

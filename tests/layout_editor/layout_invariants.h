@@ -7,14 +7,21 @@
 
 #include "layout_editor/layout_editor.h"
 
-// Cells of the sheet at unit resolution: how many pieces, free areas and cut
-// bands cover each (row after row).
-std::vector<std::uint8_t> layout_coverage(const t_layout_sheet& sheet);
+// How the cells of a sheet are covered by pieces, free areas and cut bands,
+// against a reference layout (every cell covered once when null), as areas:
+// covered more than once, covered in the reference but not now, and covered
+// now but not in the reference. Counted on the grid of all rectangle edges,
+// so large sheets cost no more than small ones.
+struct t_coverage_difference {
+  std::int64_t twice = 0, lost = 0, appeared = 0;
+  bool none() const { return twice == 0 && lost == 0 && appeared == 0; }
+};
+t_coverage_difference compare_coverage(const t_layout_sheet& sheet, const t_layout_sheet* reference);
 
 struct t_invariant_options {
-  // Cells that must be covered (once) and cells that must stay uncovered:
-  // the coverage of the layout as it was loaded. Empty: every cell covered.
-  const std::vector<std::uint8_t>* covered = nullptr;
+  // The layout as loaded: what it covers must stay covered once, what it
+  // leaves uncovered must stay so. Null: every cell of the sheet covered.
+  const t_layout_sheet* reference = nullptr;
   // Also run the rectangular layout checker (pieces a kerf apart).
   bool rectangular_checker = true;
   // Also require that the clean-up pass finds nothing left to remove.

@@ -182,29 +182,53 @@ const t_edit_config configs[] = {
     {"kerf3_breaks5_trims", 120, 80, 3, 5, 5, {9, 2, 0, 12}},
 };
 
-TEST(LayoutEditorRandom, ScriptsKeepEveryInvariant)
+class LayoutEditorRandom : public testing::TestWithParam<t_edit_config> {};
+
+TEST_P(LayoutEditorRandom, ScriptsKeepEveryInvariant)
 {
+  const t_edit_config& config = GetParam();
   int scripts = 0, operations = 0, done = 0;
   int tried[7] = {}, succeeded[7] = {};
-  for (const auto& config : configs) {
-    for (std::uint32_t seed = 1; seed <= 250; ++seed) {
-      const auto outcome = run_script(config, seed, 40);
-      ++scripts;
-      operations += outcome.operations;
-      done += outcome.done;
-      for (int k = 0; k < 7; ++k) {
-        tried[k] += outcome.tried[k];
-        succeeded[k] += outcome.succeeded[k];
-      }
-      ASSERT_TRUE(outcome.failure.empty()) << config.name << " seed " << seed << "\n" << outcome.failure;
+  for (std::uint32_t seed = 1; seed <= 250; ++seed) {
+    const auto outcome = run_script(config, seed, 40);
+    ++scripts;
+    operations += outcome.operations;
+    done += outcome.done;
+    for (int k = 0; k < 7; ++k) {
+      tried[k] += outcome.tried[k];
+      succeeded[k] += outcome.succeeded[k];
     }
+    ASSERT_TRUE(outcome.failure.empty()) << config.name << " seed " << seed << "\n" << outcome.failure;
   }
   RecordProperty("scripts", scripts);
   RecordProperty("operations", operations);
-  RecordProperty("done", done);
-  std::printf("%d scripts, %d operations, %d done\n", scripts, operations, done);
+  std::printf("%s: %d scripts, %d operations, %d done\n", config.name, scripts, operations, done);
   for (int k = 0; k < 7; ++k)
     std::printf("  %s: %d tried, %d done\n", edit_names[k], tried[k], succeeded[k]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, LayoutEditorRandom, testing::ValuesIn(configs),
+                         [](const testing::TestParamInfo<t_edit_config>& p) { return std::string(p.param.name); });
+
+// Scripts that once broke an invariant, kept by name. The first left a thin
+// cut (a sliver narrower than the kerf) as the only cut between a piece and
+// a free area, so that a piece placed there lay closer than the kerf; the
+// second placed a piece inside a trim, in a free area that reached into the
+// trim without touching the sheet edge.
+TEST(LayoutEditorRandomRegressions, ScriptsThatOnceFailed)
+{
+  struct t_case {
+    const char* config;
+    std::uint32_t seed;
+  };
+  const t_case cases[] = {{"kerf3", 2}, {"kerf3_trims", 148}};
+  for (const auto& c : cases) {
+    for (const auto& config : configs)
+      if (std::string(config.name) == c.config) {
+        SCOPED_TRACE(testing::Message() << c.config << " seed " << c.seed);
+        EXPECT_EQ(run_script(config, c.seed, 40).failure, "");
+      }
+  }
 }
 
 }  // namespace

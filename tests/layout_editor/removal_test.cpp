@@ -139,7 +139,6 @@ TEST(LayoutEditorRemoval, CutStaysWhenItsAreasCannotTakeTheBand)
     t_layout_editor editor;
     editor.set_cut_thickness(4);
     load_test_layout(editor, 1000, 500, {}, c.wastes, {{500, 0, 500, 500, 4}});
-    const auto covered = layout_coverage(*editor.layout());
     const t_layout_sheet before = *editor.layout();
     bool ok = true;
     editor.can_delete_cut(0, ok);
@@ -148,7 +147,7 @@ TEST(LayoutEditorRemoval, CutStaysWhenItsAreasCannotTakeTheBand)
     EXPECT_TRUE(layouts_identical(before, *editor.layout()));
     editor.remove_free_cuts();
     EXPECT_TRUE(layouts_identical(before, *editor.layout()));
-    EXPECT_EQ(layout_coverage(*editor.layout()), covered);
+    EXPECT_TRUE(compare_coverage(*editor.layout(), &before).none());
   }
 }
 

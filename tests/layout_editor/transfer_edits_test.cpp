@@ -1,0 +1,315 @@
+// Sheet edits built on the transfer, on the results of a real run: the
+// sheet, the parts list and the material statistics stay consistent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "controller/integer_scale.h"
+#include "controller/run_controller.h"
+#include "foundation/compare.h"
+#include "layout_editor/layout_transfer.h"
+#include "layout_invariants.h"
+#include "project/results.h"
+
+namespace {
+
+t_part rectangle_part(double length, double width, int quantity, const char* label)
+{
+  t_part part;
+  part.length.set_double(length);
+  part.width.set_double(width);
+  part.quantity = quantity;
+  part.allow_rotation = 1;
+  part.material.assign_multibyte("birch");
+  part.label.assign_multibyte(label);
+  return part;
+}
+
+struct t_run_bench {
+  t_run_controller project;
+  t_layout_editor editor;
+  t_layout_edit_view view;
+  t_layout_transfer transfer;
+
+  t_run_bench()
+  {
+    transfer.editor = &editor;
+    transfer.project = &project;
+    transfer.view = &view;
+    project.technical_parameters.rectangular.cutter_thickness.set_double(4);
+    project.technical_parameters.rectangular.optimization_level = 1;
+    project.parts.parts.push_back(rectangle_part(700, 500, 3, "door"));
+    project.parts.parts.push_back(rectangle_part(400, 300, 2, "shelf"));
+    project.parts.parts.push_back(rectangle_part(250, 120, 1, "rail"));
+    t_stock stock;
+    stock.length.set_double(2800);
+    stock.width.set_double(2070);
+    stock.quantity = 2;
+    stock.price = 50;
+    stock.material.assign_multibyte("birch");
+    project.stock.stock.push_back(stock);
+    project.prepare_run();
+    project.run_optimization({});
+  }
+  t_sheet_result& first_sheet() { return *static_cast<t_sheet_result*>(project.sheet_results.first_item()); }
+  void choose_scale(const t_sheet_result& sheet)
+  {
+    t_fraction failing;
+    ASSERT_TRUE(compute_integer_scale_for_sheet(sheet, project.technical_parameters, view.layout_edit_scale,
+                                                view.layout_edit_digits, failing));
+  }
+};
+
+// The statistics the edits maintain equal the ones made afresh from the
+// sheets.
+std::string statistics_mismatch(const t_run_controller& project)
+{
+  t_material_summary_list fresh;
+  for (const t_pointer_node* node = project.sheet_results.head; node != nullptr; node = node->next)
+    fresh.add_sheet_result(*static_cast<const t_sheet_result*>(node->item));
+  const auto& kept = project.sheet_material_summary;
+  if (kept.size() != fresh.size())
+    return "entries differ";
+  for (int i = 0; i < kept.size(); ++i) {
+    const auto& a = kept.entries[static_cast<std::size_t>(i)];
+    const auto& b = fresh.entries[static_cast<std::size_t>(i)];
+    if (a.piece_count != b.piece_count)
+      return "pieces " + std::to_string(a.piece_count) + " against " + std::to_string(b.piece_count);
+    if (!nearly_equal(a.covered_area.to_double(), b.covered_area.to_double(), 1e-6) ||
+        !nearly_equal(a.cut_length.to_double(), b.cut_length.to_double(), 1e-6) ||
+        !nearly_equal(a.garbage_waste.to_double(), b.garbage_waste.to_double(), 1e-6) ||
+        !nearly_equal(a.cost, b.cost, 1e-6))
+      return "totals differ";
+  }
+  return "";
+}
+
+// The sheet as written back loads again and holds every invariant.
+std::string sheet_failures(t_run_bench& bench, t_sheet_result& sheet)
+{
+  t_layout_editor editor;
+  t_layout_transfer transfer = bench.transfer;
+  transfer.editor = &editor;
+  if (!load_sheet_into_layout_editor(transfer, sheet))
+    return "does not load";
+  double used = 0;
+  editor.get_used_area(used);
+  if (!nearly_equal(used / (bench.view.layout_edit_scale * bench.view.layout_edit_scale),
+                    sheet.area_covered.to_double(), 1e-6))
+    return "area_covered does not match the pieces";
+  t_invariant_options options;
+  options.no_loose_cuts = false;
+  return layout_invariant_failures(editor, options);
+}
+
+int largest_waste(const t_sheet_result& sheet)
+{
+  int best = -1;
+  double area = -1;
+  for (int i = 0; i < sheet.num_wastes(); ++i) {
+    const auto& w = sheet.wastes[static_cast<std::size_t>(i)];
+    if (w.length.to_double() * w.width.to_double() > area) {
+      area = w.length.to_double() * w.width.to_double();
+      best = i;
+    }
+  }
+  return best;
+}
+
+TEST(LayoutTransferEdits, InsertPartAtClickedWaste)
+{
+  t_run_bench bench;
+  ASSERT_GT(bench.project.sheet_results.length, 0);
+  ASSERT_EQ(statistics_mismatch(bench.project), "");
+  t_sheet_result& sheet = bench.first_sheet();
+  const int waste = largest_waste(sheet);
+  ASSERT_GE(waste, 0);
+  const t_waste target = sheet.wastes[static_cast<std::size_t>(waste)];
+  const double covered = sheet.area_covered.to_double();
+  const int pieces = sheet.num_pieces();
+  bench.view.clicked_waste_index = waste;
+  t_part part = rectangle_part(150.5, 80, 1, "new");
+  part.color = 0x00ff00;
+  std::int32_t row = -1;
+  ASSERT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, row), t_layout_insert_status::done);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(bench.project.parts.size(), 4);
+  EXPECT_EQ(bench.view.clicked_waste_index, -1);
+  ASSERT_EQ(sheet.num_pieces(), pieces + 1);
+  const t_placed_piece& piece = sheet.pieces.back();
+  EXPECT_EQ(piece.row_index, 3);
+  EXPECT_EQ(piece.color, 0x00ff00);
+  EXPECT_EQ(piece.length.to_double(), 150.5);
+  EXPECT_EQ(piece.width.to_double(), 80.0);
+  EXPECT_EQ(piece.top_corner.x.to_double(), target.top_corner.x.to_double());
+  EXPECT_EQ(piece.top_corner.y.to_double(), target.top_corner.y.to_double());
+  EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), covered + 150.5 * 80);
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+  EXPECT_EQ(sheet_failures(bench, sheet), "");
+}
+
+TEST(LayoutTransferEdits, InsertionRefusals)
+{
+  struct t_case {
+    const char* name;
+    t_part part;
+    int waste;  // -1: the largest
+    t_layout_insert_status status;
+  };
+  t_part third = rectangle_part(100, 100, 1, "third");
+  third.length.numerator = 1;  // 100 1/3: no power of ten makes it whole
+  third.length.denominator = 3;
+  const t_case cases[] = {
+      {"no integer scale", third, -1, t_layout_insert_status::no_scale},
+      {"larger than the sheet", rectangle_part(5000, 100, 1, "big"), -1, t_layout_insert_status::no_room},
+      {"no waste clicked", rectangle_part(10, 10, 1, "small"), 999, t_layout_insert_status::no_room},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run_bench bench;
+    t_sheet_result& sheet = bench.first_sheet();
+    const t_sheet_result before = sheet;
+    bench.view.clicked_waste_index = c.waste < 0 ? largest_waste(sheet) : c.waste;
+    t_part part = c.part;
+    std::int32_t row = -1;
+    EXPECT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, row), c.status);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(bench.project.parts.size(), 3);
+    EXPECT_TRUE(sheet.equals(before, 1e-9));
+    EXPECT_EQ(sheet.num_wastes(), before.num_wastes());
+    EXPECT_EQ(statistics_mismatch(bench.project), "");
+  }
+}
+
+TEST(LayoutTransferEdits, RemovePieceAt)
+{
+  t_run_bench bench;
+  t_sheet_result& sheet = bench.first_sheet();
+  bench.choose_scale(sheet);
+  const int pieces = sheet.num_pieces();
+  ASSERT_GT(pieces, 1);
+  const double covered = sheet.area_covered.to_double();
+  const double area = sheet.pieces[0].length.to_double() * sheet.pieces[0].width.to_double();
+  const auto parts = bench.project.parts.size();
+  EXPECT_FALSE(remove_piece_at(bench.transfer, sheet, pieces));
+  ASSERT_TRUE(remove_piece_at(bench.transfer, sheet, 0));
+  EXPECT_EQ(sheet.num_pieces(), pieces - 1);
+  EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), covered - area);
+  EXPECT_EQ(bench.project.parts.size(), parts);
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+  EXPECT_EQ(sheet_failures(bench, sheet), "");
+}
+
+// The part of the removed piece loses the sheet's quantity; at none left it
+// leaves the parts list, and every result names the parts after it one
+// place lower.
+TEST(LayoutTransferEdits, RemovePieceAndPart)
+{
+  t_run_bench bench;
+  t_sheet_result& sheet = bench.first_sheet();
+  bench.choose_scale(sheet);
+  // A second sheet result and a bar result naming the parts too.
+  auto* other = new t_sheet_result(sheet);
+  bench.project.sheet_results.append(other);
+  bench.project.sheet_material_summary.add_sheet_result(*other);
+  auto* bar = new t_bar_result;
+  bar->pieces.resize(2);
+  bar->pieces[0].part_index = 1;
+  bar->pieces[1].part_index = 2;
+  bench.project.bar_results.append(bar);
+
+  int rail = -1, door = -1;
+  for (int i = 0; i < sheet.num_pieces(); ++i) {
+    const int row = sheet.pieces[static_cast<std::size_t>(i)].row_index;
+    if (row == 2)
+      rail = i;
+    if (row == 0 && door < 0)
+      door = i;
+  }
+  ASSERT_GE(rail, 0);
+  ASSERT_GE(door, 0);
+
+  // A door: three wanted, one taken off.
+  bench.view.clicked_piece_index = door;
+  std::int32_t remaining = -1;
+  EXPECT_EQ(remove_piece_and_part(bench.transfer, sheet, remaining), 0);
+  EXPECT_EQ(remaining, 2);
+  EXPECT_EQ(bench.project.parts.size(), 3);
+  EXPECT_EQ(bench.view.clicked_piece_index, -1);
+
+  // The shelf part goes when no quantity is left: rails become part 1.
+  rail = -1;
+  int shelf = -1;
+  for (int i = 0; i < sheet.num_pieces(); ++i) {
+    if (sheet.pieces[static_cast<std::size_t>(i)].row_index == 1 && shelf < 0)
+      shelf = i;
+  }
+  ASSERT_GE(shelf, 0);
+  bench.project.parts.parts[1].quantity = 1;
+  bench.view.clicked_piece_index = shelf;
+  EXPECT_EQ(remove_piece_and_part(bench.transfer, sheet, remaining), 1);
+  EXPECT_EQ(remaining, 0);
+  ASSERT_EQ(bench.project.parts.size(), 2);
+  for (const t_sheet_result* s :
+       {static_cast<const t_sheet_result*>(&sheet), static_cast<const t_sheet_result*>(other)})
+    for (const auto& piece : s->pieces) {
+      EXPECT_NE(piece.row_index, 2);  // the rails moved down
+      EXPECT_LT(piece.row_index, 2);
+    }
+  EXPECT_EQ(bar->pieces[0].part_index, -1);  // named the removed part
+  EXPECT_EQ(bar->pieces[1].part_index, 1);
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+  EXPECT_EQ(sheet_failures(bench, sheet), "");
+
+  bench.view.clicked_piece_index = 999;
+  EXPECT_EQ(remove_piece_and_part(bench.transfer, sheet, remaining), -1);
+}
+
+TEST(LayoutTransferEdits, PlacePieceCopy)
+{
+  struct t_case {
+    const char* name;
+    std::uint8_t allow_rotation;
+    bool turn;  // only fits turned
+    t_layout_insert_status status;
+  };
+  const t_case cases[] = {
+      {"fits as it is", 1, false, t_layout_insert_status::done},
+      {"fits turned", 1, true, t_layout_insert_status::done},
+      {"must not turn", 0, true, t_layout_insert_status::no_room},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run_bench bench;
+    t_sheet_result& sheet = bench.first_sheet();
+    bench.choose_scale(sheet);
+    const int waste = largest_waste(sheet);
+    const t_waste& w = sheet.wastes[static_cast<std::size_t>(waste)];
+    t_placed_piece piece = sheet.pieces[0];
+    piece.allow_rotation = c.allow_rotation;
+    // Turned, the piece fills the waste exactly; as it is, it fits only
+    // when the waste is square.
+    const double length = c.turn ? w.width.to_double() : w.length.to_double();
+    const double width = c.turn ? w.length.to_double() : w.width.to_double() / 4;
+    ASSERT_FALSE(c.turn && length == width);
+    piece.length.set_double(length);
+    piece.width.set_double(width);
+    const int pieces = sheet.num_pieces();
+    const t_layout_insert_status status =
+        place_piece_copy_at_point(bench.transfer, sheet, piece, w.top_corner.x.to_double(), w.top_corner.y.to_double());
+    EXPECT_EQ(status, c.status);
+    if (status != t_layout_insert_status::done) {
+      EXPECT_EQ(sheet.num_pieces(), pieces);
+    } else {
+      ASSERT_EQ(sheet.num_pieces(), pieces + 1);
+      const t_placed_piece& placed = sheet.pieces.back();
+      EXPECT_EQ(placed.rotated, c.turn ? 1 - piece.rotated : piece.rotated);
+      EXPECT_EQ(placed.length.to_double(), c.turn ? width : length);
+      EXPECT_EQ(placed.row_index, piece.row_index);
+    }
+    EXPECT_EQ(statistics_mismatch(bench.project), "");
+    EXPECT_EQ(sheet_failures(bench, sheet), "");
+  }
+}
+
+}  // namespace

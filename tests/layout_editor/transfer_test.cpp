@@ -1,0 +1,331 @@
+// The transfer of result sheets into the editor and back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "controller/integer_scale.h"
+#include "controller/run_controller.h"
+#include "layout_editor/layout_transfer.h"
+#include "layout_invariants.h"
+#include "project/results.h"
+
+namespace {
+
+t_fraction decimal(double value)
+{
+  t_fraction f;
+  f.set_double(value);
+  return f;
+}
+
+t_fraction mixed(double whole, std::int64_t numerator, std::int64_t denominator)
+{
+  t_fraction f;
+  f.whole = whole;
+  f.numerator = numerator;
+  f.denominator = denominator;
+  return f;
+}
+
+bool same_value(const t_fraction& a, const t_fraction& b)
+{
+  return a.whole == b.whole && a.numerator == b.numerator && a.denominator == b.denominator;
+}
+
+struct t_piece_spec {
+  t_fraction x1, y1, x2, y2;
+};
+
+// A project holding one sheet result built from the given records.
+struct t_bench {
+  t_run_controller project;
+  t_layout_editor editor;
+  t_layout_edit_view view;
+  t_layout_transfer transfer;
+  t_sheet_result* sheet = nullptr;
+
+  t_bench()
+  {
+    transfer.editor = &editor;
+    transfer.project = &project;
+    transfer.view = &view;
+    auto owned = std::make_unique<t_sheet_result>();
+    sheet = owned.get();
+    sheet->quantity = 1;
+    sheet->board.material.assign_multibyte("birch");
+    project.sheet_results.append(owned.release());
+  }
+  void board(const t_fraction& length, const t_fraction& width)
+  {
+    sheet->board.length = length;
+    sheet->board.width = width;
+  }
+  void piece(const t_fraction& x1, const t_fraction& y1, const t_fraction& x2, const t_fraction& y2, int row = 0)
+  {
+    t_placed_piece p;
+    p.top_corner = {x1, y1};
+    p.bottom_corner = {x2, y2};
+    fraction_subtract(p.length, x2, x1);
+    fraction_subtract(p.width, y2, y1);
+    p.row_index = row;
+    sheet->pieces.push_back(p);
+  }
+  void waste(const t_fraction& x1, const t_fraction& y1, const t_fraction& x2, const t_fraction& y2)
+  {
+    t_waste w;
+    w.top_corner = {x1, y1};
+    w.bottom_corner = {x2, y2};
+    fraction_subtract(w.length, x2, x1);
+    fraction_subtract(w.width, y2, y1);
+    sheet->wastes.push_back(w);
+  }
+  void cut(const t_fraction& x1, const t_fraction& y1, const t_fraction& x2, const t_fraction& y2,
+           const t_fraction& thickness)
+  {
+    t_cut c;
+    c.top_x = x1;
+    c.top_y = y1;
+    c.bottom_x = x2;
+    c.bottom_y = y2;
+    c.thickness = thickness;
+    sheet->cuts.push_back(c);
+  }
+  void scale(std::int32_t digits)
+  {
+    view.layout_edit_digits = digits;
+    view.layout_edit_scale = static_cast<double>(power_of_ten(digits));
+  }
+  bool load() { return load_sheet_into_layout_editor(transfer, *sheet); }
+};
+
+TEST(LayoutTransfer, UnitsRoundToNearest)
+{
+  struct t_case {
+    double value, scale;
+    std::int64_t units;
+  };
+  const t_case cases[] = {
+      {12.25, 10, 123},  // 122.5 goes up
+      {0.04, 10, 0},    {1.13, 100, 113}, {1.001, 1000, 1001}, {0.29, 100, 29}, {-2.5, 1, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(to_layout_units(c.value, c.scale), c.units);
+  }
+}
+
+// Loading and storing an unedited sheet gives every value back as it was,
+// in both kinds of project.
+TEST(LayoutTransfer, UneditedSheetComesBackUnchanged)
+{
+  struct t_case {
+    const char* name;
+    bool fractional;
+    std::int32_t digits;
+    t_fraction a, b, c;
+  };
+  const t_case cases[] = {
+      {"decimal, two digits", false, 2, decimal(1.13), decimal(2.29), decimal(10.01)},
+      {"decimal, three digits", false, 3, decimal(1.001), decimal(2.999), decimal(7.005)},
+      {"fractional", true, 4, mixed(1, 1, 2), mixed(2, 3, 16), mixed(7, 5, 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_bench bench;
+    bench.project.fraction_value_index = c.fractional ? 0 : -100;
+    bench.board(decimal(20), decimal(10));
+    const t_fraction zero;
+    t_fraction ten = decimal(10), twenty = decimal(20);
+    t_fraction after_cut;
+    fraction_add(after_cut, c.b, c.a);
+    bench.piece(zero, zero, c.b, ten);
+    bench.cut(c.b, zero, c.b, ten, c.a);
+    bench.waste(after_cut, zero, twenty, ten);
+    bench.scale(c.digits);
+    ASSERT_TRUE(bench.load());
+    const t_sheet_result before = *bench.sheet;
+    store_layout_editor_in_sheet(&bench.transfer);
+    const t_sheet_result& after = *bench.sheet;
+    ASSERT_EQ(after.num_cuts(), 1);
+    EXPECT_TRUE(same_value(after.cuts[0].top_x, before.cuts[0].top_x));
+    EXPECT_TRUE(same_value(after.cuts[0].thickness, before.cuts[0].thickness));
+    ASSERT_EQ(after.num_wastes(), 1);
+    EXPECT_TRUE(same_value(after.wastes[0].top_corner.x, before.wastes[0].top_corner.x));
+    EXPECT_TRUE(same_value(after.wastes[0].length, before.wastes[0].length));
+    EXPECT_TRUE(same_value(after.pieces[0].bottom_corner.x, c.b));
+  }
+}
+
+TEST(LayoutTransfer, WrittenBackValuesByProjectKind)
+{
+  t_bench bench;
+  bench.board(decimal(30), decimal(20));
+  bench.cut(decimal(12.34), decimal(0), decimal(12.34), decimal(20), decimal(0));
+  bench.scale(2);
+  ASSERT_TRUE(bench.load());
+  bench.project.fraction_value_index = 3;
+  store_layout_editor_in_sheet(&bench.transfer);
+  EXPECT_TRUE(same_value(bench.sheet->cuts[0].top_x, mixed(12, 17, 50)));
+  bench.project.fraction_value_index = -100;
+  store_layout_editor_in_sheet(&bench.transfer);
+  EXPECT_TRUE(same_value(bench.sheet->cuts[0].top_x, decimal(12.34)));
+}
+
+TEST(LayoutTransfer, CutLengthAndGarbageWaste)
+{
+  t_bench bench;
+  bench.board(decimal(2800), decimal(2070));
+  bench.project.technical_parameters.rectangular.minimal_useful_size = decimal(50);
+  bench.cut(decimal(0), decimal(500), decimal(2800), decimal(500), decimal(4));
+  bench.cut(decimal(700), decimal(0), decimal(700), decimal(2070), decimal(4));
+  bench.waste(decimal(0), decimal(0), decimal(300), decimal(40));     // too narrow: 12000
+  bench.waste(decimal(0), decimal(100), decimal(300), decimal(150));  // 50 is not less than 50
+  bench.scale(0);
+  ASSERT_TRUE(bench.load());
+  store_layout_editor_in_sheet(&bench.transfer);
+  EXPECT_EQ(bench.sheet->cut_length.to_double(), 2800.0 + 2070.0);
+  EXPECT_EQ(bench.sheet->garbage_waste.to_double(), 12000.0);
+}
+
+// The project keeps a minimal break for each axis: both reach the editor.
+TEST(LayoutTransfer, LoadsBothMinimalBreaks)
+{
+  t_bench bench;
+  bench.board(decimal(100), decimal(50));
+  auto& p = bench.project.technical_parameters.rectangular;
+  p.minimal_break_width = decimal(0.5);
+  p.minimal_break_length_2d = decimal(0.7);
+  p.cutter_thickness = decimal(0.3);
+  bench.scale(1);
+  ASSERT_TRUE(bench.load());
+  EXPECT_EQ(bench.editor.get_minimal_break_width(), 5);
+  EXPECT_EQ(bench.editor.get_minimal_break_length(), 7);
+  EXPECT_EQ(bench.editor.get_cut_thickness(), 3);
+}
+
+TEST(LayoutTransfer, RefusedLoadsLeaveTheEditorAlone)
+{
+  struct t_case {
+    const char* name;
+    void (*spoil)(t_bench&);
+  };
+  const t_case cases[] = {
+      {"scale is not 10^digits",
+       [](t_bench& b) {
+         b.view.layout_edit_scale = 100;
+         b.view.layout_edit_digits = 3;
+       }},
+      {"a value too large for the scale", [](t_bench& b) { b.board(decimal(3e6), decimal(10)); }},
+      {"no project", [](t_bench& b) { b.transfer.project = nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_bench bench;
+    bench.board(decimal(100), decimal(50));
+    bench.scale(2);
+    c.spoil(bench);
+    EXPECT_FALSE(bench.load());
+    EXPECT_EQ(bench.editor.layout(), nullptr);
+    EXPECT_EQ(bench.transfer.sheet, nullptr);
+  }
+  // A sheet that is not one of the project's results.
+  t_bench bench;
+  bench.scale(0);
+  t_sheet_result outside;
+  outside.board.length.set_double(100);
+  outside.board.width.set_double(50);
+  EXPECT_FALSE(load_sheet_into_layout_editor(bench.transfer, outside));
+  EXPECT_EQ(bench.editor.layout(), nullptr);
+}
+
+// While a run is under way the results must not be touched.
+TEST(LayoutTransfer, NoLoadDuringARun)
+{
+  t_bench bench;
+  bench.board(decimal(1000), decimal(500));
+  bench.scale(0);
+  t_part part;
+  part.length.set_double(100);
+  part.width.set_double(100);
+  bench.project.parts.parts.push_back(part);
+  t_stock stock;
+  stock.length.set_double(1000);
+  stock.width.set_double(500);
+  bench.project.stock.stock.push_back(stock);
+  int tried = 0, loaded = 0;
+  bench.project.prepare_run();
+  bench.project.run_optimization([&]() {
+    ++tried;
+    // The run may have replaced the results; the bench's sheet stays
+    // unregistered either way.
+    if (bench.project.sheet_results.length > 0 &&
+        load_sheet_into_layout_editor(bench.transfer,
+                                      *static_cast<t_sheet_result*>(bench.project.sheet_results.first_item())))
+      ++loaded;
+  });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(bench.editor.layout(), nullptr);
+}
+
+// The registered sheet is gone: a change calls back into nothing.
+TEST(LayoutTransfer, StaleSheetIsNotWritten)
+{
+  t_bench bench;
+  bench.board(decimal(1000), decimal(500));
+  bench.waste(decimal(0), decimal(0), decimal(1000), decimal(500));
+  bench.scale(0);
+  ASSERT_TRUE(bench.load());
+  bench.project.clear_results();
+  int area = 0, a = 0, b = 0, c = 0, d = 0;
+  bool ok = false;
+  bench.editor.insert_piece(0, 0, 100, 100, 0, 0, 0, area, a, b, c, d, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(bench.transfer.sheet, nullptr);
+}
+
+// Ten pieces in a row on a 2-digit decimal sheet; the fourth is dragged into
+// the free strip below. The write-back puts the editor's last piece (the
+// moved one) into the sheet's fourth, with its length and width as they were.
+TEST(LayoutTransfer, MovedPieceKeepsItsSize)
+{
+  t_bench bench;
+  bench.board(decimal(12), decimal(5));
+  bench.project.technical_parameters.rectangular.cutter_thickness = decimal(0.04);
+  for (int i = 0; i < 10; ++i) {
+    const double x = i * 1.17;
+    bench.piece(decimal(x), decimal(0), decimal(x + 1.13), decimal(0.87), i);
+    bench.cut(decimal(x + 1.13), decimal(0), decimal(x + 1.13), decimal(0.87), decimal(0.04));
+  }
+  bench.waste(decimal(11.70), decimal(0), decimal(12), decimal(0.87));
+  bench.cut(decimal(0), decimal(0.87), decimal(12), decimal(0.87), decimal(0.04));
+  bench.waste(decimal(0), decimal(0.91), decimal(12), decimal(5));
+  bench.scale(2);
+  ASSERT_TRUE(bench.load());
+  {
+    t_invariant_options options;
+    options.no_loose_cuts = false;
+    ASSERT_EQ(layout_invariant_failures(bench.editor, options), "") << layout_text(*bench.editor.layout());
+  }
+  const t_placed_piece& moved = bench.sheet->pieces[3];
+  const int x = static_cast<int>(to_layout_units(2.0, 100)), y = static_cast<int>(to_layout_units(3.0, 100));
+  const int l = static_cast<int>(to_layout_units(moved.length.to_double(), 100));
+  const int w = static_cast<int>(to_layout_units(moved.width.to_double(), 100));
+  bench.view.dragged_piece_index = 3;
+  bool ok = false;
+  bench.editor.move_piece(3, x, y, x + l, y + w, 0, 0, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(same_value(moved.length, decimal(1.13)));
+  EXPECT_TRUE(same_value(moved.width, decimal(0.87)));
+  EXPECT_GE(moved.top_corner.y.to_double(), 0.91);
+  // No piece named: the write-back leaves the pieces alone.
+  bench.view.dragged_piece_index = -1;
+  const t_placed_piece last = bench.sheet->pieces[9];
+  ASSERT_TRUE(bench.load());
+  ASSERT_TRUE(bench.editor.remove_piece(0));
+  EXPECT_TRUE(same_value(bench.sheet->pieces[9].top_corner.x, last.top_corner.x));
+  EXPECT_EQ(layout_invariant_failures(bench.editor), "");
+}
+
+}  // namespace
