@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include "foundation/compare.h"
@@ -14,33 +15,27 @@ using namespace layout_geometry;
 
 namespace {
 
+// The band's side lines are tested first: they rule out almost every pair
+// at the cost of two compares.
 template <class R>
 bool cut_borders(const t_layout_cut& cut, const R& r, int& side)
 {
   if (is_horizontal(cut)) {
+    const bool above = i64{cut.y1} + cut.thickness == r.y1;
+    if (!above && cut.y1 != r.y2)
+      return false;
     if (!intervals_overlap(cut.x1, cut.x2, r.x1, r.x2))
       return false;
-    if (i64{cut.y1} + cut.thickness == r.y1) {
-      side = layout_side_top;
-      return true;
-    }
-    if (cut.y1 == r.y2) {
-      side = layout_side_bottom;
-      return true;
-    }
-    return false;
+    side = above ? layout_side_top : layout_side_bottom;
+    return true;
   }
+  const bool right_of = i64{cut.x1} + cut.thickness == r.x1;
+  if (!right_of && cut.x1 != r.x2)
+    return false;
   if (!intervals_overlap(cut.y1, cut.y2, r.y1, r.y2))
     return false;
-  if (i64{cut.x1} + cut.thickness == r.x1) {
-    side = layout_side_left;
-    return true;
-  }
-  if (cut.x1 == r.x2) {
-    side = layout_side_right;
-    return true;
-  }
-  return false;
+  side = right_of ? layout_side_left : layout_side_right;
+  return true;
 }
 
 template <class R>
@@ -150,6 +145,37 @@ void apply_merge(t_layout_sheet& sheet, const t_layout_cut& cut, const t_merge_p
     else
       set_layout_waste(w, static_cast<int>(band.x1), w.y1, w.x2, w.y2);
   }
+}
+
+// Which cuts border at least one piece, found through the pieces' side
+// lines instead of testing every cut against every piece: the clean-up pass
+// runs after every edit, on sheets of hundreds of pieces.
+std::vector<std::uint8_t> cuts_touching_pieces(const t_layout_sheet& sheet)
+{
+  using t_line = std::pair<i64, std::size_t>;  // a side line of a piece, and the piece
+  std::vector<t_line> rows, columns;
+  rows.reserve(2 * sheet.pieces.size());
+  columns.reserve(2 * sheet.pieces.size());
+  for (std::size_t k = 0; k < sheet.pieces.size(); ++k) {
+    const t_layout_piece& p = sheet.pieces[k];
+    rows.insert(rows.end(), {{p.y1, k}, {p.y2, k}});
+    columns.insert(columns.end(), {{p.x1, k}, {p.x2, k}});
+  }
+  std::sort(rows.begin(), rows.end());
+  std::sort(columns.begin(), columns.end());
+  std::vector<std::uint8_t> touched(sheet.cuts.size(), 0);
+  int side = 0;
+  for (std::size_t i = 0; i < sheet.cuts.size(); ++i) {
+    const t_layout_cut& cut = sheet.cuts[i];
+    const auto& lines = is_horizontal(cut) ? rows : columns;
+    for (const i64 line : {line_of(cut), line_of(cut) + cut.thickness}) {
+      auto at = std::lower_bound(lines.begin(), lines.end(), t_line{line, 0});
+      for (; at != lines.end() && at->first == line && touched[i] == 0; ++at)
+        if (cut_borders(cut, sheet.pieces[at->second], side))
+          touched[i] = 1;
+    }
+  }
+  return touched;
 }
 
 }  // namespace
@@ -297,8 +323,9 @@ void t_layout_editor::remove_free_cuts()
   // one removes nothing.
   for (;;) {
     std::vector<int> candidates;
+    const std::vector<std::uint8_t> touched = cuts_touching_pieces(*sheet_);
     for (int i = 0; i < sheet_->cut_count(); ++i)
-      if (cut_touches_no_piece(sheet_->cuts[static_cast<std::size_t>(i)]))
+      if (touched[static_cast<std::size_t>(i)] == 0)
         candidates.push_back(i);
     const int before = sheet_->cut_count();
     remove_cut_set(candidates);
@@ -335,9 +362,10 @@ bool t_layout_editor::remove_piece(int piece_index)
   const t_layout_piece piece = sheet_->pieces[static_cast<std::size_t>(piece_index)];
   std::vector<int> candidates;
   int side = 0;
+  const std::vector<std::uint8_t> touched = cuts_touching_pieces(*sheet_);
   for (int i = 0; i < sheet_->cut_count(); ++i) {
     const t_layout_cut& cut = sheet_->cuts[static_cast<std::size_t>(i)];
-    if (cut_borders(cut, piece, side) || cut_touches_no_piece(cut))
+    if (touched[static_cast<std::size_t>(i)] == 0 || cut_borders(cut, piece, side))
       candidates.push_back(i);
   }
   t_layout_waste area;
