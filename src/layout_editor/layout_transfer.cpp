@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "controller/bar_angles.h"
-#include "controller/integer_scale.h"
 #include "controller/run_controller.h"
 #include "foundation/compare.h"
 #include "layout_editor/layout_editor.h"
 #include "project/part.h"
+#include "project/integer_scale.h"
 #include "project/results.h"
 
 namespace {
 
 bool project_holds(const t_run_controller& project, const t_sheet_result* sheet)
 {
-  for (const t_pointer_node* node = project.sheet_results.head; node != nullptr; node = node->next)
-    if (node->item == sheet)
+  for (const t_sheet_result& held : project.sheet_results)
+    if (&held == sheet)
       return true;
   return false;
 }
@@ -280,14 +280,14 @@ void renumber_after_removed_part(t_run_controller& project, std::int32_t row)
     else if (index > row)
       --index;
   };
-  for (t_pointer_node* node = project.sheet_results.head; node != nullptr; node = node->next)
-    for (t_placed_piece& piece : static_cast<t_sheet_result*>(node->item)->pieces)
+  for (t_sheet_result& sheet : project.sheet_results)
+    for (t_placed_piece& piece : sheet.pieces)
       renumber(piece.row_index);
-  for (t_pointer_node* node = project.bar_results.head; node != nullptr; node = node->next)
-    for (t_bar_piece& piece : static_cast<t_bar_result*>(node->item)->pieces)
+  for (t_bar_result& bar : project.bar_results)
+    for (t_bar_piece& piece : bar.pieces)
       renumber(piece.part_index);
-  for (t_pointer_node* node = project.shaped_sheet_results.head; node != nullptr; node = node->next)
-    for (t_shaped_piece& piece : static_cast<t_shaped_sheet_result*>(node->item)->pieces)
+  for (t_shaped_sheet_result& shaped : project.shaped_sheet_results)
+    for (t_shaped_piece& piece : shaped.pieces)
       renumber(piece.index);
 }
 

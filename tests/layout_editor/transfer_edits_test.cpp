@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "controller/integer_scale.h"
+#include "project/integer_scale.h"
 #include "controller/run_controller.h"
 #include "foundation/compare.h"
 #include "layout_editor/layout_transfer.h"
@@ -51,7 +52,7 @@ struct t_run_bench {
     project.prepare_run();
     project.run_optimization({});
   }
-  t_sheet_result& first_sheet() { return *static_cast<t_sheet_result*>(project.sheet_results.first_item()); }
+  t_sheet_result& first_sheet() { return project.sheet_results[0]; }
   void choose_scale(const t_sheet_result& sheet)
   {
     t_fraction failing;
@@ -65,8 +66,8 @@ struct t_run_bench {
 std::string statistics_mismatch(const t_run_controller& project)
 {
   t_material_summary_list fresh;
-  for (const t_pointer_node* node = project.sheet_results.head; node != nullptr; node = node->next)
-    fresh.add_sheet_result(*static_cast<const t_sheet_result*>(node->item));
+  for (const t_sheet_result& sheet : project.sheet_results)
+    fresh.add_sheet_result(sheet);
   const auto& kept = project.sheet_material_summary;
   if (kept.size() != fresh.size())
     return "entries differ";
@@ -119,7 +120,7 @@ int largest_waste(const t_sheet_result& sheet)
 TEST(LayoutTransferEdits, InsertPartAtClickedWaste)
 {
   t_run_bench bench;
-  ASSERT_GT(bench.project.sheet_results.length, 0);
+  ASSERT_GT(bench.project.sheet_results.size(), 0);
   ASSERT_EQ(statistics_mismatch(bench.project), "");
   t_sheet_result& sheet = bench.first_sheet();
   const int waste = largest_waste(sheet);
@@ -209,14 +210,12 @@ TEST(LayoutTransferEdits, RemovePieceAndPart)
   t_sheet_result& sheet = bench.first_sheet();
   bench.choose_scale(sheet);
   // A second sheet result and a bar result naming the parts too.
-  auto* other = new t_sheet_result(sheet);
-  bench.project.sheet_results.append(other);
+  t_sheet_result* other = &bench.project.sheet_results.append(std::make_unique<t_sheet_result>(sheet));
   bench.project.sheet_material_summary.add_sheet_result(*other);
-  auto* bar = new t_bar_result;
+  t_bar_result* bar = &bench.project.bar_results.append(std::make_unique<t_bar_result>());
   bar->pieces.resize(2);
   bar->pieces[0].part_index = 1;
   bar->pieces[1].part_index = 2;
-  bench.project.bar_results.append(bar);
 
   int rail = -1, door = -1;
   for (int i = 0; i < sheet.num_pieces(); ++i) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "controller/integer_scale.h"
+#include "project/integer_scale.h"
 #include "controller/run_controller.h"
 #include "layout_editor/layout_transfer.h"
 #include "layout_invariants.h"
@@ -50,11 +50,9 @@ struct t_bench {
     transfer.editor = &editor;
     transfer.project = &project;
     transfer.view = &view;
-    auto owned = std::make_unique<t_sheet_result>();
-    sheet = owned.get();
+    sheet = &project.sheet_results.append(std::make_unique<t_sheet_result>());
     sheet->quantity = 1;
     sheet->board.material.assign_multibyte("birch");
-    project.sheet_results.append(owned.release());
   }
   void board(const t_fraction& length, const t_fraction& width)
   {
@@ -259,9 +257,8 @@ TEST(LayoutTransfer, NoLoadDuringARun)
     ++tried;
     // The run may have replaced the results; the bench's sheet stays
     // unregistered either way.
-    if (bench.project.sheet_results.length > 0 &&
-        load_sheet_into_layout_editor(bench.transfer,
-                                      *static_cast<t_sheet_result*>(bench.project.sheet_results.first_item())))
+    if (!bench.project.sheet_results.empty() &&
+        load_sheet_into_layout_editor(bench.transfer, bench.project.sheet_results[0]))
       ++loaded;
   });
   EXPECT_GT(tried, 0);
