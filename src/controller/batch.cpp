@@ -13,15 +13,16 @@
 
 namespace {
 
-const char* status_text(int status)
+const char* status_text(t_run_status status)
 {
   switch (status) {
-  case run_status_not_all_placed: return "Not all pieces have been optimized.";
-  case run_status_stopped: return "The optimisation was stopped before every material was optimised.";
-  case run_status_scale_failed: return "A number is too big or has too many decimals.";
-  case run_status_mixed_notation: return "The project mixes fractions with decimal numbers; nothing was optimised.";
-  default: return "The optimisation ended with an unknown status.";
+  case t_run_status::not_all_placed: return "Not all pieces have been optimized.";
+  case t_run_status::stopped: return "The optimisation was stopped before every material was optimised.";
+  case t_run_status::number_too_big: return "A number is too big or has too many decimals.";
+  case t_run_status::mixed_notation: return "The project mixes fractions with decimal numbers; nothing was optimised.";
+  case t_run_status::ok: break;
   }
+  return "The optimisation ended with an unknown status.";
 }
 
 // Worker threads are not worth more than the processors that run them.
@@ -94,7 +95,7 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
     std::fprintf(errors, "ERROR: Cannot save %s: %s\n", files.output.c_str(), reason.c_str());
     return static_cast<int>(t_batch_exit::failure);
   }
-  if (totals.status != run_status_ok) {
+  if (totals.status != t_run_status::ok) {
     std::fprintf(errors, "%s\n", status_text(totals.status));
     return static_cast<int>(t_batch_exit::ended_with_status);
   }

@@ -252,7 +252,7 @@ t_solution_totals t_run_controller::optimize_linear(const t_run_progress& progre
   for (int i = 0; i < parts.size(); ++i) {
     progress();
     if (stop_wanted()) {
-      raise_status(result, run_status_stopped);
+      raise_status(result, t_run_status::stopped);
       break;
     }
     linear_placed_count = 0;

@@ -34,7 +34,7 @@ t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& p
   for (int i = 0; i < parts.size(); ++i) {
     progress();
     if (stop_wanted()) {
-      raise_status(result, run_status_stopped);
+      raise_status(result, t_run_status::stopped);
       break;
     }
     rectangular_placed_count = 0;

@@ -52,7 +52,7 @@ t_solution_totals t_run_controller::run_optimization(const t_run_progress& progr
   find_first_decimal_value(decimal_value);
   find_first_fraction_value(fraction_value);
   if (fraction_value_index != -100 && decimal_value_index != -100) {
-    result.status = run_status_mixed_notation;
+    result.status = t_run_status::mixed_notation;
     result.real_place = decimal_value_index;
     result.fraction_place = fraction_value_index;
     result.offending_value = fraction_value;
@@ -82,23 +82,10 @@ t_solution_totals t_run_controller::run_optimization(const t_run_progress& progr
   }
   // A stop, whenever it came, means the project may not be fully optimised.
   if (stop_requested_.exchange(false, std::memory_order_acq_rel))
-    result.status = more_severe_status(result.status, run_status_stopped);
+    result.status = more_severe_status(result.status, t_run_status::stopped);
   totals = result;
   running_.store(false, std::memory_order_release);
   return result;
-}
-
-void raise_status(t_solution_totals& totals, int status)
-{
-  totals.status = more_severe_status(totals.status, status);
-}
-
-void raise_scale_failure(t_solution_totals& totals, const t_fraction& failing)
-{
-  if (run_status_severity(run_status_scale_failed) > run_status_severity(totals.status)) {
-    totals.status = run_status_scale_failed;
-    totals.offending_value = failing;
-  }
 }
 
 void t_run_controller::add_or_merge_sheet(std::unique_ptr<t_sheet_result> sheet)

@@ -10,7 +10,6 @@
 // after the worker has finished. The nesting engine calls the progress
 // forwarding from its own evaluation threads, so the stop state is atomic
 // and the caller's progress function must be safe to call concurrently.
-#include "controller/run_status.h"
 #include "foundation/fraction.h"
 #include "project/accept_results.h"
 #include "project/example_project.h"
@@ -30,11 +29,6 @@
 // Called often during a run, with no figures; may be called from several
 // threads at once.
 using t_run_progress = std::function<void()>;
-
-// Raises a totals record to the status when that is more severe; a scale
-// failure keeps the first value that failed.
-void raise_status(t_solution_totals& totals, int status);
-void raise_scale_failure(t_solution_totals& totals, const t_fraction& failing);
 
 // Puts the longer of two pieces with equal end angles first (and exchanges
 // equally long ones of other labels and customers), then lays the start

@@ -25,7 +25,7 @@ void t_run_controller::run_material_group(t_solution_totals& result, const t_gro
   if (group.parts.empty())
     return;
   if (group.stock.empty() || !group.fits_engine()) {
-    raise_status(result, run_status_not_all_placed);
+    raise_status(result, t_run_status::not_all_placed);
     return;
   }
   if (scale_kind != 0) {
@@ -37,7 +37,7 @@ void t_run_controller::run_material_group(t_solution_totals& result, const t_gro
   }
   current_material_ = material;
   if (group.demanded != run())
-    raise_status(result, run_status_not_all_placed);
+    raise_status(result, t_run_status::not_all_placed);
   if (stop_wanted())
-    raise_status(result, run_status_stopped);
+    raise_status(result, t_run_status::stopped);
 }

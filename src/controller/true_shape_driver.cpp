@@ -292,7 +292,7 @@ t_solution_totals t_run_controller::optimize_true_shape(const t_run_progress& pr
   for (int i = 0; i < parts.size(); ++i) {
     progress();
     if (stop_wanted()) {
-      raise_status(result, run_status_stopped);
+      raise_status(result, t_run_status::stopped);
       break;
     }
     nesting_placed_count = 0;

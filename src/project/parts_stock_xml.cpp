@@ -277,34 +277,74 @@ namespace {
 
 // A list read from its rows, sized from the rows actually present (no stored
 // count is trusted); one damaged row fails the whole list and leaves the
-// target as it was.
+// target as it was. Returns the position of the damaged row, or -1.
 template <typename t_record, typename t_read_row>
-bool read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row)
+int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row)
 {
   std::vector<t_record> records;
   for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
     t_record record;
     if (!read_row(record, row))
-      return false;
+      return static_cast<int>(records.size());
     record.row_index = static_cast<std::int32_t>(records.size());
     records.push_back(std::move(record));
   }
   target = std::move(records);
-  return true;
+  return -1;
+}
+
+int read_parts_rows(t_parts_list& list, const pugi::xml_node& element)
+{
+  return read_rows(list.parts, element,
+                   [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
+}
+
+int read_stock_rows(t_stock_list& list, const pugi::xml_node& element)
+{
+  return read_rows(list.stock, element,
+                   [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); });
+}
+
+// Parses a parts or stock file and reads the rows of its list element into
+// the list; the list is untouched unless everything read.
+template <typename t_list, typename t_read>
+t_list_file_result load_list_file(t_list& list, const std::string& path, const char* list_name, t_read read)
+{
+  t_list_file_result result;
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error ||
+      parsed.status == pugi::status_out_of_memory) {
+    result.status = t_list_file_status::cannot_open;
+    return result;
+  }
+  if (!parsed) {
+    result.status = t_list_file_status::not_xml;
+    result.offset = parsed.offset;
+    return result;
+  }
+  const pugi::xml_node element = document.child("data").child(list_name);
+  if (!element) {
+    result.status = t_list_file_status::wrong_content;
+    return result;
+  }
+  result.row = read(list, element);
+  if (result.row >= 0)
+    result.status = t_list_file_status::damaged_row;
+  return result;
 }
 
 }  // namespace
 
 bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element)
 {
-  return read_rows(list.parts, element,
-                   [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
+  return read_parts_rows(list, element) < 0;
 }
 
 bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element)
 {
-  return read_rows(list.stock, element,
-                   [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); });
+  return read_stock_rows(list, element) < 0;
 }
 
 bool save_parts_file(t_parts_list& list, const std::string& path)
@@ -316,16 +356,10 @@ bool save_parts_file(t_parts_list& list, const std::string& path)
   return saved;
 }
 
-bool load_parts_file(t_parts_list& list, const std::string& path)
+t_list_file_result load_parts_file(t_parts_list& list, const std::string& path)
 {
   list.up_to_date = 1;
-  pugi::xml_document document;
-  if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-    return false;
-  const pugi::xml_node parts = document.child("data").child("parts");
-  if (!parts)
-    return false;
-  return read_parts_list_xml(list, parts);
+  return load_list_file(list, path, "parts", read_parts_rows);
 }
 
 bool save_stock_file(t_stock_list& list, const std::string& path)
@@ -337,13 +371,7 @@ bool save_stock_file(t_stock_list& list, const std::string& path)
   return saved;
 }
 
-bool load_stock_file(t_stock_list& list, const std::string& path)
+t_list_file_result load_stock_file(t_stock_list& list, const std::string& path)
 {
-  pugi::xml_document document;
-  if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-    return false;
-  const pugi::xml_node stock = document.child("data").child("stock");
-  if (!stock)
-    return false;
-  return read_stock_list_xml(list, stock);
+  return load_list_file(list, path, "stock", read_stock_rows);
 }

@@ -9,6 +9,7 @@
 #include "project/part.h"
 #include "project/stock.h"
 
+#include <cstddef>
 #include <string>
 
 namespace pugi {
@@ -37,12 +38,27 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
 bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element);
 bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element);
 
+// Why a parts or stock file did not load.
+enum class t_list_file_status {
+  ok,
+  cannot_open,    // the file is missing or cannot be read (whole)
+  not_xml,        // the text is not well-formed XML (or is empty); see `offset`
+  wrong_content,  // no root "data" holding the list element ("parts" or "stock")
+  damaged_row,    // a row holds a damaged shape; see `row`
+};
+
+struct t_list_file_result {
+  t_list_file_status status = t_list_file_status::ok;
+  std::ptrdiff_t offset = 0;  // not_xml: byte offset where the text went wrong
+  int row = -1;               // damaged_row: 0-based position of the row
+  explicit operator bool() const { return status == t_list_file_status::ok; }
+};
+
 // Root "data" holding "parts" (or "stock") with the rows. Saving writes a
 // temporary file and renames it over the target; the list's up_to_date flag
-// becomes the result. Loading returns false, the list unchanged, for a file
-// that is missing, does not parse or lacks "data" or the list element;
-// load_parts_file sets up_to_date to 1 whatever the outcome.
+// becomes the result. Loading leaves the list unchanged unless the whole file
+// read; load_parts_file sets up_to_date to 1 whatever the outcome.
 bool save_parts_file(t_parts_list& list, const std::string& path);
-bool load_parts_file(t_parts_list& list, const std::string& path);
+t_list_file_result load_parts_file(t_parts_list& list, const std::string& path);
 bool save_stock_file(t_stock_list& list, const std::string& path);
-bool load_stock_file(t_stock_list& list, const std::string& path);
+t_list_file_result load_stock_file(t_stock_list& list, const std::string& path);

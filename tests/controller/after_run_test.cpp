@@ -114,7 +114,7 @@ TEST(ExampleProject, HoldsTheWoodExample)
   EXPECT_EQ(project.stock.up_to_date, 0);
   EXPECT_EQ(narrow(project.stock.stock[1].label), "window");
   // It is a project the optimiser can cut completely.
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
 }
 
 TEST(ProjectQueries, MaterialMatchNeedsBothSidesInUse)

@@ -35,7 +35,7 @@ TEST(LinearDriver, EveryResultLeadsBackToItsOwnPartAndStockEntry)
   project.technical_parameters.linear.use_global_rotation_for_all_materials = 1;
 
   const t_solution_totals totals = run_project(project);
-  EXPECT_EQ(totals.status, run_status_ok);
+  EXPECT_EQ(totals.status, t_run_status::ok);
   int pieces = 0;
   for (const t_bar_result* bar : results_of<t_bar_result>(project.bar_results)) {
     ASSERT_GE(bar->stock_index, 0);
@@ -70,7 +70,7 @@ TEST(LinearDriver, TrimsAreCutAwayAndComeBackInTheBarLength)
   bar.trim.left_thick.set_double(10);
   bar.trim.right_thick.set_double(10);
   project.stock.stock.push_back(bar);
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   const auto bars = results_of<t_bar_result>(project.bar_results);
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_DOUBLE_EQ(bars[0]->length.to_double(), 6000);
@@ -89,7 +89,7 @@ TEST(LinearDriver, EqualBarsMergeAndWidthsSplitGroups)
   bar.kind = 1;
   project.stock.stock.push_back(bar);
   const t_solution_totals totals = run_project(project);
-  EXPECT_EQ(totals.status, run_status_not_all_placed);
+  EXPECT_EQ(totals.status, t_run_status::not_all_placed);
   const auto bars = results_of<t_bar_result>(project.bar_results);
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(bars[0]->quantity, 4);
@@ -102,7 +102,7 @@ TEST(LinearDriver, WasteIsRoundedFromTheEngineInteger)
   project.parts.parts.push_back(make_part(2.71, 0, 1, "rod"));
   project.stock.stock.push_back(make_stock(3, 0, 1, "rod"));
   project.technical_parameters.rectangular.max_digits_after_comma = 2;
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   const auto bars = results_of<t_bar_result>(project.bar_results);
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(bars[0]->waste.to_double(), 0.29);

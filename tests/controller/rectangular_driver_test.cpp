@@ -15,7 +15,7 @@ TEST(RectangularDriver, PiecesSitInsideTheTrimmedBoard)
   sheet.trim.top_thick.set_double(5);
   sheet.price = 60;
   project.stock.stock.push_back(sheet);
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   const auto sheets = results_of<t_sheet_result>(project.sheet_results);
   ASSERT_EQ(sheets.size(), 1u);
   const t_sheet_result& r = *sheets[0];
@@ -45,7 +45,7 @@ TEST(RectangularDriver, EqualSheetsBecomeOneResultWithTheirCount)
   t_run_controller project;
   project.parts.parts.push_back(make_part(1000, 1000, 2, "wood"));
   project.stock.stock.push_back(make_stock(1000, 1000, 5, "wood"));
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   const auto sheets = results_of<t_sheet_result>(project.sheet_results);
   ASSERT_EQ(sheets.size(), 1u);
   EXPECT_EQ(sheets[0]->quantity, 2);
@@ -68,10 +68,10 @@ TEST(RectangularDriver, MissingSheetsOrAnUnknownStrategyLeavePiecesUnplaced)
 {
   t_run_controller project;
   project.parts.parts.push_back(make_part(100, 100, 1, "wood"));
-  EXPECT_EQ(run_project(project).status, run_status_not_all_placed);
+  EXPECT_EQ(run_project(project).status, t_run_status::not_all_placed);
   project.stock.stock.push_back(make_stock(1000, 1000, 1, "wood"));
   project.technical_parameters.rectangular.which_optimization_engine = 3;
-  EXPECT_EQ(run_project(project).status, run_status_not_all_placed);
+  EXPECT_EQ(run_project(project).status, t_run_status::not_all_placed);
   EXPECT_EQ(project.sheet_results.size(), 0);
 }
 
@@ -84,7 +84,7 @@ TEST(RectangularDriver, FractionalProjectsGetExactFractions)
   part.length.denominator = 16;
   project.parts.parts.push_back(part);
   project.stock.stock.push_back(make_stock(200, 100, 1, "wood"));
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   EXPECT_DOUBLE_EQ(project.rectangular_scale, 10000);
   const auto sheets = results_of<t_sheet_result>(project.sheet_results);
   ASSERT_EQ(sheets.size(), 1u);

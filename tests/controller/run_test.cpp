@@ -21,12 +21,12 @@ TEST(Run, AnEmptyProjectSucceedsWithNoResults)
   t_run_controller project;
   EXPECT_TRUE(project.is_stopped());
   const t_solution_totals totals = run_project(project);
-  EXPECT_EQ(totals.status, run_status_ok);
+  EXPECT_EQ(totals.status, t_run_status::ok);
   EXPECT_EQ(project.sheet_results.size() + project.bar_results.size() + project.shaped_sheet_results.size(), 0);
   t_solution_totals copy;
-  copy.status = 99;
+  copy.status = static_cast<t_run_status>(99);
   project.get_totals(copy);
-  EXPECT_EQ(copy.status, run_status_ok);
+  EXPECT_EQ(copy.status, t_run_status::ok);
   EXPECT_TRUE(project.is_stopped());
 }
 
@@ -39,7 +39,7 @@ TEST(Run, FractionsMixedWithDecimalsAreRefused)
   project.parts.parts.push_back(part);
   project.stock.stock.push_back(make_stock(3000, 100.5, 1, "pipe"));
   const t_solution_totals totals = run_project(project);
-  EXPECT_EQ(totals.status, run_status_mixed_notation);
+  EXPECT_EQ(totals.status, t_run_status::mixed_notation);
   EXPECT_EQ(totals.fraction_place, 0);
   EXPECT_EQ(totals.real_place, 1);  // the parts count plus the stock position
   EXPECT_EQ(totals.offending_value.numerator, 1);
@@ -54,7 +54,7 @@ TEST(Run, OneNotationAloneIsAccepted)
   project.parts.parts.push_back(make_part(500, 0, 1, "pipe"));
   project.stock.stock.push_back(make_stock(3000, 0, 1, "pipe"));
   project.technical_parameters.rectangular.cutter_thickness.set_double(0.5);
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   EXPECT_EQ(project.fraction_value_index, -100);
   EXPECT_EQ(project.decimal_value_index, -1);  // the rectangular cutter thickness
 }
@@ -68,7 +68,7 @@ TEST(Run, AStopBetweenMaterialsIsReportedNotSuccess)
     if (project.bar_results.size() > 0)
       project.request_stop();
   });
-  EXPECT_EQ(totals.status, run_status_stopped);
+  EXPECT_EQ(totals.status, t_run_status::stopped);
   EXPECT_EQ(project.bar_results.size(), 1);
 }
 
@@ -78,10 +78,10 @@ TEST(Run, AStopBeforeTheRunStartsIsHonouredAndForgottenAfterwards)
   fill_two_materials(project);
   project.prepare_run();
   project.request_stop();
-  EXPECT_EQ(project.run_optimization({}).status, run_status_stopped);
+  EXPECT_EQ(project.run_optimization({}).status, t_run_status::stopped);
   EXPECT_EQ(project.bar_results.size(), 0);
   // The next run starts afresh.
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   EXPECT_EQ(project.bar_results.size(), 2);
 }
 
@@ -109,7 +109,7 @@ TEST(Run, AStopFromAnotherThreadEndsTheRun)
   worker.join();
   t_solution_totals totals;
   project.get_totals(totals);
-  EXPECT_EQ(totals.status, run_status_stopped);
+  EXPECT_EQ(totals.status, t_run_status::stopped);
   EXPECT_EQ(project.bar_results.size(), 0);
 }
 
@@ -133,7 +133,7 @@ TEST(Run, TheMostSevereStatusOfAllGroupsIsReported)
     }
     project.stock.stock.push_back(make_stock(3000, 0, 1, "thirds"));
     const t_solution_totals totals = run_project(project);
-    EXPECT_EQ(totals.status, run_status_scale_failed);
+    EXPECT_EQ(totals.status, t_run_status::number_too_big);
     EXPECT_EQ(totals.offending_value.numerator, 1);
     EXPECT_EQ(totals.offending_value.denominator, 3);
   }

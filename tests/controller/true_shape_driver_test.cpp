@@ -25,7 +25,7 @@ TEST(TrueShapeDriver, AMaterialIsNestedWholeWithinTheSheetTrims)
 {
   t_run_controller project;
   fill_glass(project);
-  EXPECT_EQ(run_project(project).status, run_status_ok);
+  EXPECT_EQ(run_project(project).status, t_run_status::ok);
   EXPECT_EQ(project.sheet_results.size(), 0);
   int pieces = 0;
   for (const t_shaped_sheet_result* sheet : results_of<t_shaped_sheet_result>(project.shaped_sheet_results)) {
@@ -52,7 +52,7 @@ TEST(TrueShapeDriver, AMaterialWithoutSheetsIsNotAllPlaced)
   t_run_controller project;
   fill_glass(project);
   project.stock.stock[0].material.assign_multibyte("other");
-  EXPECT_EQ(run_project(project).status, run_status_not_all_placed);
+  EXPECT_EQ(run_project(project).status, t_run_status::not_all_placed);
   EXPECT_EQ(project.shaped_sheet_results.size(), 0);
 }
 

@@ -242,23 +242,38 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
   t_temporary_path file("parts.xml");
   t_parts_list list;
   list.parts.push_back(full_part());
-  const char* contents[] = {
-      "",
-      "<data><parts><row>",                    // cut short
-      "<data><stock><row/></stock></data>",    // no parts element
-      "<other><parts><row/></parts></other>",  // wrong root
-      // A polygon announcing more vertices than it holds.
-      "<data><parts><row><shape><main_shape><polygon><num_vertices>1073741825</num_vertices>"
-      "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape></row></parts></data>",
+  using enum t_list_file_status;
+  struct t_case {
+    const char* content;
+    t_list_file_status status;
+    int row;  // of a damaged row
   };
-  for (const char* content : contents) {
-    SCOPED_TRACE(content);
-    write_whole_file(file.path(), content);
-    EXPECT_FALSE(load_parts_file(list, file.path()));
+  const t_case cases[] = {
+      {"", not_xml, -1},
+      {"<data><parts><row>", not_xml, -1},                          // cut short
+      {"<data><stock><row/></stock></data>", wrong_content, -1},    // no parts element
+      {"<other><parts><row/></parts></other>", wrong_content, -1},  // wrong root
+      // A polygon announcing more vertices than it holds, in the second row.
+      {"<data><parts><row/><row><shape><main_shape><polygon><num_vertices>1073741825</num_vertices>"
+       "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape></row></parts></data>",
+       damaged_row, 1},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.content);
+    write_whole_file(file.path(), c.content);
+    const t_list_file_result result = load_parts_file(list, file.path());
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.row, c.row);
     ASSERT_EQ(list.size(), 1);
     EXPECT_TRUE(list.parts[0].equals(full_part()));
   }
-  EXPECT_FALSE(load_parts_file(list, file.path() + ".missing"));
+  // The parser's offset points into the text that went wrong.
+  write_whole_file(file.path(), "<data><parts><row></parts></data>");
+  const t_list_file_result mismatched = load_parts_file(list, file.path());
+  EXPECT_EQ(mismatched.status, not_xml);
+  EXPECT_GE(mismatched.offset, 18);
+  EXPECT_EQ(load_parts_file(list, file.path() + ".missing").status, cannot_open);
 
   write_whole_file(file.path(), "<data><parts><other/></parts></data>");
   EXPECT_TRUE(load_parts_file(list, file.path()));
@@ -266,7 +281,7 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
 
   t_stock_list stock;
   write_whole_file(file.path(), "<data><parts/></data>");
-  EXPECT_FALSE(load_stock_file(stock, file.path()));
+  EXPECT_EQ(load_stock_file(stock, file.path()).status, wrong_content);
 }
 
 TEST(PartsAndStockXml, AFailedSaveKeepsTheOldFileAndClearsTheFlag)

@@ -53,7 +53,7 @@ TEST(ProjectFilesCorpus, HostilePartsFiles)
     SCOPED_TRACE(c.file);
     t_parts_list list;
     list.parts.resize(2);
-    EXPECT_EQ(load_parts_file(list, data_file(c.file)), c.loads);
+    EXPECT_EQ(static_cast<bool>(load_parts_file(list, data_file(c.file))), c.loads);
     if (c.check)
       c.check(list);
     else

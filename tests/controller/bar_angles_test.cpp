@@ -1,30 +1,8 @@
 #include "controller/bar_angles.h"
-#include "controller/run_status.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(RunStatus, TheMostSevereStatusWinsWhateverTheOrder)
-{
-  struct t_case {
-    int a, b, expected;
-  };
-  const t_case cases[] = {
-      {run_status_ok, run_status_not_all_placed, run_status_not_all_placed},
-      // A group that could not be scaled is not hidden by unplaced pieces.
-      {run_status_not_all_placed, run_status_scale_failed, run_status_scale_failed},
-      {run_status_scale_failed, run_status_not_all_placed, run_status_scale_failed},
-      {run_status_not_all_placed, run_status_stopped, run_status_stopped},
-      {run_status_stopped, run_status_ok, run_status_stopped},
-      {run_status_scale_failed, run_status_mixed_notation, run_status_mixed_notation},
-      {run_status_ok, run_status_ok, run_status_ok},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a << " with " << c.b);
-    EXPECT_EQ(more_severe_status(c.a, c.b), c.expected);
-  }
-}
 
 TEST(BarAngles, TurnsFlipAndExchangeTheEnds)
 {
