@@ -192,26 +192,43 @@ t_corner corner_at(const std::vector<t_point>& loop, size_t k)
 
 // Whether d points strictly into the sum of two convex sectors (each at most
 // half a turn wide): moving one corner along d then makes it overlap the
-// other, when the second sector is the first corner turned half round.
+// other, when the second sector is the first corner turned half round. The
+// sum is the smallest sector holding both, or the whole plane when that is
+// wider than half a turn.
 bool into_sector_sum(const t_corner& a, const t_corner& b, double d)
 {
-  // b relative to a's start; a covers [0, a.width].
+  // Angles from a's start; the arcs covered, b split where it passes 0.
+  struct t_arc {
+    double from, to;
+  };
+  t_arc arcs[3];
+  int count = 0;
+  arcs[count++] = {0.0, a.width};
   const double s = normalized_angle(b.start - a.start);
-  const double end_b = s + b.width;
-  double gap_after_a = 0, gap_after_b = 0;
-  if (s > a.width) {
-    gap_after_a = s - a.width;
-    gap_after_b = end_b <= two_pi ? two_pi - end_b : 0.0;
+  if (s + b.width <= two_pi) {
+    arcs[count++] = {s, s + b.width};
   } else {
-    gap_after_b = two_pi - std::max(a.width, end_b);
-    if (gap_after_b < 0)
-      gap_after_b = 0;
+    arcs[count++] = {s, two_pi};
+    arcs[count++] = {0.0, s + b.width - two_pi};
   }
-  const double cover = two_pi - std::max(gap_after_a, gap_after_b);
+  std::sort(arcs, arcs + count, [](const t_arc& x, const t_arc& y) { return x.from < y.from; });
+  // The widest gap between the covered arcs, the one across 0 included.
+  double widest = 0, cover_from = 0, end = arcs[0].to;
+  for (int k = 1; k < count; ++k) {
+    if (arcs[k].from > end && arcs[k].from - end > widest) {
+      widest = arcs[k].from - end;
+      cover_from = arcs[k].from;
+    }
+    end = std::max(end, arcs[k].to);
+  }
+  if (two_pi - end + arcs[0].from > widest) {
+    widest = two_pi - end + arcs[0].from;
+    cover_from = arcs[0].from;
+  }
+  const double cover = two_pi - widest;
   if (cover > std::numbers::pi + angle_tolerance)
     return true;  // the sum is the whole plane
-  const double from = gap_after_a >= gap_after_b ? s : 0.0;
-  const double along = normalized_angle(d - a.start - from);
+  const double along = normalized_angle(d - a.start - cover_from);
   return along > angle_tolerance && along < cover - angle_tolerance;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <random>
 
 #include "checks/true_shape_checker.h"
@@ -194,6 +195,125 @@ TEST(ExactContact, CompactionKeepsLayoutsValidAndLowersThem)
     EXPECT_EQ(describe_true_shape_violations(check_true_shape_sheet(sheet, regions, o)), "");
     EXPECT_LT(after, before - 100);
   }
+}
+
+bool inside(const std::vector<t_point>& c, const t_point& p)
+{
+  bool in = false;
+  for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+    const t_point& a = c[i];
+    const t_point& b = c[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      in = !in;
+  }
+  return in;
+}
+
+double boundary_distance(const std::vector<t_point>& c, const t_point& p)
+{
+  double best = 1e300;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const t_point& a = c[i];
+    const t_point& b = c[(i + 1) % c.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return best;
+}
+
+std::vector<t_point> placed(const std::vector<t_point>& loop, const t_point& at)
+{
+  std::vector<t_point> out;
+  for (const t_point& p : loop)
+    out.push_back({p.x + at.x, p.y + at.y});
+  return out;
+}
+
+// How deep the outline of a reaches into b, sampled densely along a's edges.
+double depth_into(const std::vector<t_point>& a, const std::vector<t_point>& b)
+{
+  double worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const t_point& p = a[i];
+    const t_point& q = a[(i + 1) % a.size()];
+    for (int k = 0; k < 64; ++k) {
+      const t_point s{p.x + (q.x - p.x) * k / 64.0, p.y + (q.y - p.y) * k / 64.0};
+      if (inside(b, s))
+        worst = std::max(worst, boundary_distance(b, s));
+    }
+  }
+  return worst;
+}
+
+double overlap_depth(const std::vector<t_point>& a, const std::vector<t_point>& b)
+{
+  return std::max(depth_into(a, b), depth_into(b, a));
+}
+
+// Star-shaped polygons on a coarse integer grid: many edges in line with
+// others and corners meeting corners, which is where travel is easily got
+// wrong.
+std::vector<t_point> random_polygon(std::mt19937& random)
+{
+  const int n = 3 + static_cast<int>(random() % 6);
+  std::vector<std::pair<double, t_point>> points;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * 3.14159265358979 * (k + 0.25 + 0.5 * (random() % 100) / 100.0) / n;
+    const double r = 2.0 + static_cast<double>(random() % 4);
+    points.push_back({a, {std::round(4.0 + r * std::cos(a)), std::round(4.0 + r * std::sin(a))}});
+  }
+  std::vector<t_point> loop;
+  for (const auto& p : points)
+    if (loop.empty() || (p.second.x != loop.back().x || p.second.y != loop.back().y))
+      loop.push_back(p.second);
+  if (loop.size() > 1 && loop.front().x == loop.back().x && loop.front().y == loop.back().y)
+    loop.pop_back();
+  return loop;
+}
+
+double signed_area(const std::vector<t_point>& loop)
+{
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i)
+    a += loop[i].x * loop[(i + 1) % loop.size()].y - loop[(i + 1) % loop.size()].x * loop[i].y;
+  return a / 2;
+}
+
+// Random pairs of star-shaped polygons on a coarse grid, starting apart or
+// touching (edges in line, corners on corners, a tolerance off): moving by
+// the travel found never makes them overlap.
+TEST(ExactContact, TravelNeverLeadsIntoOverlap)
+{
+  std::mt19937 random(11);
+  const double tolerance = 1e-6;
+  const t_point directions[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  int checked = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::vector<t_point> a = random_polygon(random), b = random_polygon(random);
+    if (a.size() < 3 || b.size() < 3 || std::fabs(signed_area(a)) < 1 || std::fabs(signed_area(b)) < 1)
+      continue;
+    const t_exact_region ra = exact_region_of(straight_contour(a), {}, true, 0.01);
+    const t_exact_region rb = exact_region_of(straight_contour(b), {}, true, 0.01);
+    // Start apart or touching, on the grid or a tolerance off it.
+    const t_point at{static_cast<double>(static_cast<int>(random() % 17) - 8) + (random() % 3 == 0 ? tolerance : 0.0),
+                     static_cast<double>(static_cast<int>(random() % 17) - 8)};
+    if (overlap_depth(placed(ra.loops[0], at), rb.loops[0]) > 0)
+      continue;
+    for (const t_point& d : directions) {
+      const double t = free_travel(ra, at, rb, {0, 0}, d, 30, tolerance);
+      const double moved = std::max(0.0, t - tolerance);
+      const t_point to{at.x + d.x * moved, at.y + d.y * moved};
+      const double depth = overlap_depth(placed(ra.loops[0], to), rb.loops[0]);
+      ++checked;
+      if (depth > 2 * tolerance) {
+        ADD_FAILURE() << "round " << round << " direction (" << d.x << ", " << d.y << ") travel " << t << " depth "
+                      << depth;
+        return;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace
