@@ -143,6 +143,9 @@ bool load_sheet_into_layout_editor(t_layout_transfer& transfer, t_sheet_result& 
   if (!units.fits)
     return false;
 
+  // A sheet an earlier change left out of the statistics goes back before
+  // another one is registered.
+  return_sheet_to_statistics(transfer);
   t_layout_editor& editor = *transfer.editor;
   editor.set_edit_mode(layout_edit_free);
   editor.set_sheet(s.length, s.width, 0, 0, 0, 0);
@@ -192,7 +195,10 @@ void store_layout_editor_in_sheet(void* data)
   const t_layout_editor& editor = *transfer->editor;
   const t_layout_edit_view& view = *transfer->view;
   auto value = [&](std::int64_t v) { return from_units(v, *transfer); };
-  transfer->project->sheet_material_summary.remove_sheet_result(sheet);
+  if (!transfer->sheet_out_of_statistics) {
+    transfer->project->sheet_material_summary.remove_sheet_result(sheet);
+    transfer->sheet_out_of_statistics = true;
+  }
 
   int count = 0;
   editor.get_cut_count(count);
@@ -246,6 +252,15 @@ void store_layout_editor_in_sheet(void* data)
                                                    transfer->project->fraction_value_index != -100);
 }
 
+void return_sheet_to_statistics(t_layout_transfer& transfer)
+{
+  if (!transfer.sheet_out_of_statistics || transfer.project == nullptr)
+    return;
+  transfer.sheet_out_of_statistics = false;
+  if (transfer.sheet != nullptr && project_holds(*transfer.project, transfer.sheet))
+    transfer.project->sheet_material_summary.add_sheet_result(*transfer.sheet);
+}
+
 // ---- Sheet edits ----------------------------------------------------------------------
 
 bool remove_piece_at(t_layout_transfer& transfer, t_sheet_result& sheet, int index)
@@ -264,7 +279,7 @@ bool remove_piece_at(t_layout_transfer& transfer, t_sheet_result& sheet, int ind
   sheet.pieces.pop_back();
   sheet.area_covered.subtract(area);
   sheet.solution_cost = sheet_cost(*transfer.project, sheet);
-  transfer.project->sheet_material_summary.add_sheet_result(sheet);
+  return_sheet_to_statistics(transfer);
   return true;
 }
 
@@ -359,7 +374,7 @@ void finish_insertion(t_layout_transfer& transfer, t_sheet_result& sheet)
 {
   sheet.area_covered.add(piece_area(sheet.pieces.back()));
   sheet.solution_cost = sheet_cost(*transfer.project, sheet);
-  transfer.project->sheet_material_summary.add_sheet_result(sheet);
+  return_sheet_to_statistics(transfer);
   transfer.view->clicked_piece_index = -1;
   transfer.view->clicked_waste_index = -1;
 }

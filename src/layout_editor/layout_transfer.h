@@ -40,6 +40,9 @@ struct t_layout_transfer {
   t_run_controller* project = nullptr;
   t_layout_edit_view* view = nullptr;
   t_sheet_result* sheet = nullptr;  // registered by the last load; null before
+  // Set by the write-back when it takes the sheet out of the statistics,
+  // cleared when `return_sheet_to_statistics` puts it back.
+  bool sheet_out_of_statistics = false;
 };
 
 // A sheet value in editor units: value x scale rounded to the nearest unit
@@ -56,12 +59,19 @@ bool load_sheet_into_layout_editor(t_layout_transfer& transfer, t_sheet_result& 
 
 // The editor's change callback; `transfer` is the t_layout_transfer. Takes
 // the sheet out of the project's rectangular material statistics (the
-// command that made the change adds it back when it has finished with the
-// sheet), rebuilds cuts with cut_length and wastes with garbage_waste, and
+// command that made the change puts it back with `return_sheet_to_statistics`
+// when it has finished with the sheet), rebuilds cuts with cut_length and
+// wastes with garbage_waste, and
 // when the view names an inserted or dragged piece writes the editor's last
 // piece into it (corners, length, width). area_covered, solution_cost,
 // waste_surface, cut_waste and quantity are not touched.
 void store_layout_editor_in_sheet(void* transfer);
+
+// Puts the registered sheet back into the rectangular material statistics
+// if the write-back took it out. An operation the editor refused calls
+// nothing back, so a command calls this after every operation, done or not,
+// and the sheet is counted exactly once either way.
+void return_sheet_to_statistics(t_layout_transfer& transfer);
 
 // ---- Sheet edits built on the bridge ------------------------------------------
 // Each loads the sheet first and changes nothing when a check fails.

@@ -109,6 +109,31 @@ TEST(LayoutEditorPlacement, PieceAsLongAsTheAreaGetsNoFirstCut)
   EXPECT_EQ(layout_invariant_failures(editor), "");
 }
 
+// A piece inserted into the empty sheet and removed again leaves the sheet
+// as it was: one free area, no cut. Every quadrant, kerf or none.
+TEST(LayoutEditorPlacement, InsertThenRemoveGivesTheSheetBack)
+{
+  struct t_case {
+    const char* name;
+    int kerf, x, y;
+  };
+  const t_case cases[] = {
+      {"top left", 4, 10, 10},     {"top right", 4, 990, 10},        {"bottom right", 4, 990, 490},
+      {"bottom left", 4, 10, 490}, {"top left, no kerf", 0, 10, 10}, {"bottom right, no kerf", 0, 990, 490},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_layout_editor editor;
+    load_empty_sheet(editor, c.kerf);
+    ASSERT_TRUE(insert(editor, c.x, c.y, c.x + 333, c.y + 111).ok);
+    ASSERT_TRUE(editor.remove_piece(0));
+    const t_layout_sheet& sheet = *editor.layout();
+    EXPECT_EQ(sheet.cut_count(), 0);
+    ASSERT_EQ(sheet.waste_count(), 1);
+    expect_rect(sheet.wastes[0], 0, 0, 1000, 500);
+  }
+}
+
 TEST(LayoutEditorPlacement, RefusedPlacementsChangeNothing)
 {
   struct t_case {

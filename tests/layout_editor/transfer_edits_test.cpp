@@ -149,6 +149,35 @@ TEST(LayoutTransferEdits, InsertPartAtClickedWaste)
   EXPECT_EQ(sheet_failures(bench, sheet), "");
 }
 
+// A command puts the sheet back after every operation, done or refused:
+// the sheet is counted once either way.
+TEST(LayoutTransferEdits, StatisticsCountTheSheetOnceWhateverTheOutcome)
+{
+  t_run_bench bench;
+  t_sheet_result& sheet = bench.first_sheet();
+  bench.choose_scale(sheet);
+  ASSERT_TRUE(load_sheet_into_layout_editor(bench.transfer, sheet));
+  int beside_piece = -1;
+  for (int i = 0; i < sheet.num_cuts() && beside_piece < 0; ++i) {
+    bool ok = true;
+    bench.editor.can_delete_cut(i, ok);
+    beside_piece = ok ? -1 : i;
+  }
+  ASSERT_GE(beside_piece, 0);
+  EXPECT_FALSE(bench.editor.delete_cut(beside_piece));
+  return_sheet_to_statistics(bench.transfer);
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+  ASSERT_TRUE(bench.editor.remove_piece(0));
+  EXPECT_TRUE(bench.transfer.sheet_out_of_statistics);
+  return_sheet_to_statistics(bench.transfer);
+  return_sheet_to_statistics(bench.transfer);  // a second call changes nothing
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+  // A change left unreturned is returned by the next load.
+  ASSERT_TRUE(bench.editor.remove_piece(0));
+  ASSERT_TRUE(load_sheet_into_layout_editor(bench.transfer, sheet));
+  EXPECT_EQ(statistics_mismatch(bench.project), "");
+}
+
 TEST(LayoutTransferEdits, InsertionRefusals)
 {
   struct t_case {
