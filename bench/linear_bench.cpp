@@ -1,4 +1,5 @@
 // ketrano_bench linear [set|file ...] [level=1,10,100] [kerf=0,1] [limit=N]
+// ketrano_bench linear classic [level=200] [jobs=N]
 //
 // One-dimensional cutting-stock instances, one bar length, plenty of bars.
 // Sets: generated-u, generated-t (fixed seed, uniform and triplet classes),
@@ -6,16 +7,26 @@
 // waescher, or an instance file. `limit` takes the first N instances of each
 // set; `kerf=1` means a blade of 1% of the bar length (at least 1).
 // Per instance it prints bars used, the lower bound ceil(sum(l + k) / (L + k)),
-// the best known optimum (without kerf), utilisation, unplaced pieces and wall
-// time; a layout the checker rejects is reported and makes the run fail.
+// the best known optimum (without kerf), utilisation, unplaced pieces and the
+// processor time of the run; a layout the checker rejects is reported and
+// makes the run fail.
+//
+// `classic` runs every instance of the eight classic sets (1615) without kerf
+// at one level (200 unless given) and prints per set the instances at the
+// optimum, the bars against the sum of the optima, and the mean and largest
+// processor time; `jobs=N` spreads the instances over N child processes.
 
 #include "registry.h"
 
 #include "checks/linear_checker.h"
 #include "engines/linear/bar_optimizer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +107,8 @@ t_instance read_scholl(const std::string& path)
 }
 
 // hard28, Schwerin, Waescher: per problem 'name', kinds, capacity, "size demand" lines.
+// A name that occurs again in the file gets the letters A, B, ... in the order
+// of the file, as the table of best known bounds names them.
 std::vector<t_instance> read_kinds_file(const std::string& path, const std::string& prefix)
 {
   std::vector<t_instance> out;
@@ -123,6 +136,13 @@ std::vector<t_instance> read_kinds_file(const std::string& path, const std::stri
     std::getline(in, line);
     out.push_back(std::move(inst));
   }
+  std::map<std::string, int> occurrences;
+  for (const auto& inst : out)
+    ++occurrences[inst.name];
+  std::map<std::string, int> seen;
+  for (auto& inst : out)
+    if (occurrences[inst.name] > 1)
+      inst.name += static_cast<char>('A' + seen[inst.name]++);
   return out;
 }
 
@@ -217,12 +237,9 @@ std::vector<t_instance> load_set(const std::string& set)
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
-  if (set == "waescher") {
-    auto a = read_kinds_file(d + "/waescher/WAE_GAU1.BPP", "Waescher_");
-    auto b = read_kinds_file(d + "/waescher/WAE_GAU2.BPP", "Waescher_");
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }
+  // The second Waescher file repeats five instances of the first.
+  if (set == "waescher")
+    return read_kinds_file(d + "/waescher/WAE_GAU1.BPP", "Waescher_");
   std::fprintf(stderr, "unknown instance set or file: %s\n", set.c_str());
   return {};
 }
@@ -253,8 +270,8 @@ struct t_result {
   int bars = 0;
   int placed = 0;
   std::int64_t used_stock = 0;
-  std::int64_t used_parts = 0;
   std::vector<t_linear_violation> violations;
+  double cpu_seconds = 0;
   t_bar_optimizer* e = nullptr;
 };
 
@@ -275,6 +292,34 @@ void collect(void* user)
   }
 }
 
+// One bar of the capacity per piece, square ends, the given blade; the
+// processor time is that of optimize_bars alone.
+t_result run_instance(const t_instance& inst, int level, std::int32_t kerf)
+{
+  t_bar_optimizer e;
+  init_bar_optimizer(e);
+  t_result r;
+  r.e = &e;
+  e.finished = {collect, &r};
+  const int n = static_cast<int>(inst.sizes.size());
+  set_NumberOfDemandPieces(e, n);
+  for (int i = 0; i < n; ++i)
+    SetDemandPiece3(e, i, inst.sizes[i], 90.0, 90.0, 0.0, 0, static_cast<std::uint64_t>(i));
+  set_NumberOfRepositoryPieces(e, n);
+  for (int i = 0; i < n; ++i)
+    SetRepositoryPiece2(e, i, inst.capacity, 1.0, 0, static_cast<std::uint64_t>(i));
+  set_BladeWidth(e, kerf);
+  set_OptimizationLevel(e, level);
+  set_OptimizationType(e, 0);
+  set_RandomSeed(e, 1);
+  const std::clock_t start = std::clock();
+  optimize_bars(e);
+  r.cpu_seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  free_bar_optimizer(e);
+  r.e = nullptr;
+  return r;
+}
+
 struct t_totals {
   int instances = 0;
   long bars = 0;
@@ -283,33 +328,18 @@ struct t_totals {
   int with_best = 0;
   int at_best = 0;
   double seconds = 0;
+  double longest = 0;
   int invalid = 0;
   long unplaced = 0;
 };
 
-int run_linear_bench(const std::vector<std::string>& args)
+int run_sets(const std::vector<std::string>& sets, const std::vector<int>& levels, const std::vector<int>& kerfs,
+             int limit)
 {
-  std::vector<std::string> sets;
-  std::vector<int> levels{1, 10, 100};
-  std::vector<int> kerfs{0, 1};
-  int limit = 5;
-  for (const auto& a : args) {
-    if (a.rfind("level=", 0) == 0)
-      levels = parse_list(a.substr(6));
-    else if (a.rfind("kerf=", 0) == 0)
-      kerfs = parse_list(a.substr(5));
-    else if (a.rfind("limit=", 0) == 0)
-      limit = std::atoi(a.c_str() + 6);
-    else
-      sets.push_back(a);
-  }
-  if (sets.empty())
-    sets = {"generated-u", "generated-t", "falkenauer-u", "falkenauer-t", "scholl1",
-            "scholl2",     "scholl3",     "hard28",       "schwerin",     "waescher"};
   const auto best = best_known();
   int failures = 0;
   std::printf("%-22s %5s %5s %6s %5s %6s %5s %8s %8s %9s\n", "instance", "n", "level", "kerf", "bars", "bound", "best",
-              "util%", "unplaced", "seconds");
+              "util%", "unplaced", "cpu s");
   for (int kerf_flag : kerfs)
     for (int level : levels) {
       std::map<std::string, t_totals> per_set;
@@ -322,46 +352,28 @@ int run_linear_bench(const std::vector<std::string>& args)
         t_totals& tot = per_set[set];
         for (const auto& inst : instances) {
           const std::int32_t kerf = kerf_flag ? std::max<std::int32_t>(1, inst.capacity / 100) : 0;
-          t_bar_optimizer e;
-          init_bar_optimizer(e);
-          t_result r;
-          r.e = &e;
-          e.finished = {collect, &r};
+          const t_result r = run_instance(inst, level, kerf);
           const int n = static_cast<int>(inst.sizes.size());
-          set_NumberOfDemandPieces(e, n);
           std::int64_t sum = 0;
-          for (int i = 0; i < n; ++i) {
-            SetDemandPiece3(e, i, inst.sizes[i], 90.0, 90.0, 0.0, 0, static_cast<std::uint64_t>(i));
-            sum += inst.sizes[i] + kerf;
-          }
-          set_NumberOfRepositoryPieces(e, n);
-          for (int i = 0; i < n; ++i)
-            SetRepositoryPiece2(e, i, inst.capacity, 1.0, 0, static_cast<std::uint64_t>(i));
-          set_BladeWidth(e, kerf);
-          set_OptimizationLevel(e, level);
-          set_OptimizationType(e, 0);
-          set_RandomSeed(e, 1);
-          const auto start = std::chrono::steady_clock::now();
-          optimize_bars(e);
-          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          free_bar_optimizer(e);
+          for (auto size : inst.sizes)
+            sum += size + kerf;
           const std::int64_t bound = (sum + inst.capacity + kerf - 1) / (inst.capacity + kerf);
           const auto it = best.find(inst.name);
           const int known = (kerf == 0 && it != best.end()) ? it->second : -1;
           std::int64_t parts = 0;
-          for (auto s : inst.sizes)
-            parts += s;
+          for (auto size : inst.sizes)
+            parts += size;
           const double util = r.used_stock > 0 ? 100.0 * static_cast<double>(parts) / r.used_stock : 0.0;
           const int unplaced = n - r.placed;
           std::printf("%-22s %5d %5d %6d %5d %6lld %5s %8.2f %8d %9.3f%s\n", inst.name.c_str(), n, level, kerf, r.bars,
                       static_cast<long long>(bound), known >= 0 ? std::to_string(known).c_str() : "-", util, unplaced,
-                      seconds, r.violations.empty() ? "" : "  INVALID");
+                      r.cpu_seconds, r.violations.empty() ? "" : "  INVALID");
           for (const auto& v : r.violations)
             std::printf("    %s\n", describe(v).c_str());
           ++tot.instances;
           tot.bars += r.bars;
           tot.bound += bound;
-          tot.seconds += seconds;
+          tot.seconds += r.cpu_seconds;
           tot.unplaced += unplaced;
           if (known >= 0) {
             ++tot.with_best;
@@ -384,6 +396,163 @@ int run_linear_bench(const std::vector<std::string>& args)
       std::fflush(stdout);
     }
   return failures == 0 ? 0 : 1;
+}
+
+// What a child of the classic run reports per instance, one line each.
+struct t_classic_line {
+  std::size_t position = 0;
+  int bars = 0;
+  int unplaced = 0;
+  int invalid = 0;
+  double seconds = 0;
+};
+
+const std::vector<std::string>& classic_sets()
+{
+  static const std::vector<std::string> sets{"falkenauer-u", "falkenauer-t", "scholl1",  "scholl2",
+                                             "scholl3",      "hard28",       "schwerin", "waescher"};
+  return sets;
+}
+
+// Runs the instances at positions child, child + jobs, ... and writes one
+// line per instance to the file descriptor.
+void run_classic_share(const std::vector<std::pair<std::string, t_instance>>& all, int level, int child, int jobs,
+                       int fd)
+{
+  for (std::size_t i = static_cast<std::size_t>(child); i < all.size(); i += static_cast<std::size_t>(jobs)) {
+    const t_result r = run_instance(all[i].second, level, 0);
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%zu %d %d %d %.6f\n", i, r.bars,
+                                     static_cast<int>(all[i].second.sizes.size()) - r.placed,
+                                     r.violations.empty() ? 0 : 1, r.cpu_seconds);
+    for (int done = 0; done < length;) {
+      const ssize_t w = ::write(fd, line + done, static_cast<std::size_t>(length - done));
+      if (w <= 0)
+        return;
+      done += static_cast<int>(w);
+    }
+  }
+}
+
+int run_classic(int level, int jobs)
+{
+  std::vector<std::pair<std::string, t_instance>> all;
+  for (const auto& set : classic_sets()) {
+    auto instances = load_set(set);
+    if (instances.empty())
+      return 1;  // the reason is already on standard error
+    for (auto& inst : instances)
+      all.emplace_back(set, std::move(inst));
+  }
+  jobs = std::max(1, std::min(jobs, 16));
+  std::vector<t_classic_line> lines(all.size());
+  std::vector<bool> reported(all.size(), false);
+  std::vector<pid_t> children;
+  std::vector<FILE*> pipes;
+  for (int child = 0; child < jobs; ++child) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+      return 1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      run_classic_share(all, level, child, jobs, fds[1]);
+      ::close(fds[1]);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    if (pid < 0)
+      return 1;
+    children.push_back(pid);
+    pipes.push_back(::fdopen(fds[0], "r"));
+  }
+  for (FILE* in : pipes) {
+    t_classic_line l;
+    while (in != nullptr &&
+           std::fscanf(in, "%zu %d %d %d %lf", &l.position, &l.bars, &l.unplaced, &l.invalid, &l.seconds) == 5)
+      if (l.position < all.size()) {
+        lines[l.position] = l;
+        reported[l.position] = true;
+      }
+    if (in != nullptr)
+      std::fclose(in);
+  }
+  for (pid_t pid : children)
+    ::waitpid(pid, nullptr, 0);
+
+  const auto best = best_known();
+  std::map<std::string, t_totals> per_set;
+  t_totals total;
+  int failures = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto& [set, inst] = all[i];
+    const auto& l = lines[i];
+    const auto it = best.find(inst.name);
+    if (!reported[i] || it == best.end()) {
+      std::printf("%-22s %s\n", inst.name.c_str(), reported[i] ? "no best known bound" : "NOT RUN");
+      ++failures;
+      continue;
+    }
+    if (l.bars != it->second || l.unplaced != 0 || l.invalid != 0)
+      std::printf("%-22s bars %d, best %d%s%s\n", inst.name.c_str(), l.bars, it->second,
+                  l.unplaced != 0 ? ", pieces unplaced" : "", l.invalid != 0 ? ", INVALID" : "");
+    for (t_totals* t : {&per_set[set], &total}) {
+      ++t->instances;
+      ++t->with_best;
+      t->bars += l.bars;
+      t->best += it->second;
+      t->at_best += l.bars == it->second && l.unplaced == 0 ? 1 : 0;
+      t->seconds += l.seconds;
+      t->longest = std::max(t->longest, l.seconds);
+      t->unplaced += l.unplaced;
+      t->invalid += l.invalid;
+    }
+    failures += l.invalid;
+  }
+  std::printf("level %d, no kerf, processor time per instance\n", level);
+  std::printf("%-14s %9s %10s %8s %8s %8s %8s\n", "set", "instances", "at optimum", "bars", "optima", "mean s",
+              "max s");
+  auto row = [](const std::string& name, const t_totals& t) {
+    std::printf("%-14s %9d %10d %8ld %8ld %8.3f %8.3f%s\n", name.c_str(), t.instances, t.at_best, t.bars, t.best,
+                t.instances > 0 ? t.seconds / t.instances : 0.0, t.longest, t.invalid > 0 ? "  INVALID" : "");
+  };
+  for (const auto& set : classic_sets())
+    row(set, per_set[set]);
+  row("all", total);
+  return failures == 0 ? 0 : 1;
+}
+
+int run_linear_bench(const std::vector<std::string>& args)
+{
+  std::vector<std::string> sets;
+  std::vector<int> levels{1, 10, 100};
+  std::vector<int> kerfs{0, 1};
+  int limit = 5;
+  int jobs = 1;
+  bool level_given = false;
+  bool classic = false;
+  for (const auto& a : args) {
+    if (a.rfind("level=", 0) == 0) {
+      levels = parse_list(a.substr(6));
+      level_given = true;
+    } else if (a.rfind("kerf=", 0) == 0) {
+      kerfs = parse_list(a.substr(5));
+    } else if (a.rfind("limit=", 0) == 0) {
+      limit = std::atoi(a.c_str() + 6);
+    } else if (a.rfind("jobs=", 0) == 0) {
+      jobs = std::atoi(a.c_str() + 5);
+    } else if (a == "classic") {
+      classic = true;
+    } else {
+      sets.push_back(a);
+    }
+  }
+  if (classic)
+    return run_classic(level_given && !levels.empty() ? levels.front() : 200, jobs);
+  if (sets.empty())
+    sets = {"generated-u", "generated-t", "falkenauer-u", "falkenauer-t", "scholl1",
+            "scholl2",     "scholl3",     "hard28",       "schwerin",     "waescher"};
+  return run_sets(sets, levels, kerfs, limit);
 }
 
 const t_bench_registration registration("linear", run_linear_bench);

@@ -80,6 +80,9 @@ struct t_bar_optimizer {
   std::int32_t range_end = 0;
   std::int32_t range_step = 1;
   std::int32_t node_counter = 0;  // exhaustive search budget
+  // The pattern search's lower bound on the cost of cutting every piece it
+  // was given (0 when it knows none); the strategy driver stops at it.
+  double pattern_bound = 0.0;
   // Trial record of the least-waste and most-used strategies.
   std::int32_t trial_pieces = 0;
   double trial_waste = 0.0;

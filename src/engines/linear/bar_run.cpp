@@ -101,10 +101,21 @@ struct t_driver {
   t_bar_solution candidate;
   std::vector<t_solution_bar> pool;
   bool square = true;
-  std::int64_t n = 0;            // pieces of the pass
-  std::int32_t exact_limit = 0;  // the exact fill's budget for this pass
+  std::int64_t n = 0;             // pieces of the pass
+  std::int32_t exact_limit = 0;   // the exact fill's budget for this pass
+  std::int64_t piece_length = 0;  // of every piece of the pass
+  double bound = 0.0;             // no way of cutting every piece costs less
 
-  bool stopped() const { return e.idle != 0; }
+  // A stop request, or a best solution that cuts every piece at the lower
+  // bound: no strategy can do better, so none runs any more.
+  bool stopped() const { return e.idle != 0 || at_bound(); }
+  bool at_bound() const
+  {
+    if (bound <= 0.0 || best.bars.empty() || best.utilized_part_length < piece_length)
+      return false;
+    const double cost = e.OptimizationType == 1 ? best.cost : static_cast<double>(best.utilized_stock_length);
+    return cost <= bound * (1.0 + 1e-9);
+  }
   void tick() { e.progress.call(); }
 
   template <class F>
@@ -156,6 +167,7 @@ void try_pattern_search(t_driver& d)
   if (d.stopped())
     return;
   d.run(16, [&] { cutting_pattern_search(e, d.candidate, d.pieces, d.o.ascending); });
+  d.bound = std::max(d.bound, e.pattern_bound);
   if (e.strategy_keep_switch || d.n > k_many_pieces || d.best.bars.empty())
     if (better_solution(d.candidate, d.best, e.OptimizationType, e.tolerance))
       d.take(16);
@@ -395,6 +407,9 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
   const bool one_length = single_bar_length(o.ascending, groups);
   d.n = static_cast<std::int64_t>(pieces.size());
   d.exact_limit = exact_limit_for(d.n, groups);
+  for (const auto& p : pieces)
+    d.piece_length += p.length;
+  d.bound = pattern_cost_bound(e, pieces, o.ascending);
 
   // Past this many pieces only the tail's cheap strategies run.
   bool tail = d.n > k_many_pieces;

@@ -54,6 +54,9 @@ double search_bar_orders(t_bar_optimizer& e, t_bar_solution& s, const t_piece_li
 void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
 void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vector<t_solution_bar>& pool,
                          const t_piece_list& pieces, const t_bar_list& bars);
+// A lower bound on the cost of cutting every piece from the bars (prices
+// as the bars carry them): total length and bar count, without an LP.
+double pattern_cost_bound(const t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Square bars get their pieces longest first.
 void order_pieces_in_bars(const t_bar_optimizer& e, t_bar_solution& s);

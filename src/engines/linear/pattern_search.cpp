@@ -4,6 +4,7 @@
 
 #include "engines/linear/bar_sorts.h"
 #include "engines/linear/bar_strategies.h"
+#include "engines/linear/pattern_dive.h"
 #include "engines/lp/pattern_lp.h"
 #include "foundation/compare.h"
 
@@ -297,210 +298,53 @@ bool choose_patterns_bounded(const t_kinds& k, std::vector<t_cutting_pattern>& l
   return b.leaves < b.limit;
 }
 
-void make_initial_patterns(const t_kinds& k, std::vector<t_cutting_pattern>& list, std::int32_t garbage,
-                           std::int32_t reused)
+// The dive's view of the kinds: widened lengths, counts, prices.
+t_dive_input dive_input(const t_bar_optimizer& e, const t_kinds& k)
 {
-  const std::size_t K = k.pieces.size();
-  for (std::size_t i = 0; i < K; ++i) {
-    const std::int64_t d = k.pieces[i].length;
-    int s = -1;
-    for (std::size_t j = 0; j < k.stock.size() && s < 0; ++j) {
-      const std::int64_t L = k.stock[j].length;
-      if (L >= d && L - d >= reused && (garbage == 0 || L - d <= garbage))
-        s = static_cast<int>(j);
+  t_dive_input in;
+  for (const auto& kind : k.pieces) {
+    in.piece_lengths.push_back(kind.length);
+    in.piece_counts.push_back(kind.count);
+  }
+  for (const auto& kind : k.stock) {
+    in.stock_lengths.push_back(kind.length);
+    in.stock_counts.push_back(kind.count);
+    in.stock_prices.push_back(kind.price > 0.0 ? kind.price : 1e-9);
+  }
+  in.blade = e.BladeWidth;
+  in.garbage = e.MaxGarbageWaste;
+  in.reused = e.MinReusedWaste;
+  in.level = e.OptimizationLevel;
+  in.seed = e.RandomSeed;
+  in.stop = &e.idle;
+  return in;
+}
+
+// Column generation and residual diving (the dive starts from the listed
+// patterns, when there are any). The list then holds the bars of the dive,
+// each pattern with its number of bars as repetitions. Returns the dive's
+// lower bound on the cost of cutting every piece (0 when none is known).
+double choose_patterns_by_dive(const t_bar_optimizer& e, const t_kinds& k, std::vector<t_cutting_pattern>& list)
+{
+  t_dive_input in = dive_input(e, k);
+  if (list.size() <= k_enumeration_cap)
+    for (const auto& p : list) {
+      in.start_stock.push_back(p.merged_stock);
+      in.start_quantities.push_back(p.quantities);
     }
-    if (s < 0)
-      continue;
-    t_cutting_pattern p = make_cutting_pattern(static_cast<int>(K));
-    p.merged_stock = s;
-    p.waste = static_cast<double>(k.stock[s].length);
-    const bool bounded = garbage != 0 || reused != 0;
-    for (std::size_t step = 0; step < (bounded ? 1 : K); ++step) {
-      const std::size_t kind = (i + step) % K;
-      std::int64_t q =
-          std::min<std::int64_t>(static_cast<std::int64_t>(p.waste / k.pieces[kind].length), k.pieces[kind].count);
-      if (bounded)
-        q = std::min<std::int64_t>(q, 1);
-      p.quantities[kind] = static_cast<std::int32_t>(q);
-      p.utilized_length += q * k.pieces[kind].length;
-      p.waste -= q * k.pieces[kind].length;
-    }
+  list.clear();
+  const t_dive_output out = choose_patterns_by_diving(in);
+  for (const auto& bars : out.bars) {
+    t_cutting_pattern p = make_cutting_pattern(static_cast<int>(k.pieces.size()));
+    p.merged_stock = bars.stock;
+    p.quantities = bars.quantities;
+    for (std::size_t i = 0; i < k.pieces.size(); ++i)
+      p.utilized_length += static_cast<double>(p.quantities[i]) * static_cast<double>(k.pieces[i].length);
+    p.waste = static_cast<double>(k.stock[static_cast<std::size_t>(bars.stock)].length) - p.utilized_length;
+    p.repetitions = static_cast<double>(bars.copies);
     list.push_back(std::move(p));
   }
-}
-
-bool price_pattern_greedy(const std::vector<double>& duals, const t_kinds& k, int s, t_cutting_pattern& p,
-                          double& value)
-{
-  const std::size_t K = k.pieces.size();
-  std::vector<int> order(K);
-  std::iota(order.begin(), order.end(), 0);
-  std::vector<double> ratio(K);
-  for (std::size_t i = 0; i < K; ++i)
-    ratio[i] = duals[i] / static_cast<double>(k.pieces[i].length);
-  sort_records(order, [&](int x, int y) {
-    const int c = compare_with_tolerance(ratio[x], ratio[y], 1e-10);
-    if (c != 0)
-      return c;  // descending: the larger ratio goes first
-    return x < y ? 1 : (x > y ? -1 : 0);
-  });
-  reset_cutting_pattern(p);
-  value = 0.0;
-  std::int64_t used = 0;
-  const std::int64_t L = k.stock[s].length;
-  for (int i : order) {
-    if (used >= L)
-      break;
-    const std::int64_t len = k.pieces[i].length;
-    if (used + len <= L && compare_with_tolerance(duals[i], 0.0, 1e-6) > 0) {
-      const std::int64_t q = (L - used) / len;
-      p.quantities[i] = static_cast<std::int32_t>(q);
-      value += q * duals[i];
-      used += q * len;
-    }
-  }
-  p.waste = static_cast<double>(L - used);
-  p.utilized_length = static_cast<double>(used);
-  p.shadow_cost = value;
-  return value > k.stock[s].price + 1e-6;
-}
-
-// Unbounded knapsack over the reachable totals, in units of the common
-// divisor of the lengths and with a capped table, so that long bars do not
-// allocate one slot per unit of length.
-bool price_pattern_exact(const std::vector<double>& duals, const t_kinds& k, int s, t_cutting_pattern& p, double& value,
-                         std::int32_t garbage, std::int32_t reused, std::int32_t blade)
-{
-  const std::int64_t L = k.stock[s].length;
-  std::int64_t unit = 0;
-  for (std::size_t i = 0; i < k.pieces.size(); ++i)
-    if (duals[i] > 1e-6)
-      unit = std::gcd(unit, k.pieces[i].length);
-  if (unit <= 0)
-    return false;
-  const std::int64_t cap = L / unit;
-  if (cap + 1 > k_exact_fill_table_cap)
-    return false;
-  std::vector<double> best;
-  std::vector<std::int32_t> last;
-  std::vector<std::int64_t> reached;
-  try {
-    best.assign(static_cast<std::size_t>(cap) + 1, -1.0);
-    last.assign(static_cast<std::size_t>(cap) + 1, -1);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  best[0] = 0.0;
-  reached.push_back(0);
-  std::int64_t chosen = -1;
-  double chosen_value = 0.0;
-  for (std::size_t kind = 0; kind < k.pieces.size(); ++kind) {
-    if (duals[kind] <= 1e-6)
-      continue;
-    const std::int64_t len = k.pieces[kind].length / unit;
-    for (std::size_t r = 0; r < reached.size(); ++r) {
-      const std::int64_t t = reached[r];
-      const std::int64_t t2 = t + len;
-      if (t2 > cap)
-        continue;
-      if (nearly_equal(best[t2], -1.0, 1e-6))
-        reached.push_back(t2);
-      if (nearly_equal(best[t2], -1.0, 1e-6) || best[t2] < best[t] + duals[kind] - 1e-6) {
-        best[t2] = best[t] + duals[kind];
-        last[t2] = static_cast<std::int32_t>(kind);
-        const std::int64_t rest = L - t2 * unit - blade;
-        if (best[t2] > chosen_value && (rest <= garbage || rest >= reused)) {
-          chosen = t2;
-          chosen_value = best[t2];
-        }
-      }
-    }
-  }
-  if (chosen < 0 || compare_with_tolerance(chosen_value, k.stock[s].price, 1e-5) <= 0)
-    return false;
-  reset_cutting_pattern(p);
-  p.shadow_cost = chosen_value;
-  value = chosen_value;
-  std::int64_t used = 0;
-  for (std::int64_t t = chosen; t > 0;) {
-    const int kind = last[t];
-    ++p.quantities[kind];
-    used += k.pieces[kind].length;
-    t -= k.pieces[kind].length / unit;
-  }
-  p.utilized_length = static_cast<double>(used);
-  p.waste = static_cast<double>(L - used);
-  return true;
-}
-
-int find_improving_pattern(const std::vector<double>& duals, const t_kinds& k, t_cutting_pattern& p,
-                           std::int32_t garbage, std::int32_t reused, std::int32_t blade)
-{
-  double value = 0.0;
-  if (garbage == 0 && reused == 0)
-    for (int s = static_cast<int>(k.stock.size()) - 1; s >= 0; --s)
-      if (price_pattern_greedy(duals, k, s, p, value))
-        return s;
-  for (int s = static_cast<int>(k.stock.size()) - 1; s >= 0; --s)
-    if (price_pattern_exact(duals, k, s, p, value, garbage, reused, blade))
-      return s;
-  return -1;
-}
-
-constexpr int k_generated_cap = 301;
-
-void generate_and_solve_patterns(const t_kinds& k, std::vector<t_cutting_pattern>& list, int level,
-                                 std::int32_t garbage, std::int32_t reused, std::int32_t blade,
-                                 const std::atomic<std::uint8_t>& stop)
-{
-  bool exhaustive = false;
-  const auto kinds = static_cast<std::int64_t>(k.pieces.size());
-  if (list.size() > k_enumeration_cap || garbage != 0 || reused != 0) {
-    list.clear();
-    // So many kinds that the programme over their initial patterns would
-    // be refused: building those patterns (kinds squared quantities)
-    // would only cost memory.
-    if (kinds * 3 * kinds > t_simplex_solver::k_max_tableau_entries)
-      return;
-    make_initial_patterns(k, list, garbage, reused);
-  } else {
-    if (choose_patterns_bounded(k, list, level))
-      return;
-    exhaustive = true;
-  }
-  if (list.empty())
-    return;
-  const int m = static_cast<int>(k.pieces.size());
-  t_simplex_solver solver;
-  std::vector<double> demand(static_cast<std::size_t>(m));
-  for (int i = 0; i < m; ++i)
-    demand[i] = k.pieces[i].count;
-  std::vector<double> duals(static_cast<std::size_t>(m), 0.0);
-  int appended = 0;
-  for (;;) {
-    for (auto& p : list)
-      p.repetitions = 0.0;
-    std::vector<double> cost(list.size());
-    for (std::size_t j = 0; j < list.size(); ++j)
-      cost[j] = k.stock[list[j].merged_stock].price;
-    const t_lp_status status = solve_patterns_with_rounding(solver, list, m, cost, demand, 1, duals);
-    // Only a proven optimum gives duals worth pricing on; a stop request
-    // keeps the values of the last solve.
-    if (status != t_lp_status::optimal || exhaustive || stop)
-      return;
-    t_cutting_pattern fresh = make_cutting_pattern(m);
-    const int s = find_improving_pattern(duals, k, fresh, garbage, reused, blade);
-    if (s < 0)
-      return;
-    fresh.merged_stock = s;
-    list.push_back(std::move(fresh));
-    if (++appended >= k_generated_cap) {
-      // The last column is not solved for: the values of the solve
-      // before it stand, and the new column is not cut.
-      list.back().repetitions = 0.0;
-      return;
-    }
-  }
+  return out.lower_bound;
 }
 
 // ---------------------------------------------------------------- cutting
@@ -511,14 +355,103 @@ struct t_cut_state {
   bool stock_kind_used_up = false;
 };
 
-// Cuts the whole part of every pattern's repetitions. With a source bar per
-// pattern (the pool), each bar copies its source and keeps the kind of piece
-// at each position, so its turns and lengths stay those of the source.
+// Adds a finished bar to the solution: the stock map, the totals, the list.
+void append_cut_bar(t_bar_solution& s, t_solution_bar bar, const t_repository_bar& stock_bar)
+{
+  bar.stock_index = stock_bar.index;
+  if (static_cast<std::size_t>(stock_bar.index) < s.utilized_stocks.size())
+    s.utilized_stocks[stock_bar.index] = static_cast<std::int32_t>(s.bars.size());
+  s.utilized_part_length += bar.utilized_part_length;
+  s.utilized_stock_length += bar.length;
+  if (bar.waste > 1e-6)
+    ++s.num_wastes;
+  s.waste += bar.waste;
+  s.cost += bar.cost;
+  s.utility += bar.utility;
+  s.waste_fara_lama += bar.waste_without_blade;
+  s.bars.push_back(std::move(bar));
+}
+
+// Takes one piece of the kind off its kind and places it on the bar.
+void place_next_piece(t_bar_solution& s, const t_piece_list& pieces, t_kinds& k, std::size_t kind,
+                      const t_repository_bar& stock_bar, t_solution_bar& bar)
+{
+  const t_demand_piece& x = pieces[k.pieces[kind].first];
+  ++k.pieces[kind].first;
+  --k.pieces[kind].count;
+  t_piece_placement pl;
+  pl.piece = x.index;
+  bar.placements.push_back(pl);
+  bar.utility += x.value;
+  s.piece_stock[x.index] = stock_bar.index;
+}
+
+// Cuts the whole part of every pattern's repetitions, at most as many bars as
+// its stock kind has left. A pattern that asks for more pieces of a kind than
+// are left is cut with the pieces there are (a cover that cuts more than the
+// demand is cut as the demand), and no bar is cut empty.
 int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars, t_kinds& k,
-                 std::vector<t_cutting_pattern>& list, const std::vector<const t_solution_bar*>* sources,
-                 t_cut_state& st)
+                 std::vector<t_cutting_pattern>& list, t_cut_state& st)
 {
   const std::int32_t blade = e.BladeWidth;
+  int made = 0;
+  for (t_cutting_pattern& p : list) {
+    if (p.repetitions < 1.0 || p.merged_stock < 0)
+      continue;
+    t_merged_stock& stock = k.stock[p.merged_stock];
+    const std::int64_t t = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(p.repetitions)), stock.count);
+    const auto sequence = static_cast<std::int32_t>(s.bars.size());
+    std::int64_t cut = 0;
+    for (; cut < t; ++cut) {
+      bool any = false;
+      for (std::size_t i = 0; i < k.pieces.size() && !any; ++i)
+        any = p.quantities[i] > 0 && k.pieces[i].count > 0;
+      if (!any)
+        break;
+      const t_repository_bar& stock_bar = bars[stock.first];
+      t_solution_bar bar;
+      std::int64_t used = 0;
+      for (std::size_t i = 0; i < k.pieces.size(); ++i)
+        for (std::int32_t l = 0; l < p.quantities[i] && k.pieces[i].count > 0; ++l) {
+          place_next_piece(s, pieces, k, i, stock_bar, bar);
+          used += k.pieces[i].length;
+          if (k.pieces[i].count == 0)
+            st.piece_kind_used_up = true;
+        }
+      bar.length = static_cast<std::int32_t>(stock.length - blade);
+      bar.cost = stock.price;
+      bar.utilized_part_length = used - std::int64_t{blade} * bar.num_utilized();
+      const double R = static_cast<double>(stock.length - used);
+      if (R < blade) {
+        bar.waste = 0.0;
+        bar.last_blade_thick = R;
+      } else {
+        bar.waste = R - blade;
+        bar.last_blade_thick = blade;
+      }
+      bar.waste_without_blade = static_cast<double>(bar.length - bar.utilized_part_length);
+      bar.sequence = sequence;
+      append_cut_bar(s, std::move(bar), stock_bar);
+      ++stock.first;
+      --stock.count;
+    }
+    if (cut == 0)
+      continue;
+    p.repetitions -= static_cast<double>(cut);
+    if (stock.count == 0)
+      st.stock_kind_used_up = true;
+    st.bars_made += static_cast<int>(cut);
+    made += static_cast<int>(cut);
+  }
+  return made;
+}
+
+// The pool's patterns: each bar copies its source bar and keeps the kind of
+// piece at each position, so its turns and lengths stay those of the source.
+int cut_pool_patterns(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars, t_kinds& k,
+                      std::vector<t_cutting_pattern>& list, const std::vector<const t_solution_bar*>& sources,
+                      t_cut_state& st)
+{
   int made = 0;
   for (std::size_t j = 0; j < list.size(); ++j) {
     t_cutting_pattern& p = list[j];
@@ -534,77 +467,27 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
     if (t <= 0)
       continue;
     const auto sequence = static_cast<std::int32_t>(s.bars.size());
-    int num = 0;
-    for (auto q : p.quantities)
-      num += q;
     for (std::int64_t b = 0; b < t; ++b) {
-      const t_repository_bar& stock_bar = bars[stock.first + b];
-      t_solution_bar bar;
-      std::vector<int> next_of_kind(k.pieces.size(), 0);
-      const auto piece_for = [&](int kind) -> const t_demand_piece& {
-        const std::int64_t q = p.quantities[kind];
-        const std::int64_t pos = k.pieces[kind].first + b * q + next_of_kind[kind]++;
-        return pieces[pos];
-      };
-      if (sources != nullptr) {
-        bar = *(*sources)[j];
-        bar.utility = 0.0;
-        for (auto& pl : bar.placements) {
-          const int kind = k.piece_map[pl.piece];
-          const t_demand_piece& x = piece_for(kind);
-          pl.piece = x.index;
-          bar.utility += x.value;
-          s.piece_stock[x.index] = stock_bar.index;
-        }
-      } else {
-        for (std::size_t i = 0; i < k.pieces.size(); ++i)
-          for (std::int32_t l = 0; l < p.quantities[i]; ++l) {
-            const t_demand_piece& x = piece_for(static_cast<int>(i));
-            t_piece_placement pl;
-            pl.piece = x.index;
-            bar.placements.push_back(pl);
-            bar.utility += x.value;
-            s.piece_stock[x.index] = stock_bar.index;
-          }
-        bar.length = static_cast<std::int32_t>(stock.length - blade);
-        bar.cost = stock.price;
-        bar.utilized_part_length = static_cast<std::int64_t>(std::floor(p.utilized_length)) - std::int64_t{blade} * num;
-        const double R = p.waste;
-        if (R < blade) {
-          bar.waste = 0.0;
-          bar.last_blade_thick = R;
-        } else {
-          bar.waste = R - blade;
-          bar.last_blade_thick = blade;
-        }
-        bar.waste_without_blade = static_cast<double>(bar.length - bar.utilized_part_length);
+      const t_repository_bar& stock_bar = bars[stock.first];
+      t_solution_bar bar = *sources[j];
+      std::vector<t_piece_placement> placements = std::move(bar.placements);
+      bar.placements.clear();
+      bar.utility = 0.0;
+      for (auto& pl : placements) {
+        const auto kind = static_cast<std::size_t>(k.piece_map[pl.piece]);
+        place_next_piece(s, pieces, k, kind, stock_bar, bar);
+        bar.placements.back().rotated_ox = pl.rotated_ox;
+        bar.placements.back().rotated_oy = pl.rotated_oy;
+        bar.placements.back().rotated_oz = pl.rotated_oz;
+        if (k.pieces[kind].count == 0)
+          st.piece_kind_used_up = true;
       }
-      bar.stock_index = stock_bar.index;
       bar.sequence = sequence;
-      if (static_cast<std::size_t>(stock_bar.index) < s.utilized_stocks.size())
-        s.utilized_stocks[stock_bar.index] = static_cast<std::int32_t>(s.bars.size());
-      s.utilized_part_length += bar.utilized_part_length;
-      s.utilized_stock_length += bar.length;
-      if (bar.waste > 1e-6)
-        ++s.num_wastes;
-      s.waste += bar.waste;
-      s.cost += bar.cost;
-      s.utility += bar.utility;
-      s.waste_fara_lama += bar.waste_without_blade;
-      s.bars.push_back(std::move(bar));
-    }
-    for (std::size_t i = 0; i < k.pieces.size(); ++i) {
-      const std::int64_t q = p.quantities[i];
-      if (q <= 0)
-        continue;
-      k.pieces[i].first += static_cast<std::int32_t>(t * q);
-      k.pieces[i].count -= static_cast<std::int32_t>(t * q);
-      if (k.pieces[i].count == 0)
-        st.piece_kind_used_up = true;
+      append_cut_bar(s, std::move(bar), stock_bar);
+      ++stock.first;
+      --stock.count;
     }
     p.repetitions -= static_cast<double>(t);
-    stock.count -= static_cast<std::int32_t>(t);
-    stock.first += static_cast<std::int32_t>(t);
     if (stock.count == 0)
       st.stock_kind_used_up = true;
     st.bars_made += static_cast<int>(t);
@@ -698,10 +581,12 @@ bool any_repetition_left(const std::vector<t_cutting_pattern>& list)
 
 void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars)
 {
+  e.pattern_bound = 0.0;
   t_kinds k;
   group_kinds(pieces, bars, e.BladeWidth, k);
   std::vector<t_cutting_pattern> list;
   bool second_chance = false;
+  bool first_pass = true;
   t_cut_state st;
   bool do_remainder = true;
   while (!k.pieces.empty()) {
@@ -710,13 +595,22 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
       break;
     }
     list.clear();
+    // Small problems: every pattern listed and the cheapest choice searched
+    // exhaustively, or within a bound on the choices; otherwise (or when the
+    // search gives up) column generation and diving.
     const bool bounded = e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0;
-    if (bounded || !choose_patterns_exhaustively(k, list, e.OptimizationLevel))
-      generate_and_solve_patterns(k, list, e.OptimizationLevel, e.MaxGarbageWaste, e.MinReusedWaste, e.BladeWidth,
-                                  e.idle);
+    bool chosen = !bounded && choose_patterns_exhaustively(k, list, e.OptimizationLevel);
+    if (!chosen && !bounded && list.size() <= k_enumeration_cap)
+      chosen = choose_patterns_bounded(k, list, e.OptimizationLevel);
+    if (!chosen) {
+      const double bound = choose_patterns_by_dive(e, k, list);
+      if (first_pass)
+        e.pattern_bound = bound;
+    }
+    first_pass = false;
     st.piece_kind_used_up = false;
     st.stock_kind_used_up = false;
-    const int made = cut_patterns(e, s, pieces, bars, k, list, nullptr, st);
+    const int made = cut_patterns(e, s, pieces, bars, k, list, st);
     if (made == 0)
       break;
     if (!any_repetition_left(list)) {
@@ -732,6 +626,13 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
   }
   if (do_remainder)
     remainder(e, s, pieces, bars, k, false);
+}
+
+double pattern_cost_bound(const t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars)
+{
+  t_kinds k;
+  group_kinds(pieces, bars, e.BladeWidth, k);
+  return simple_cost_bound(dive_input(e, k));
 }
 
 void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vector<t_solution_bar>& pool,
@@ -777,7 +678,7 @@ void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vecto
     solve_patterns_with_rounding(solver, list, K, cost, demand, 1, duals);
   }
   t_cut_state st;
-  const int made = cut_patterns(e, s, pieces, bars, k, list, &sources, st);
+  const int made = cut_pool_patterns(s, pieces, bars, k, list, sources, st);
   if (made > 0)
     prune_kinds(k, st);
   remainder(e, s, pieces, bars, k, true);

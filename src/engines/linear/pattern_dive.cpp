@@ -1,0 +1,865 @@
+#include "engines/linear/pattern_dive.h"
+
+#include "engines/lp/bounded_knapsack.h"
+#include "engines/lp/pattern_master.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using i64 = std::int64_t;
+// Piece kind and how many of it, sorted by kind.
+using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// Work units of the lowest level, and the share every further level adds:
+// about a sixth of a second at level 1 and three seconds at level 200 on a
+// machine doing a thousand million multiply-adds a second.
+constexpr i64 k_base_work = 200'000'000;
+constexpr i64 k_work_per_level = 10'000'000;
+// The wall-clock cap per level step, well above what the work units take.
+constexpr double k_base_seconds = 1.0;
+constexpr double k_seconds_per_level = 0.0175;
+// Columns a pricing round may add per stock kind besides the best one.
+constexpr int k_columns_per_round = 4;
+
+double price_step(const std::vector<double>& prices)
+{
+  if (prices.empty())
+    return 0.0;
+  bool equal = true;
+  bool whole = true;
+  for (double p : prices) {
+    equal = equal && std::fabs(p - prices.front()) <= 1e-9 * std::max(1.0, std::fabs(p));
+    whole = whole && p >= 1.0 && p < 1e15 && std::fabs(p - std::round(p)) <= 1e-9;
+  }
+  if (equal)
+    return prices.front();
+  if (!whole)
+    return 0.0;
+  i64 g = 0;
+  for (double p : prices)
+    g = std::gcd(g, static_cast<i64>(std::llround(p)));
+  return static_cast<double>(g);
+}
+
+double round_up_to_step(double bound, double step)
+{
+  if (step <= 0.0 || bound <= 0.0)
+    return std::max(bound, 0.0);
+  return std::ceil(bound / step - 1e-7) * step;
+}
+
+struct t_column_record {
+  std::int32_t stock = -1;  // -1: the artificial column of a row (a piece left uncut)
+  t_entries original;       // the pattern as generated, before clipping to the demand
+};
+
+struct t_bar {
+  std::int32_t stock = 0;
+  t_entries pieces;
+  i64 total = 0;  // widened length of the pieces
+  i64 copies = 1;
+};
+
+struct t_lp_result {
+  bool solved = false;   // a basis with values exists
+  bool optimal = false;  // no column prices out
+  double bound = 0.0;    // on the cost of the residual (0 unknown)
+  double objective = 0.0;
+};
+
+struct t_node_state {
+  std::vector<i64> residual;
+  std::vector<i64> available;
+  std::size_t fixed_size = 0;
+  double fixed_cost = 0.0;
+  std::vector<int> basis;
+};
+
+class t_diver {
+public:
+  explicit t_diver(const t_dive_input& in) : in_(in) {}
+  t_dive_output run();
+
+private:
+  bool allowed(int s, i64 total) const
+  {
+    if (in_.garbage == 0 && in_.reused == 0)
+      return true;
+    const i64 rest = in_.stock_lengths[static_cast<std::size_t>(s)] - total - in_.blade;
+    return rest <= in_.garbage || (in_.reused > 0 && rest >= in_.reused);
+  }
+  bool out_of_budget() const
+  {
+    if (work_ > work_limit_)
+      return true;
+    if (in_.stop != nullptr && in_.stop->load() != 0)
+      return true;
+    return std::chrono::steady_clock::now() > deadline_;
+  }
+  i64 entries_total(const t_entries& e) const
+  {
+    i64 t = 0;
+    for (const auto& [k, q] : e)
+      t += in_.piece_lengths[static_cast<std::size_t>(k)] * q;
+    return t;
+  }
+  int add_pattern(int s, t_entries entries);
+  t_entries clipped(const t_column_record& c) const;
+  void clip_columns();
+  bool crash_basis();
+  t_lp_result solve_lp();
+  std::vector<t_master_entry> master_entries(const t_entries& e) const;
+  void fix(int s, const t_entries& pieces, i64 copies);
+  bool complete_greedily(std::vector<t_bar>& bars, std::vector<i64>& residual, std::vector<i64>& available,
+                         i64 node_limit);
+  void consider_solution(const std::vector<t_bar>& bars, const std::vector<i64>& residual);
+  t_node_state save() const;
+  void restore(const t_node_state& st);
+  bool dive(int discrepancies);
+  bool improve(i64 work_share);
+  double bars_cost(const std::vector<t_bar>& bars) const;
+  bool reached_target() const { return incumbent_complete_ && incumbent_cost_ <= target_ + 1e-9 * (1.0 + target_); }
+
+  const t_dive_input& in_;
+  int m_ = 0;
+  int stocks_ = 0;
+  i64 work_ = 0;
+  i64 work_limit_ = 0;
+  std::chrono::steady_clock::time_point deadline_;
+  t_pattern_master master_;
+  std::vector<t_column_record> columns_;
+  std::map<std::pair<std::int32_t, t_entries>, int> known_;
+  std::vector<i64> residual_;
+  std::vector<i64> available_;
+  std::vector<t_bar> fixed_;
+  double fixed_cost_ = 0.0;
+  double step_ = 0.0;
+  double big_m_ = 0.0;
+  double target_ = 0.0;
+  double root_bound_ = 0.0;
+  std::vector<t_bar> incumbent_;
+  double incumbent_cost_ = 0.0;
+  i64 incumbent_uncut_ = 0;
+  bool incumbent_complete_ = false;
+  bool have_incumbent_ = false;
+  t_linear_random random_;
+  int rounds_ = 0;
+};
+
+std::vector<t_master_entry> t_diver::master_entries(const t_entries& e) const
+{
+  std::vector<t_master_entry> out;
+  out.reserve(e.size());
+  for (const auto& [k, q] : e)
+    out.push_back({k, static_cast<double>(q)});
+  return out;
+}
+
+int t_diver::add_pattern(int s, t_entries entries)
+{
+  std::sort(entries.begin(), entries.end());
+  const auto key = std::make_pair(static_cast<std::int32_t>(s), entries);
+  const auto it = known_.find(key);
+  if (it != known_.end())
+    return it->second;
+  t_column_record record;
+  record.stock = s;
+  record.original = entries;
+  t_master_column column;
+  column.cost = in_.stock_prices[static_cast<std::size_t>(s)];
+  column.entries = master_entries(clipped(record));
+  const int j = master_.add_column(std::move(column));
+  columns_.push_back(std::move(record));
+  known_.emplace(key, j);
+  return j;
+}
+
+// The column as the residual demand and the stock left allow it: no more of
+// a kind than is still to cut, nothing from a used-up stock kind, nothing
+// whose remainder the waste bounds forbid.
+t_entries t_diver::clipped(const t_column_record& c) const
+{
+  t_entries out;
+  if (c.stock < 0 || available_[static_cast<std::size_t>(c.stock)] <= 0)
+    return out;
+  for (const auto& [k, q] : c.original) {
+    const i64 left = residual_[static_cast<std::size_t>(k)];
+    if (left > 0)
+      out.emplace_back(k, static_cast<std::int32_t>(std::min<i64>(q, left)));
+  }
+  if (!out.empty() && !allowed(c.stock, entries_total(out)))
+    out.clear();
+  return out;
+}
+
+// Basic columns keep their entries: they still cover their rows in the LP
+// (a cover may exceed the demand), and the basis stays factorised, so the
+// next solve only restores feasibility. They are clipped once they leave.
+void t_diver::clip_columns()
+{
+  for (std::size_t j = 0; j < columns_.size(); ++j) {
+    if (columns_[j].stock < 0 || master_.basic(static_cast<int>(j)))
+      continue;
+    const t_entries now = clipped(columns_[j]);
+    const auto& old = master_.column(static_cast<int>(j)).entries;
+    bool same = old.size() == now.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+      same = old[i].row == now[i].first && old[i].value == static_cast<double>(now[i].second);
+    if (!same)
+      master_.replace_column(static_cast<int>(j), master_entries(now));
+    work_ += static_cast<i64>(old.size() + 1);
+  }
+}
+
+// A basis that is always feasible: per row still to cut the cheapest pattern
+// of that kind alone (as many pieces as one bar takes), else the row's
+// artificial column; the surplus of a row already cut.
+bool t_diver::crash_basis()
+{
+  std::vector<int> basic(static_cast<std::size_t>(m_), -1);
+  for (int i = 0; i < m_; ++i) {
+    const i64 left = residual_[static_cast<std::size_t>(i)];
+    if (left <= 0)
+      continue;
+    const i64 w = in_.piece_lengths[static_cast<std::size_t>(i)];
+    int best_s = -1;
+    i64 best_q = 0;
+    double best_unit = 0.0;
+    for (int s = 0; s < stocks_; ++s) {
+      if (available_[static_cast<std::size_t>(s)] <= 0)
+        continue;
+      i64 q = std::min(left, in_.stock_lengths[static_cast<std::size_t>(s)] / w);
+      while (q > 0 && !allowed(s, q * w))
+        --q;
+      if (q <= 0)
+        continue;
+      const double unit = in_.stock_prices[static_cast<std::size_t>(s)] / static_cast<double>(q);
+      if (best_s < 0 || unit < best_unit) {
+        best_s = s;
+        best_q = q;
+        best_unit = unit;
+      }
+    }
+    if (best_s < 0) {
+      basic[static_cast<std::size_t>(i)] = i;  // the artificial column
+      continue;
+    }
+    const int j = add_pattern(best_s, {{i, static_cast<std::int32_t>(best_q)}});
+    // The same single-kind pattern may have been clipped differently before.
+    master_.replace_column(j, master_entries(clipped(columns_[static_cast<std::size_t>(j)])));
+    basic[static_cast<std::size_t>(i)] = j;
+  }
+  std::vector<double> demand(residual_.begin(), residual_.end());
+  master_.set_demand(demand);
+  return master_.start_basis(basic);
+}
+
+// Column generation on the residual demand: solve, price every stock kind by
+// the exact bounded knapsack, add what prices out; stop when nothing does, or
+// when the bound rounded up to the price step meets the objective rounded up,
+// since no further column can then lower the bound that matters.
+t_lp_result t_diver::solve_lp()
+{
+  t_lp_result result;
+  std::vector<double> demand(residual_.begin(), residual_.end());
+  master_.set_demand(demand);
+  bool any = false;
+  for (i64 r : residual_)
+    any = any || r > 0;
+  if (!any) {
+    result.solved = true;
+    result.optimal = true;
+    return result;
+  }
+  std::vector<std::int64_t> capacities;
+  std::vector<int> capacity_stock;
+  std::vector<t_total_rule> rules;
+  for (int s = 0; s < stocks_; ++s)
+    if (available_[static_cast<std::size_t>(s)] > 0) {
+      capacities.push_back(in_.stock_lengths[static_cast<std::size_t>(s)]);
+      capacity_stock.push_back(s);
+      if (in_.garbage != 0 || in_.reused != 0)
+        rules.push_back([this, s](std::int64_t total) { return allowed(s, total); });
+    }
+  bool restarted = false;
+  for (;;) {
+    t_master_limits limits;
+    limits.max_pivots = 20 * (static_cast<i64>(m_) + master_.column_count()) + 1000;
+    limits.work = &work_;
+    limits.work_limit = work_limit_;
+    limits.stop = in_.stop;
+    t_lp_status status = master_.has_basis() ? master_.solve(limits) : t_lp_status::unsolved;
+    if (status == t_lp_status::unsolved || status == t_lp_status::infeasible || status == t_lp_status::unbounded) {
+      if (restarted || !crash_basis())
+        return result;
+      restarted = true;
+      status = master_.solve(limits);
+      if (status != t_lp_status::optimal && status != t_lp_status::not_optimal)
+        return result;
+    }
+    result.solved = true;
+    result.objective = master_.objective();
+    ++rounds_;
+    if (std::getenv("KETRANO_DIVE_TRACE") != nullptr)
+      std::fprintf(stderr, "round %d pivots %lld degenerate %lld z %.3f bound %.3f cols %d\n", rounds_,
+                   static_cast<long long>(master_.pivots()), static_cast<long long>(master_.degenerate_),
+                   result.objective, result.bound, master_.column_count());
+    if (status != t_lp_status::optimal || out_of_budget())
+      return result;
+    std::vector<double> y = master_.duals();
+    double dual_value = 0.0;
+    std::vector<t_knapsack_item> items(static_cast<std::size_t>(m_));
+    for (int i = 0; i < m_; ++i) {
+      auto& item = items[static_cast<std::size_t>(i)];
+      y[static_cast<std::size_t>(i)] = std::max(y[static_cast<std::size_t>(i)], 0.0);
+      const i64 left = residual_[static_cast<std::size_t>(i)];
+      dual_value += y[static_cast<std::size_t>(i)] * static_cast<double>(left);
+      item.weight = in_.piece_lengths[static_cast<std::size_t>(i)];
+      item.value = left > 0 ? y[static_cast<std::size_t>(i)] : 0.0;
+      item.bound = left;
+    }
+    t_knapsack_limits knapsack;
+    knapsack.work = &work_;
+    // Several columns per round: the best fill of every total that prices
+    // out, so that fewer rounds are needed.
+    knapsack.other_fills = k_columns_per_round;
+    const auto fills = solve_bounded_knapsacks(items, capacities, rules, knapsack);
+    // Farley's bound: the duals scaled down by the largest ratio of a
+    // pattern's dual value to its price are feasible for every pattern.
+    double ratio = 1.0;
+    int added = 0;
+    for (std::size_t f = 0; f < fills.size(); ++f) {
+      const int s = capacity_stock[f];
+      const double price = in_.stock_prices[static_cast<std::size_t>(s)];
+      ratio = std::max(ratio, fills[f].upper_bound / price);
+      auto add = [&](const std::vector<std::int64_t>& counts) {
+        t_entries e;
+        for (int i = 0; i < m_; ++i)
+          if (counts[static_cast<std::size_t>(i)] > 0)
+            e.emplace_back(i, static_cast<std::int32_t>(counts[static_cast<std::size_t>(i)]));
+        const int before = master_.column_count();
+        add_pattern(s, e);
+        added += master_.column_count() > before ? 1 : 0;
+      };
+      if (fills[f].value > price * (1.0 + 1e-9)) {
+        add(fills[f].counts);
+        for (const auto& other : fills[f].others) {
+          double v = 0.0;
+          for (int i = 0; i < m_; ++i)
+            v += y[static_cast<std::size_t>(i)] * static_cast<double>(other[static_cast<std::size_t>(i)]);
+          if (v > price * (1.0 + 1e-9))
+            add(other);
+        }
+      }
+    }
+    result.bound = std::max(result.bound, dual_value / ratio);
+    if (added == 0) {
+      result.optimal = true;
+      result.bound = std::max(result.bound, std::min(result.objective, dual_value));
+      return result;
+    }
+    // The objective creeps down to its optimum by ever smaller steps; within
+    // a thousandth of a step of the next whole step it counts as there.
+    const double slack = step_ > 0.0 ? 1e-3 * step_ : 0.0;
+    if (round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9)
+      return result;
+  }
+}
+
+void t_diver::fix(int s, const t_entries& pieces, i64 copies)
+{
+  t_bar bar;
+  bar.stock = s;
+  bar.pieces = pieces;
+  bar.total = entries_total(pieces);
+  bar.copies = copies;
+  for (const auto& [k, q] : pieces)
+    residual_[static_cast<std::size_t>(k)] -= static_cast<i64>(q) * copies;
+  available_[static_cast<std::size_t>(s)] -= copies;
+  fixed_cost_ += in_.stock_prices[static_cast<std::size_t>(s)] * static_cast<double>(copies);
+  fixed_.push_back(std::move(bar));
+}
+
+double t_diver::bars_cost(const std::vector<t_bar>& bars) const
+{
+  double c = 0.0;
+  for (const auto& b : bars)
+    c += in_.stock_prices[static_cast<std::size_t>(b.stock)] * static_cast<double>(b.copies);
+  return c;
+}
+
+// Bar after bar, each filled as fully as its stock kind allows by the exact
+// knapsack (longer pieces first among equal fills), the stock kind with the
+// lowest price per filled length first; a bar is repeated while the same
+// pieces are left. False when pieces remain that no stock left can take.
+bool t_diver::complete_greedily(std::vector<t_bar>& bars, std::vector<i64>& residual, std::vector<i64>& available,
+                                i64 node_limit)
+{
+  i64 longest = 1;
+  for (i64 w : in_.piece_lengths)
+    longest = std::max(longest, w);
+  for (;;) {
+    std::vector<t_knapsack_item> items(static_cast<std::size_t>(m_));
+    bool any = false;
+    for (int i = 0; i < m_; ++i) {
+      auto& item = items[static_cast<std::size_t>(i)];
+      const i64 w = in_.piece_lengths[static_cast<std::size_t>(i)];
+      item.weight = w;
+      item.bound = residual[static_cast<std::size_t>(i)];
+      // The length itself, and a share below one unit for the longer pieces.
+      item.value = static_cast<double>(w) * (1.0 + 1e-10 * static_cast<double>(w) / static_cast<double>(longest));
+      any = any || item.bound > 0;
+    }
+    if (!any)
+      return true;
+    int best_s = -1;
+    t_knapsack_fill best;
+    double best_rate = 0.0;
+    for (int s = 0; s < stocks_; ++s) {
+      if (available[static_cast<std::size_t>(s)] <= 0)
+        continue;
+      t_knapsack_limits limits;
+      limits.max_nodes = node_limit;
+      limits.work = &work_;
+      const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
+                                    ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
+                                    : t_total_rule();
+      t_knapsack_fill fill =
+          solve_bounded_knapsack(items, in_.stock_lengths[static_cast<std::size_t>(s)], rule, limits);
+      if (fill.total <= 0)
+        continue;
+      const double rate = in_.stock_prices[static_cast<std::size_t>(s)] / static_cast<double>(fill.total);
+      if (best_s < 0 || rate < best_rate - 1e-12) {
+        best_s = s;
+        best = std::move(fill);
+        best_rate = rate;
+      }
+    }
+    if (best_s < 0)
+      return false;
+    t_bar bar;
+    bar.stock = best_s;
+    i64 copies = available[static_cast<std::size_t>(best_s)];
+    for (int i = 0; i < m_; ++i) {
+      const i64 q = best.counts[static_cast<std::size_t>(i)];
+      if (q <= 0)
+        continue;
+      bar.pieces.emplace_back(i, static_cast<std::int32_t>(q));
+      copies = std::min(copies, residual[static_cast<std::size_t>(i)] / q);
+    }
+    copies = std::max<i64>(copies, 1);
+    bar.total = best.total;
+    bar.copies = copies;
+    for (const auto& [k, q] : bar.pieces)
+      residual[static_cast<std::size_t>(k)] -= static_cast<i64>(q) * copies;
+    available[static_cast<std::size_t>(best_s)] -= copies;
+    bars.push_back(std::move(bar));
+  }
+}
+
+void t_diver::consider_solution(const std::vector<t_bar>& bars, const std::vector<i64>& residual)
+{
+  i64 uncut = 0;
+  for (int i = 0; i < m_; ++i)
+    uncut += residual[static_cast<std::size_t>(i)] * in_.piece_lengths[static_cast<std::size_t>(i)];
+  const double cost = bars_cost(bars);
+  const bool better = !have_incumbent_ || uncut < incumbent_uncut_ ||
+                      (uncut == incumbent_uncut_ && cost < incumbent_cost_ - 1e-9 * (1.0 + cost));
+  if (!better)
+    return;
+  incumbent_ = bars;
+  incumbent_cost_ = cost;
+  incumbent_uncut_ = uncut;
+  incumbent_complete_ = uncut == 0;
+  have_incumbent_ = true;
+}
+
+t_node_state t_diver::save() const
+{
+  t_node_state st;
+  st.residual = residual_;
+  st.available = available_;
+  st.fixed_size = fixed_.size();
+  st.fixed_cost = fixed_cost_;
+  st.basis = master_.basis();
+  return st;
+}
+
+void t_diver::restore(const t_node_state& st)
+{
+  residual_ = st.residual;
+  available_ = st.available;
+  fixed_.resize(st.fixed_size);
+  fixed_cost_ = st.fixed_cost;
+  clip_columns();
+  if (!master_.start_basis(st.basis))
+    crash_basis();
+}
+
+// One dive from the current state: the LP of what is left, every whole value
+// cut, then the largest fractional column rounded up; on the way back the
+// next columns are tried while discrepancies are left. True when a solution
+// at the target was found.
+bool t_diver::dive(int discrepancies)
+{
+  for (;;) {
+    if (out_of_budget()) {
+      std::vector<t_bar> bars = fixed_;
+      std::vector<i64> residual = residual_;
+      std::vector<i64> available = available_;
+      complete_greedily(bars, residual, available, 20000);
+      consider_solution(bars, residual);
+      return reached_target();
+    }
+    const t_lp_result lp = solve_lp();
+    if (!lp.solved) {
+      std::vector<t_bar> bars = fixed_;
+      std::vector<i64> residual = residual_;
+      std::vector<i64> available = available_;
+      complete_greedily(bars, residual, available, 20000);
+      consider_solution(bars, residual);
+      return reached_target();
+    }
+    const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
+    if (std::getenv("KETRANO_NODE_TRACE") != nullptr)
+      std::fprintf(stderr, "node disc %d fixed %.0f lp %.3f bound %.3f node_bound %.0f incumbent %.0f work %lld\n",
+                   discrepancies, fixed_cost_, lp.objective, lp.bound, node_bound, incumbent_cost_,
+                   static_cast<long long>(work_));
+    if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
+      return false;
+    bool rounded = false;
+    for (int j = m_; j < master_.column_count(); ++j) {
+      const double x = master_.value(j);
+      if (x < 1.0 - 1e-6)
+        continue;
+      const t_entries pieces = clipped(columns_[static_cast<std::size_t>(j)]);
+      if (pieces.empty())
+        continue;
+      const int s = columns_[static_cast<std::size_t>(j)].stock;
+      i64 copies = std::min<i64>(static_cast<i64>(std::floor(x + 1e-6)), available_[static_cast<std::size_t>(s)]);
+      for (const auto& [k, q] : pieces)
+        copies = std::min(copies, residual_[static_cast<std::size_t>(k)] / q);
+      if (copies <= 0)
+        continue;
+      fix(s, pieces, copies);
+      rounded = true;
+    }
+    if (rounded) {
+      clip_columns();
+      continue;
+    }
+    bool done = true;
+    for (i64 r : residual_)
+      done = done && r <= 0;
+    if (done) {
+      consider_solution(fixed_, residual_);
+      return reached_target();
+    }
+    {
+      std::vector<t_bar> bars = fixed_;
+      std::vector<i64> residual = residual_;
+      std::vector<i64> available = available_;
+      complete_greedily(bars, residual, available, 20000);
+      consider_solution(bars, residual);
+      if (reached_target())
+        return true;
+    }
+    std::vector<std::pair<double, int>> fractional;
+    for (int j = m_; j < master_.column_count(); ++j) {
+      const double x = master_.value(j);
+      if (x > 1e-6 && !clipped(columns_[static_cast<std::size_t>(j)]).empty())
+        fractional.emplace_back(x, j);
+    }
+    if (fractional.empty())
+      return false;
+    std::stable_sort(fractional.begin(), fractional.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const t_node_state here = save();
+    const std::size_t width = std::min<std::size_t>(fractional.size(), static_cast<std::size_t>(discrepancies) + 1);
+    for (std::size_t c = 0; c < width; ++c) {
+      if (c > 0) {
+        restore(here);
+        if (out_of_budget())
+          return false;
+      }
+      const int j = fractional[c].second;
+      const t_entries pieces = clipped(columns_[static_cast<std::size_t>(j)]);
+      if (pieces.empty())
+        continue;
+      fix(columns_[static_cast<std::size_t>(j)].stock, pieces, 1);
+      clip_columns();
+      if (dive(discrepancies - static_cast<int>(c)))
+        return true;
+    }
+    return false;
+  }
+}
+
+// The loose-piece search: two bars are emptied (the least filled one and one
+// drawn at random) and every other bar in turn takes the best weighted fill
+// of its own pieces and the loose ones. A kind that stays loose weighs a
+// little more after every round, so that it pushes other pieces out in its
+// place. The search succeeds when the loose pieces fit in bars cheaper than
+// the two emptied ones; then it goes on from the better solution.
+bool t_diver::improve(i64 work_share)
+{
+  if (!incumbent_complete_ || reached_target())
+    return false;
+  const i64 stop_at = std::min(work_limit_, work_ + work_share);
+  std::vector<t_bar> bars;
+  for (const auto& b : incumbent_)
+    for (i64 c = 0; c < b.copies; ++c) {
+      t_bar one = b;
+      one.copies = 1;
+      bars.push_back(std::move(one));
+    }
+  i64 longest = 1;
+  for (i64 w : in_.piece_lengths)
+    longest = std::max(longest, w);
+  std::vector<double> penalty(static_cast<std::size_t>(m_), 0.0);
+  auto value_of = [&](int k) {
+    const auto w = static_cast<double>(in_.piece_lengths[static_cast<std::size_t>(k)]);
+    return w * (1.0 + 0.02 * penalty[static_cast<std::size_t>(k)] + 1e-10 * w / static_cast<double>(longest));
+  };
+  auto filled = [&](const t_bar& b) {
+    return static_cast<double>(b.total) / static_cast<double>(in_.stock_lengths[static_cast<std::size_t>(b.stock)]);
+  };
+  bool improved = false;
+  while (bars.size() >= 2 && work_ < stop_at && !out_of_budget() && !reached_target()) {
+    std::size_t least = 0;
+    for (std::size_t i = 1; i < bars.size(); ++i)
+      if (filled(bars[i]) < filled(bars[least]))
+        least = i;
+    std::size_t other = static_cast<std::size_t>(random_.next()) % (bars.size() - 1);
+    if (other >= least)
+      ++other;
+    std::vector<t_bar> trial;
+    std::vector<i64> loose(static_cast<std::size_t>(m_), 0);
+    std::vector<i64> left(in_.stock_counts.begin(), in_.stock_counts.end());
+    double emptied_cost = 0.0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (i == least || i == other) {
+        for (const auto& [k, q] : bars[i].pieces)
+          loose[static_cast<std::size_t>(k)] += q;
+        emptied_cost += in_.stock_prices[static_cast<std::size_t>(bars[i].stock)];
+        continue;
+      }
+      trial.push_back(bars[i]);
+      --left[static_cast<std::size_t>(bars[i].stock)];
+    }
+    std::fill(penalty.begin(), penalty.end(), 0.0);
+    bool success = false;
+    for (int round = 0; round < 200 && !success && work_ < stop_at && !out_of_budget(); ++round) {
+      const std::size_t start = static_cast<std::size_t>(random_.next()) % trial.size();
+      for (std::size_t step = 0; step < trial.size(); ++step) {
+        t_bar& b = trial[(start + step) % trial.size()];
+        std::vector<t_knapsack_item> items;
+        std::vector<int> kind_of;
+        std::vector<i64> in_bar(static_cast<std::size_t>(m_), 0);
+        for (const auto& [k, q] : b.pieces)
+          in_bar[static_cast<std::size_t>(k)] = q;
+        double old_value = 0.0;
+        for (const auto& [k, q] : b.pieces)
+          old_value += value_of(k) * q;
+        for (int i = 0; i < m_; ++i) {
+          const i64 n = in_bar[static_cast<std::size_t>(i)] + loose[static_cast<std::size_t>(i)];
+          if (n <= 0)
+            continue;
+          items.push_back({in_.piece_lengths[static_cast<std::size_t>(i)], value_of(i), n});
+          kind_of.push_back(i);
+        }
+        t_knapsack_limits limits;
+        limits.table_cells = 200000;
+        limits.max_nodes = 5000;
+        limits.work = &work_;
+        const int s = b.stock;
+        const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
+                                      ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
+                                      : t_total_rule();
+        const t_knapsack_fill fill =
+            solve_bounded_knapsack(items, in_.stock_lengths[static_cast<std::size_t>(s)], rule, limits);
+        if (fill.total <= 0 || fill.value <= old_value * (1.0 + 1e-12) + 1e-12)
+          continue;
+        t_entries now;
+        for (std::size_t t = 0; t < items.size(); ++t) {
+          const int k = kind_of[t];
+          const i64 q = fill.counts[t];
+          loose[static_cast<std::size_t>(k)] += in_bar[static_cast<std::size_t>(k)] - q;
+          if (q > 0)
+            now.emplace_back(k, static_cast<std::int32_t>(q));
+        }
+        b.pieces = std::move(now);
+        b.total = fill.total;
+      }
+      std::vector<t_bar> extra;
+      std::vector<i64> rest = loose;
+      std::vector<i64> avail = left;
+      if (complete_greedily(extra, rest, avail, 5000) &&
+          bars_cost(extra) < emptied_cost - 1e-9 * (1.0 + emptied_cost)) {
+        for (auto& x : extra)
+          for (i64 c = 0; c < x.copies; ++c) {
+            t_bar one = x;
+            one.copies = 1;
+            trial.push_back(one);
+          }
+        success = true;
+        break;
+      }
+      for (int i = 0; i < m_; ++i)
+        if (loose[static_cast<std::size_t>(i)] > 0)
+          penalty[static_cast<std::size_t>(i)] += 1.0;
+    }
+    if (!success)
+      continue;
+    bars = std::move(trial);
+    std::vector<i64> none(static_cast<std::size_t>(m_), 0);
+    consider_solution(bars, none);
+    improved = true;
+  }
+  return improved;
+}
+
+t_dive_output t_diver::run()
+{
+  t_dive_output out;
+  m_ = static_cast<int>(in_.piece_lengths.size());
+  stocks_ = static_cast<int>(in_.stock_lengths.size());
+  if (m_ == 0 || stocks_ == 0 || m_ > t_pattern_master::k_max_rows)
+    return out;
+  work_limit_ = dive_work_budget(in_.level);
+  deadline_ = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                  std::chrono::duration<double>(k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0)));
+  random_.seed(in_.seed);
+  step_ = price_step(in_.stock_prices);
+  double top_price = 0.0;
+  for (double p : in_.stock_prices)
+    top_price = std::max(top_price, p);
+  big_m_ = 2.0 * top_price + 1.0;
+  residual_ = in_.piece_counts;
+  available_ = in_.stock_counts;
+
+  master_.reset(m_);
+  for (int i = 0; i < m_; ++i) {
+    t_master_column artificial;
+    artificial.entries.push_back({i, 1.0});
+    artificial.cost = big_m_;
+    master_.add_column(std::move(artificial));
+    columns_.push_back(t_column_record{});
+  }
+  for (std::size_t p = 0; p < in_.start_quantities.size() && p < in_.start_stock.size(); ++p) {
+    t_entries e;
+    for (int i = 0; i < m_ && i < static_cast<int>(in_.start_quantities[p].size()); ++i)
+      if (in_.start_quantities[p][static_cast<std::size_t>(i)] > 0)
+        e.emplace_back(i, in_.start_quantities[p][static_cast<std::size_t>(i)]);
+    if (!e.empty() && in_.start_stock[p] >= 0 && in_.start_stock[p] < stocks_)
+      add_pattern(in_.start_stock[p], e);
+  }
+  // A first solution bar by bar; its bars are columns from the start, so the
+  // LP begins near that solution's cost rather than at one kind per bar.
+  {
+    std::vector<t_bar> bars;
+    std::vector<i64> residual = residual_;
+    std::vector<i64> available = available_;
+    complete_greedily(bars, residual, available, 20000);
+    consider_solution(bars, residual);
+    for (const auto& b : bars)
+      add_pattern(b.stock, b.pieces);
+  }
+  if (!crash_basis())
+    return out;
+
+  const t_lp_result root = solve_lp();
+  root_bound_ = std::max(round_up_to_step(root.solved ? root.bound : 0.0, step_), simple_cost_bound(in_));
+  target_ = root_bound_;
+  // Dives with 0, 1, 2, ... discrepancies, each followed by a spell of the
+  // improvement search, until the target is met or the work runs out.
+  const t_node_state start = save();
+  i64 improve_share = std::max<i64>(k_base_work / 4, 0);
+  if (std::getenv("KETRANO_IMPROVE_SHARE") != nullptr)
+    improve_share = std::atoll(std::getenv("KETRANO_IMPROVE_SHARE"));
+  for (int discrepancies = 0; !reached_target() && !out_of_budget(); ++discrepancies) {
+    if (discrepancies > 0)
+      restore(start);
+    dive(discrepancies);
+    if (!reached_target())
+      improve(improve_share);
+    if (discrepancies > 64)
+      break;
+  }
+
+  out.lower_bound = root_bound_;
+  out.work = work_;
+  if (std::getenv("KETRANO_DIVE_DEBUG") != nullptr)
+    std::fprintf(
+        stderr, "dive: m %d root lp %d/%d z %.3f bound %.3f target %.1f incumbent %.1f work %lld cols %d pivots %lld\n",
+        m_, root.solved ? 1 : 0, root.optimal ? 1 : 0, root.objective, root.bound, target_, incumbent_cost_,
+        static_cast<long long>(work_), master_.column_count(), static_cast<long long>(master_.pivots()));
+  if (!have_incumbent_)
+    return out;
+  // Equal bars together.
+  std::map<std::pair<std::int32_t, t_entries>, i64> grouped;
+  for (const auto& b : incumbent_)
+    grouped[{b.stock, b.pieces}] += b.copies;
+  for (const auto& [key, copies] : grouped) {
+    t_dive_bars bars;
+    bars.stock = key.first;
+    bars.quantities.assign(static_cast<std::size_t>(m_), 0);
+    for (const auto& [k, q] : key.second)
+      bars.quantities[static_cast<std::size_t>(k)] = q;
+    bars.copies = copies;
+    out.bars.push_back(std::move(bars));
+  }
+  out.cost = incumbent_cost_;
+  out.complete = true;
+  return out;
+}
+
+}  // namespace
+
+std::int64_t dive_work_budget(std::int32_t level)
+{
+  const i64 l = std::clamp<i64>(level, 1, 200);
+  return k_base_work + k_work_per_level * (l - 1);
+}
+
+double simple_cost_bound(const t_dive_input& input)
+{
+  if (input.stock_lengths.empty())
+    return 0.0;
+  i64 total = 0;
+  i64 count = 0;
+  for (std::size_t i = 0; i < input.piece_lengths.size(); ++i) {
+    total += input.piece_lengths[i] * input.piece_counts[i];
+    count += input.piece_counts[i];
+  }
+  if (count == 0)
+    return 0.0;
+  double cheapest_rate = 0.0;
+  double lowest_price = 0.0;
+  i64 longest = 0;
+  for (std::size_t s = 0; s < input.stock_lengths.size(); ++s) {
+    const double rate = input.stock_prices[s] / static_cast<double>(input.stock_lengths[s]);
+    if (s == 0 || rate < cheapest_rate)
+      cheapest_rate = rate;
+    if (s == 0 || input.stock_prices[s] < lowest_price)
+      lowest_price = input.stock_prices[s];
+    longest = std::max(longest, input.stock_lengths[s]);
+  }
+  const double by_length = static_cast<double>(total) * cheapest_rate;
+  const double by_count = static_cast<double>((total + longest - 1) / longest) * lowest_price;
+  return round_up_to_step(std::max(by_length, by_count), price_step(input.stock_prices));
+}
+
+t_dive_output choose_patterns_by_diving(const t_dive_input& input)
+{
+  t_diver diver(input);
+  return diver.run();
+}
