@@ -25,6 +25,20 @@ constexpr i64 k_work_per_level = 10'000'000;
 // The wall-clock cap per level step, well above what the work units take.
 constexpr double k_base_seconds = 1.0;
 constexpr double k_seconds_per_level = 0.0175;
+// Value tables of one bar up to this many cells; larger ones take the
+// fullest fill instead.
+constexpr double k_bar_table_cells = 400000.0;
+// Residual problems needing more bars than this cut every whole LP value at
+// once in a dive; smaller ones go column by column.
+constexpr double k_bulk_bars = 20.0;
+// Work for the column generation of the root and of every later node: the
+// LP then guides the dive even where its slow last steps are not taken.
+constexpr i64 k_root_lp_work = 400'000'000;
+constexpr i64 k_node_lp_work = 60'000'000;
+// How far pricing duals are drawn towards those of the best bound.
+constexpr double k_smoothing = 0.5;
+// Branching levels (from the root) where a dive may take another column.
+constexpr int k_branching_depth = 6;
 // Columns a pricing round may add per stock kind besides the best one.
 constexpr int k_columns_per_round = 4;
 
@@ -79,7 +93,6 @@ struct t_node_state {
   std::vector<i64> available;
   std::size_t fixed_size = 0;
   double fixed_cost = 0.0;
-  std::vector<int> basis;
 };
 
 class t_diver {
@@ -114,7 +127,8 @@ private:
   t_entries clipped(const t_column_record& c) const;
   void clip_columns();
   bool crash_basis();
-  t_lp_result solve_lp();
+  // Column generation spends at most `work_share` units.
+  t_lp_result solve_lp(i64 work_share);
   std::vector<t_master_entry> master_entries(const t_entries& e) const;
   void fix(int s, const t_entries& pieces, i64 copies);
   bool complete_greedily(std::vector<t_bar>& bars, std::vector<i64>& residual, std::vector<i64>& available,
@@ -122,7 +136,14 @@ private:
   void consider_solution(const std::vector<t_bar>& bars, const std::vector<i64>& residual);
   t_node_state save() const;
   void restore(const t_node_state& st);
-  bool dive(int discrepancies);
+  bool dive(int depth, int discrepancies, double bulk_above);
+  bool complete_here();
+  t_knapsack_fill fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit);
+  int price(const std::vector<double>& pi, const std::vector<double>& y, const std::vector<std::int64_t>& capacities,
+            const std::vector<int>& capacity_stock, const std::vector<t_total_rule>& rules, double& bound);
+  bool fix_column(int j, i64 copies);
+  void set_tabu(int j, bool on);
+  bool is_tabu(int j) const;
   bool improve(i64 work_share);
   double bars_cost(const std::vector<t_bar>& bars) const;
   bool reached_target() const { return incumbent_complete_ && incumbent_cost_ <= target_ + 1e-9 * (1.0 + target_); }
@@ -151,6 +172,11 @@ private:
   bool have_incumbent_ = false;
   t_linear_random random_;
   int rounds_ = 0;
+  std::vector<std::uint8_t> tabu_;
+  // Duals of the best bound of the current residual, towards which pricing
+  // duals are smoothed (cleared when the demand changes).
+  std::vector<double> center_;
+  double center_bound_ = 0.0;
 };
 
 std::vector<t_master_entry> t_diver::master_entries(const t_entries& e) const
@@ -261,13 +287,71 @@ bool t_diver::crash_basis()
   return master_.start_basis(basic);
 }
 
+// Prices every stock kind with the duals pi by the exact bounded knapsack,
+// adds the fills whose reduced cost under the master's duals y is negative
+// and returns how many it added. `bound` receives Farley's bound for pi: the
+// duals scaled down by the largest ratio of a pattern's dual value to its
+// price are feasible for every pattern.
+int t_diver::price(const std::vector<double>& pi, const std::vector<double>& y,
+                   const std::vector<std::int64_t>& capacities, const std::vector<int>& capacity_stock,
+                   const std::vector<t_total_rule>& rules, double& bound)
+{
+  double dual_value = 0.0;
+  std::vector<t_knapsack_item> items(static_cast<std::size_t>(m_));
+  for (int i = 0; i < m_; ++i) {
+    auto& item = items[static_cast<std::size_t>(i)];
+    const i64 left = residual_[static_cast<std::size_t>(i)];
+    dual_value += pi[static_cast<std::size_t>(i)] * static_cast<double>(left);
+    item.weight = in_.piece_lengths[static_cast<std::size_t>(i)];
+    item.value = left > 0 ? pi[static_cast<std::size_t>(i)] : 0.0;
+    item.bound = left;
+  }
+  t_knapsack_limits knapsack;
+  knapsack.work = &work_;
+  // Several columns per round: fills of other totals (or met on the way)
+  // that price out too, so that fewer rounds are needed.
+  knapsack.other_fills = k_columns_per_round;
+  knapsack.other_fills_above = *std::min_element(in_.stock_prices.begin(), in_.stock_prices.end());
+  const auto fills = solve_bounded_knapsacks(items, capacities, rules, knapsack);
+  double ratio = 1.0;
+  int added = 0;
+  for (std::size_t f = 0; f < fills.size(); ++f) {
+    const int s = capacity_stock[f];
+    const double price = in_.stock_prices[static_cast<std::size_t>(s)];
+    ratio = std::max(ratio, fills[f].upper_bound / price);
+    auto add = [&](const std::vector<std::int64_t>& counts) {
+      double v = 0.0;
+      t_entries e;
+      for (int i = 0; i < m_; ++i)
+        if (counts[static_cast<std::size_t>(i)] > 0) {
+          e.emplace_back(i, static_cast<std::int32_t>(counts[static_cast<std::size_t>(i)]));
+          v += y[static_cast<std::size_t>(i)] * static_cast<double>(counts[static_cast<std::size_t>(i)]);
+        }
+      if (v <= price * (1.0 + 1e-9))
+        return;
+      const int before = master_.column_count();
+      add_pattern(s, e);
+      added += master_.column_count() > before ? 1 : 0;
+    };
+    if (fills[f].total > 0) {
+      add(fills[f].counts);
+      for (const auto& other : fills[f].others)
+        add(other);
+    }
+  }
+  bound = dual_value / ratio;
+  return added;
+}
+
 // Column generation on the residual demand: solve, price every stock kind by
 // the exact bounded knapsack, add what prices out; stop when nothing does, or
 // when the bound rounded up to the price step meets the objective rounded up,
 // since no further column can then lower the bound that matters.
-t_lp_result t_diver::solve_lp()
+t_lp_result t_diver::solve_lp(i64 work_share)
 {
   t_lp_result result;
+  center_.clear();
+  const i64 stop_at = std::min(work_limit_, work_ + work_share);
   std::vector<double> demand(residual_.begin(), residual_.end());
   master_.set_demand(demand);
   bool any = false;
@@ -293,7 +377,7 @@ t_lp_result t_diver::solve_lp()
     t_master_limits limits;
     limits.max_pivots = 20 * (static_cast<i64>(m_) + master_.column_count()) + 1000;
     limits.work = &work_;
-    limits.work_limit = work_limit_;
+    limits.work_limit = stop_at;
     limits.stop = in_.stop;
     t_lp_status status = master_.has_basis() ? master_.solve(limits) : t_lp_status::unsolved;
     if (status == t_lp_status::unsolved || status == t_lp_status::infeasible || status == t_lp_status::unbounded) {
@@ -311,57 +395,37 @@ t_lp_result t_diver::solve_lp()
       std::fprintf(stderr, "round %d pivots %lld degenerate %lld z %.3f bound %.3f cols %d\n", rounds_,
                    static_cast<long long>(master_.pivots()), static_cast<long long>(master_.degenerate_),
                    result.objective, result.bound, master_.column_count());
-    if (status != t_lp_status::optimal || out_of_budget())
+    if (status != t_lp_status::optimal || out_of_budget() || work_ > stop_at)
       return result;
     std::vector<double> y = master_.duals();
-    double dual_value = 0.0;
-    std::vector<t_knapsack_item> items(static_cast<std::size_t>(m_));
-    for (int i = 0; i < m_; ++i) {
-      auto& item = items[static_cast<std::size_t>(i)];
-      y[static_cast<std::size_t>(i)] = std::max(y[static_cast<std::size_t>(i)], 0.0);
-      const i64 left = residual_[static_cast<std::size_t>(i)];
-      dual_value += y[static_cast<std::size_t>(i)] * static_cast<double>(left);
-      item.weight = in_.piece_lengths[static_cast<std::size_t>(i)];
-      item.value = left > 0 ? y[static_cast<std::size_t>(i)] : 0.0;
-      item.bound = left;
-    }
-    t_knapsack_limits knapsack;
-    knapsack.work = &work_;
-    // Several columns per round: the best fill of every total that prices
-    // out, so that fewer rounds are needed.
-    knapsack.other_fills = k_columns_per_round;
-    const auto fills = solve_bounded_knapsacks(items, capacities, rules, knapsack);
-    // Farley's bound: the duals scaled down by the largest ratio of a
-    // pattern's dual value to its price are feasible for every pattern.
-    double ratio = 1.0;
+    for (double& v : y)
+      v = std::max(v, 0.0);
+    // Smoothed pricing: the duals moved part of the way towards the ones
+    // of the best bound so far, which damps their swings between rounds.
+    // When those price nothing out under the master's own duals, the own
+    // duals price once more.
     int added = 0;
-    for (std::size_t f = 0; f < fills.size(); ++f) {
-      const int s = capacity_stock[f];
-      const double price = in_.stock_prices[static_cast<std::size_t>(s)];
-      ratio = std::max(ratio, fills[f].upper_bound / price);
-      auto add = [&](const std::vector<std::int64_t>& counts) {
-        t_entries e;
-        for (int i = 0; i < m_; ++i)
-          if (counts[static_cast<std::size_t>(i)] > 0)
-            e.emplace_back(i, static_cast<std::int32_t>(counts[static_cast<std::size_t>(i)]));
-        const int before = master_.column_count();
-        add_pattern(s, e);
-        added += master_.column_count() > before ? 1 : 0;
-      };
-      if (fills[f].value > price * (1.0 + 1e-9)) {
-        add(fills[f].counts);
-        for (const auto& other : fills[f].others) {
-          double v = 0.0;
-          for (int i = 0; i < m_; ++i)
-            v += y[static_cast<std::size_t>(i)] * static_cast<double>(other[static_cast<std::size_t>(i)]);
-          if (v > price * (1.0 + 1e-9))
-            add(other);
-        }
+    for (int attempt = 0; attempt < 2 && added == 0; ++attempt) {
+      const double keep = attempt == 0 && !center_.empty() ? k_smoothing : 0.0;
+      std::vector<double> pi(static_cast<std::size_t>(m_));
+      for (int i = 0; i < m_; ++i)
+        pi[static_cast<std::size_t>(i)] = keep * (center_.empty() ? 0.0 : center_[static_cast<std::size_t>(i)]) +
+                                          (1.0 - keep) * y[static_cast<std::size_t>(i)];
+      double bound = 0.0;
+      added = price(pi, y, capacities, capacity_stock, rules, bound);
+      result.bound = std::max(result.bound, bound);
+      if (center_.empty() || bound > center_bound_) {
+        center_ = pi;
+        center_bound_ = bound;
       }
+      if (keep == 0.0)
+        break;
     }
-    result.bound = std::max(result.bound, dual_value / ratio);
     if (added == 0) {
       result.optimal = true;
+      double dual_value = 0.0;
+      for (int i = 0; i < m_; ++i)
+        dual_value += y[static_cast<std::size_t>(i)] * static_cast<double>(residual_[static_cast<std::size_t>(i)]);
       result.bound = std::max(result.bound, std::min(result.objective, dual_value));
       return result;
     }
@@ -371,6 +435,31 @@ t_lp_result t_diver::solve_lp()
     if (round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9)
       return result;
   }
+}
+
+// The best fill of one bar of stock kind s: by the value table when it is
+// small, else the fullest fill preferring the items of higher value (values
+// close to the lengths make the branch and bound slow). The value is that
+// of the items taken.
+t_knapsack_fill t_diver::fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit)
+{
+  const i64 capacity = in_.stock_lengths[static_cast<std::size_t>(s)];
+  const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
+                                ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
+                                : t_total_rule();
+  t_knapsack_fill fill;
+  if (knapsack_table_cells(items, capacity) <= k_bar_table_cells) {
+    t_knapsack_limits limits;
+    limits.max_nodes = node_limit;
+    limits.work = &work_;
+    fill = solve_bounded_knapsack(items, capacity, rule, limits);
+  } else {
+    fill = solve_max_fill(items, capacity, rule, &work_);
+  }
+  fill.value = 0.0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    fill.value += items[i].value * static_cast<double>(fill.counts[i]);
+  return fill;
 }
 
 void t_diver::fix(int s, const t_entries& pieces, i64 copies)
@@ -425,14 +514,7 @@ bool t_diver::complete_greedily(std::vector<t_bar>& bars, std::vector<i64>& resi
     for (int s = 0; s < stocks_; ++s) {
       if (available[static_cast<std::size_t>(s)] <= 0)
         continue;
-      t_knapsack_limits limits;
-      limits.max_nodes = node_limit;
-      limits.work = &work_;
-      const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
-                                    ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
-                                    : t_total_rule();
-      t_knapsack_fill fill =
-          solve_bounded_knapsack(items, in_.stock_lengths[static_cast<std::size_t>(s)], rule, limits);
+      t_knapsack_fill fill = fill_bar(items, s, node_limit);
       if (fill.total <= 0)
         continue;
       const double rate = in_.stock_prices[static_cast<std::size_t>(s)] / static_cast<double>(fill.total);
@@ -488,7 +570,6 @@ t_node_state t_diver::save() const
   st.available = available_;
   st.fixed_size = fixed_.size();
   st.fixed_cost = fixed_cost_;
-  st.basis = master_.basis();
   return st;
 }
 
@@ -498,62 +579,85 @@ void t_diver::restore(const t_node_state& st)
   available_ = st.available;
   fixed_.resize(st.fixed_size);
   fixed_cost_ = st.fixed_cost;
+  // The basis of wherever the search was stays: it is still dual feasible
+  // for the larger demand, so the next solve only restores feasibility.
   clip_columns();
-  if (!master_.start_basis(st.basis))
-    crash_basis();
 }
 
-// One dive from the current state: the LP of what is left, every whole value
-// cut, then the largest fractional column rounded up; on the way back the
-// next columns are tried while discrepancies are left. True when a solution
-// at the target was found.
-bool t_diver::dive(int discrepancies)
+// Leaves the search here: what is fixed, completed bar by bar.
+bool t_diver::complete_here()
 {
+  std::vector<t_bar> bars = fixed_;
+  std::vector<i64> residual = residual_;
+  std::vector<i64> available = available_;
+  complete_greedily(bars, residual, available, 20000);
+  consider_solution(bars, residual);
+  return reached_target();
+}
+
+// Fixes `copies` bars of column j as the demand and stock allow; false when
+// the column can cut nothing any more.
+bool t_diver::fix_column(int j, i64 copies)
+{
+  const t_entries pieces = clipped(columns_[static_cast<std::size_t>(j)]);
+  if (pieces.empty())
+    return false;
+  const int s = columns_[static_cast<std::size_t>(j)].stock;
+  copies = std::min(copies, available_[static_cast<std::size_t>(s)]);
+  for (const auto& [k, q] : pieces)
+    copies = std::min(copies, residual_[static_cast<std::size_t>(k)] / q);
+  if (copies <= 0)
+    return false;
+  fix(s, pieces, copies);
+  return true;
+}
+
+// A column the current branch must not use: priced above an uncut piece, so
+// the LP drops it, and never fixed.
+void t_diver::set_tabu(int j, bool on)
+{
+  if (static_cast<std::size_t>(j) >= tabu_.size())
+    tabu_.resize(static_cast<std::size_t>(j) + 1, 0);
+  tabu_[static_cast<std::size_t>(j)] = on ? 1 : 0;
+  const int s = columns_[static_cast<std::size_t>(j)].stock;
+  master_.set_cost(j, on ? 4.0 * big_m_ : in_.stock_prices[static_cast<std::size_t>(s)]);
+}
+
+bool t_diver::is_tabu(int j) const
+{
+  return static_cast<std::size_t>(j) < tabu_.size() && tabu_[static_cast<std::size_t>(j)] != 0;
+}
+
+// One dive from the current state: the LP of what is left, then (at the
+// root only) every whole value cut at once, then one column at a time: the
+// one closest to a whole number of bars, rounded to it. In the first levels
+// of branching the next columns are tried on the way back while
+// discrepancies are left, each with the columns tried before it barred.
+// True when a solution at the target was found.
+bool t_diver::dive(int depth, int discrepancies, double bulk_above)
+{
+  bool bulk = depth == 0;
   for (;;) {
-    if (out_of_budget()) {
-      std::vector<t_bar> bars = fixed_;
-      std::vector<i64> residual = residual_;
-      std::vector<i64> available = available_;
-      complete_greedily(bars, residual, available, 20000);
-      consider_solution(bars, residual);
-      return reached_target();
-    }
-    const t_lp_result lp = solve_lp();
-    if (!lp.solved) {
-      std::vector<t_bar> bars = fixed_;
-      std::vector<i64> residual = residual_;
-      std::vector<i64> available = available_;
-      complete_greedily(bars, residual, available, 20000);
-      consider_solution(bars, residual);
-      return reached_target();
-    }
+    if (out_of_budget())
+      return complete_here();
+    const t_lp_result lp = solve_lp(k_node_lp_work);
+    if (!lp.solved)
+      return complete_here();
     const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
-    if (std::getenv("KETRANO_NODE_TRACE") != nullptr)
-      std::fprintf(stderr, "node disc %d fixed %.0f lp %.3f bound %.3f node_bound %.0f incumbent %.0f work %lld\n",
-                   discrepancies, fixed_cost_, lp.objective, lp.bound, node_bound, incumbent_cost_,
-                   static_cast<long long>(work_));
     if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
       return false;
-    bool rounded = false;
-    for (int j = m_; j < master_.column_count(); ++j) {
-      const double x = master_.value(j);
-      if (x < 1.0 - 1e-6)
+    if (bulk || lp.objective > bulk_above) {
+      bulk = false;
+      bool rounded = false;
+      for (int j = m_; j < master_.column_count(); ++j) {
+        const double x = master_.value(j);
+        if (x >= 1.0 - 1e-6 && !is_tabu(j))
+          rounded = fix_column(j, static_cast<i64>(std::floor(x + 1e-6))) || rounded;
+      }
+      if (rounded) {
+        clip_columns();
         continue;
-      const t_entries pieces = clipped(columns_[static_cast<std::size_t>(j)]);
-      if (pieces.empty())
-        continue;
-      const int s = columns_[static_cast<std::size_t>(j)].stock;
-      i64 copies = std::min<i64>(static_cast<i64>(std::floor(x + 1e-6)), available_[static_cast<std::size_t>(s)]);
-      for (const auto& [k, q] : pieces)
-        copies = std::min(copies, residual_[static_cast<std::size_t>(k)] / q);
-      if (copies <= 0)
-        continue;
-      fix(s, pieces, copies);
-      rounded = true;
-    }
-    if (rounded) {
-      clip_columns();
-      continue;
+      }
     }
     bool done = true;
     for (i64 r : residual_)
@@ -562,43 +666,52 @@ bool t_diver::dive(int discrepancies)
       consider_solution(fixed_, residual_);
       return reached_target();
     }
-    {
-      std::vector<t_bar> bars = fixed_;
-      std::vector<i64> residual = residual_;
-      std::vector<i64> available = available_;
-      complete_greedily(bars, residual, available, 20000);
-      consider_solution(bars, residual);
-      if (reached_target())
-        return true;
-    }
-    std::vector<std::pair<double, int>> fractional;
+    if (complete_here())
+      return true;
+    // Candidates by their distance to the nearest whole number of bars (at
+    // least one), the larger value first among equals.
+    struct t_candidate {
+      double distance;
+      double value;
+      int column;
+      i64 copies;
+    };
+    std::vector<t_candidate> candidates;
     for (int j = m_; j < master_.column_count(); ++j) {
       const double x = master_.value(j);
-      if (x > 1e-6 && !clipped(columns_[static_cast<std::size_t>(j)]).empty())
-        fractional.emplace_back(x, j);
+      if (x <= 1e-6 || is_tabu(j) || clipped(columns_[static_cast<std::size_t>(j)]).empty())
+        continue;
+      const i64 k = std::max<i64>(1, std::llround(x));
+      candidates.push_back({std::fabs(x - static_cast<double>(k)), x, j, k});
     }
-    if (fractional.empty())
-      return false;
-    std::stable_sort(fractional.begin(), fractional.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (candidates.empty())
+      return complete_here();
+    std::stable_sort(candidates.begin(), candidates.end(), [](const t_candidate& a, const t_candidate& b) {
+      if (a.distance != b.distance)
+        return a.distance < b.distance;
+      return a.value > b.value;
+    });
+    const std::size_t width =
+        depth < k_branching_depth
+            ? std::min<std::size_t>(candidates.size(), static_cast<std::size_t>(discrepancies) + 1)
+            : 1;
     const t_node_state here = save();
-    const std::size_t width = std::min<std::size_t>(fractional.size(), static_cast<std::size_t>(discrepancies) + 1);
-    for (std::size_t c = 0; c < width; ++c) {
+    bool found = false;
+    for (std::size_t c = 0; c < width && !found; ++c) {
       if (c > 0) {
         restore(here);
+        set_tabu(candidates[c - 1].column, true);
         if (out_of_budget())
-          return false;
+          break;
       }
-      const int j = fractional[c].second;
-      const t_entries pieces = clipped(columns_[static_cast<std::size_t>(j)]);
-      if (pieces.empty())
+      if (!fix_column(candidates[c].column, candidates[c].copies))
         continue;
-      fix(columns_[static_cast<std::size_t>(j)].stock, pieces, 1);
       clip_columns();
-      if (dive(discrepancies - static_cast<int>(c)))
-        return true;
+      found = dive(depth + 1, discrepancies - static_cast<int>(c), bulk_above);
     }
-    return false;
+    for (std::size_t c = 1; c < width; ++c)
+      set_tabu(candidates[c - 1].column, false);
+    return found;
   }
 }
 
@@ -675,16 +788,7 @@ bool t_diver::improve(i64 work_share)
           items.push_back({in_.piece_lengths[static_cast<std::size_t>(i)], value_of(i), n});
           kind_of.push_back(i);
         }
-        t_knapsack_limits limits;
-        limits.table_cells = 200000;
-        limits.max_nodes = 5000;
-        limits.work = &work_;
-        const int s = b.stock;
-        const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
-                                      ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
-                                      : t_total_rule();
-        const t_knapsack_fill fill =
-            solve_bounded_knapsack(items, in_.stock_lengths[static_cast<std::size_t>(s)], rule, limits);
+        const t_knapsack_fill fill = fill_bar(items, b.stock, 5000);
         if (fill.total <= 0 || fill.value <= old_value * (1.0 + 1e-12) + 1e-12)
           continue;
         t_entries now;
@@ -776,7 +880,7 @@ t_dive_output t_diver::run()
   if (!crash_basis())
     return out;
 
-  const t_lp_result root = solve_lp();
+  const t_lp_result root = solve_lp(k_root_lp_work);
   root_bound_ = std::max(round_up_to_step(root.solved ? root.bound : 0.0, step_), simple_cost_bound(in_));
   target_ = root_bound_;
   // Dives with 0, 1, 2, ... discrepancies, each followed by a spell of the
@@ -785,13 +889,17 @@ t_dive_output t_diver::run()
   i64 improve_share = std::max<i64>(k_base_work / 4, 0);
   if (std::getenv("KETRANO_IMPROVE_SHARE") != nullptr)
     improve_share = std::atoll(std::getenv("KETRANO_IMPROVE_SHARE"));
-  for (int discrepancies = 0; !reached_target() && !out_of_budget(); ++discrepancies) {
-    if (discrepancies > 0)
+  // The first dive cuts every whole value at every node, which is quick on
+  // large problems; the later ones do so only while the residual needs more
+  // than a few bars, and then take one column at a time.
+  for (int round = 0; !reached_target() && !out_of_budget(); ++round) {
+    if (round > 0)
       restore(start);
-    dive(discrepancies);
+    const int discrepancies = std::max(round - 1, 0);
+    dive(0, discrepancies, round == 0 ? 0.0 : k_bulk_bars * top_price);
     if (!reached_target())
       improve(improve_share);
-    if (discrepancies > 64)
+    if (round > 64)
       break;
   }
 

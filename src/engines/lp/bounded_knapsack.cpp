@@ -1,6 +1,7 @@
 #include "engines/lp/bounded_knapsack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -36,24 +37,31 @@ std::vector<t_knapsack_fill> fill_by_table(const std::vector<t_knapsack_item>& i
   best[0] = 0.0;
   const std::size_t words = (cells + 63) / 64;
   std::vector<std::uint64_t> take(chunks.size() * words, 0);
+  // An improvement must exceed the rounding of sums of these values.
+  double scale = 1.0;
+  for (const auto& c : chunks)
+    scale += c.value;
+  const double epsilon = 1e-12 * scale;
+  // Totals above `reach` are not reached yet: the loop starts below them.
+  std::int64_t reach = 0;
+  std::int64_t steps = 0;
   for (std::size_t c = 0; c < chunks.size(); ++c) {
-    const auto w = static_cast<std::size_t>(chunks[c].weight);
+    const std::int64_t w = chunks[c].weight;
     const double v = chunks[c].value;
     std::uint64_t* bits = &take[c * words];
-    for (std::size_t t = cells - 1; t >= w && t < cells; --t) {
-      const double from = best[t - w];
-      if (from == k_unreached)
-        continue;
-      if (improves(from + v, best[t])) {
-        best[t] = from + v;
-        bits[t / 64] |= std::uint64_t{1} << (t % 64);
+    const std::int64_t high = std::min<std::int64_t>(top, reach + w);
+    for (std::int64_t t = high; t >= w; --t) {
+      const double candidate = best[static_cast<std::size_t>(t - w)] + v;
+      if (candidate > best[static_cast<std::size_t>(t)] + epsilon) {
+        best[static_cast<std::size_t>(t)] = candidate;
+        bits[static_cast<std::size_t>(t) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(t) % 64);
       }
-      if (t == w)
-        break;
     }
+    steps += high - w + 1;
+    reach = high;
   }
   if (limits.work != nullptr)
-    *limits.work += static_cast<std::int64_t>(chunks.size() * cells);
+    *limits.work += steps + static_cast<std::int64_t>(cells);
 
   // The counts of the fill that ends at total t, read back chunk by chunk.
   auto read_back = [&](std::int64_t total, std::vector<std::int64_t>& counts) {
@@ -112,8 +120,17 @@ std::vector<t_knapsack_fill> fill_by_table(const std::vector<t_knapsack_item>& i
 
 struct t_branch_state {
   std::vector<std::size_t> order;  // items by value per length, best first
+  std::vector<std::int64_t> most;  // per position: the bound, at most what the capacity takes
+  // Per position p: weight and value of all items before p at their bounds.
+  std::vector<std::int64_t> weight_before;
+  std::vector<double> value_before;
   const std::vector<t_knapsack_item>* items = nullptr;
   const t_total_rule* allowed = nullptr;
+  // When few pieces fit (at most `slots`): per position the largest values
+  // of the items from there on, and the lightest weight from there on.
+  std::size_t slots = 0;
+  std::vector<double> top_values;  // position x slots, largest first
+  std::vector<std::int64_t> lightest;
   std::vector<std::int64_t> counts;
   std::vector<std::int64_t> best_counts;
   double best_value = k_unreached;
@@ -122,52 +139,73 @@ struct t_branch_state {
   std::int64_t max_nodes = 0;
   std::int64_t steps = 0;
   bool aborted = false;
+  // Fills met on the way that are worth more than `others_above`, the
+  // latest last (each beat the best of its time).
+  std::size_t others_wanted = 0;
+  double others_above = 0.0;
+  std::vector<std::vector<std::int64_t>> others;
 };
 
-// The value of the remaining room filled greedily from position k on, the
-// last item fractionally: no fill of that room is worth more.
-double fractional_bound(t_branch_state& b, std::size_t k, std::int64_t room)
+// The value of the room filled greedily from position k on, the last item
+// fractionally: no fill of that room is worth more. It does not grow as k
+// grows.
+double fractional_bound(const t_branch_state& b, std::size_t k, std::int64_t room)
 {
-  double v = 0.0;
-  for (; k < b.order.size() && room > 0; ++k) {
-    ++b.steps;
-    const auto& item = (*b.items)[b.order[k]];
-    const std::int64_t whole = std::min(item.bound, room / item.weight);
-    v += static_cast<double>(whole) * item.value;
-    room -= whole * item.weight;
-    if (whole < item.bound && room > 0) {
-      v += static_cast<double>(room) * item.value / static_cast<double>(item.weight);
-      break;
-    }
+  const std::int64_t base = b.weight_before[k];
+  // The last position p whose items before it (from k) all fit.
+  const auto it =
+      std::upper_bound(b.weight_before.begin() + static_cast<std::ptrdiff_t>(k), b.weight_before.end(), base + room);
+  const auto p = static_cast<std::size_t>(it - b.weight_before.begin()) - 1;
+  double v = b.value_before[p] - b.value_before[k];
+  if (p < b.order.size()) {
+    const auto& item = (*b.items)[b.order[p]];
+    const std::int64_t rest = base + room - b.weight_before[p];
+    v += static_cast<double>(rest) * item.value / static_cast<double>(item.weight);
   }
   return v;
 }
 
-void branch(t_branch_state& b, std::size_t k, std::int64_t room, double value, std::int64_t total)
+// Depth first over the fills: each child takes one more piece of an item at
+// or after the last one taken, so every fill is met once; the children stop
+// at the first whose bound cannot beat the best fill.
+void branch(t_branch_state& b, std::size_t start, std::int64_t room, double value, std::int64_t total)
 {
-  if (b.aborted)
-    return;
   if (++b.nodes > b.max_nodes) {
     b.aborted = true;
     return;
   }
   if (improves(value, b.best_value) && (b.allowed == nullptr || !*b.allowed || (*b.allowed)(total))) {
+    if (b.others_wanted > 0 && b.best_value > b.others_above) {
+      b.others.push_back(b.best_counts);
+      if (b.others.size() > b.others_wanted)
+        b.others.erase(b.others.begin());
+    }
     b.best_value = value;
     b.best_total = total;
     b.best_counts = b.counts;
   }
-  if (k == b.order.size())
-    return;
-  if (!improves(value + fractional_bound(b, k, room), b.best_value))
-    return;
-  const std::size_t i = b.order[k];
-  const auto& item = (*b.items)[i];
-  const std::int64_t most = std::min(item.bound, room / item.weight);
-  for (std::int64_t q = most; q >= 0 && !b.aborted; --q) {
-    b.counts[i] = q;
-    branch(b, k + 1, room - q * item.weight, value + static_cast<double>(q) * item.value, total + q * item.weight);
+  for (std::size_t p = start; p < b.order.size() && !b.aborted; ++p) {
+    ++b.steps;
+    const std::size_t i = b.order[p];
+    const auto& item = (*b.items)[i];
+    if (b.counts[i] >= b.most[p] || item.weight > room)
+      continue;
+    if (!improves(value + fractional_bound(b, p, room), b.best_value))
+      break;
+    if (b.slots > 0) {
+      // No more pieces than the lightest one fits times: their best values.
+      const auto fit =
+          static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(b.slots), room / b.lightest[p]));
+      double v = value;
+      for (std::size_t t = 0; t < fit; ++t)
+        v += b.top_values[p * b.slots + t];
+      if (!improves(v, b.best_value))
+        continue;
+    }
+    ++b.counts[i];
+    branch(b, p, room - item.weight, value + item.value, total + item.weight);
+    --b.counts[i];
   }
-  b.counts[i] = 0;
 }
 
 t_knapsack_fill fill_by_branching(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
@@ -183,12 +221,50 @@ t_knapsack_fill fill_by_branching(const std::vector<t_knapsack_item>& items, std
     return items[x].value * static_cast<double>(items[y].weight) >
            items[y].value * static_cast<double>(items[x].weight);
   });
+  b.most.resize(b.order.size());
+  b.weight_before.assign(b.order.size() + 1, 0);
+  b.value_before.assign(b.order.size() + 1, 0.0);
+  for (std::size_t p = 0; p < b.order.size(); ++p) {
+    const auto& item = items[b.order[p]];
+    b.most[p] = std::min(item.bound, capacity / item.weight);
+    b.weight_before[p + 1] = b.weight_before[p] + b.most[p] * item.weight;
+    b.value_before[p + 1] = b.value_before[p] + static_cast<double>(b.most[p]) * item.value;
+  }
+  std::int64_t lightest = capacity + 1;
+  for (std::size_t i : b.order)
+    lightest = std::min(lightest, items[i].weight);
+  // The count bound pays when few pieces fit in a bar.
+  if (!b.order.empty() && capacity / lightest <= 16) {
+    b.slots = static_cast<std::size_t>(capacity / lightest);
+    const std::size_t n = b.order.size();
+    b.top_values.assign((n + 1) * b.slots, 0.0);
+    b.lightest.assign(n + 1, capacity + 1);
+    for (std::size_t p = n; p-- > 0;) {
+      const auto& item = items[b.order[p]];
+      b.lightest[p] = std::min(b.lightest[p + 1], item.weight);
+      // Merge the item's copies into the largest values after it.
+      const double* after = &b.top_values[(p + 1) * b.slots];
+      double* here = &b.top_values[p * b.slots];
+      std::int64_t copies = b.most[p];
+      std::size_t a = 0;
+      for (std::size_t t = 0; t < b.slots; ++t) {
+        if (copies > 0 && (a >= b.slots || item.value >= after[a])) {
+          here[t] = item.value;
+          --copies;
+        } else {
+          here[t] = a < b.slots ? after[a++] : 0.0;
+        }
+      }
+    }
+  }
   b.counts.assign(items.size(), 0);
   b.max_nodes = limits.max_nodes;
+  b.others_wanted = static_cast<std::size_t>(std::max(limits.other_fills, 0));
+  b.others_above = limits.other_fills_above;
   const double root_bound = fractional_bound(b, 0, capacity);
   branch(b, 0, capacity, 0.0, 0);
   if (limits.work != nullptr)
-    *limits.work += b.nodes + b.steps;
+    *limits.work += 2 * b.steps + 8 * b.nodes + static_cast<std::int64_t>(items.size());
   t_knapsack_fill fill;
   if (b.best_value == k_unreached) {
     fill.counts.assign(items.size(), 0);
@@ -199,6 +275,7 @@ t_knapsack_fill fill_by_branching(const std::vector<t_knapsack_item>& items, std
   fill.value = b.best_value;
   fill.total = b.best_total;
   fill.counts = b.best_counts;
+  fill.others.assign(b.others.rbegin(), b.others.rend());
   fill.exact = !b.aborted;
   fill.upper_bound = b.aborted ? std::max(root_bound, b.best_value) : b.best_value;
   return fill;
@@ -257,4 +334,95 @@ std::vector<t_knapsack_fill> solve_bounded_knapsacks(const std::vector<t_knapsac
   for (std::size_t s = 0; s < capacities.size(); ++s)
     out.push_back(fill_by_branching(items, capacities[s], allowed.empty() ? t_total_rule{} : allowed[s], limits));
   return out;
+}
+
+double knapsack_table_cells(const std::vector<t_knapsack_item>& items, std::int64_t capacity)
+{
+  std::int64_t unit = 0;
+  for (const auto& item : items)
+    if (taken(item) && item.weight <= capacity)
+      unit = std::gcd(unit, item.weight);
+  if (unit == 0)
+    return 0.0;
+  double chunks = 0.0;
+  for (const auto& item : items)
+    if (taken(item) && item.weight <= capacity)
+      chunks += std::floor(std::log2(static_cast<double>(std::min(item.bound, capacity / item.weight)))) + 1.0;
+  return chunks * static_cast<double>(capacity / unit + 1);
+}
+
+t_knapsack_fill solve_max_fill(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
+                               const t_total_rule& allowed, std::int64_t* work)
+{
+  t_knapsack_fill fill;
+  fill.counts.assign(items.size(), 0);
+  std::int64_t unit = 0;
+  for (const auto& item : items)
+    if (item.bound > 0 && item.weight > 0 && item.weight <= capacity)
+      unit = std::gcd(unit, item.weight);
+  if (unit == 0)
+    return fill;
+  // Chunks in rising priority; the read-back from the last chunk then takes
+  // the high priorities first.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].bound > 0 && items[i].weight > 0 && items[i].weight <= capacity)
+      order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return items[x].value < items[y].value; });
+  std::vector<t_chunk> chunks;
+  for (std::size_t i : order) {
+    std::int64_t left = std::min(items[i].bound, capacity / items[i].weight);
+    for (std::int64_t k = 1; left > 0; k *= 2) {
+      const std::int64_t count = std::min(k, left);
+      chunks.push_back({i, count, count * (items[i].weight / unit), 0.0});
+      left -= count;
+    }
+  }
+  const std::int64_t top = capacity / unit;
+  const auto words = static_cast<std::size_t>(top / 64 + 1);
+  // Row c: the totals reachable with the chunks before c.
+  std::vector<std::uint64_t> rows((chunks.size() + 1) * words, 0);
+  rows[0] = 1;
+  for (std::size_t c = 0; c < chunks.size(); ++c) {
+    const std::uint64_t* from = &rows[c * words];
+    std::uint64_t* to = &rows[(c + 1) * words];
+    const auto shift = static_cast<std::size_t>(chunks[c].weight);
+    const std::size_t word_shift = shift / 64;
+    const std::size_t bit_shift = shift % 64;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t moved = 0;
+      if (w >= word_shift) {
+        moved = from[w - word_shift] << bit_shift;
+        if (bit_shift != 0 && w > word_shift)
+          moved |= from[w - word_shift - 1] >> (64 - bit_shift);
+      }
+      to[w] = from[w] | moved;
+    }
+    const std::size_t tail = static_cast<std::size_t>(top % 64) + 1;
+    if (tail < 64)
+      to[words - 1] &= (std::uint64_t{1} << tail) - 1;
+  }
+  if (work != nullptr)
+    *work += static_cast<std::int64_t>((chunks.size() + 1) * words);
+  auto reached = [&](std::size_t row, std::int64_t t) {
+    return ((rows[row * words + static_cast<std::size_t>(t) / 64] >> (static_cast<std::size_t>(t) % 64)) & 1U) != 0;
+  };
+  std::int64_t chosen = -1;
+  for (std::int64_t t = top; t >= 0 && chosen < 0; --t)
+    if (reached(chunks.size(), t) && (!allowed || allowed(t * unit)))
+      chosen = t;
+  if (chosen <= 0)
+    return fill;
+  std::int64_t t = chosen;
+  for (std::size_t c = chunks.size(); c-- > 0;) {
+    if (t >= chunks[c].weight && reached(c, t - chunks[c].weight)) {
+      fill.counts[chunks[c].item] += chunks[c].count;
+      t -= chunks[c].weight;
+    }
+  }
+  fill.total = chosen * unit;
+  fill.value = static_cast<double>(fill.total);
+  fill.upper_bound = fill.value;
+  return fill;
 }

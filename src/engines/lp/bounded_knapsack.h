@@ -35,8 +35,9 @@ struct t_knapsack_limits {
   std::int64_t table_cells = 4000000;
   std::int64_t max_nodes = 2000000;  // branch and bound nodes
   std::int64_t* work = nullptr;      // counted up (one unit per table cell or node step)
-  // Further fills per capacity worth at least `other_fills_above`, each
-  // ending at another total, best first (table only).
+  // Further fills per capacity worth more than `other_fills_above`: the
+  // table gives the best of other totals, best first; the branch and bound
+  // the fills it met before its best, the later first.
   int other_fills = 0;
   double other_fills_above = 0.0;
 };
@@ -52,3 +53,14 @@ std::vector<t_knapsack_fill> solve_bounded_knapsacks(const std::vector<t_knapsac
                                                      const std::vector<std::int64_t>& capacities,
                                                      const std::vector<t_total_rule>& allowed,
                                                      const t_knapsack_limits& limits);
+
+// The fullest fill of one capacity (the largest total at most the capacity
+// that the rule allows), by a bit table of reachable totals. Among the fills
+// of that total it prefers the items of the higher `priority` (an item's
+// value here), taking as many of them as it can. Value is the total.
+t_knapsack_fill solve_max_fill(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
+                               const t_total_rule& allowed, std::int64_t* work);
+
+// Cells (chunks x totals) of the value table of solve_bounded_knapsack for
+// these items and capacity, after dividing by the weights' common divisor.
+double knapsack_table_cells(const std::vector<t_knapsack_item>& items, std::int64_t capacity);

@@ -268,8 +268,9 @@ double t_pattern_master::row_dot(const double* rho, int var) const
   return v;
 }
 
-void t_pattern_master::pivot(int row, int var, const std::vector<double>& alpha)
+std::int64_t t_pattern_master::pivot(int row, int var, const std::vector<double>& alpha)
 {
+  std::int64_t updated = 0;
   const auto m = static_cast<std::size_t>(m_);
   const auto r = static_cast<std::size_t>(row);
   const double a = alpha[r];
@@ -293,6 +294,7 @@ void t_pattern_master::pivot(int row, int var, const std::vector<double>& alpha)
     double* pi = &inverse_[i * m];
     for (std::size_t j = 0; j < m; ++j)
       pi[j] -= f * pr[j];
+    ++updated;
   }
   const int leaving = basic_[r];
   if (leaving >= 0)
@@ -306,6 +308,7 @@ void t_pattern_master::pivot(int row, int var, const std::vector<double>& alpha)
     surplus_position_[static_cast<std::size_t>(-var - 1)] = row;
   ++pivots_;
   ++since_factor_;
+  return (updated + 4) * static_cast<std::int64_t>(m);
 }
 
 bool t_pattern_master::drifted() const
@@ -389,8 +392,8 @@ t_lp_status t_pattern_master::dual_phase(const t_master_limits& limits)
     ftran(entering, alpha);
     if (std::fabs(alpha[static_cast<std::size_t>(r)]) < k_tolerance)
       return t_lp_status::unsolved;
-    pivot(r, entering, alpha);
-    if (!spend(limits, 2 * nonzeros + static_cast<std::int64_t>(m * m) + 4 * static_cast<std::int64_t>(m)))
+    const std::int64_t updated = pivot(r, entering, alpha);
+    if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)))
       return t_lp_status::unsolved;
     if (since_factor_ % k_check_every == 0 && drifted()) {
       if (!factorise())
@@ -479,14 +482,14 @@ t_lp_status t_pattern_master::primal_phase(const t_master_limits& limits)
       x_[static_cast<std::size_t>(r)] = 0.0;
     const double theta = x_[static_cast<std::size_t>(r)] / alpha[static_cast<std::size_t>(r)];
     update_weights(r, entering, alpha[static_cast<std::size_t>(r)]);
-    pivot(r, entering, alpha);
+    const std::int64_t updated = pivot(r, entering, alpha);
     for (double& v : x_)
       if (v < 0.0 && v > -1e-9)
         v = 0.0;
     stalled = theta > 1e-12 ? 0 : stalled + 1;
     if (theta <= 1e-12)
       ++degenerate_;
-    if (!spend(limits, nonzeros + static_cast<std::int64_t>(m * m) + 4 * static_cast<std::int64_t>(m)))
+    if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)))
       return t_lp_status::not_optimal;
     if (since_factor_ % k_check_every == 0 && drifted()) {
       if (!factorise())

@@ -51,6 +51,8 @@ public:
   // from a new factorisation.
   void replace_column(int j, std::vector<t_master_entry> entries);
 
+  // A new price for a column; the next solve prices again from it.
+  void set_cost(int j, double cost) { columns_[static_cast<std::size_t>(j)].cost = cost; }
   void set_demand(const std::vector<double>& demand);
   const std::vector<double>& demand() const { return demand_; }
 
@@ -85,7 +87,8 @@ private:
   double row_dot(const double* rho, int var) const;
   double& weight_of(int var);
   void update_weights(int row, int entering, double pivot_value);
-  void pivot(int row, int var, const std::vector<double>& alpha);
+  // Returns the work done (about one unit per multiply-add).
+  std::int64_t pivot(int row, int var, const std::vector<double>& alpha);
   bool drifted() const;
   bool spend(const t_master_limits& limits, std::int64_t units);
   t_lp_status dual_phase(const t_master_limits& limits);
