@@ -8,8 +8,6 @@
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -35,6 +33,10 @@ constexpr double k_bulk_bars = 20.0;
 // LP then guides the dive even where its slow last steps are not taken.
 constexpr i64 k_root_lp_work = 400'000'000;
 constexpr i64 k_node_lp_work = 60'000'000;
+// Work a knapsack call costs besides its table or nodes.
+constexpr i64 k_call_work = 500;
+// Work of the improvement search after every dive.
+constexpr i64 k_improve_work = 10'000'000;
 // How far pricing duals are drawn towards those of the best bound.
 constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
@@ -106,7 +108,7 @@ private:
     if (in_.garbage == 0 && in_.reused == 0)
       return true;
     const i64 rest = in_.stock_lengths[static_cast<std::size_t>(s)] - total - in_.blade;
-    return rest <= in_.garbage || (in_.reused > 0 && rest >= in_.reused);
+    return rest <= in_.garbage || rest >= in_.reused;
   }
   bool out_of_budget() const
   {
@@ -171,7 +173,6 @@ private:
   bool incumbent_complete_ = false;
   bool have_incumbent_ = false;
   t_linear_random random_;
-  int rounds_ = 0;
   std::vector<std::uint8_t> tabu_;
   // Duals of the best bound of the current residual, towards which pricing
   // duals are smoothed (cleared when the demand changes).
@@ -390,11 +391,6 @@ t_lp_result t_diver::solve_lp(i64 work_share)
     }
     result.solved = true;
     result.objective = master_.objective();
-    ++rounds_;
-    if (std::getenv("KETRANO_DIVE_TRACE") != nullptr)
-      std::fprintf(stderr, "round %d pivots %lld degenerate %lld z %.3f bound %.3f cols %d\n", rounds_,
-                   static_cast<long long>(master_.pivots()), static_cast<long long>(master_.degenerate_),
-                   result.objective, result.bound, master_.column_count());
     if (status != t_lp_status::optimal || out_of_budget() || work_ > stop_at)
       return result;
     std::vector<double> y = master_.duals();
@@ -444,6 +440,8 @@ t_lp_result t_diver::solve_lp(i64 work_share)
 t_knapsack_fill t_diver::fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit)
 {
   const i64 capacity = in_.stock_lengths[static_cast<std::size_t>(s)];
+  // Setting up a call costs its allocations however small the table.
+  work_ += k_call_work + 4 * static_cast<i64>(items.size());
   const t_total_rule rule = in_.garbage != 0 || in_.reused != 0
                                 ? t_total_rule([this, s](i64 total) { return allowed(s, total); })
                                 : t_total_rule();
@@ -837,7 +835,7 @@ t_dive_output t_diver::run()
   stocks_ = static_cast<int>(in_.stock_lengths.size());
   if (m_ == 0 || stocks_ == 0 || m_ > t_pattern_master::k_max_rows)
     return out;
-  work_limit_ = dive_work_budget(in_.level);
+  work_limit_ = in_.work > 0 ? in_.work : dive_work_budget(in_.level);
   deadline_ = std::chrono::steady_clock::now() +
               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                   std::chrono::duration<double>(k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0)));
@@ -886,9 +884,6 @@ t_dive_output t_diver::run()
   // Dives with 0, 1, 2, ... discrepancies, each followed by a spell of the
   // improvement search, until the target is met or the work runs out.
   const t_node_state start = save();
-  i64 improve_share = std::max<i64>(k_base_work / 4, 0);
-  if (std::getenv("KETRANO_IMPROVE_SHARE") != nullptr)
-    improve_share = std::atoll(std::getenv("KETRANO_IMPROVE_SHARE"));
   // The first dive cuts every whole value at every node, which is quick on
   // large problems; the later ones do so only while the residual needs more
   // than a few bars, and then take one column at a time.
@@ -898,18 +893,13 @@ t_dive_output t_diver::run()
     const int discrepancies = std::max(round - 1, 0);
     dive(0, discrepancies, round == 0 ? 0.0 : k_bulk_bars * top_price);
     if (!reached_target())
-      improve(improve_share);
+      improve(k_improve_work);
     if (round > 64)
       break;
   }
 
   out.lower_bound = root_bound_;
   out.work = work_;
-  if (std::getenv("KETRANO_DIVE_DEBUG") != nullptr)
-    std::fprintf(
-        stderr, "dive: m %d root lp %d/%d z %.3f bound %.3f target %.1f incumbent %.1f work %lld cols %d pivots %lld\n",
-        m_, root.solved ? 1 : 0, root.optimal ? 1 : 0, root.objective, root.bound, target_, incumbent_cost_,
-        static_cast<long long>(work_), master_.column_count(), static_cast<long long>(master_.pivots()));
   if (!have_incumbent_)
     return out;
   // Equal bars together.

@@ -31,6 +31,7 @@ struct t_dive_input {
   std::vector<std::int32_t> start_stock;
   std::vector<std::vector<std::int32_t>> start_quantities;
   std::int32_t level = 1;  // 1 to 200: the effort
+  std::int64_t work = 0;   // work units to spend; 0: as the level gives
   std::int32_t seed = 0;
   const std::atomic<std::uint8_t>* stop = nullptr;
 };

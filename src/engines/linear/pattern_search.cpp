@@ -667,7 +667,6 @@ void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vecto
   if (list.empty())
     return;
   {
-    t_simplex_solver solver;
     std::vector<double> demand(static_cast<std::size_t>(K));
     for (int i = 0; i < K; ++i)
       demand[i] = k.pieces[i].count;
@@ -675,7 +674,7 @@ void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vecto
     for (std::size_t j = 0; j < list.size(); ++j)
       cost[j] = k.stock[list[j].merged_stock].price;
     std::vector<double> duals(static_cast<std::size_t>(K), 0.0);
-    solve_patterns_with_rounding(solver, list, K, cost, demand, 1, duals);
+    solve_fixed_patterns(list, K, cost, demand, duals, &e.idle);
   }
   t_cut_state st;
   const int made = cut_pool_patterns(s, pieces, bars, k, list, sources, st);

@@ -2,6 +2,7 @@
 
 #include "foundation/compare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -124,4 +125,47 @@ t_lp_status solve_patterns_with_rounding(t_simplex_solver& solver, std::vector<t
   if (!last_duals.empty())
     duals = last_duals;
   return root_status;
+}
+
+t_lp_status solve_fixed_patterns(std::vector<t_cutting_pattern>& patterns, int m, const std::vector<double>& cost,
+                                 const std::vector<double>& demand, std::vector<double>& duals,
+                                 const std::atomic<std::uint8_t>* stop)
+{
+  if (m <= 0 || m > t_pattern_master::k_max_rows || static_cast<int>(demand.size()) < m ||
+      cost.size() < patterns.size())
+    return t_lp_status::too_large;
+  double top = 0.0;
+  for (std::size_t j = 0; j < patterns.size(); ++j)
+    top = std::max(top, cost[j]);
+  t_pattern_master master;
+  master.reset(m);
+  std::vector<int> basis(static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    t_master_column artificial;
+    artificial.entries.push_back({i, 1.0});
+    artificial.cost = 2.0 * top + 1.0;
+    basis[static_cast<std::size_t>(i)] = master.add_column(std::move(artificial));
+  }
+  for (std::size_t j = 0; j < patterns.size(); ++j) {
+    t_master_column column;
+    column.cost = cost[j];
+    for (int i = 0; i < m && i < static_cast<int>(patterns[j].quantities.size()); ++i)
+      if (patterns[j].quantities[static_cast<std::size_t>(i)] > 0)
+        column.entries.push_back({i, static_cast<double>(patterns[j].quantities[static_cast<std::size_t>(i)])});
+    master.add_column(std::move(column));
+  }
+  master.set_demand(std::vector<double>(demand.begin(), demand.begin() + m));
+  if (!master.start_basis(basis))
+    return t_lp_status::unsolved;
+  t_master_limits limits;
+  limits.max_pivots = 50 * (static_cast<std::int64_t>(m) + master.column_count()) + 1000;
+  limits.stop = stop;
+  const t_lp_status status = master.solve(limits);
+  if (status != t_lp_status::optimal && status != t_lp_status::not_optimal)
+    return status;
+  for (std::size_t j = 0; j < patterns.size(); ++j)
+    patterns[j].repetitions = master.value(m + static_cast<int>(j));
+  if (status == t_lp_status::optimal)
+    duals = master.duals();
+  return status;
 }

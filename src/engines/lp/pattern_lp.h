@@ -3,6 +3,7 @@
 // every piece kind is cut at least as often as demanded, at least total cost.
 //   minimise sum_j cost[j] x[j]  s.t.  sum_j q[j][k] x[j] >= demand[k], x >= 0
 
+#include "engines/lp/pattern_master.h"
 #include "engines/lp/simplex.h"
 
 #include <cstdint>
@@ -34,3 +35,13 @@ bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern&
 t_lp_status solve_patterns_with_rounding(t_simplex_solver& solver, std::vector<t_cutting_pattern>& patterns, int m,
                                          const std::vector<double>& cost, const std::vector<double>& demand,
                                          int node_budget, std::vector<double>& duals);
+
+// The same LP over a fixed list of patterns, solved to its optimum by the
+// revised simplex of the pattern master (no pivot limit but the problem's
+// size): it starts from one artificial column per row (a piece left uncut,
+// priced above any bar), so every list has a solution; rows no pattern
+// covers keep their artificial. Writes every pattern's repetitions (0 when
+// not basic) and, when optimal, the dual prices.
+t_lp_status solve_fixed_patterns(std::vector<t_cutting_pattern>& patterns, int m, const std::vector<double>& cost,
+                                 const std::vector<double>& demand, std::vector<double>& duals,
+                                 const std::atomic<std::uint8_t>* stop = nullptr);

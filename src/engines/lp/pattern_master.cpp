@@ -487,8 +487,6 @@ t_lp_status t_pattern_master::primal_phase(const t_master_limits& limits)
       if (v < 0.0 && v > -1e-9)
         v = 0.0;
     stalled = theta > 1e-12 ? 0 : stalled + 1;
-    if (theta <= 1e-12)
-      ++degenerate_;
     if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)))
       return t_lp_status::not_optimal;
     if (since_factor_ % k_check_every == 0 && drifted()) {

@@ -75,7 +75,6 @@ public:
   double value(int j) const;
   bool basic(int j) const { return position_[static_cast<std::size_t>(j)] >= 0; }
   std::int64_t pivots() const { return pivots_; }
-  std::int64_t degenerate_ = 0;
 
 private:
   bool factorise();

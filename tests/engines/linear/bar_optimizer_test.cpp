@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -384,4 +386,40 @@ TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
     get_NumberOfDemandPieces(e, demand);
     EXPECT_EQ(o.placed, demand);
   }
+}
+
+TEST_F(BarOptimizer, NoStrategyRunsOnceABestSolutionMeetsTheBound)
+{
+  // Pairs of 600 + 400 fill bars of 1000 exactly: the first strategy cuts
+  // them at the bound (5 bars), so none of the later ones runs.
+  load({{600, 5}, {400, 5}}, {{1000, 10}});
+  const t_outcome o = run();
+  EXPECT_EQ(o.bars, 5);
+  EXPECT_EQ(e.best_strategy_id, 0);
+  for (int slot : {2, 4, 16, 18, 19, 22, 23}) {
+    SCOPED_TRACE(slot);
+    double seconds = 0.0;
+    get_strategy_seconds(e, slot, seconds);
+    EXPECT_EQ(seconds, -1.0);
+  }
+}
+
+TEST_F(BarOptimizer, PatternSearchCutsTripletsWhereBarByBarFillsCannot)
+{
+  // Shuffled triplets that each fill a bar of 1000 exactly, with a blade of
+  // 2 widening every piece and bar alike: one bar per triplet is the optimum.
+  std::mt19937 random(17);
+  std::vector<t_piece_spec> pieces;
+  for (int t = 0; t < 30; ++t) {
+    const int a = 380 + static_cast<int>(random() % 111);
+    const int b = 250 + static_cast<int>(random() % static_cast<unsigned>((1000 - a) / 2 - 249));
+    for (int length : {a, b, 1000 - a - b})
+      pieces.push_back({length - 2, 1});
+  }
+  std::shuffle(pieces.begin(), pieces.end(), random);
+  load(pieces, {{998, 90}});
+  set_BladeWidth(e, 2);
+  const t_outcome o = run();
+  EXPECT_EQ(o.placed, 90);
+  EXPECT_EQ(o.bars, 30);
 }

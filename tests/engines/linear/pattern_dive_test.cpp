@@ -1,0 +1,195 @@
+#include "engines/linear/pattern_dive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <random>
+
+namespace {
+
+// Kinds from a list of lengths (equal lengths counted together), one stock
+// kind of the capacity with one bar per piece, priced 1.
+t_dive_input single_length(const std::vector<std::int64_t>& lengths, std::int64_t capacity, std::int32_t level = 1)
+{
+  std::map<std::int64_t, std::int64_t> counts;
+  for (auto l : lengths)
+    ++counts[l];
+  t_dive_input in;
+  for (auto it = counts.rbegin(); it != counts.rend(); ++it) {
+    in.piece_lengths.push_back(it->first);
+    in.piece_counts.push_back(it->second);
+  }
+  in.stock_lengths = {capacity};
+  in.stock_counts = {static_cast<std::int64_t>(lengths.size())};
+  in.stock_prices = {1.0};
+  in.level = level;
+  return in;
+}
+
+// Every piece cut exactly once, no bar over its length or its stock count,
+// and the remainder rule kept; returns the number of bars.
+std::int64_t check_bars(const t_dive_input& in, const t_dive_output& out)
+{
+  EXPECT_TRUE(out.complete);
+  std::vector<std::int64_t> cut(in.piece_lengths.size(), 0);
+  std::vector<std::int64_t> used(in.stock_lengths.size(), 0);
+  std::int64_t bars = 0;
+  double cost = 0.0;
+  for (const auto& b : out.bars) {
+    EXPECT_GT(b.copies, 0);
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < b.quantities.size(); ++k) {
+      total += in.piece_lengths[k] * b.quantities[k];
+      cut[k] += b.quantities[k] * b.copies;
+    }
+    const auto s = static_cast<std::size_t>(b.stock);
+    EXPECT_LE(total, in.stock_lengths[s]);
+    if (in.garbage != 0 || in.reused != 0) {
+      const std::int64_t rest = in.stock_lengths[s] - total - in.blade;
+      EXPECT_TRUE(rest <= in.garbage || rest >= in.reused) << "remainder " << rest;
+    }
+    used[s] += b.copies;
+    bars += b.copies;
+    cost += in.stock_prices[s] * static_cast<double>(b.copies);
+  }
+  EXPECT_EQ(cut, in.piece_counts);
+  for (std::size_t s = 0; s < used.size(); ++s)
+    EXPECT_LE(used[s], in.stock_counts[s]);
+  EXPECT_NEAR(cost, out.cost, 1e-9);
+  EXPECT_GE(out.cost, out.lower_bound - 1e-9);
+  return bars;
+}
+
+// Triplets that fill a bar of 1000 exactly, shuffled: the optimum is one bar
+// per triplet, and greedy fills rarely find it.
+std::vector<std::int64_t> triplets(unsigned seed, int count)
+{
+  std::mt19937 random(seed);
+  std::vector<std::int64_t> sizes;
+  for (int t = 0; t < count; ++t) {
+    const std::int64_t a = 380 + static_cast<std::int64_t>(random() % 111);
+    const std::int64_t b = 250 + static_cast<std::int64_t>(random() % static_cast<unsigned>((1000 - a) / 2 - 249));
+    sizes.insert(sizes.end(), {a, b, 1000 - a - b});
+  }
+  std::shuffle(sizes.begin(), sizes.end(), random);
+  return sizes;
+}
+
+}  // namespace
+
+TEST(PatternDive, ReachesTheBoundOnSmallProblems)
+{
+  struct t_case {
+    const char* name;
+    std::vector<std::int64_t> lengths;
+    std::int64_t capacity;
+    std::int64_t optimum;
+  };
+  const t_case cases[] = {
+      {"one piece", {70}, 100, 1},
+      {"pairs", {60, 40, 60, 40, 60, 40}, 100, 3},
+      {"one kind", {30, 30, 30, 30, 30, 30, 30}, 100, 3},
+      {"triplets of 20", {}, 1000, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lengths = c.lengths.empty() ? triplets(5, 20) : c.lengths;
+    const t_dive_input in = single_length(lengths, c.capacity, 20);
+    const t_dive_output out = choose_patterns_by_diving(in);
+    EXPECT_EQ(check_bars(in, out), c.optimum);
+    EXPECT_NEAR(out.lower_bound, static_cast<double>(c.optimum), 1e-9);
+  }
+}
+
+TEST(PatternDive, SameInputAndSeedGiveTheSameBars)
+{
+  t_dive_input in = single_length(triplets(9, 15), 1000);
+  in.seed = 3;
+  const t_dive_output a = choose_patterns_by_diving(in);
+  const t_dive_output b = choose_patterns_by_diving(in);
+  ASSERT_EQ(a.bars.size(), b.bars.size());
+  for (std::size_t i = 0; i < a.bars.size(); ++i) {
+    EXPECT_EQ(a.bars[i].stock, b.bars[i].stock);
+    EXPECT_EQ(a.bars[i].quantities, b.bars[i].quantities);
+    EXPECT_EQ(a.bars[i].copies, b.bars[i].copies);
+  }
+}
+
+TEST(PatternDive, SeveralStockKindsWithTheirCountsAndPrices)
+{
+  // Pieces of 45: two fit a bar of 100 (price 100), one a bar of 50 (price
+  // 60). Only 3 long bars: 6 pieces on them, the other 4 on short bars.
+  t_dive_input in;
+  in.piece_lengths = {45};
+  in.piece_counts = {10};
+  in.stock_lengths = {100, 50};
+  in.stock_counts = {3, 20};
+  in.stock_prices = {100.0, 60.0};
+  const t_dive_output out = choose_patterns_by_diving(in);
+  check_bars(in, out);
+  EXPECT_NEAR(out.cost, 3 * 100.0 + 4 * 60.0, 1e-9);
+  // The bound knows nothing of counts: long bars for every piece, 500.
+  EXPECT_NEAR(out.lower_bound, 500.0, 1e-9);
+}
+
+TEST(PatternDive, WasteBoundsKeepEveryRemainderOutOfTheBand)
+{
+  // Remainders between 1 and 199 are forbidden: neither scrap nor reusable.
+  t_dive_input in = single_length({300, 300, 250, 250, 250, 400, 120, 120, 500, 500}, 1000);
+  in.garbage = 0;
+  in.reused = 200;
+  const t_dive_output out = choose_patterns_by_diving(in);
+  check_bars(in, out);
+}
+
+TEST(PatternDive, AStopRequestStillGivesACompleteSolution)
+{
+  std::atomic<std::uint8_t> stop{1};
+  t_dive_input in = single_length(triplets(2, 30), 1000, 200);
+  in.stop = &stop;
+  const t_dive_output out = choose_patterns_by_diving(in);
+  check_bars(in, out);
+}
+
+TEST(PatternDive, BoundsAreValidAndRounded)
+{
+  // The simple bound: 5 pieces of 60 need 300 of length, so 3 bars of 100.
+  const t_dive_input in = single_length({60, 60, 60, 60, 60}, 100);
+  EXPECT_NEAR(simple_cost_bound(in), 3.0, 1e-9);
+  // The LP knows better: no two pieces share a bar.
+  EXPECT_NEAR(choose_patterns_by_diving(in).lower_bound, 5.0, 1e-9);
+  // Bars priced by length round up to whole multiples of their common divisor.
+  t_dive_input lengths;
+  lengths.piece_lengths = {100};
+  lengths.piece_counts = {3};
+  lengths.stock_lengths = {200, 300};
+  lengths.stock_counts = {10, 10};
+  lengths.stock_prices = {200.0, 300.0};
+  EXPECT_NEAR(simple_cost_bound(lengths), 300.0, 1e-9);
+  EXPECT_GT(dive_work_budget(200), dive_work_budget(1));
+}
+
+TEST(PatternDive, MoreWorkNeverGivesACostlierSolution)
+{
+  // Two bar lengths and pieces that rarely fill them exactly: the search
+  // goes on to the end of its work, and more work only searches further.
+  std::mt19937 random(23);
+  std::vector<std::int64_t> lengths;
+  for (int i = 0; i < 70; ++i)
+    lengths.push_back(150 + static_cast<std::int64_t>(random() % 400));
+  t_dive_input in = single_length(lengths, 1000);
+  in.stock_lengths.push_back(1500);
+  in.stock_counts.push_back(20);
+  in.stock_prices = {1000.0, 1500.0};
+  double previous = 1e300;
+  for (std::int64_t work : {1'000'000, 4'000'000, 16'000'000, 64'000'000}) {
+    SCOPED_TRACE(work);
+    in.work = work;
+    const t_dive_output out = choose_patterns_by_diving(in);
+    check_bars(in, out);
+    EXPECT_LE(out.cost, previous);
+    previous = out.cost;
+  }
+}
