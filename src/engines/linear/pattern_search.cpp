@@ -355,9 +355,15 @@ struct t_cut_state {
   bool stock_kind_used_up = false;
 };
 
-// Adds a finished bar to the solution: the stock map, the totals, the list.
-void append_cut_bar(t_bar_solution& s, t_solution_bar bar, const t_repository_bar& stock_bar)
+// Adds a finished bar, cut from the stock kind's next bar, to the solution:
+// the stock map, the totals, the list; the stock kind moves on by one bar.
+void append_cut_bar(t_bar_solution& s, t_solution_bar bar, const t_bar_list& bars, t_merged_stock& stock,
+                    std::int32_t sequence)
 {
+  const t_repository_bar& stock_bar = bars[stock.first];
+  ++stock.first;
+  --stock.count;
+  bar.sequence = sequence;
   bar.stock_index = stock_bar.index;
   if (static_cast<std::size_t>(stock_bar.index) < s.utilized_stocks.size())
     s.utilized_stocks[stock_bar.index] = static_cast<std::int32_t>(s.bars.size());
@@ -374,16 +380,28 @@ void append_cut_bar(t_bar_solution& s, t_solution_bar bar, const t_repository_ba
 
 // Takes one piece of the kind off its kind and places it on the bar.
 void place_next_piece(t_bar_solution& s, const t_piece_list& pieces, t_kinds& k, std::size_t kind,
-                      const t_repository_bar& stock_bar, t_solution_bar& bar)
+                      const t_repository_bar& stock_bar, t_solution_bar& bar, t_cut_state& st)
 {
   const t_demand_piece& x = pieces[k.pieces[kind].first];
   ++k.pieces[kind].first;
-  --k.pieces[kind].count;
+  if (--k.pieces[kind].count == 0)
+    st.piece_kind_used_up = true;
   t_piece_placement pl;
   pl.piece = x.index;
   bar.placements.push_back(pl);
   bar.utility += x.value;
   s.piece_stock[x.index] = stock_bar.index;
+}
+
+// Books `cut` bars of the pattern: its repetitions left, the stock kind used
+// up, the bars made. Returns `cut`.
+int count_cut_bars(t_cutting_pattern& p, const t_merged_stock& stock, std::int64_t cut, t_cut_state& st)
+{
+  p.repetitions -= static_cast<double>(cut);
+  if (cut > 0 && stock.count == 0)
+    st.stock_kind_used_up = true;
+  st.bars_made += static_cast<int>(cut);
+  return static_cast<int>(cut);
 }
 
 // Cuts the whole part of every pattern's repetitions, at most as many bars as
@@ -413,10 +431,8 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
       std::int64_t used = 0;
       for (std::size_t i = 0; i < k.pieces.size(); ++i)
         for (std::int32_t l = 0; l < p.quantities[i] && k.pieces[i].count > 0; ++l) {
-          place_next_piece(s, pieces, k, i, stock_bar, bar);
+          place_next_piece(s, pieces, k, i, stock_bar, bar, st);
           used += k.pieces[i].length;
-          if (k.pieces[i].count == 0)
-            st.piece_kind_used_up = true;
         }
       bar.length = static_cast<std::int32_t>(stock.length - blade);
       bar.cost = stock.price;
@@ -430,18 +446,9 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
         bar.last_blade_thick = blade;
       }
       bar.waste_without_blade = static_cast<double>(bar.length - bar.utilized_part_length);
-      bar.sequence = sequence;
-      append_cut_bar(s, std::move(bar), stock_bar);
-      ++stock.first;
-      --stock.count;
+      append_cut_bar(s, std::move(bar), bars, stock, sequence);
     }
-    if (cut == 0)
-      continue;
-    p.repetitions -= static_cast<double>(cut);
-    if (stock.count == 0)
-      st.stock_kind_used_up = true;
-    st.bars_made += static_cast<int>(cut);
-    made += static_cast<int>(cut);
+    made += count_cut_bars(p, stock, cut, st);
   }
   return made;
 }
@@ -475,23 +482,14 @@ int cut_pool_patterns(t_bar_solution& s, const t_piece_list& pieces, const t_bar
       bar.utility = 0.0;
       for (auto& pl : placements) {
         const auto kind = static_cast<std::size_t>(k.piece_map[pl.piece]);
-        place_next_piece(s, pieces, k, kind, stock_bar, bar);
+        place_next_piece(s, pieces, k, kind, stock_bar, bar, st);
         bar.placements.back().rotated_ox = pl.rotated_ox;
         bar.placements.back().rotated_oy = pl.rotated_oy;
         bar.placements.back().rotated_oz = pl.rotated_oz;
-        if (k.pieces[kind].count == 0)
-          st.piece_kind_used_up = true;
       }
-      bar.sequence = sequence;
-      append_cut_bar(s, std::move(bar), stock_bar);
-      ++stock.first;
-      --stock.count;
+      append_cut_bar(s, std::move(bar), bars, stock, sequence);
     }
-    p.repetitions -= static_cast<double>(t);
-    if (stock.count == 0)
-      st.stock_kind_used_up = true;
-    st.bars_made += static_cast<int>(t);
-    made += static_cast<int>(t);
+    made += count_cut_bars(p, stock, t, st);
   }
   return made;
 }

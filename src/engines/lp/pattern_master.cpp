@@ -333,6 +333,19 @@ bool t_pattern_master::drifted() const
   return false;
 }
 
+// Every few pivots: when the values no longer meet the demand closely, the
+// inverse is computed again. False when the basis turned out singular.
+bool t_pattern_master::keep_accurate()
+{
+  if (since_factor_ % k_check_every != 0 || !drifted())
+    return true;
+  if (!factorise())
+    return false;
+  compute_primal();
+  compute_duals();
+  return true;
+}
+
 bool t_pattern_master::spend(const t_master_limits& limits, std::int64_t units)
 {
   if (limits.work != nullptr) {
@@ -393,14 +406,8 @@ t_lp_status t_pattern_master::dual_phase(const t_master_limits& limits)
     if (std::fabs(alpha[static_cast<std::size_t>(r)]) < k_tolerance)
       return t_lp_status::unsolved;
     const std::int64_t updated = pivot(r, entering, alpha);
-    if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)))
+    if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)) || !keep_accurate())
       return t_lp_status::unsolved;
-    if (since_factor_ % k_check_every == 0 && drifted()) {
-      if (!factorise())
-        return t_lp_status::unsolved;
-      compute_primal();
-      compute_duals();
-    }
   }
 }
 
@@ -489,12 +496,8 @@ t_lp_status t_pattern_master::primal_phase(const t_master_limits& limits)
     stalled = theta > 1e-12 ? 0 : stalled + 1;
     if (!spend(limits, 2 * nonzeros + updated + static_cast<std::int64_t>(m)))
       return t_lp_status::not_optimal;
-    if (since_factor_ % k_check_every == 0 && drifted()) {
-      if (!factorise())
-        return t_lp_status::unsolved;
-      compute_primal();
-      compute_duals();
-    }
+    if (!keep_accurate())
+      return t_lp_status::unsolved;
   }
 }
 

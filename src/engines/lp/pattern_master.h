@@ -89,6 +89,7 @@ private:
   // Returns the work done (about one unit per multiply-add).
   std::int64_t pivot(int row, int var, const std::vector<double>& alpha);
   bool drifted() const;
+  bool keep_accurate();
   bool spend(const t_master_limits& limits, std::int64_t units);
   t_lp_status dual_phase(const t_master_limits& limits);
   t_lp_status primal_phase(const t_master_limits& limits);
