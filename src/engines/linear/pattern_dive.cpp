@@ -20,9 +20,10 @@ using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 // machine doing a thousand million multiply-adds a second.
 constexpr i64 k_base_work = 200'000'000;
 constexpr i64 k_work_per_level = 10'000'000;
-// The wall-clock cap per level step, well above what the work units take.
-constexpr double k_base_seconds = 1.0;
-constexpr double k_seconds_per_level = 0.0175;
+// The wall-clock cap: about three times what the work units take, so that
+// it only ends a search whose work was misjudged, not one on a busy machine.
+constexpr double k_base_seconds = 3.0;
+constexpr double k_seconds_per_level = 0.035;
 // Value tables of one bar up to this many cells; larger ones take the
 // fullest fill instead.
 constexpr double k_bar_table_cells = 400000.0;

@@ -127,6 +127,7 @@ TEST(PatternDive, SeveralStockKindsWithTheirCountsAndPrices)
   in.stock_lengths = {100, 50};
   in.stock_counts = {3, 20};
   in.stock_prices = {100.0, 60.0};
+  in.work = 20'000'000;  // the bound cannot be met: the search would use all its work
   const t_dive_output out = choose_patterns_by_diving(in);
   check_bars(in, out);
   EXPECT_NEAR(out.cost, 3 * 100.0 + 4 * 60.0, 1e-9);
