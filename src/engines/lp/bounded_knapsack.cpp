@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double k_unreached = -std::numeric_limits<double>::infinity();
+// Words of the fullest fill's bit rows (16 MB).
+constexpr double k_max_fill_words = 2.0 * 1024 * 1024;
 
 bool improves(double candidate, double current)
 {
@@ -381,6 +383,24 @@ t_knapsack_fill solve_max_fill(const std::vector<t_knapsack_item>& items, std::i
   }
   const std::int64_t top = capacity / unit;
   const auto words = static_cast<std::size_t>(top / 64 + 1);
+  if (static_cast<double>(chunks.size() + 1) * static_cast<double>(words) > k_max_fill_words) {
+    // Too large a bit table: a bounded branch and bound on the lengths, the
+    // priorities breaking ties, gives a fill (not always the fullest).
+    std::vector<t_knapsack_item> by_length = items;
+    double top_priority = 1.0;
+    for (const auto& item : items)
+      top_priority = std::max(top_priority, std::fabs(item.value));
+    for (auto& item : by_length)
+      item.value = static_cast<double>(item.weight) * (1.0 + 1e-9 * item.value / top_priority);
+    t_knapsack_limits limits;
+    limits.table_cells = 0;
+    limits.max_nodes = 20000;
+    limits.work = work;
+    t_knapsack_fill branched = fill_by_branching(by_length, capacity, allowed, limits);
+    branched.value = static_cast<double>(branched.total);
+    branched.upper_bound = branched.value;
+    return branched;
+  }
   // Row c: the totals reachable with the chunks before c.
   std::vector<std::uint64_t> rows((chunks.size() + 1) * words, 0);
   rows[0] = 1;

@@ -163,3 +163,16 @@ TEST(MaxFill, FullestTotalWithinTheRuleAndPriorities)
   items[0].value = 3.0;
   EXPECT_EQ(solve_max_fill(items, 10, {}, nullptr).counts, (std::vector<std::int64_t>{2, 0}));
 }
+
+TEST(MaxFill, TooLongABarForTheBitTableStillGetsAValidFill)
+{
+  // Lengths of a hundredth of a millimetre on a long bar: the bit rows
+  // would take gigabytes; the branch and bound fills the bar instead.
+  std::vector<t_knapsack_item> items;
+  for (int i = 0; i < 60; ++i)
+    items.push_back({1000003 + 7919 * i, 1.0, 3});
+  const std::int64_t capacity = 1200000000;
+  const t_knapsack_fill fill = solve_max_fill(items, capacity, {}, nullptr);
+  expect_valid(items, capacity, fill);
+  EXPECT_GT(fill.total, capacity - 1100000);
+}
