@@ -167,12 +167,17 @@ TEST(MaxFill, FullestTotalWithinTheRuleAndPriorities)
 TEST(MaxFill, TooLongABarForTheBitTableStillGetsAValidFill)
 {
   // Lengths of a hundredth of a millimetre on a long bar: the bit rows
-  // would take gigabytes; the branch and bound fills the bar instead.
+  // would take hundreds of megabytes; the branch and bound fills the bar
+  // instead, nearly full.
   std::vector<t_knapsack_item> items;
-  for (int i = 0; i < 60; ++i)
-    items.push_back({1000003 + 7919 * i, 1.0, 3});
-  const std::int64_t capacity = 1200000000;
+  std::int64_t all = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::int64_t length = 1000003 + 7919 * i;
+    items.push_back({length, static_cast<double>(length), 3});
+    all += 3 * length;
+  }
+  const std::int64_t capacity = all / 2;
   const t_knapsack_fill fill = solve_max_fill(items, capacity, {}, nullptr);
   expect_valid(items, capacity, fill);
-  EXPECT_GT(fill.total, capacity - 1100000);
+  EXPECT_GT(fill.total, capacity - 1000003);
 }
