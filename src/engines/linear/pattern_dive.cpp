@@ -16,10 +16,10 @@ using i64 = std::int64_t;
 using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 // Work units of the lowest level, and the share every further level adds:
-// about a sixth of a second at level 1 and three seconds at level 200 on a
-// machine doing a thousand million multiply-adds a second.
-constexpr i64 k_base_work = 200'000'000;
-constexpr i64 k_work_per_level = 10'000'000;
+// about a third of a second at level 1 and two seconds at level
+// 200 on a machine doing a thousand million multiply-adds a second.
+constexpr i64 k_base_work = 400'000'000;
+constexpr i64 k_work_per_level = 11'000'000;
 // The wall-clock cap: about three times what the work units take, so that
 // it only ends a search whose work was misjudged, not one on a busy machine.
 constexpr double k_base_seconds = 3.0;

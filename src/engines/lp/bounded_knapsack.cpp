@@ -63,7 +63,7 @@ std::vector<t_knapsack_fill> fill_by_table(const std::vector<t_knapsack_item>& i
     reach = high;
   }
   if (limits.work != nullptr)
-    *limits.work += steps + static_cast<std::int64_t>(cells);
+    *limits.work += 3 * steps + static_cast<std::int64_t>(cells);
 
   // The counts of the fill that ends at total t, read back chunk by chunk.
   auto read_back = [&](std::int64_t total, std::vector<std::int64_t>& counts) {

@@ -158,7 +158,9 @@ bool t_pattern_master::factorise()
         bi[j] -= f * bk[j];
         ii[j] -= f * ik[j];
       }
+      pending_work_ += 2 * static_cast<std::int64_t>(m);
     }
+    pending_work_ += 3 * static_cast<std::int64_t>(m);
   }
   refactor_ = false;
   since_factor_ = 0;
@@ -348,6 +350,9 @@ bool t_pattern_master::keep_accurate()
 
 bool t_pattern_master::spend(const t_master_limits& limits, std::int64_t units)
 {
+  // Factorisations since the last count are paid here too.
+  units += pending_work_;
+  pending_work_ = 0;
   if (limits.work != nullptr) {
     *limits.work += units;
     if (limits.work_limit > 0 && *limits.work > limits.work_limit)

@@ -110,4 +110,5 @@ private:
   bool refactor_ = false;
   std::int64_t pivots_ = 0;
   std::int64_t since_factor_ = 0;
+  std::int64_t pending_work_ = 0;  // of factorisations, not counted yet
 };
