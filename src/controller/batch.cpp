@@ -1,6 +1,7 @@
 #include "controller/batch.h"
 
 #include "controller/run_controller.h"
+#include "controller/run_worker.h"
 #include "foundation/atomic_file.h"
 #include "project/project_file.h"
 #include "settings/project_header.h"
@@ -20,6 +21,7 @@ const char* status_text(t_run_status status)
   case t_run_status::stopped: return "The optimisation was stopped before every material was optimised.";
   case t_run_status::number_too_big: return "A number is too big or has too many decimals.";
   case t_run_status::mixed_notation: return "The project mixes fractions with decimal numbers; nothing was optimised.";
+  case t_run_status::failed: return "The optimisation failed.";
   case t_run_status::ok: break;
   }
   return "The optimisation ended with an unknown status.";
@@ -82,13 +84,22 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   cap_threads(project.technical_parameters);
   // Made now, so that a stop file left from an earlier run is known as such.
   t_stop_file_watcher watcher(files.stop_file);
-  project.prepare_run();
-  const t_solution_totals totals = project.run_optimization([&] {
-    if (observer)
-      observer();
-    if (watcher.stop_requested())
-      project.request_stop();
-  });
+  t_run_worker worker;
+  worker.start(
+      project,
+      [&] {
+        if (observer)
+          observer();
+        if (watcher.stop_requested())
+          worker.request_stop();
+      },
+      t_run_mode::synchronous);
+  const t_run_outcome outcome = worker.finish();
+  const t_solution_totals& totals = outcome.totals;
+  if (totals.status == t_run_status::failed) {
+    std::fprintf(errors, "ERROR: The optimisation failed: %s\n", outcome.error.c_str());
+    return static_cast<int>(t_batch_exit::failure);
+  }
 
   std::string reason;
   if (!files.output.empty() && !save_batch_project(files.output, project, &reason)) {

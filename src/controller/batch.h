@@ -7,7 +7,8 @@
 // Exit status (t_batch_exit): 0 when every piece was placed; 1 when the run
 // ended with a status (not all placed, stopped, a number too big or with too
 // many decimals, fractions mixed with decimals); 2 when the input could not
-// be read or the output could not be saved.
+// be read, an error ended the run (nothing is written then) or the output
+// could not be saved.
 #include "controller/batch_arguments.h"
 
 #include <cstdio>

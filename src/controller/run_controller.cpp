@@ -41,6 +41,17 @@ void t_run_controller::progress() const
 t_solution_totals t_run_controller::run_optimization(const t_run_progress& progress_function)
 {
   running_.store(true, std::memory_order_release);
+  // However the run ends, an error included, the project is left idle with
+  // no stop pending and no progress function that could outlive its caller.
+  struct t_run_end {
+    t_run_controller& project;
+    ~t_run_end()
+    {
+      project.progress_callback_ = nullptr;
+      project.stop_requested_.store(false, std::memory_order_release);
+      project.running_.store(false, std::memory_order_release);
+    }
+  } run_end{*this};
   // A new run ends the possibility to undo an accept.
   release_undo_copies();
   clear_results();
@@ -84,7 +95,6 @@ t_solution_totals t_run_controller::run_optimization(const t_run_progress& progr
   if (stop_requested_.exchange(false, std::memory_order_acq_rel))
     result.status = more_severe_status(result.status, t_run_status::stopped);
   totals = result;
-  running_.store(false, std::memory_order_release);
   return result;
 }
 

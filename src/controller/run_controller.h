@@ -4,10 +4,10 @@
 // the run that drives them. Exactly one exists while the program runs; the
 // windows read and edit its document members directly.
 //
-// Threads: a run (`run_optimization`) happens on one worker thread (in the
-// batch mode, on the main thread). Another thread may call only
-// `request_stop` and `is_stopped` while it runs; everything else is read
-// after the worker has finished. The nesting engine calls the progress
+// Threads: a run (`run_optimization`) happens on one worker thread
+// (controller/run_worker.h; in the batch mode, on the main thread). Another
+// thread may call only `request_stop` and `is_stopped` while it runs;
+// everything else is read after the worker has finished. The nesting engine calls the progress
 // forwarding from its own evaluation threads, so the stop state is atomic
 // and the caller's progress function must be safe to call concurrently.
 #include "foundation/fraction.h"

@@ -10,6 +10,7 @@ int run_status_severity(t_run_status status)
   case t_run_status::stopped: return 3;
   case t_run_status::number_too_big: return 4;
   case t_run_status::mixed_notation: return 5;
+  case t_run_status::failed: return 6;
   }
   return 1;
 }

@@ -16,6 +16,7 @@ enum class t_run_status : std::int32_t {
   not_all_placed = 9,   // some demanded piece was not placed
   mixed_notation = 10,  // fractions mixed with non-whole decimals; no engine ran
   stopped = 11,         // stopped before every group was optimised; what was found is kept
+  failed = 12,          // an error (out of memory ...) ended the run; it left no results
 };
 
 // Rank of a status: 0 for success, higher for more severe. Unknown codes
