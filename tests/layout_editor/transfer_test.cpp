@@ -33,10 +33,6 @@ bool same_value(const t_fraction& a, const t_fraction& b)
   return a.whole == b.whole && a.numerator == b.numerator && a.denominator == b.denominator;
 }
 
-struct t_piece_spec {
-  t_fraction x1, y1, x2, y2;
-};
-
 // A project holding one sheet result built from the given records.
 struct t_bench {
   t_run_controller project;
