@@ -7,11 +7,14 @@ if ! command -v clang-format >/dev/null 2>&1; then
   echo "clang-format is not installed (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-status=0
-while IFS= read -r -d '' f; do
-  if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
+# One clang-format process per batch of files: starting it once per file
+# costs more than the formatting itself.
+report=$(find src tests bench tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null |
+  xargs -0 -n 64 -P "$(nproc)" clang-format --dry-run 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: (warning|error)' | cut -d: -f1 | sort -u)
+if [ -n "$report" ]; then
+  while IFS= read -r f; do
     echo "not formatted: $f (run: clang-format -i $f)" >&2
-    status=1
-  fi
-done < <(find src tests bench tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null)
-exit $status
+  done <<<"$report"
+  exit 1
+fi
+exit 0
