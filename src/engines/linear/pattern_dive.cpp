@@ -34,6 +34,8 @@ constexpr double k_bulk_bars = 20.0;
 // LP then guides the dive even where its slow last steps are not taken.
 constexpr i64 k_root_lp_work = 400'000'000;
 constexpr i64 k_node_lp_work = 60'000'000;
+// Work between two progress calls.
+constexpr i64 k_tick_work = 20'000'000;
 // Work a knapsack call costs besides its table or nodes.
 constexpr i64 k_call_work = 500;
 // Work of the improvement search after every dive.
@@ -111,8 +113,12 @@ private:
     const i64 rest = in_.stock_lengths[static_cast<std::size_t>(s)] - total - in_.blade;
     return rest <= in_.garbage || rest >= in_.reused;
   }
-  bool out_of_budget() const
+  bool out_of_budget()
   {
+    if (in_.progress && work_ >= next_tick_) {
+      next_tick_ = work_ + k_tick_work;
+      in_.progress();
+    }
     if (work_ > work_limit_)
       return true;
     if (in_.stop != nullptr && in_.stop->load() != 0)
@@ -156,6 +162,7 @@ private:
   int stocks_ = 0;
   i64 work_ = 0;
   i64 work_limit_ = 0;
+  i64 next_tick_ = 0;
   std::chrono::steady_clock::time_point deadline_;
   t_pattern_master master_;
   std::vector<t_column_record> columns_;

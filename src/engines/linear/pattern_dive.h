@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct t_dive_input {
@@ -34,6 +35,9 @@ struct t_dive_input {
   std::int64_t work = 0;   // work units to spend; 0: as the level gives
   std::int32_t seed = 0;
   const std::atomic<std::uint8_t>* stop = nullptr;
+  // Called every few tens of milliseconds of work, so that the owner can
+  // follow the search and ask it to stop.
+  std::function<void()> progress;
 };
 
 // Bars of one stock kind with the same pieces, `copies` times.

@@ -317,6 +317,8 @@ t_dive_input dive_input(const t_bar_optimizer& e, const t_kinds& k)
   in.level = e.OptimizationLevel;
   in.seed = e.RandomSeed;
   in.stop = &e.idle;
+  // The bar progress notification: the owner may answer it with a stop.
+  in.progress = [&e] { e.bar_progress.call(); };
   return in;
 }
 

@@ -154,6 +154,28 @@ TEST(PatternDive, AStopRequestStillGivesACompleteSolution)
   check_bars(in, out);
 }
 
+TEST(PatternDive, AStopAskedForAtAProgressCallEndsTheSearch)
+{
+  // A bound the pieces cannot meet: without the stop the search would spend
+  // all of its work.
+  std::atomic<std::uint8_t> stop{0};
+  int calls = 0;
+  t_dive_input in = single_length({600, 600, 600, 600, 600, 600, 600}, 1000);
+  in.stock_lengths.push_back(1300);
+  in.stock_counts.push_back(10);
+  in.stock_prices = {1000.0, 1200.0};
+  in.work = 2'000'000'000;
+  in.stop = &stop;
+  in.progress = [&] {
+    ++calls;
+    stop = 1;
+  };
+  const t_dive_output out = choose_patterns_by_diving(in);
+  check_bars(in, out);
+  EXPECT_GE(calls, 1);
+  EXPECT_LT(out.work, 200'000'000);
+}
+
 TEST(PatternDive, BoundsAreValidAndRounded)
 {
   // The simple bound: 5 pieces of 60 need 300 of length, so 3 bars of 100.
