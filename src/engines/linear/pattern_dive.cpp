@@ -4,10 +4,11 @@
 #include "engines/lp/pattern_master.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <numeric>
+
+#include <time.h>
 
 namespace {
 
@@ -20,10 +21,14 @@ using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 // 200 on a machine doing a thousand million multiply-adds a second.
 constexpr i64 k_base_work = 400'000'000;
 constexpr i64 k_work_per_level = 11'000'000;
-// The wall-clock cap: about three times what the work units take, so that
-// it only ends a search whose work was misjudged, not one on a busy machine.
+// The time cap: about three times what the work units take, so that it only
+// ends a search whose work was misjudged. It counts the processor time of the
+// searching thread, so a busy machine (or a slower build) does not cut the
+// search short and change its result.
 constexpr double k_base_seconds = 3.0;
 constexpr double k_seconds_per_level = 0.035;
+// Work between two readings of the processor time.
+constexpr i64 k_clock_work = 1'000'000;
 // Value tables of one bar up to this many cells; larger ones take the
 // fullest fill instead.
 constexpr double k_bar_table_cells = 400000.0;
@@ -46,6 +51,14 @@ constexpr double k_smoothing = 0.5;
 constexpr int k_branching_depth = 6;
 // Columns a pricing round may add per stock kind besides the best one.
 constexpr int k_columns_per_round = 4;
+
+double thread_seconds()
+{
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+    return 0.0;
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 double price_step(const std::vector<double>& prices)
 {
@@ -123,7 +136,10 @@ private:
       return true;
     if (in_.stop != nullptr && in_.stop->load() != 0)
       return true;
-    return std::chrono::steady_clock::now() > deadline_;
+    if (work_ < next_clock_)
+      return false;
+    next_clock_ = work_ + k_clock_work;
+    return thread_seconds() > deadline_;
   }
   i64 entries_total(const t_entries& e) const
   {
@@ -163,7 +179,8 @@ private:
   i64 work_ = 0;
   i64 work_limit_ = 0;
   i64 next_tick_ = 0;
-  std::chrono::steady_clock::time_point deadline_;
+  double deadline_ = 0.0;  // processor seconds of the thread
+  i64 next_clock_ = 0;
   t_pattern_master master_;
   std::vector<t_column_record> columns_;
   std::map<std::pair<std::int32_t, t_entries>, int> known_;
@@ -844,9 +861,7 @@ t_dive_output t_diver::run()
   if (m_ == 0 || stocks_ == 0 || m_ > t_pattern_master::k_max_rows)
     return out;
   work_limit_ = in_.work > 0 ? in_.work : dive_work_budget(in_.level);
-  deadline_ = std::chrono::steady_clock::now() +
-              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                  std::chrono::duration<double>(k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0)));
+  deadline_ = thread_seconds() + k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0);
   random_.seed(in_.seed);
   step_ = price_step(in_.stock_prices);
   double top_price = 0.0;

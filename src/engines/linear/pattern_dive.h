@@ -6,8 +6,9 @@
 // widened lengths of the pattern search (piece or bar length plus one blade).
 //
 // The effort is counted in work units (about one per multiply-add), so the
-// same input and seed give the same patterns on any machine; a wall-clock cap
-// only guards against inputs far larger than the budget was made for.
+// same input and seed give the same patterns on any machine; a cap on the
+// thread's processor time only guards against inputs far larger than the
+// budget was made for.
 
 #include "engines/linear/angled_layout.h"
 
