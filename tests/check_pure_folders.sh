@@ -2,7 +2,7 @@
 # Fails when a folder that must build without a display includes wxWidgets.
 src="$1"
 # A wx sub-folder is the window layer of its subsystem and may include it.
-pure="foundation texts settings project engines checks controller exchange drawing layout_editor"
+pure="foundation texts settings project engines checks controller exchange drawing layout_editor grids"
 status=0
 for d in $pure; do
   [ -d "$src/$d" ] || continue
