@@ -2,36 +2,6 @@
 
 #include "texts/message_ids.h"
 
-t_parts_column_map standard_parts_columns()
-{
-  t_parts_column_map map;
-  map.Length = 0;
-  map.Width = 1;
-  map.Quantity = 2;
-  map.Material = 3;
-  map.Grain = 4;
-  map.Label = 5;
-  map.Customer = 6;
-  map.Color = 7;
-  map.use_it = 8;
-  return map;
-}
-
-t_stock_column_map standard_stock_columns()
-{
-  t_stock_column_map map;
-  map.Length = 0;
-  map.Width = 1;
-  map.Quantity = 2;
-  map.Material = 3;
-  map.Grain = 4;
-  map.Label = 5;
-  map.Price = 6;
-  map.Priority = 7;
-  map.use_it = 8;
-  return map;
-}
-
 namespace {
 
 void place(std::array<t_grid_column, k_grid_columns>& columns, int index, int title,

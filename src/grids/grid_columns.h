@@ -18,11 +18,6 @@
 inline constexpr int k_grid_columns = 9;
 inline constexpr int k_grid_start_rows = 50;
 
-// The column positions the program gives its tables at start-up; the
-// settings' maps hold the same.
-t_parts_column_map standard_parts_columns();
-t_stock_column_map standard_stock_columns();
-
 // How a column's cells are edited.
 enum class t_column_editor : std::uint8_t {
   text,       // typed in place

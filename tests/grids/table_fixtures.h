@@ -4,10 +4,28 @@
 
 #include "grids/cell_table.h"
 #include "grids/grid_columns.h"
+#include "project/import_fields.h"
 
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// The column maps the program sets at start-up.
+inline t_interface_settings start_up_column_maps()
+{
+  t_interface_settings settings;
+  init_grid_column_maps(settings);
+  define_import_columns(settings);
+  return settings;
+}
+inline t_parts_column_map standard_parts_columns()
+{
+  return start_up_column_maps().parts_columns;
+}
+inline t_stock_column_map standard_stock_columns()
+{
+  return start_up_column_maps().stock_columns;
+}
 
 using t_row_texts = std::vector<std::wstring>;
 
