@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -107,34 +109,65 @@ void copy_out(void* data)
   get_rect_placed_part_count(*pair->first, pair->second->placed);
 }
 
-// Returns false when the layout is invalid.
-bool run_one(const t_bench_instance& instance, int engine, int level, bool rotation, int kerf)
+struct t_run_setup {
+  int engine = 0;
+  int level = 100;
+  bool rotation = false;
+  int kerf = 0;
+  int stages = 2;  // the stage setting: stages after the first
+  int threads = 1;
+  int direction = 0;  // first-stage cuts along x (0) or along y (1)
+};
+
+struct t_run_outcome {
+  bool valid = false;
+  std::string problems;
+  int parts = 0;
+  int placed = 0;
+  std::size_t sheets = 0;
+  long lower_bound = 0;
+  double utilisation = 0;
+  double seconds = 0;      // wall clock
+  double cpu_seconds = 0;  // processor time of all the run's threads
+};
+
+double process_cpu_seconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Runs one job through the optimiser's interface and checks its layout.
+t_run_outcome run_job(const t_bench_instance& instance, const t_run_setup& setup)
 {
   t_rectangular_optimizer o;
   t_rect_check_job check;
-  check.cutter_thickness = kerf;
-  // Contour layouts have no cuts; staged layouts keep their stages (plus
-  // one for trimming pieces to size).
-  check.guillotine = engine != 1;
-  check.stage_limit = engine == 2 ? 3 : 0;
-  int parts = 0;
+  check.cutter_thickness = setup.kerf;
+  // Contour layouts have no cuts; staged layouts keep their stages: the
+  // setting counts the stages after the first, and trimming a piece to
+  // size is one more.
+  check.guillotine = setup.engine != 1;
+  check.stage_limit = setup.engine == 2 ? setup.stages + 2 : 0;
+  t_run_outcome outcome;
   double part_area = 0;
   for (const auto& item : instance.items) {
-    parts += item.copies;
+    outcome.parts += item.copies;
     part_area += static_cast<double>(item.length) * item.width * item.copies;
   }
+  const int parts = outcome.parts;
   const double sheet_area = static_cast<double>(instance.sheet_length) * instance.sheet_width;
-  const auto lower_bound = static_cast<long>(std::ceil(part_area / sheet_area - 1e-9));
+  outcome.lower_bound = static_cast<long>(std::ceil(part_area / sheet_area - 1e-9));
   set_rect_part_count(o, parts);
   set_rect_stock_count(o, parts);
   int i = 0;
   for (const auto& item : instance.items)
     for (int c = 0; c < item.copies; ++c, ++i) {
-      set_rect_part_with_rotation(o, i, item.length, item.width, rotation ? 1 : 0, i);
+      set_rect_part_with_rotation(o, i, item.length, item.width, setup.rotation ? 1 : 0, i);
       t_rect_part part;
       part.length = item.length;
       part.width = item.width;
-      part.allow_rotation = rotation ? 1 : 0;
+      part.allow_rotation = setup.rotation ? 1 : 0;
       part.index = i;
       check.parts.push_back(part);
     }
@@ -146,40 +179,235 @@ bool run_one(const t_bench_instance& instance, int engine, int level, bool rotat
     sheet.index = m;
     check.stock.push_back(sheet);
   }
-  set_rect_cutter_thickness(o, kerf);
-  set_rect_optimization_level(o, level);
+  set_rect_cutter_thickness(o, setup.kerf);
+  set_rect_optimization_level(o, setup.level);
+  set_rect_thread_count(o, setup.threads);
   t_bench_run run;
   std::pair<t_rectangular_optimizer*, t_bench_run*> data{&o, &run};
   set_rect_solution_notification(o, copy_out, &data);
+  set_rect_number_of_stages(o, setup.stages);
+  set_rect_first_direction_multi_stages(o, setup.direction);
+  const double cpu_start = process_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  set_rect_number_of_stages(o, 2);
-  if (engine == 1)
+  if (setup.engine == 1)
     run_rect_contour(o);
-  else if (engine == 2)
+  else if (setup.engine == 2)
     run_rect_multi_stage(o);
   else
     run_rect_edge_to_edge(o);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  outcome.cpu_seconds = process_cpu_seconds() - cpu_start;
   const auto violations = check_rect_layout(check, run.sheets, run.placed);
-  std::printf("%-22s %6d %5d %3s %4d ", instance.name.c_str(), engine, level, rotation ? "yes" : "no", kerf);
-  if (!run.notified || !violations.empty()) {
-    std::printf("INVALID LAYOUT\n%s", describe_violations(violations).c_str());
-    return false;
-  }
+  outcome.valid = run.notified && violations.empty();
+  outcome.problems = describe_violations(violations);
+  outcome.placed = run.placed;
+  outcome.sheets = run.sheets.size();
   double used_area = 0, covered = 0;
   for (const auto& sheet : run.sheets) {
     used_area += static_cast<double>(sheet.length) * sheet.width;
     for (const auto& piece : sheet.pieces)
       covered += static_cast<double>(piece.x2 - piece.x1) * (piece.y2 - piece.y1);
   }
-  std::printf("%6zu %6ld %7.2f %8d %9.3f\n", run.sheets.size(), lower_bound,
-              used_area > 0 ? 100.0 * covered / used_area : 0.0, parts - run.placed, seconds);
+  outcome.utilisation = used_area > 0 ? 100.0 * covered / used_area : 0.0;
+  return outcome;
+}
+
+// Returns false when the layout is invalid.
+bool run_one(const t_bench_instance& instance, int engine, int level, bool rotation, int kerf)
+{
+  t_run_setup setup;
+  setup.engine = engine;
+  setup.level = level;
+  setup.rotation = rotation;
+  setup.kerf = kerf;
+  const auto r = run_job(instance, setup);
+  std::printf("%-22s %6d %5d %3s %4d ", instance.name.c_str(), engine, level, rotation ? "yes" : "no", kerf);
+  if (!r.valid) {
+    std::printf("INVALID LAYOUT\n%s", r.problems.c_str());
+    return false;
+  }
+  std::printf("%6zu %6ld %7.2f %8d %9.3f\n", r.sheets, r.lower_bound, r.utilisation, r.parts - r.placed, r.seconds);
   std::fflush(stdout);
   return true;
 }
 
+// ---------------------------------------------------------------- classic classes
+
+// Best-known sheet counts of the classic instances (3-stage guillotine with
+// trimming, first stage horizontal), by instance name.
+std::map<std::string, int> read_best_known(const std::string& file)
+{
+  std::map<std::string, int> values;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto comma = line.find(',');
+    const auto slash = line.find('/');
+    if (comma == std::string::npos || slash == std::string::npos || slash > comma)
+      continue;
+    values[line.substr(slash + 1, comma - slash - 1)] = std::atoi(line.c_str() + comma + 1);
+  }
+  return values;
+}
+
+// "1-3,7" -> 1 2 3 7
+std::vector<int> parse_list(const std::string& text)
+{
+  std::vector<int> values;
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    int a = 0, b = 0;
+    if (std::sscanf(item.c_str(), "%d-%d", &a, &b) == 2)
+      for (int v = a; v <= b; ++v)
+        values.push_back(v);
+    else if (std::sscanf(item.c_str(), "%d", &a) == 1)
+      values.push_back(a);
+  }
+  return values;
+}
+
+struct t_config {
+  std::string name;
+  int engine;
+  bool rotation;
+};
+
+// Runs the classic classes: every selected instance with every
+// configuration, each layout checked, then per-class sums against the best
+// known and the time per instance.
+int run_classes(const std::vector<std::string>& arguments)
+{
+  int level = 100, threads = 4, stages = 2, kerf = 0, direction = 0;
+  std::vector<int> classes = parse_list("1-10"), sizes = {20, 40, 60, 80, 100}, numbers = parse_list("1-10");
+  std::vector<t_config> configs = {{"e2", 2, false}, {"e2r", 2, true}, {"e0", 0, false}, {"e0r", 0, true}};
+  for (std::size_t a = 1; a < arguments.size(); ++a) {
+    const auto& arg = arguments[a];
+    const auto eq = arg.find('=');
+    const std::string key = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+    if (key == "level")
+      level = std::atoi(value.c_str());
+    else if (key == "threads")
+      threads = std::atoi(value.c_str());
+    else if (key == "stages")
+      stages = std::atoi(value.c_str());
+    else if (key == "kerf")
+      kerf = std::atoi(value.c_str());
+    else if (key == "direction")
+      direction = std::atoi(value.c_str());
+    else if (key == "classes")
+      classes = parse_list(value);
+    else if (key == "sizes")
+      sizes = parse_list(value);
+    else if (key == "numbers")
+      numbers = parse_list(value);
+    else if (key == "configs") {
+      std::vector<t_config> chosen;
+      std::stringstream names(value);
+      std::string name;
+      while (std::getline(names, name, ','))
+        for (const auto& c :
+             {t_config{"e2", 2, false}, t_config{"e2r", 2, true}, t_config{"e0", 0, false}, t_config{"e0r", 0, true}})
+          if (c.name == name)
+            chosen.push_back(c);
+      configs = chosen;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  const std::string data = bench_data_dir();
+  if (data.empty())
+    return 2;
+  const auto oriented = read_best_known(data + "/rect-2bp-classes/best-known/data_bin_packing_3nho.csv");
+  const auto rotated = read_best_known(data + "/rect-2bp-classes/best-known/data_bin_packing_3nhr.csv");
+  std::printf("classic classes: level %d, %d threads, stage setting %d, kerf %d\n", level, threads, stages, kerf);
+  std::printf("%-24s %-4s %6s %6s %6s %8s %8s\n", "instance", "cfg", "sheets", "best", "bound", "wall s", "cpu s");
+  struct t_sums {
+    std::map<int, long> sheets, best;
+    int runs = 0;
+    double wall = 0, cpu = 0, wall_max = 0, cpu_max = 0;
+    int above = 0, below = 0;
+  };
+  std::map<std::string, t_sums> sums;
+  bool all_valid = true;
+  for (const int klass : classes)
+    for (const int size : sizes)
+      for (const int number : numbers) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Class_%02d.2bp_%d_%d", klass, size, number);
+        t_bench_instance instance;
+        if (!load_instance(name, instance)) {
+          std::printf("%-24s not found\n", name);
+          continue;
+        }
+        for (const auto& config : configs) {
+          t_run_setup setup;
+          setup.engine = config.engine;
+          setup.level = level;
+          setup.rotation = config.rotation;
+          setup.kerf = kerf;
+          setup.stages = stages;
+          setup.threads = threads;
+          setup.direction = direction;
+          const auto r = run_job(instance, setup);
+          const auto& table = config.rotation ? rotated : oriented;
+          const auto known = table.find(name);
+          const int best = known == table.end() ? -1 : known->second;
+          if (!r.valid || r.placed != r.parts) {
+            all_valid = false;
+            std::printf("%-24s %-4s INVALID LAYOUT (%d of %d placed)\n%s", name, config.name.c_str(), r.placed, r.parts,
+                        r.problems.c_str());
+            continue;
+          }
+          std::printf("%-24s %-4s %6zu %6d %6ld %8.3f %8.3f%s\n", name, config.name.c_str(), r.sheets, best,
+                      r.lower_bound, r.seconds, r.cpu_seconds,
+                      best >= 0 && static_cast<int>(r.sheets) > best ? "  +" : "");
+          std::fflush(stdout);
+          auto& s = sums[config.name];
+          s.sheets[klass] += static_cast<long>(r.sheets);
+          s.best[klass] += best;
+          s.runs += 1;
+          s.wall += r.seconds;
+          s.cpu += r.cpu_seconds;
+          s.wall_max = std::max(s.wall_max, r.seconds);
+          s.cpu_max = std::max(s.cpu_max, r.cpu_seconds);
+          if (best >= 0 && static_cast<int>(r.sheets) > best)
+            s.above += 1;
+          if (best >= 0 && static_cast<int>(r.sheets) < best)
+            s.below += 1;
+        }
+      }
+  std::printf("\nsheets per class (best known in brackets)\n%-5s", "cfg");
+  for (const int klass : classes)
+    std::printf(" %11d", klass);
+  std::printf(" %13s %9s %9s %9s %9s %6s\n", "total", "wall mean", "wall max", "cpu mean", "cpu max", "above");
+  for (const auto& config : configs) {
+    const auto& s = sums[config.name];
+    std::printf("%-5s", config.name.c_str());
+    long total = 0, total_best = 0;
+    for (const int klass : classes) {
+      const auto sheets = s.sheets.count(klass) != 0 ? s.sheets.at(klass) : 0;
+      const auto best = s.best.count(klass) != 0 ? s.best.at(klass) : 0;
+      total += sheets;
+      total_best += best;
+      char cell[32];
+      std::snprintf(cell, sizeof cell, "%ld (%ld)", sheets, best);
+      std::printf(" %11s", cell);
+    }
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%ld (%ld)", total, total_best);
+    const double runs = std::max(1, s.runs);
+    std::printf(" %13s %9.3f %9.3f %9.3f %9.3f %6d\n", cell, s.wall / runs, s.wall_max, s.cpu / runs, s.cpu_max,
+                s.above);
+  }
+  return all_valid ? 0 : 1;
+}
+
 int run_rectangular_bench(const std::vector<std::string>& requested)
 {
+  if (!requested.empty() && requested[0] == "classes")
+    return run_classes(requested);
   std::vector<std::string> names = requested;
   std::vector<int> levels = {1, 10, 100};
   if (names.empty()) {

@@ -7,6 +7,7 @@
 #include "engines/rectangular/rect_fit.h"
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_patterns.h"
+#include "engines/rectangular/staged_search.h"
 
 t_rectangular_optimizer::t_rectangular_optimizer()
 {
@@ -41,6 +42,7 @@ void init_rectangular_optimizer(t_rectangular_optimizer& o)
   o.no_improvement_limit = 5;
   o.idle.store(true);
   o.mutation_rate = 0.2;
+  o.thread_count = 2;
   o.edge_to_edge = o.multi_stage = o.follow_contour = 0;
   std::strcpy(o.version, "4.7.7.0");
   o.progress = t_notification{};
@@ -242,6 +244,12 @@ void set_rect_mutation_rate(t_rectangular_optimizer& o, double value)
 {
   if (!busy(o) && value >= 0 && value <= 1)
     o.mutation_rate = value;
+}
+
+void set_rect_thread_count(t_rectangular_optimizer& o, int value)
+{
+  if (!busy(o))
+    o.thread_count = std::clamp(value, 1, 256);
 }
 
 void set_rect_idle(t_rectangular_optimizer& o)
@@ -763,6 +771,41 @@ void finish_rect_run(t_rectangular_optimizer& o, const t_saved_breaks& saved)
   clear_divisor_table(o.divisors);
 }
 
+// The staged search lays out staged and edge-to-edge sheets unless an option
+// asks for what only the strategies' own searches do: strips one piece
+// deep, a longest cut, or the waste kept at the sheet's margin.
+bool staged_search_fits(const t_rectangular_optimizer& o)
+{
+  const auto& p = o.parameters;
+  if (o.multi_stage == 0 && o.edge_to_edge == 0)
+    return false;
+  return p.maximal_cut_length <= 0 && p.waste_type == 0 && (o.edge_to_edge != 0 || p.single_piece_strips == 0);
+}
+
+void run_staged(t_rectangular_optimizer& o)
+{
+  t_staged_job job;
+  job.parts = o.sorted_parts.items;
+  job.stock = o.sorted_stock.items;
+  job.group_last = o.stock_group_last;
+  job.parameters = o.parameters;
+  job.edge_to_edge = o.edge_to_edge != 0;
+  job.both_directions = job.edge_to_edge;
+  // The stage setting counts the stages after the first.
+  job.stages = job.edge_to_edge ? 3 : o.parameters.number_of_stages + 1;
+  if (job.edge_to_edge)
+    job.parameters.only_pieces_of_the_same_size_in_a_strip = 0;
+  job.threads = o.thread_count;
+  job.level = o.parameters.optimization_level;
+  job.stop = &o.idle;
+  job.progress = o.active_progress;
+  for (auto* s : {&o.best_solution, &o.trial_solution}) {
+    s->num_stocks = o.stock.count();
+    s->num_parts = o.parts.count();
+  }
+  run_staged_search(job, o.best_solution);
+}
+
 }  // namespace
 
 void run_rect_job(t_rectangular_optimizer& o)
@@ -770,7 +813,10 @@ void run_rect_job(t_rectangular_optimizer& o)
   t_saved_breaks saved;
   if (!start_rect_run(o, saved))
     return;
-  run_rect_trials(o);
+  if (staged_search_fits(o))
+    run_staged(o);
+  else
+    run_rect_trials(o);
   finish_rect_run(o, saved);
 }
 
@@ -1082,6 +1128,10 @@ void get_rect_single_piece_strips(const t_rectangular_optimizer& o, int& value)
 void get_rect_waste_type(const t_rectangular_optimizer& o, int& value)
 {
   value = o.parameters.waste_type;
+}
+void get_rect_thread_count(const t_rectangular_optimizer& o, int& value)
+{
+  value = o.thread_count;
 }
 
 namespace {

@@ -53,6 +53,9 @@ struct t_rectangular_optimizer {
   t_notification progress;  // called with the user data alone
   t_notification solution;  // called once at the end of a run with parts and stock
   t_divisor_table divisors;
+  // Threads the staged search may run its chains on; the layouts do not
+  // depend on it.
+  std::int32_t thread_count = 2;
 };
 
 void init_rectangular_optimizer(t_rectangular_optimizer& optimizer);
@@ -92,6 +95,8 @@ void set_rect_minimal_useful_size(t_rectangular_optimizer& o, int value);
 // stack is trimmed to size on top of them.
 void set_rect_number_of_stages(t_rectangular_optimizer& o, int value);
 void set_rect_mutation_rate(t_rectangular_optimizer& o, double value);
+// Threads of the search, 1 to 256; the layouts are the same for any count.
+void set_rect_thread_count(t_rectangular_optimizer& o, int value);
 // Works at any time; during a run it asks the run to stop with the best
 // layout found so far. Safe to call from another thread.
 void set_rect_idle(t_rectangular_optimizer& o);
@@ -161,6 +166,7 @@ void get_rect_number_of_stages(const t_rectangular_optimizer& o, int& value);
 void get_rect_minimal_useful_size(const t_rectangular_optimizer& o, int& value);
 void get_rect_single_piece_strips(const t_rectangular_optimizer& o, int& value);
 void get_rect_waste_type(const t_rectangular_optimizer& o, int& value);
+void get_rect_thread_count(const t_rectangular_optimizer& o, int& value);
 // Job part i; false (outputs untouched) for an index out of range.
 bool get_rect_part_with_rotation(const t_rectangular_optimizer& o, int i, int& length, int& width,
                                  std::uint8_t& allow_rotation, std::int64_t& id);

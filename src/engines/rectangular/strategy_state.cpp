@@ -508,19 +508,7 @@ void run_strategy(t_strategy_state& state, int sort_type, t_divisor_table& divis
       mirror_sheet_y(result, W);
     if (moved_left)
       mirror_sheet_x(result, L);
-    drop_empty_wastes(result.wastes);
-    remove_covered_cuts(result);
-    if (kind == t_strategy_kind::edge_to_edge) {
-      order_cuts_for_guillotine(result, 0, 0, L, W);
-    } else if (state.sheet.trim.top == 0 && state.sheet.trim.left == 0) {
-      const int direction = state.parameters.first_direction_multi_stages == 1 ? 1 : 0;
-      if (state.parameters.cut_all_strips_first != 0) {
-        order_cuts_strips_first(result.cuts, L, W, direction);
-      } else {
-        add_edge_stage_cut(result, L, W, direction);
-        order_cuts_for_guillotine(result, 0, 0, L, W);
-      }
-    }
+    finish_strategy_cuts(result, state.sheet, state.parameters, kind == t_strategy_kind::edge_to_edge);
   }
   compute_copy_count(state);
   state.idle.store(true);
@@ -531,6 +519,25 @@ void run_strategy(t_strategy_state& state, int sort_type, t_divisor_table& divis
 }
 
 }  // namespace
+
+void finish_strategy_cuts(t_strategy_sheet& result, const t_rect_stock& sheet, const t_cut_parameters& parameters,
+                          bool edge_to_edge)
+{
+  const std::int32_t L = sheet.length, W = sheet.width;
+  drop_empty_wastes(result.wastes);
+  remove_covered_cuts(result);
+  if (edge_to_edge) {
+    order_cuts_for_guillotine(result, 0, 0, L, W);
+  } else if (sheet.trim.top == 0 && sheet.trim.left == 0) {
+    const int direction = parameters.first_direction_multi_stages == 1 ? 1 : 0;
+    if (parameters.cut_all_strips_first != 0) {
+      order_cuts_strips_first(result.cuts, L, W, direction);
+    } else {
+      add_edge_stage_cut(result, L, W, direction);
+      order_cuts_for_guillotine(result, 0, 0, L, W);
+    }
+  }
+}
 
 void run_edge_to_edge(t_strategy_state& state, int sort_type, t_divisor_table& divisors)
 {

@@ -78,5 +78,11 @@ void remove_covered_cuts(t_strategy_sheet& sheet);
 // run across the rectangle it would split.
 bool order_cuts_for_guillotine(t_strategy_sheet& sheet, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                std::int32_t y2);
+// Tidies a finished layout (empty wastes and covered cuts go) and puts its
+// cuts into the order the strategy reports them: a guillotine tree for edge
+// to edge; for staged layouts on a sheet without near trims, strips first or
+// (after an edge cut where the first stage needs one) a guillotine tree.
+void finish_strategy_cuts(t_strategy_sheet& result, const t_rect_stock& sheet, const t_cut_parameters& parameters,
+                          bool edge_to_edge);
 // Copy count and copy numbers of the finished layout.
 void compute_copy_count(t_strategy_state& state);

@@ -8,8 +8,10 @@
 namespace {
 
 // Class_08.2bp_100_2 of the classic bin-packing classes: 100 parts, bins of
-// 100 x 100. Edge to edge at level 100 without rotation and without kerf once
-// gave a sheet whose cut list did not replay as a guillotine tree.
+// 100 x 100. Edge to edge without rotation and without kerf once gave a sheet
+// whose cut list did not replay as a guillotine tree (the block builder's
+// fault is pinned by RectBlockMerge.BlockEndingAtItsWasteEdgeKeepsTheBoundingCut);
+// both staged strategies must lay it out in full on valid sheets.
 const std::vector<std::pair<int, int>> class_08_100_2 = {
     {25, 39}, {15, 69},  {37, 48},  {9, 72},   {26, 72}, {6, 42},  {44, 82}, {7, 67},  {39, 95}, {10, 93},
     {12, 74}, {16, 69},  {13, 91},  {24, 100}, {42, 13}, {36, 80}, {49, 43}, {1, 80},  {34, 83}, {18, 99},
@@ -24,15 +26,19 @@ const std::vector<std::pair<int, int>> class_08_100_2 = {
 
 TEST(RectClassicInstance, Class08Of100WithoutRotationGivesGuillotineSheets)
 {
-  t_test_job job;
-  for (const auto& [length, width] : class_08_100_2)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({100, 100, {}, 100});
-  job.level = 100;
-  const auto r = run_test_job(job);
-  ASSERT_TRUE(r.notified);
-  EXPECT_EQ(r.placed, 100);
-  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+  for (int engine : {0, 2}) {
+    SCOPED_TRACE(engine);
+    t_test_job job;
+    for (const auto& [length, width] : class_08_100_2)
+      job.parts.push_back({length, width, 0});
+    job.stock.push_back({100, 100, {}, 100});
+    job.engine = engine;
+    job.level = 10;
+    const auto r = run_test_job(job);
+    ASSERT_TRUE(r.notified);
+    EXPECT_EQ(r.placed, 100);
+    EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+  }
 }
 
 }  // namespace

@@ -212,27 +212,23 @@ t_test_job mixed_job()
   return job;
 }
 
-// The same job and seed give the same layout; levels up to 5 run only the
-// first phase and so give the same layout too. Large seeds wrap, not overflow.
+// The same job and seed give the same layout, for every strategy that
+// cuts. Large seeds wrap, not overflow.
 TEST(RectOptimizer, RunsAreRepeatable)
 {
-  auto job = mixed_job();
-  job.level = 1;
-  const auto first = run_test_job(job);
-  job.level = 5;
-  const auto second = run_test_job(job);
-  ASSERT_EQ(first.sheets.size(), second.sheets.size());
-  for (std::size_t s = 0; s < first.sheets.size(); ++s) {
-    ASSERT_EQ(first.sheets[s].pieces.size(), second.sheets[s].pieces.size());
-    for (std::size_t p = 0; p < first.sheets[s].pieces.size(); ++p) {
-      EXPECT_EQ(first.sheets[s].pieces[p].x1, second.sheets[s].pieces[p].x1);
-      EXPECT_EQ(first.sheets[s].pieces[p].y1, second.sheets[s].pieces[p].y1);
-      EXPECT_EQ(first.sheets[s].pieces[p].part_index, second.sheets[s].pieces[p].part_index);
-    }
+  for (int engine : {0, 2}) {
+    SCOPED_TRACE(engine);
+    auto job = mixed_job();
+    job.engine = engine;
+    job.level = 5;
+    const auto first = run_test_job(job);
+    const auto second = run_test_job(job);
+    EXPECT_FALSE(first.sheets.empty());
+    EXPECT_TRUE(same_layouts(first, second));
+    job.seed = INT_MAX;
+    const auto wrapped = run_test_job(job);
+    EXPECT_TRUE(wrapped.violations.empty()) << describe_violations(wrapped.violations);
   }
-  job.seed = INT_MAX;
-  const auto wrapped = run_test_job(job);
-  EXPECT_TRUE(wrapped.violations.empty()) << describe_violations(wrapped.violations);
 }
 
 int progress_calls = 0;

@@ -169,3 +169,22 @@ inline std::vector<t_rect_violation> check_single_sheet(const std::vector<t_rect
   job.stage_limit = stage_limit;
   return check_rect_layout(job, {sheet}, static_cast<std::int32_t>(parts.size()));
 }
+
+// Whether two runs gave the same sheets: the same stock records, pieces in
+// the same places for the same parts the same way round, as many cuts.
+inline bool same_layouts(const t_test_result& a, const t_test_result& b)
+{
+  if (a.sheets.size() != b.sheets.size())
+    return false;
+  for (std::size_t s = 0; s < a.sheets.size(); ++s) {
+    const auto& x = a.sheets[s];
+    const auto& y = b.sheets[s];
+    if (x.stock_index != y.stock_index || x.pieces.size() != y.pieces.size() || x.cuts.size() != y.cuts.size())
+      return false;
+    for (std::size_t p = 0; p < x.pieces.size(); ++p)
+      if (x.pieces[p].x1 != y.pieces[p].x1 || x.pieces[p].y1 != y.pieces[p].y1 ||
+          x.pieces[p].part_index != y.pieces[p].part_index || x.pieces[p].rotated != y.pieces[p].rotated)
+        return false;
+  }
+  return true;
+}

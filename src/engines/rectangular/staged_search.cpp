@@ -1,0 +1,709 @@
+#include "engines/rectangular/staged_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engines/rectangular/rect_orders.h"
+#include "engines/rectangular/staged_tree.h"
+#include "engines/rectangular/strategy_state.h"
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Parts of one size and the same turning rules: the builder places them as
+// one kind. Their job indexes are kept in the driver's order.
+struct t_part_kind {
+  t_rect_part shape;
+  std::vector<std::int32_t> parts;
+  double area = 0;
+};
+
+// Stock sheets of one priority group with the same size, trims and grain.
+struct t_sheet_kind {
+  t_rect_stock shape;
+  std::vector<std::int32_t> records;        // sorted positions, in order
+  std::vector<std::uint8_t> plain, turned;  // per part kind
+  i64 area = 0;
+};
+
+struct t_model {
+  std::vector<t_part_kind> part_kinds;
+  std::vector<t_sheet_kind> sheet_kinds;
+  std::vector<std::vector<int>> groups;  // sheet kinds of each priority group
+  t_staged_settings settings;
+  std::vector<int> directions;
+  i64 lower_bound = -1;  // sheets no layout can do with; -1 when unknown
+};
+
+bool same_part_kind(const t_rect_part& a, const t_rect_part& b)
+{
+  return a.length == b.length && a.width == b.width && a.allow_rotation == b.allow_rotation && a.grain == b.grain;
+}
+
+bool same_sheet_kind(const t_rect_stock& a, const t_rect_stock& b)
+{
+  return a.length == b.length && a.width == b.width && rect_sides_equal(a.trim, b.trim) && a.grain == b.grain;
+}
+
+// The turns a part may take on a sheet: a part given with a rotation
+// permission keeps it on every sheet; grain rules apply to parts given with
+// a grain, on grained sheets.
+void allowed_turns(const t_rect_part& part, const t_rect_stock& sheet, std::uint8_t& plain, std::uint8_t& turned)
+{
+  if (sheet.grain == rect_not_set || part.grain == rect_not_set) {
+    plain = 1;
+    turned = part.allow_rotation != 0 ? 1 : 0;
+  } else if (part.grain == 0 || sheet.grain == 0) {
+    plain = turned = 1;
+  } else if (part.grain == sheet.grain) {
+    plain = 1;
+    turned = 0;
+  } else {
+    plain = 0;
+    turned = 1;
+  }
+}
+
+// Sheets no layout of a single sheet kind can do with: the area bound, and
+// the parts of which no two fit one sheet side by side or one above the
+// other (both extents beyond half the usable ones, whichever way they lie).
+i64 sheet_lower_bound(const t_model& model)
+{
+  if (model.sheet_kinds.size() != 1)
+    return -1;
+  const auto& kind = model.sheet_kinds[0];
+  const auto& s = kind.shape;
+  const i64 kerf = std::max(model.settings.kerf, 0);
+  const i64 lu = static_cast<i64>(s.length) - s.trim.left - s.trim.right;
+  const i64 lv = static_cast<i64>(s.width) - s.trim.top - s.trim.bottom;
+  if (lu <= 0 || lv <= 0)
+    return -1;
+  double area = 0;
+  i64 big = 0;
+  for (std::size_t k = 0; k < model.part_kinds.size(); ++k) {
+    const auto& pk = model.part_kinds[k];
+    area += pk.area * static_cast<double>(pk.parts.size());
+    bool alone = true;
+    for (int t = 0; t < 2; ++t) {
+      if (t == 0 ? kind.plain[k] == 0 : kind.turned[k] == 0)
+        continue;
+      const i64 x = t == 0 ? pk.shape.length : pk.shape.width, y = t == 0 ? pk.shape.width : pk.shape.length;
+      if (2 * x + kerf <= lu || 2 * y + kerf <= lv)
+        alone = false;
+    }
+    if (alone)
+      big += static_cast<i64>(pk.parts.size());
+  }
+  const auto by_area = static_cast<i64>(std::ceil(area / static_cast<double>(lu * lv) - 1e-9));
+  return std::max(by_area, big);
+}
+
+t_model make_model(const t_staged_job& job)
+{
+  t_model model;
+  for (std::size_t i = 0; i < job.parts.size(); ++i) {
+    const auto& part = job.parts[i];
+    if (part.length <= 0 || part.width <= 0)
+      continue;
+    auto it = std::find_if(model.part_kinds.begin(), model.part_kinds.end(),
+                           [&](const t_part_kind& k) { return same_part_kind(k.shape, part); });
+    if (it == model.part_kinds.end()) {
+      model.part_kinds.push_back({part, {}, static_cast<double>(rect_area(part.length, part.width))});
+      it = model.part_kinds.end() - 1;
+    }
+    it->parts.push_back(static_cast<std::int32_t>(i));
+  }
+  std::int32_t first = 0;
+  for (const auto last : job.group_last) {
+    std::vector<int> group;
+    for (std::int32_t m = first; m <= last; ++m) {
+      const auto& sheet = job.stock[static_cast<std::size_t>(m)];
+      if (sheet.length <= 0 || sheet.width <= 0)
+        continue;
+      int found = -1;
+      for (const int g : group)
+        if (same_sheet_kind(model.sheet_kinds[static_cast<std::size_t>(g)].shape, sheet))
+          found = g;
+      if (found < 0) {
+        t_sheet_kind kind;
+        kind.shape = sheet;
+        kind.area = rect_area(sheet.length, sheet.width);
+        for (const auto& pk : model.part_kinds) {
+          std::uint8_t plain = 0, turned = 0;
+          allowed_turns(pk.shape, sheet, plain, turned);
+          kind.plain.push_back(plain);
+          kind.turned.push_back(turned);
+        }
+        found = static_cast<int>(model.sheet_kinds.size());
+        model.sheet_kinds.push_back(std::move(kind));
+        group.push_back(found);
+      }
+      model.sheet_kinds[static_cast<std::size_t>(found)].records.push_back(m);
+    }
+    if (!group.empty())
+      model.groups.push_back(std::move(group));
+    first = last + 1;
+  }
+  const auto& p = job.parameters;
+  model.settings.kerf = std::max(p.cutter_thickness, 0);
+  model.settings.break_length = std::max(p.minimal_break_length_2d, 0);
+  model.settings.break_width = std::max(p.minimal_break_width, 0);
+  model.settings.stages = job.stages <= 2 ? 2 : 3;
+  model.settings.trim_tolerance = p.only_pieces_of_the_same_size_in_a_strip != 0 ? std::max(p.size_tolerance, 0) : -1;
+  model.directions = {p.first_direction_multi_stages == 1 ? 1 : 0};
+  model.lower_bound = sheet_lower_bound(model);
+  return model;
+}
+
+// The search's problem: part kinds, sheet kinds in the order of their
+// priority groups, and what a layout must keep to.
+t_tree_problem make_problem(const t_model& model)
+{
+  t_tree_problem problem;
+  for (const auto& pk : model.part_kinds) {
+    t_staged_kind kind;
+    kind.length = pk.shape.length;
+    kind.width = pk.shape.width;
+    kind.count = static_cast<std::int32_t>(pk.parts.size());
+    problem.kinds.push_back(kind);
+    problem.values.push_back(pk.area);
+  }
+  for (std::size_t g = 0; g < model.groups.size(); ++g)
+    for (const int k : model.groups[g]) {
+      const auto& sk = model.sheet_kinds[static_cast<std::size_t>(k)];
+      t_tree_sheet_kind sheet;
+      sheet.shape = sk.shape;
+      sheet.available = static_cast<std::int32_t>(sk.records.size());
+      sheet.group = static_cast<int>(g);
+      sheet.plain = sk.plain;
+      sheet.turned = sk.turned;
+      problem.sheets.push_back(std::move(sheet));
+    }
+  problem.settings = model.settings;
+  problem.directions = model.directions;
+  return problem;
+}
+
+bool stop_requested(const t_staged_job& job)
+{
+  return job.stop != nullptr && job.stop->load();
+}
+
+// How a chain searches: the beam of its sheet builder, how strongly large
+// pieces weigh, how much its values jitter from pass to pass. Chains differ
+// so that between them both dense sheets of small pieces (wide beams) and
+// many passes over large pieces (narrow beams) are covered.
+struct t_chain_setting {
+  int beam;
+  double power;
+  double noise;
+};
+
+const t_chain_setting chain_settings[] = {
+    {16, 1.0, 0.1},   {256, 1.0, 0.1}, {64, 1.1, 0.1},    {16, 1.2, 0.15},
+    {128, 1.05, 0.1}, {32, 0.9, 0.1},  {256, 1.15, 0.05}, {16, 1.0, 0.2},
+};
+constexpr int chain_setting_count = static_cast<int>(sizeof chain_settings / sizeof chain_settings[0]);
+
+// Beam of the searches that lay a few sheets out anew together.
+constexpr int repack_beam = 64;
+
+// Moves a chain may try per level and piece: level 100 lays 100 pieces out
+// in about two seconds of processor time over all chains.
+constexpr std::int64_t work_per_level_and_piece = 3000;
+
+// One chain of passes. A pass lays the sheets out one after another, each a
+// knapsack of the pieces still to place; the lightest sheets are then
+// emptied into the others where possible; the pieces' values change so
+// that those the pass left to badly filled sheets weigh more in the next.
+class t_chain {
+public:
+  // With both_directions every sheet may lay its strips either way.
+  t_chain(const t_model& model, int chain, bool both_directions, std::int32_t seed) : whole_(make_problem(model))
+  {
+    if (both_directions)
+      whole_.directions = {0, 1};
+    // The job's seed and the chain's number, wrapping rather than overflowing.
+    seed_random_generator(
+        generator_, static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(chain)),
+        seed);
+    const std::size_t n = whole_.kinds.size();
+    area_.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+      area_[k] = static_cast<double>(rect_area(whole_.kinds[k].length, whole_.kinds[k].width));
+    multiplier_.assign(n, 1.0);
+    for (std::size_t s = 0; s < whole_.sheets.size(); ++s) {
+      t_tree_problem single = whole_;
+      single.sheets = {whole_.sheets[s]};
+      single.sheets[0].available = 1;
+      single.sheets[0].group = 0;
+      singles_.push_back(std::move(single));
+    }
+    for (auto& single : singles_)
+      trees_.push_back(std::make_unique<t_staged_tree>(single));
+    const auto& setting = chain_settings[chain % chain_setting_count];
+    power_ = setting.power;
+    noise_ = setting.noise;
+    beam_ = setting.beam;
+  }
+
+  // Passes until the work budget is spent (the first pass always runs),
+  // a stop is asked for, a lower chain reached the bound or this one does.
+  void run(std::int64_t budget, const t_staged_job& job, const std::atomic<int>* cutoff, int chain, i64 lower_bound,
+           bool reports)
+  {
+    for (int pass = 0; pass == 0 || work() < budget; ++pass) {
+      if (stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain))
+        return;
+      const std::int64_t work_before = work();
+      set_values(pass);
+      t_tree_solution plan;
+      build_plan(job, plan);
+      improve(plan);
+      if (!have_best_ || compare_tree_solutions(plan, best_) < 0) {
+        best_ = plan;
+        have_best_ = true;
+      }
+      correct_values(plan);
+      if (reports)
+        job.progress.call();
+      // A pass that tried no move has nothing to place: further passes
+      // would not either.
+      if (reached(lower_bound) || work() == work_before)
+        return;
+    }
+  }
+
+  bool reached(i64 lower_bound) const
+  {
+    i64 target = 0;
+    for (std::size_t k = 0; k < whole_.kinds.size(); ++k)
+      target += rect_area(whole_.kinds[k].length, whole_.kinds[k].width) * whole_.kinds[k].count;
+    return have_best_ && lower_bound >= 0 && best_.placed_area >= target &&
+           static_cast<i64>(best_.sheets.size()) <= lower_bound;
+  }
+  const t_tree_solution& best() const { return best_; }
+  bool has_best() const { return have_best_; }
+
+private:
+  std::int64_t work() const
+  {
+    std::int64_t w = 0;
+    for (const auto& tree : trees_)
+      w += tree->work();
+    return w;
+  }
+  i64 sheet_area(const t_tree_sheet& sheet) const
+  {
+    const auto& shape = whole_.sheets[static_cast<std::size_t>(sheet.sheet_kind)].shape;
+    return rect_area(shape.length, shape.width);
+  }
+
+  void set_values(int pass)
+  {
+    values_.resize(area_.size());
+    for (std::size_t k = 0; k < area_.size(); ++k) {
+      const double jitter = pass == 0 ? 1.0 : 1.0 + noise_ * (2.0 * random_unit(generator_) - 1.0);
+      values_[k] = std::pow(area_[k], power_) * multiplier_[k] * jitter;
+    }
+  }
+
+  // One sheet of kind s holding the most value of the pieces left.
+  bool fill_sheet(std::size_t s, const std::vector<std::int32_t>& remaining, const std::vector<double>& values,
+                  const t_staged_job& job, t_tree_sheet& out, double& value)
+  {
+    auto& single = singles_[s];
+    for (std::size_t k = 0; k < single.kinds.size(); ++k) {
+      single.kinds[k].count = remaining[k];
+      single.values[k] = values[k];
+    }
+    t_tree_solution solution;
+    if (!trees_[s]->search(beam_, t_tree_goal::fill_one_sheet, job.stop, solution) || solution.sheets.empty())
+      return false;
+    out = std::move(solution.sheets[0]);
+    out.sheet_kind = static_cast<int>(s);
+    value = solution.value;
+    return !out.layout.pieces.empty();
+  }
+
+  // Sheets one after another, each the most valuable layout of the pieces
+  // left over the sheet kinds of the first priority group that has any
+  // sheet taking a piece.
+  void build_plan(const t_staged_job& job, t_tree_solution& plan)
+  {
+    plan = t_tree_solution{};
+    std::vector<std::int32_t> remaining(whole_.kinds.size());
+    i64 left = 0;
+    for (std::size_t k = 0; k < remaining.size(); ++k) {
+      remaining[k] = whole_.kinds[k].count;
+      left += remaining[k];
+    }
+    std::vector<std::int32_t> used(whole_.sheets.size(), 0);
+    std::size_t first = 0;
+    while (first < whole_.sheets.size()) {
+      std::size_t last = first;
+      while (last < whole_.sheets.size() && whole_.sheets[last].group == whole_.sheets[first].group)
+        ++last;
+      while (left > 0 && !stop_requested(job)) {
+        t_tree_sheet best;
+        double best_density = -1;
+        for (std::size_t s = first; s < last; ++s) {
+          if (used[s] >= whole_.sheets[s].available)
+            continue;
+          t_tree_sheet candidate;
+          double value = 0;
+          if (!fill_sheet(s, remaining, values_, job, candidate, value))
+            continue;
+          const double density = value / static_cast<double>(sheet_area(candidate));
+          if (density > best_density) {
+            best_density = density;
+            best = std::move(candidate);
+          }
+        }
+        if (best_density < 0)
+          break;
+        used[static_cast<std::size_t>(best.sheet_kind)] += 1;
+        for (const auto& piece : best.layout.pieces) {
+          remaining[static_cast<std::size_t>(piece.kind)] -= 1;
+          left -= 1;
+        }
+        plan.sheets.push_back(std::move(best));
+      }
+      first = last;
+    }
+    total(plan);
+  }
+
+  // Empties the sheet with the least area of pieces: into the gaps of the
+  // others (onto stacks, after the last stack of a strip, after the last
+  // strip; fullest sheets first, largest pieces first), or else by laying
+  // it out anew together with one, two or three of the lightest other
+  // sheets of its kind on one sheet fewer. Repeated while a sheet goes.
+  void improve(t_tree_solution& plan)
+  {
+    while (plan.sheets.size() > 1) {
+      std::size_t victim = 0;
+      for (std::size_t t = 1; t < plan.sheets.size(); ++t)
+        if (plan.sheets[t].layout.area <= plan.sheets[victim].layout.area)
+          victim = t;
+      if (!empty_into_gaps(plan, victim) && !repack_with_others(plan, victim))
+        break;
+    }
+    total(plan);
+  }
+
+  bool empty_into_gaps(t_tree_solution& plan, std::size_t victim)
+  {
+    std::vector<int> loose;
+    for (const auto& piece : plan.sheets[victim].layout.pieces)
+      loose.push_back(piece.kind);
+    std::stable_sort(loose.begin(), loose.end(), [&](int a, int b) {
+      return area_[static_cast<std::size_t>(a)] > area_[static_cast<std::size_t>(b)];
+    });
+    std::vector<std::size_t> targets;
+    for (std::size_t t = 0; t < plan.sheets.size(); ++t)
+      if (t != victim)
+        targets.push_back(t);
+    std::stable_sort(targets.begin(), targets.end(), [&](std::size_t a, std::size_t b) {
+      return plan.sheets[a].layout.area > plan.sheets[b].layout.area;
+    });
+    std::vector<t_staged_strips> work(plan.sheets.size());
+    std::vector<char> changed(plan.sheets.size(), 0);
+    for (const auto t : targets)
+      work[t] = plan.sheets[t].strips;
+    for (const int kind : loose) {
+      bool placed = false;
+      for (std::size_t i = 0; i < targets.size() && !placed; ++i) {
+        const auto t = targets[i];
+        const auto& sheet = plan.sheets[t];
+        const auto s = static_cast<std::size_t>(sheet.sheet_kind);
+        const auto& options = trees_[s]->options(0, sheet.direction);
+        for (std::size_t j = 0; j < options.size() && !placed; ++j)
+          if (options[j].kind == kind && insert_staged_piece(trees_[s]->frame(0, sheet.direction), options,
+                                                             whole_.settings, work[t], static_cast<int>(j))) {
+            placed = true;
+            changed[t] = 1;
+          }
+      }
+      if (!placed)
+        return false;
+    }
+    for (std::size_t t = 0; t < plan.sheets.size(); ++t)
+      if (changed[t] != 0) {
+        auto& sheet = plan.sheets[t];
+        const auto s = static_cast<std::size_t>(sheet.sheet_kind);
+        sheet.strips = std::move(work[t]);
+        emit_staged_strips(trees_[s]->frame(0, sheet.direction), trees_[s]->options(0, sheet.direction), sheet.strips,
+                           sheet.layout);
+      }
+    plan.sheets.erase(plan.sheets.begin() + static_cast<std::ptrdiff_t>(victim));
+    return true;
+  }
+
+  bool repack_with_others(t_tree_solution& plan, std::size_t victim)
+  {
+    std::vector<std::size_t> targets;
+    for (std::size_t t = 0; t < plan.sheets.size(); ++t)
+      if (t != victim && plan.sheets[t].sheet_kind == plan.sheets[victim].sheet_kind)
+        targets.push_back(t);
+    std::stable_sort(targets.begin(), targets.end(), [&](std::size_t a, std::size_t b) {
+      return plan.sheets[a].layout.area < plan.sheets[b].layout.area;
+    });
+    const auto s = static_cast<std::size_t>(plan.sheets[victim].sheet_kind);
+    // The three lightest sheets, alone, by pairs and all three together.
+    const int tries = 3;
+    const int most = 3;
+    for (int k = 1; k <= most; ++k)
+      for (std::size_t i = 0; i + static_cast<std::size_t>(k) <= targets.size() && static_cast<int>(i) < tries; ++i) {
+        std::vector<std::size_t> chosen(targets.begin() + static_cast<std::ptrdiff_t>(i),
+                                        targets.begin() + static_cast<std::ptrdiff_t>(i) + k);
+        chosen.push_back(victim);
+        auto& single = singles_[s];
+        for (auto& kind : single.kinds)
+          kind.count = 0;
+        i64 pool = 0;
+        for (const auto t : chosen) {
+          pool += plan.sheets[t].layout.area;
+          for (const auto& piece : plan.sheets[t].layout.pieces)
+            single.kinds[static_cast<std::size_t>(piece.kind)].count += 1;
+        }
+        for (std::size_t q = 0; q < single.kinds.size(); ++q)
+          single.values[q] = area_[q];
+        single.sheets[0].available = k;
+        t_tree_solution repacked;
+        const bool found = trees_[s]->search(repack_beam, t_tree_goal::place_all, nullptr, repacked);
+        single.sheets[0].available = 1;
+        if (!found || repacked.placed_area < pool)
+          continue;
+        // The new sheets take the places of the first chosen ones; the rest
+        // of the chosen go.
+        std::vector<char> drop(plan.sheets.size(), 0);
+        for (std::size_t c = 0; c < chosen.size(); ++c) {
+          if (c < repacked.sheets.size()) {
+            repacked.sheets[c].sheet_kind = static_cast<int>(s);
+            plan.sheets[chosen[c]] = std::move(repacked.sheets[c]);
+          } else {
+            drop[chosen[c]] = 1;
+          }
+        }
+        std::vector<t_tree_sheet> kept;
+        for (std::size_t t = 0; t < plan.sheets.size(); ++t)
+          if (drop[t] == 0)
+            kept.push_back(std::move(plan.sheets[t]));
+        plan.sheets = std::move(kept);
+        return true;
+      }
+    return false;
+  }
+
+  void total(t_tree_solution& plan) const
+  {
+    plan.placed_area = plan.sheet_area = plan.last_used = 0;
+    plan.value = 0;
+    for (const auto& sheet : plan.sheets) {
+      plan.placed_area += sheet.layout.area;
+      plan.sheet_area += sheet_area(sheet);
+    }
+    if (!plan.sheets.empty()) {
+      plan.last_used = plan.sheets.front().layout.area;
+      for (const auto& sheet : plan.sheets)
+        plan.last_used = std::min(plan.last_used, sheet.layout.area);
+    }
+  }
+
+  // Pieces on sheets they filled badly cost more in the next pass, so that
+  // they are placed while there is still choice.
+  void correct_values(const t_tree_solution& plan)
+  {
+    std::vector<double> observed(multiplier_.size(), 0.0);
+    std::vector<int> seen(multiplier_.size(), 0);
+    double worst = 1.0;
+    for (const auto& sheet : plan.sheets) {
+      const double fill = static_cast<double>(sheet.layout.area) / static_cast<double>(sheet_area(sheet));
+      const double cost = 2.0 - fill;
+      worst = std::max(worst, cost);
+      for (const auto& piece : sheet.layout.pieces) {
+        observed[static_cast<std::size_t>(piece.kind)] += cost;
+        seen[static_cast<std::size_t>(piece.kind)] += 1;
+      }
+    }
+    for (std::size_t k = 0; k < multiplier_.size(); ++k) {
+      const double obs = seen[k] > 0 ? observed[k] / seen[k] : worst;
+      multiplier_[k] = 0.5 * (multiplier_[k] + obs);
+    }
+  }
+
+  t_tree_problem whole_;
+  std::vector<t_tree_problem> singles_;
+  std::vector<std::unique_ptr<t_staged_tree>> trees_;
+  t_random_generator generator_;
+  std::vector<double> area_, multiplier_, values_;
+  double power_ = 1, noise_ = 0;
+  int beam_ = 16;
+  t_tree_solution best_;
+  bool have_best_ = false;
+};
+
+// Writes the plan as result sheets: job parts and stock records, cuts tidied
+// and ordered as the strategy reports them, totals.
+void write_solution(const t_staged_job& job, const t_model& model, const t_tree_solution& plan,
+                    t_layout_solution& solution)
+{
+  reset_layout_solution(solution);
+  std::vector<std::size_t> next_record(model.sheet_kinds.size(), 0);
+  // The search numbers sheet kinds group by group.
+  std::vector<int> kind_of;
+  for (const auto& group : model.groups)
+    for (const int k : group)
+      kind_of.push_back(k);
+  std::vector<std::size_t> next_part(model.part_kinds.size(), 0);
+  for (const auto& built : plan.sheets) {
+    const auto kind = static_cast<std::size_t>(kind_of[static_cast<std::size_t>(built.sheet_kind)]);
+    const auto& sk = model.sheet_kinds[kind];
+    const auto position = sk.records[next_record[kind]++];
+    const auto& stock = job.stock[static_cast<std::size_t>(position)];
+    t_strategy_sheet result;
+    result.length = stock.length;
+    result.width = stock.width;
+    result.cuts = built.layout.cuts;
+    result.wastes = built.layout.wastes;
+    t_layout_sheet sheet;
+    init_layout_sheet(sheet);
+    sheet.length = stock.length;
+    sheet.width = stock.width;
+    sheet.stock_index = stock.index;
+    for (const auto& piece : built.layout.pieces) {
+      const auto& pk = model.part_kinds[static_cast<std::size_t>(piece.kind)];
+      const auto job_part = pk.parts[next_part[static_cast<std::size_t>(piece.kind)]++];
+      const auto& part = job.parts[static_cast<std::size_t>(job_part)];
+      t_layout_piece p;
+      p.x1 = piece.x1;
+      p.y1 = piece.y1;
+      p.x2 = piece.x2;
+      p.y2 = piece.y2;
+      p.length = p.x2 - p.x1;
+      p.width = p.y2 - p.y1;
+      p.rotated = piece.turned;
+      p.part_index = part.index;
+      p.id = part.id;
+      result.pieces.push_back(p);
+      result.last_x = std::max(result.last_x, p.x2);
+      result.last_y = std::max(result.last_y, p.y2);
+      solution.part_stock[static_cast<std::size_t>(part.index)] = stock.index;
+    }
+    finish_strategy_cuts(result, stock, job.parameters, job.edge_to_edge);
+    sheet.pieces = std::move(result.pieces);
+    sheet.cuts = std::move(result.cuts);
+    sheet.wastes = std::move(result.wastes);
+    sheet.covered_area = static_cast<double>(built.layout.area);
+    const double area = static_cast<double>(rect_area(sheet.length, sheet.width));
+    sheet.covered_percent = area > 0 ? 100.0 * sheet.covered_area / area : 0;
+    double total = 0;
+    waste_statistics(sheet.wastes, total, sheet.area_max1, sheet.area_max2, sheet.area_max3);
+    sheet.waste_surface = area - sheet.covered_area;
+    sheet.last_x = result.last_x;
+    sheet.last_y = result.last_y;
+    solution.stock_sheet[static_cast<std::size_t>(stock.index)] = solution.sheet_count();
+    solution.sheets.push_back(std::move(sheet));
+  }
+  compute_solution_totals(solution, job.parameters.minimal_useful_size);
+}
+
+}  // namespace
+
+t_staged_effort staged_effort(int level, std::int64_t pieces)
+{
+  const int l = std::clamp(level, 1, 1000);
+  t_staged_effort effort;
+  effort.chains = std::min(chain_setting_count, 1 + l / 10);
+  effort.work = static_cast<std::int64_t>(l) * work_per_level_and_piece * std::max<std::int64_t>(pieces, 1);
+  return effort;
+}
+
+void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
+{
+  const t_model model = make_model(job);
+  std::int64_t pieces = 0;
+  for (const auto& pk : model.part_kinds)
+    pieces += static_cast<std::int64_t>(pk.parts.size());
+  const auto effort = staged_effort(job.level, pieces);
+  const int chains = effort.chains * (job.both_directions ? 2 : 1);
+  std::vector<t_tree_solution> results(static_cast<std::size_t>(chains));
+  std::vector<char> finished(static_cast<std::size_t>(chains), 0);
+  std::atomic<int> next{0};
+  std::atomic<int> cutoff{chains};
+
+  auto work = [&](bool calling_thread) {
+    while (true) {
+      const int c = next.fetch_add(1);
+      if (c >= chains || c > cutoff.load() || stop_requested(job))
+        return;
+      // Layouts without a stage limit run the staged chains first and then
+      // the same chains again with strips either way on every sheet, so
+      // that they never come out worse than the staged ones.
+      t_chain chain(model, c % effort.chains, job.both_directions && c >= effort.chains, job.parameters.random_seed);
+      chain.run(effort.work, job, &cutoff, c, model.lower_bound, calling_thread);
+      if (!chain.has_best())
+        continue;
+      results[static_cast<std::size_t>(c)] = chain.best();
+      finished[static_cast<std::size_t>(c)] = 1;
+      if (chain.reached(model.lower_bound)) {
+        int current = cutoff.load();
+        while (c < current && !cutoff.compare_exchange_weak(current, c)) {
+        }
+      }
+    }
+  };
+  const int threads = std::clamp(job.threads, 1, std::max(1, chains));
+  std::vector<std::thread> workers;
+  std::atomic<int> running{0};
+  std::mutex done_mutex;
+  std::condition_variable done;
+  auto worker_body = [&]() {
+    work(false);
+    std::lock_guard<std::mutex> lock(done_mutex);
+    running.fetch_sub(1);
+    done.notify_all();
+  };
+  for (int t = 1; t < threads; ++t) {
+    running.fetch_add(1);
+    try {
+      workers.emplace_back(worker_body);
+    } catch (const std::system_error&) {
+      running.fetch_sub(1);
+      break;  // the threads that did start, and this one, do the work
+    }
+  }
+  work(true);
+  // The calling thread keeps reporting progress while the others finish, so
+  // that a stop asked for in the progress notification still reaches them.
+  while (running.load() > 0) {
+    job.progress.call();
+    std::unique_lock<std::mutex> lock(done_mutex);
+    done.wait_for(lock, std::chrono::milliseconds(20), [&]() { return running.load() == 0; });
+  }
+  for (auto& worker : workers)
+    worker.join();
+
+  // The best solution of the chains up to the first that reached the bound;
+  // on a tie the lower chain wins, so the threads' timing cannot matter.
+  const int last = std::min(cutoff.load(), chains - 1);
+  int best = -1;
+  for (int c = 0; c <= last; ++c) {
+    if (finished[static_cast<std::size_t>(c)] == 0)
+      continue;
+    if (best < 0 ||
+        compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(best)]) < 0)
+      best = c;
+  }
+  reset_layout_solution(solution);
+  if (best >= 0)
+    write_solution(job, model, results[static_cast<std::size_t>(best)], solution);
+}

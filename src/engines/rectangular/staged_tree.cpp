@@ -1,0 +1,353 @@
+#include "engines/rectangular/staged_tree.h"
+
+#include <algorithm>
+
+namespace {
+
+using i64 = std::int64_t;
+using t_node = t_staged_tree::t_node;
+using t_child = t_staged_tree::t_child;
+
+i64 strip_height(const t_node& n)
+{
+  return n.first_stack != 0 ? n.stack_h : n.strip_h;
+}
+
+bool child_before(const t_child& x, const t_child& y)
+{
+  if (x.guide != y.guide)
+    return x.guide < y.guide;
+  if (x.value != y.value)
+    return x.value > y.value;
+  if (x.parent != y.parent)
+    return x.parent < y.parent;
+  if (x.frame != y.frame)
+    return x.frame < y.frame;
+  if (x.option != y.option)
+    return x.option < y.option;
+  return x.move < y.move;
+}
+
+// The best end met so far: a child that completes the solution, or a node
+// from which nothing more can be placed.
+struct t_end {
+  bool found = false;
+  int level = 0;  // level of the node, or of the child's parent
+  bool child = false;
+  std::int32_t node = -1;
+  t_child move{};
+  double value = 0;
+  i64 placed = 0, sheet_area = 0, last_used = 0;
+  // Placing all: more area placed, less sheet area, less used on the last
+  // sheet. Filling one sheet: more value, more area, less used.
+  bool better(t_tree_goal goal, double v, i64 p, i64 s, i64 u) const
+  {
+    if (!found)
+      return true;
+    if (goal == t_tree_goal::fill_one_sheet && v != value)
+      return v > value;
+    if (p != placed)
+      return p > placed;
+    if (s != sheet_area)
+      return s < sheet_area;
+    return u < last_used;
+  }
+};
+
+}  // namespace
+
+int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b)
+{
+  if (a.placed_area != b.placed_area)
+    return a.placed_area > b.placed_area ? -1 : 1;
+  if (a.sheet_area != b.sheet_area)
+    return a.sheet_area < b.sheet_area ? -1 : 1;
+  if (a.last_used != b.last_used)
+    return a.last_used < b.last_used ? -1 : 1;
+  return 0;
+}
+
+t_staged_tree::t_staged_tree(const t_tree_problem& problem) : problem_(problem)
+{
+  for (std::size_t s = 0; s < problem.sheets.size(); ++s) {
+    const auto& sheet = problem.sheets[s];
+    for (const int d : problem.directions) {
+      t_frame_entry entry;
+      entry.sheet_kind = static_cast<int>(s);
+      entry.direction = d;
+      entry.frame = make_staged_frame(sheet.shape, problem.settings, d);
+      list_staged_options(problem.kinds, sheet.plain, sheet.turned, entry.frame, entry.options);
+      entry.sheet_area = rect_area(sheet.shape.length, sheet.shape.width);
+      frames_.push_back(std::move(entry));
+    }
+  }
+  row_ = problem.kinds.size() + problem.sheets.size();
+  fits_.assign(problem.kinds.size(), 0);
+  for (const auto& entry : frames_)
+    for (const auto& o : entry.options)
+      fits_[static_cast<std::size_t>(o.kind)] = 1;
+}
+
+bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, t_node& c) const
+{
+  const auto& entry = frames_[static_cast<std::size_t>(fr)];
+  const auto& f = entry.frame;
+  const auto& o = entry.options[static_cast<std::size_t>(j)];
+  const auto& s = problem_.settings;
+  auto trim_ok = [&](i64 r, i64 brk) {
+    return (s.trim_tolerance < 0 || r <= s.trim_tolerance) && staged_remainder_ok(r, 0, f.kerf, brk);
+  };
+  auto stack_closes = [&]() { return staged_remainder_ok(strip_height(n) - n.stack_h, 0, f.kerf, f.bv); };
+  c = n;
+  c.option = j;
+  c.move = m;
+  c.frame = static_cast<std::uint16_t>(fr);
+  c.area = n.area + o.a * o.b;
+  c.value = n.value + problem_.values[static_cast<std::size_t>(o.kind)];
+  if (m == t_staged_move::onto_stack) {
+    if (s.stages <= 2 || o.a > n.stack_w || j < n.stack_last || !trim_ok(n.stack_w - o.a, f.bu))
+      return false;
+    const i64 h = n.stack_h + f.kerf + o.b;
+    if (h > (n.first_stack != 0 ? f.lv - n.v_strip : n.strip_h))
+      return false;
+    c.stack_h = h;
+    if (n.first_stack != 0)
+      c.strip_h = h;
+    c.stack_last = j;
+    return true;
+  }
+  if (m == t_staged_move::new_stack) {
+    const i64 h = strip_height(n);
+    const i64 u = n.u_stack + n.stack_w + f.kerf;
+    if (o.a > f.lu - u || o.b > h || !stack_closes())
+      return false;
+    if (s.stages <= 2 && !trim_ok(h - o.b, f.bv))
+      return false;
+    c.strip_h = h;
+    c.first_stack = 0;
+    c.u_stack = u;
+  } else if (m == t_staged_move::new_strip) {
+    const i64 v = n.v_strip + strip_height(n) + f.kerf;
+    if (o.a > f.lu || o.b > f.lv - v || !stack_closes() ||
+        !staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu))
+      return false;
+    c.v_strip = v;
+    c.strip_h = o.b;
+    c.first_stack = 1;
+    c.u_stack = 0;
+  } else {
+    if (o.a > f.lu || o.b > f.lv)
+      return false;
+    if (n.move != t_staged_move::none)
+      c.closed = n.closed + frames_[n.frame].sheet_area;
+    c.v_strip = 0;
+    c.strip_h = o.b;
+    c.first_stack = 1;
+    c.u_stack = 0;
+  }
+  c.stack_w = o.a;
+  c.stack_h = o.b;
+  c.stack_last = j;
+  return true;
+}
+
+bool t_staged_tree::sheet_complete(const t_node& n) const
+{
+  const auto& f = frames_[n.frame].frame;
+  return staged_remainder_ok(strip_height(n) - n.stack_h, 0, f.kerf, f.bv) &&
+         staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu) &&
+         staged_remainder_ok(f.lv - (n.v_strip + strip_height(n)) + f.fv, f.fv, f.kerf, f.bv);
+}
+
+std::int64_t t_staged_tree::used_in_sheet(const t_node& n) const
+{
+  const auto& f = frames_[n.frame].frame;
+  const i64 closed_stacks = n.first_stack != 0 ? 0 : n.strip_h * n.u_stack;
+  return f.lu * n.v_strip + closed_stacks + n.stack_w * n.stack_h;
+}
+
+double t_staged_tree::guide(const t_node& n) const
+{
+  const double waste = static_cast<double>(n.closed + used_in_sheet(n) - n.area);
+  return n.value > 0 ? waste / n.value : waste;
+}
+
+void t_staged_tree::allowed_frames(const std::int32_t* counts, std::vector<int>& frames) const
+{
+  frames.clear();
+  const std::size_t kinds = problem_.kinds.size();
+  int group = -1;
+  for (std::size_t fr = 0; fr < frames_.size(); ++fr) {
+    const auto& entry = frames_[fr];
+    const auto& sheet = problem_.sheets[static_cast<std::size_t>(entry.sheet_kind)];
+    if (group >= 0 && sheet.group != group)
+      break;
+    if (counts[kinds + static_cast<std::size_t>(entry.sheet_kind)] >= sheet.available)
+      continue;
+    const bool takes = std::any_of(entry.options.begin(), entry.options.end(),
+                                   [&](const t_staged_option& o) { return counts[o.kind] > 0; });
+    if (!takes)
+      continue;
+    frames.push_back(static_cast<int>(fr));
+    group = sheet.group;
+  }
+}
+
+bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out)
+{
+  const auto beam = static_cast<std::size_t>(std::max(beam_width, 1));
+  if (levels_.empty())
+    levels_.resize(1);
+  levels_[0].assign(1, t_node{});
+  counts_.assign(row_, 0);
+  // Pieces of kinds that fit no sheet are never placed and never counted.
+  pieces_ = 0;
+  for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+    counts_[k] = std::max(problem_.kinds[k].count, 0);
+    if (fits_[k] != 0)
+      pieces_ += counts_[k];
+  }
+  if (pieces_ == 0)
+    return false;
+
+  t_end best;
+  std::vector<int> frames;
+  int depth = 0;
+  while (true) {
+    if (stop != nullptr && stop->load())
+      break;
+    const auto& nodes = levels_[static_cast<std::size_t>(depth)];
+    children_.clear();
+    const bool completes = depth + 1 >= pieces_;
+    const bool one_sheet = goal == t_tree_goal::fill_one_sheet;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const t_node& n = nodes[i];
+      const std::int32_t* count = counts_.data() + i * row_;
+      std::size_t generated = 0;
+      auto consider = [&](t_staged_move m, int fr, int j) {
+        t_node c;
+        ++work_;
+        if (!make_child(n, m, fr, j, c))
+          return;
+        children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
+                             m, guide(c), c.value});
+        ++generated;
+        if ((completes || one_sheet) && sheet_complete(c)) {
+          const i64 sheets = c.closed + frames_[c.frame].sheet_area, used = used_in_sheet(c);
+          if (best.better(goal, c.value, c.area, sheets, used))
+            best = {true, depth, true, static_cast<std::int32_t>(i), children_.back(), c.value, c.area, sheets, used};
+        }
+      };
+      if (n.move != t_staged_move::none) {
+        const auto& options = frames_[n.frame].options;
+        for (std::size_t j = 0; j < options.size(); ++j) {
+          if (count[options[j].kind] <= 0)
+            continue;
+          for (const auto m : {t_staged_move::onto_stack, t_staged_move::new_stack, t_staged_move::new_strip})
+            consider(m, n.frame, static_cast<int>(j));
+        }
+      }
+      const bool may_open = n.move == t_staged_move::none || (!one_sheet && sheet_complete(n));
+      if (generated == 0 && may_open) {
+        allowed_frames(count, frames);
+        for (const int fr : frames) {
+          const auto& options = frames_[static_cast<std::size_t>(fr)].options;
+          for (std::size_t j = 0; j < options.size(); ++j)
+            if (count[options[j].kind] > 0)
+              consider(t_staged_move::new_sheet, fr, static_cast<int>(j));
+        }
+        // Nothing more goes anywhere: the partial solution ends here.
+        if (generated == 0 && n.move != t_staged_move::none) {
+          const i64 sheets = n.closed + frames_[n.frame].sheet_area, used = used_in_sheet(n);
+          if (best.better(goal, n.value, n.area, sheets, used))
+            best = {true, depth, false, static_cast<std::int32_t>(i), t_child{}, n.value, n.area, sheets, used};
+        }
+      }
+    }
+    if (children_.empty() || completes)
+      break;
+    if (children_.size() > beam) {
+      std::nth_element(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(beam), children_.end(),
+                       child_before);
+      children_.resize(beam);
+    }
+    std::sort(children_.begin(), children_.end(), child_before);
+    if (levels_.size() < static_cast<std::size_t>(depth) + 2)
+      levels_.resize(static_cast<std::size_t>(depth) + 2);
+    auto& next = levels_[static_cast<std::size_t>(depth) + 1];
+    next.resize(children_.size());
+    next_counts_.resize(children_.size() * row_);
+    const std::size_t kinds = problem_.kinds.size();
+    for (std::size_t c = 0; c < children_.size(); ++c) {
+      const auto& child = children_[c];
+      const auto parent = static_cast<std::size_t>(child.parent);
+      make_child(levels_[static_cast<std::size_t>(depth)][parent], child.move, child.frame, child.option, next[c]);
+      next[c].parent = child.parent;
+      std::copy_n(counts_.data() + parent * row_, row_, next_counts_.data() + c * row_);
+      const auto& o = frames_[child.frame].options[static_cast<std::size_t>(child.option)];
+      next_counts_[c * row_ + static_cast<std::size_t>(o.kind)] -= 1;
+      if (child.move == t_staged_move::new_sheet)
+        next_counts_[c * row_ + kinds + static_cast<std::size_t>(frames_[child.frame].sheet_kind)] += 1;
+    }
+    std::swap(counts_, next_counts_);
+    ++depth;
+  }
+  if (!best.found)
+    return false;
+
+  // The moves from the start to the best end, sheet by sheet.
+  std::vector<std::pair<int, std::pair<int, t_staged_move>>> moves;  // frame, (option, move)
+  int level = best.level;
+  std::int32_t index = best.node;
+  if (best.child)
+    moves.push_back({best.move.frame, {best.move.option, best.move.move}});
+  while (level > 0) {
+    const auto& n = levels_[static_cast<std::size_t>(level)][static_cast<std::size_t>(index)];
+    moves.push_back({n.frame, {n.option, n.move}});
+    index = n.parent;
+    --level;
+  }
+  std::reverse(moves.begin(), moves.end());
+  out = t_tree_solution{};
+  out.value = best.value;
+  out.placed_area = best.placed;
+  out.sheet_area = best.sheet_area;
+  out.last_used = best.last_used;
+  std::vector<std::pair<int, t_staged_move>> sheet_moves;
+  auto flush = [&](int fr) {
+    const auto& entry = frames_[static_cast<std::size_t>(fr)];
+    t_tree_sheet sheet;
+    sheet.sheet_kind = entry.sheet_kind;
+    sheet.direction = entry.direction;
+    staged_strips_from_moves(sheet_moves, sheet.strips);
+    emit_staged_strips(entry.frame, entry.options, sheet.strips, sheet.layout);
+    out.sheets.push_back(std::move(sheet));
+    sheet_moves.clear();
+  };
+  for (std::size_t m = 0; m < moves.size(); ++m) {
+    if (m > 0 && moves[m].second.second == t_staged_move::new_sheet)
+      flush(moves[m - 1].first);
+    sheet_moves.push_back(moves[m].second);
+  }
+  if (!moves.empty())
+    flush(moves.back().first);
+  return true;
+}
+
+const t_staged_tree::t_frame_entry& t_staged_tree::entry(int sheet_kind, int direction) const
+{
+  for (const auto& e : frames_)
+    if (e.sheet_kind == sheet_kind && e.direction == direction)
+      return e;
+  return frames_.front();
+}
+
+const t_staged_frame& t_staged_tree::frame(int sheet_kind, int direction) const
+{
+  return entry(sheet_kind, direction).frame;
+}
+
+const std::vector<t_staged_option>& t_staged_tree::options(int sheet_kind, int direction) const
+{
+  return entry(sheet_kind, direction).options;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Tree search over whole staged solutions: a partial solution is the
+// sheets laid out so far, the last one still open; a move adds one piece,
+// onto the open stack, as a new stack, a new strip or on a new sheet (only
+// when nothing else fits the open sheet). At every depth the partial
+// solutions with the least waste for the value they hold are kept, up to
+// the beam width; the best complete solution met is the result.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engines/rectangular/staged_layout.h"
+
+struct t_tree_sheet_kind {
+  t_rect_stock shape;
+  std::int32_t available = 0;               // sheets of this kind in stock
+  int group = 0;                            // priority group: lower groups are used first
+  std::vector<std::uint8_t> plain, turned;  // per part kind: the ways the sheet takes it
+};
+
+struct t_tree_problem {
+  std::vector<t_staged_kind> kinds;
+  // Value of one piece of each kind for ranking partial solutions; the
+  // waste of a partial solution is weighed against the value it holds.
+  std::vector<double> values;
+  std::vector<t_tree_sheet_kind> sheets;  // in the order of their groups
+  t_staged_settings settings;
+  std::vector<int> directions;  // first directions a sheet may take
+};
+
+struct t_tree_sheet {
+  int sheet_kind = 0;
+  int direction = 0;
+  t_staged_strips strips;  // options of the sheet kind's frame in that direction
+  t_staged_sheet layout;   // pieces name part kinds
+};
+
+struct t_tree_solution {
+  std::vector<t_tree_sheet> sheets;
+  double value = 0;              // value of the pieces
+  std::int64_t placed_area = 0;  // area of the pieces
+  std::int64_t sheet_area = 0;   // area of the sheets used
+  std::int64_t last_used = 0;    // area the last sheet has used up (smaller: larger leftover)
+};
+
+// -1 when a is better: more area placed, then less sheet area, then more
+// left over on the last sheet.
+int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b);
+
+// What a search is after: every piece on as little sheet area as possible,
+// or one sheet (of the first sheet kind) holding the largest value.
+enum class t_tree_goal { place_all, fill_one_sheet };
+
+class t_staged_tree {
+public:
+  explicit t_staged_tree(const t_tree_problem& problem);
+  // One search with the given beam width over the problem's counts and
+  // values as they are now; false when it found nothing to place (or was
+  // stopped before its first solution).
+  bool search(int beam, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out);
+
+  struct t_node {
+    std::int32_t parent = -1;
+    std::int32_t option = -1;
+    std::uint16_t frame = 0;
+    t_staged_move move = t_staged_move::none;
+    std::uint8_t first_stack = 0;
+    std::int32_t stack_last = -1;
+    std::int64_t v_strip = 0, strip_h = 0, u_stack = 0, stack_w = 0, stack_h = 0;
+    std::int64_t closed = 0;  // area of the closed sheets
+    std::int64_t area = 0;    // area of the pieces
+    double value = 0;
+  };
+  struct t_child {
+    std::int32_t parent;
+    std::int32_t option;
+    std::uint16_t frame;
+    t_staged_move move;
+    double guide;
+    double value;
+  };
+
+  // Moves tried by all searches so far: a measure of the work done that
+  // does not depend on the machine.
+  std::int64_t work() const { return work_; }
+
+  // The frame of a sheet kind in a direction, with the options on it.
+  const t_staged_frame& frame(int sheet_kind, int direction) const;
+  const std::vector<t_staged_option>& options(int sheet_kind, int direction) const;
+
+private:
+  struct t_frame_entry {
+    int sheet_kind;
+    int direction;
+    t_staged_frame frame;
+    std::vector<t_staged_option> options;
+    std::int64_t sheet_area;
+  };
+  bool make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
+  bool sheet_complete(const t_node& n) const;
+  double guide(const t_node& n) const;
+  std::int64_t used_in_sheet(const t_node& n) const;
+  void allowed_frames(const std::int32_t* counts, std::vector<int>& frames) const;
+  const t_frame_entry& entry(int sheet_kind, int direction) const;
+
+  const t_tree_problem& problem_;
+  std::vector<t_frame_entry> frames_;
+  std::size_t row_ = 0;      // counts per node: part kinds, then sheets used per sheet kind
+  std::int64_t pieces_ = 0;  // pieces the search places
+  std::vector<char> fits_;   // per kind: some sheet takes it
+  std::vector<std::vector<t_node>> levels_;
+  std::vector<std::int32_t> counts_, next_counts_;
+  std::vector<t_child> children_;
+  std::int64_t work_ = 0;
+};

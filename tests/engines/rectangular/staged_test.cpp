@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "engines/rectangular/staged_layout.h"
+#include "engines/rectangular/staged_tree.h"
+#include "rect_job_runner.h"
+
+namespace {
+
+t_staged_kind kind_of(int length, int width, int count = 1)
+{
+  t_staged_kind k;
+  k.length = length;
+  k.width = width;
+  k.count = count;
+  return k;
+}
+
+// A result sheet of a staged layout whose pieces name part kinds: each piece
+// becomes a part of its own, so the checker sees every piece once.
+void check_staged_sheet(const t_staged_sheet& layout, const std::vector<t_staged_kind>& kinds,
+                        const t_rect_stock& stock, int kerf, int stage_limit)
+{
+  t_rect_check_job job;
+  job.stock = {stock};
+  job.stock[0].index = 0;
+  job.cutter_thickness = kerf;
+  job.stage_limit = stage_limit;
+  t_layout_sheet sheet = single_result_sheet(stock.length, stock.width, {}, layout.cuts);
+  for (const auto& piece : layout.pieces) {
+    t_rect_part part;
+    part.length = kinds[static_cast<std::size_t>(piece.kind)].length;
+    part.width = kinds[static_cast<std::size_t>(piece.kind)].width;
+    part.allow_rotation = 1;
+    part.index = static_cast<std::int32_t>(job.parts.size());
+    job.parts.push_back(part);
+    t_layout_piece p;
+    p.x1 = piece.x1;
+    p.y1 = piece.y1;
+    p.x2 = piece.x2;
+    p.y2 = piece.y2;
+    p.rotated = piece.turned;
+    p.part_index = part.index;
+    sheet.pieces.push_back(p);
+  }
+  const auto violations = check_rect_layout(job, {sheet}, static_cast<std::int32_t>(sheet.pieces.size()));
+  EXPECT_TRUE(violations.empty()) << describe_violations(violations);
+}
+
+// Pieces put one by one into the gaps of a staged layout: onto stacks (a
+// narrower piece is trimmed), after the last stack of a strip, after the last
+// strip, wherever the free rectangle is smallest. Every layout, in both
+// directions, with and without kerf and trims, keeps to three stages and a
+// trimming cut; a piece that fits nowhere is refused and changes nothing.
+TEST(StagedLayout, PiecesGoIntoTheGapsOfStagesAndTrims)
+{
+  const std::vector<std::pair<int, int>> sizes = {{60, 40}, {35, 25}, {30, 12}, {90, 30}, {20, 20}};
+  struct t_case {
+    const char* name;
+    int direction, kerf;
+    t_rect_sides trim;
+  };
+  const t_case cases[] = {
+      {"plain", 0, 0, {}},
+      {"transposed", 1, 0, {}},
+      {"kerf", 0, 3, {}},
+      {"transposed with kerf", 1, 3, {}},
+      {"all trims", 0, 2, {4, 6, 5, 3}},
+      {"transposed with trims", 1, 2, {4, 6, 5, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Strips along y take the sizes turned, so that the layouts mirror.
+    const bool trimmed = c.trim.top + c.trim.left + c.trim.bottom + c.trim.right > 0;
+    // Trims take 10 off each side's length: the sheet grows by as much. The
+    // last kind is as large as the whole sheet.
+    const int side = trimmed ? 110 : 100;
+    std::vector<t_staged_kind> kinds;
+    for (const auto& [length, width] : sizes)
+      kinds.push_back(c.direction == 0 ? kind_of(length, width) : kind_of(width, length));
+    kinds.push_back(kind_of(side, side));
+    t_rect_stock stock;
+    stock.length = stock.width = side;
+    stock.trim = c.trim;
+    t_staged_settings settings;
+    settings.kerf = c.kerf;
+    const auto frame = make_staged_frame(stock, settings, c.direction);
+    const std::vector<std::uint8_t> plain(kinds.size(), 1), turned(kinds.size(), 0);
+    std::vector<t_staged_option> options;
+    list_staged_options(kinds, plain, turned, frame, options);
+    auto option_of = [&](int kind) {
+      for (std::size_t j = 0; j < options.size(); ++j)
+        if (options[j].kind == kind)
+          return static_cast<int>(j);
+      return -1;
+    };
+    // The whole sheet as a piece fits only where no trim takes anything off.
+    EXPECT_EQ(option_of(5) >= 0, !trimmed);
+    t_staged_strips strips;
+    for (const int kind : {0, 1, 2, 4, 3})
+      ASSERT_TRUE(insert_staged_piece(frame, options, settings, strips, option_of(kind))) << kind;
+    t_staged_sheet layout;
+    emit_staged_strips(frame, options, strips, layout);
+    ASSERT_EQ(layout.pieces.size(), 5U);
+    check_staged_sheet(layout, kinds, stock, c.kerf, 4);
+    if (!trimmed && c.kerf == 0) {
+      // 35 x 25 beside 60 x 40, 30 x 12 below it in its stack (trimmed),
+      // 20 x 20 below 60 x 40, and 90 x 30 in a strip of its own.
+      auto corner = [&](int kind) {
+        for (const auto& piece : layout.pieces)
+          if (piece.kind == kind)
+            return std::make_pair(piece.x1, piece.y1);
+        return std::make_pair(-1, -1);
+      };
+      auto at = [&](int along, int across) {
+        return c.direction == 0 ? std::make_pair(along, across) : std::make_pair(across, along);
+      };
+      EXPECT_EQ(corner(1), at(60, 0));
+      EXPECT_EQ(corner(2), at(60, 25));
+      EXPECT_EQ(corner(4), at(0, 40));
+      EXPECT_EQ(corner(3), at(0, 60));
+    }
+    if (!trimmed) {
+      const auto before = strips;
+      EXPECT_FALSE(insert_staged_piece(frame, options, settings, strips, option_of(5)));
+      ASSERT_EQ(strips.size(), before.size());
+      for (std::size_t i = 0; i < strips.size(); ++i)
+        EXPECT_EQ(strips[i].stacks.size(), before[i].stacks.size());
+    }
+  }
+}
+
+// Pieces cut from a 100 x 100 sheet in three stages without waste, given in
+// a shuffled order: the search lays them all out on the one sheet there is.
+TEST(StagedTree, PiecesOfAWholeSheetGoBackOnOneSheet)
+{
+  // Strips of 40, 35 and 25; stacks of pieces of their stack's width.
+  const std::vector<std::pair<int, int>> sizes = {{30, 40}, {45, 25}, {45, 15}, {25, 40}, {50, 35}, {20, 35},
+                                                  {30, 20}, {30, 15}, {60, 25}, {40, 10}, {40, 15}};
+  std::vector<int> order(sizes.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<int>(i);
+  std::mt19937 generator(5);
+  std::shuffle(order.begin(), order.end(), generator);
+  t_tree_problem problem;
+  for (const int i : order) {
+    problem.kinds.push_back(
+        kind_of(sizes[static_cast<std::size_t>(i)].first, sizes[static_cast<std::size_t>(i)].second));
+    problem.values.push_back(static_cast<double>(rect_area(problem.kinds.back().length, problem.kinds.back().width)));
+  }
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = sheet.shape.width = 100;
+  sheet.available = 1;
+  sheet.plain.assign(problem.kinds.size(), 1);
+  sheet.turned.assign(problem.kinds.size(), 0);
+  problem.sheets = {sheet};
+  problem.directions = {0};
+  t_staged_tree tree(problem);
+  t_tree_solution solution;
+  ASSERT_TRUE(tree.search(64, t_tree_goal::place_all, nullptr, solution));
+  EXPECT_EQ(solution.placed_area, 10000);
+  ASSERT_EQ(solution.sheets.size(), 1U);
+  check_staged_sheet(solution.sheets[0].layout, problem.kinds, sheet.shape, 0, 4);
+}
+
+// Filling one sheet picks the pieces of the largest value, not of the
+// largest area: two halves worth 3 each beat a whole sheet worth 5.
+TEST(StagedTree, FillingOneSheetTakesTheLargestValue)
+{
+  t_tree_problem problem;
+  problem.kinds = {kind_of(100, 50), kind_of(50, 50, 3)};
+  problem.values = {5.0, 3.0};
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = 100;
+  sheet.shape.width = 50;
+  sheet.available = 1;
+  sheet.plain = {1, 1};
+  sheet.turned = {0, 0};
+  problem.sheets = {sheet};
+  problem.directions = {0, 1};
+  t_staged_tree tree(problem);
+  t_tree_solution solution;
+  ASSERT_TRUE(tree.search(8, t_tree_goal::fill_one_sheet, nullptr, solution));
+  EXPECT_DOUBLE_EQ(solution.value, 6.0);
+  ASSERT_EQ(solution.sheets.size(), 1U);
+  EXPECT_EQ(solution.sheets[0].layout.pieces.size(), 2U);
+}
+
+t_test_job classic_like_job()
+{
+  // Forty parts of a random mix on 100 x 100 sheets, some of them turnable.
+  std::mt19937 generator(11);
+  t_test_job job;
+  for (int i = 0; i < 40; ++i)
+    job.parts.push_back({10 + static_cast<int>(generator() % 60), 10 + static_cast<int>(generator() % 60),
+                         static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 0)});
+  job.stock = {{100, 100, {}, 40}};
+  job.engine = 2;
+  job.level = 5;
+  return job;
+}
+
+// The chains of the search run on as many threads as allowed; which thread
+// runs which chain, and when, does not change the layout.
+TEST(StagedSearch, ThreadsDoNotChangeTheLayout)
+{
+  for (int engine : {0, 2}) {
+    SCOPED_TRACE(engine);
+    auto job = classic_like_job();
+    job.engine = engine;
+    job.level = 30;
+    t_rectangular_optimizer one, four;
+    set_rect_thread_count(one, 1);
+    set_rect_thread_count(four, 4);
+    const auto a = run_test_job(job, one);
+    const auto b = run_test_job(job, four);
+    EXPECT_TRUE(a.violations.empty()) << describe_violations(a.violations);
+    EXPECT_EQ(a.placed, a.part_count);
+    EXPECT_TRUE(same_layouts(a, b));
+  }
+}
+
+// A higher level runs the same passes as a lower one and more: it never
+// needs more sheets. Edge to edge runs the staged chains too and so never
+// needs more sheets than multiple stages at the same level.
+TEST(StagedSearch, HigherLevelsAndEdgeToEdgeNeverNeedMoreSheets)
+{
+  auto job = classic_like_job();
+  std::size_t staged_before = 1000, edge_before = 1000;
+  for (int level : {1, 4, 12, 40}) {
+    SCOPED_TRACE(level);
+    job.level = level;
+    job.engine = 2;
+    const auto staged = run_test_job(job);
+    job.engine = 0;
+    const auto edge = run_test_job(job);
+    EXPECT_TRUE(staged.violations.empty()) << describe_violations(staged.violations);
+    EXPECT_TRUE(edge.violations.empty()) << describe_violations(edge.violations);
+    EXPECT_EQ(staged.placed, staged.part_count);
+    EXPECT_LE(staged.sheets.size(), staged_before);
+    EXPECT_LE(edge.sheets.size(), edge_before);
+    EXPECT_LE(edge.sheets.size(), staged.sheets.size());
+    staged_before = staged.sheets.size();
+    edge_before = edge.sheets.size();
+  }
+}
+
+}  // namespace
