@@ -211,7 +211,9 @@ bool into_sector_sum(const t_corner& a, const t_corner& b, double d)
     arcs[count++] = {s, two_pi};
     arcs[count++] = {0.0, s + b.width - two_pi};
   }
-  std::sort(arcs, arcs + count, [](const t_arc& x, const t_arc& y) { return x.from < y.from; });
+  for (int k = 1; k < count; ++k)  // at most three: insertion sort
+    for (int j = k; j > 0 && arcs[j].from < arcs[j - 1].from; --j)
+      std::swap(arcs[j], arcs[j - 1]);
   // The widest gap between the covered arcs, the one across 0 included.
   double widest = 0, cover_from = 0, end = arcs[0].to;
   for (int k = 1; k < count; ++k) {

@@ -248,6 +248,18 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
   return true;
 }
 
+t_orientation_contours sheet_contours(const t_nesting_stock& sheet)
+{
+  t_orientation_contours c;
+  for (const t_hole& h : sheet.normalized_holes)
+    c.holes.push_back(raster_contour_of(h.shape));
+  if (sheet.type == 1 && sheet.normalized_circle)
+    c.outer = raster_contour_of(static_cast<const t_circle&>(*sheet.normalized_circle));
+  else if (sheet.type == 0 && sheet.normalized_polygon)
+    c.outer = raster_contour_of(static_cast<const t_polygon&>(*sheet.normalized_polygon));
+  return c;
+}
+
 bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress)
 {
   const t_nesting_parameters& p = engine.parameters;
@@ -268,18 +280,11 @@ bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress)
     }
     if (next >= static_cast<int32_t>(engine.sheet_grids.size()))
       return true;
-    std::vector<t_raster_contour> holes;
-    for (const t_hole& h : sheet.normalized_holes)
-      holes.push_back(raster_contour_of(h.shape));
-    t_raster_contour outer;
-    if (sheet.type == 1 && sheet.normalized_circle)
-      outer = raster_contour_of(static_cast<const t_circle&>(*sheet.normalized_circle));
-    else if (sheet.type == 0 && sheet.normalized_polygon)
-      outer = raster_contour_of(static_cast<const t_polygon&>(*sheet.normalized_polygon));
+    const t_orientation_contours c = sheet_contours(sheet);
     // A sheet the grid cannot hold (no usable scale, far too many rows) stays
     // without rows, and nothing is ever placed on it.
     if (engine.scale > 0.0)
-      rasterize_shape(engine.sheet_grids[static_cast<size_t>(next)], outer, holes, p.resolution, p.precision,
+      rasterize_shape(engine.sheet_grids[static_cast<size_t>(next)], c.outer, c.holes, p.resolution, p.precision,
                       engine.scale, false);
     sheet.index_grid = next++;
   }

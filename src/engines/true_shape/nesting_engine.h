@@ -107,12 +107,13 @@ struct t_orientation_contours {
 };
 t_orientation_contours orientation_contours(const t_nesting_engine& engine, const t_nesting_part& part,
                                             int32_t rotation, bool mirrored, bool plain);
+// The prepared sheet's contour and holes (empty when it has no shape).
+t_orientation_contours sheet_contours(const t_nesting_stock& sheet);
 
 // Builds every part's orientation entries and grids (and, for cutter type 1,
 // the plain grids). False when stopped.
 bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress);
 bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress);
-
 // Preparation for a preview of the prepared shapes: no grids, no search; the
 // starting corner and direction become 0. Calls `finished` with the prepared
 // parts still held, then clears all working data.

@@ -106,18 +106,11 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
   // those layouts stay as found.
   if (p.cutter_type != 0 || layout.placed_count == 0)
     return;
-  t_raster_contour outer;
-  if (sheet.type == 1 && sheet.normalized_circle)
-    outer = raster_contour_of(static_cast<const t_circle&>(*sheet.normalized_circle));
-  else if (sheet.type == 0 && sheet.normalized_polygon)
-    outer = raster_contour_of(static_cast<const t_polygon&>(*sheet.normalized_polygon));
-  if (outer.empty())
+  const t_orientation_contours sheet_shape = sheet_contours(sheet);
+  if (sheet_shape.outer.empty())
     return;
-  std::vector<t_raster_contour> holes;
-  for (const t_hole& h : sheet.normalized_holes)
-    holes.push_back(raster_contour_of(h.shape));
   const double max_error = 0.01 * p.resolution;
-  const t_exact_region free_area = exact_region_of(outer, holes, false, max_error);
+  const t_exact_region free_area = exact_region_of(sheet_shape.outer, sheet_shape.holes, false, max_error);
   const t_exact_region container = complement_of(free_area);
   const double extent = free_area.box.max_x - free_area.box.min_x + free_area.box.max_y - free_area.box.min_y;
   // Contacts closer than this count as touching: the raster's rows stop
@@ -512,23 +505,22 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   context.row_columns = p.resolution * engine.scale;
   context.signals = signals;
   t_overlap_layout layout;
-  int32_t last_sheet = -1;
-  if (!signals.stopped() && layout_of_results(engine, context, layout)) {
-    t_overlap_budget budget;
-    budget.limit = improvement_moves(p.optimization_level, engine.parts.count());
-    const auto seed = static_cast<uint32_t>(p.random_seed);
-    if (results.placed_total == results.part_count)
-      drop_sheets(context, layout, seed, budget, pool, report);
-    // The least filled sheet is the one to shorten; it goes last.
-    std::vector<double> filled(layout.sheets.size(), 0.0);
-    for (const t_grid_item& it : layout.items)
-      filled[static_cast<size_t>(it.sheet)] += engine.parts.records[static_cast<size_t>(it.part)].area;
-    last_sheet = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
-    shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
-    results_of_layout(engine, layout, last_sheet);
-  } else {
+  if (signals.stopped() || !layout_of_results(engine, context, layout)) {
     compact_results(engine);
+    return;
   }
+  t_overlap_budget budget;
+  budget.limit = improvement_moves(p.optimization_level, engine.parts.count());
+  const auto seed = static_cast<uint32_t>(p.random_seed);
+  if (results.placed_total == results.part_count)
+    drop_sheets(context, layout, seed, budget, pool, report);
+  // The least filled sheet is the one to shorten; it goes last.
+  std::vector<double> filled(layout.sheets.size(), 0.0);
+  for (const t_grid_item& it : layout.items)
+    filled[static_cast<size_t>(it.sheet)] += engine.parts.records[static_cast<size_t>(it.part)].area;
+  const auto last_sheet = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+  shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
+  results_of_layout(engine, layout, last_sheet);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 // Lanes per attempt: independent searches from the same layout.
 constexpr int lane_count = 4;
 // Samples of one move: over the whole layout, and near the part.
-constexpr int global_samples = 48;
-constexpr int local_samples = 24;
+constexpr int global_samples = 96;
+constexpr int local_samples = 32;
 // Guided local search: restarts from the best overlap found, and iterations
 // without a better one before a restart.
 constexpr int strikes = 3;
@@ -60,7 +60,7 @@ class t_lane {
 public:
   t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed, uint64_t move_limit,
          int index = 0, const std::atomic<int>* first_success = nullptr)
-      : context_(context), layout_(layout), random_(seed), kappa_(std::max(context.row_columns, 1.0)),
+      : context_(context), layout_(layout), random_(seed), kappa_(std::max(0.5 * context.row_columns, 1.0)),
         move_limit_(move_limit), index_(index), first_success_(first_success)
   {
     const size_t n = layout_.items.size();
@@ -71,6 +71,15 @@ public:
 
   t_overlap_layout& layout() { return layout_; }
   uint64_t moves() const { return moves_; }
+
+  // The least overlap its separation reached, and the layout that had it.
+  double least_overlap() const { return least_overlap_; }
+  t_overlap_layout closest_layout() const
+  {
+    t_overlap_layout out = layout_;
+    out.items = closest_items_;
+    return out;
+  }
 
   double total_overlap()
   {
@@ -111,6 +120,8 @@ public:
       return true;
     std::vector<t_grid_item> best = layout_.items;
     double best_total = total;
+    closest_items_ = best;
+    least_overlap_ = best_total;
     for (int strike = 0; strike < strikes; ++strike) {
       int idle = 0;
       while (idle < idle_iterations) {
@@ -127,6 +138,8 @@ public:
         if (total < best_total) {
           best_total = total;
           best = layout_.items;
+          closest_items_ = best;
+          least_overlap_ = best_total;
           idle = 0;
         } else {
           ++idle;
@@ -559,9 +572,9 @@ private:
   const t_overlap_context& context_;
   t_overlap_layout layout_;
   std::mt19937_64 random_;
-  // Every row in which two parts overlap costs this many columns more, so
-  // that a small overlap still weighs: parts then clear it rather than
-  // settle on it.
+  // Every row in which two parts overlap costs this many columns more (half
+  // a row's height), so that a small overlap still weighs: parts then clear
+  // it rather than settle on it.
   double kappa_;
   std::vector<std::vector<std::vector<t_occupant>>> occupancy_;  // [sheet][row]
   std::vector<float> weights_;                                   // items x items
@@ -569,6 +582,8 @@ private:
   std::vector<t_pair> pairs_;
   std::vector<double> borders_;
   std::vector<t_event> events_;
+  std::vector<t_grid_item> closest_items_;
+  double least_overlap_ = 0;
   uint64_t move_limit_;
   int index_;
   const std::atomic<int>* first_success_;
@@ -582,7 +597,7 @@ private:
 template <typename t_prepare>
 int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed,
                 t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report, t_prepare prepare,
-                t_overlap_layout& outcome)
+                t_overlap_layout& outcome, t_overlap_layout* closest = nullptr)
 {
   std::vector<std::unique_ptr<t_lane>> lanes(lane_count);
   std::vector<uint8_t> succeeded(lane_count, 0);
@@ -618,8 +633,15 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
     const int charged = winner >= 0 && k > winner ? winner : k;
     budget.used += lanes[static_cast<size_t>(charged)]->moves();
   }
-  if (winner >= 0)
+  if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();
+  } else if (closest) {
+    int least = 0;
+    for (int k = 1; k < lane_count; ++k)
+      if (lanes[static_cast<size_t>(k)]->least_overlap() < lanes[static_cast<size_t>(least)]->least_overlap())
+        least = k;
+    *closest = lanes[static_cast<size_t>(least)]->closest_layout();
+  }
   return winner;
 }
 
@@ -669,6 +691,10 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
   bool shortened = false;
   double ratio = 0.02;
   uint64_t attempt = 0;
+  // A failed attempt at one row less leaves its closest layout; the next
+  // attempt at the same length goes on from there.
+  t_overlap_layout closest;
+  int32_t closest_target = -1;
   while (budget.left() && !context.signals.stopped()) {
     const int32_t rows = used_rows(context, layout, sheet);
     layout.sheets[static_cast<size_t>(sheet)].row_limit = rows;
@@ -676,15 +702,18 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
     const int32_t target = rows - step;
     if (target < lowest)
       break;
+    const bool resume = !closest.items.empty() && closest_target == target;
     t_overlap_layout outcome;
     const int winner = run_attempt(
-        context, layout, mix((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool, report,
-        [&](t_lane& lane) { lane.limit_sheet(sheet, target); }, outcome);
+        context, resume ? closest : layout, mix((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool, report,
+        [&](t_lane& lane) { lane.limit_sheet(sheet, target); }, outcome, &closest);
+    closest_target = target;
     if (winner >= 0) {
       layout = outcome;
       shortened = true;
+      closest.items.clear();
     } else {
-      ratio = std::max(ratio / 2.0, 0.0);
+      ratio /= 2.0;
     }
   }
   layout.sheets[static_cast<size_t>(sheet)].row_limit = used_rows(context, layout, sheet);
