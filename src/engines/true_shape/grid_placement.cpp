@@ -20,6 +20,29 @@ bool is_empty_box(const t_bounds& b)
   return b.max_x < b.min_x || b.max_y < b.min_y;
 }
 
+// Counts the rows a scan compares (each test of a position compares at most
+// the part's rows) and looks at the stop flag once enough work has passed.
+class t_work_meter {
+public:
+  t_work_meter(const t_search_signals& signals, const t_raster_grid& part)
+      : signals_(signals), per_test_(static_cast<uint64_t>(part.num_rows) + 1)
+  {}
+  // After one more position tested: true once a stop has been asked.
+  bool stopped()
+  {
+    work_ += per_test_;
+    if (work_ < stop_check_work)
+      return false;
+    work_ = 0;
+    return signals_.stopped();
+  }
+
+private:
+  const t_search_signals& signals_;
+  uint64_t per_test_;
+  uint64_t work_ = 0;
+};
+
 }  // namespace
 
 bool grid_overlaps(const t_raster_grid& sheet, const t_raster_grid& part, int32_t c, int32_t r, int32_t& next_column,
@@ -77,8 +100,9 @@ bool grid_overlaps(const t_raster_grid& sheet, const t_raster_grid& part, int32_
 }
 
 bool find_first_fit(const t_raster_grid& sheet, const t_raster_grid& part, int32_t& column, int32_t& row,
-                    int32_t& row_limit, t_grid_position& cache)
+                    int32_t& row_limit, t_grid_position& cache, const t_search_signals& signals)
 {
+  t_work_meter meter(signals, part);
   const int32_t last_row = std::min(row_limit, sheet.num_rows - part.num_rows);
   int32_t r = cache.row == -1 ? 0 : cache.row;
   if (r > last_row)
@@ -96,6 +120,8 @@ bool find_first_fit(const t_raster_grid& sheet, const t_raster_grid& part, int32
         row_limit = r;
         return true;
       }
+      if (meter.stopped())
+        return false;
       if (exhausted)
         break;
       c = std::max(next, c + 1);
@@ -168,7 +194,9 @@ bool place_first_fit(const t_raster_grid& sheet, const t_placement_request& q, c
         best_limit = room;
       else
         limit = std::min(room, best_limit);
-      if (!find_first_fit(sheet, grid, c, r, limit, cache)) {
+      if (!find_first_fit(sheet, grid, c, r, limit, cache, signals)) {
+        if (signals.stopped())
+          return result;
         if (cache.row < limit)
           cache.row = limit;
         continue;
@@ -188,7 +216,7 @@ bool place_first_fit(const t_raster_grid& sheet, const t_placement_request& q, c
       best_limit = std::min(best_limit, r);
     } else {
       int32_t limit = room;
-      if (!find_first_fit(sheet, grid, c, r, limit, cache))
+      if (!find_first_fit(sheet, grid, c, r, limit, cache, signals))
         continue;
       const double y = r * q.resolution;
       if (compare_with_tolerance(y, best_y, q.precision) < 0) {
@@ -230,6 +258,7 @@ bool place_smallest_box(const t_raster_grid& sheet, const t_placement_request& q
     // footprint: it would "fit" anywhere and overlap everything.
     if (room < 0 || grid.num_rows == 0)
       continue;
+    t_work_meter meter(signals, grid);
     for (int32_t r = 0; r <= room; ++r) {
       if ((r + grid.num_rows) * q.resolution > best.max_y)
         break;
@@ -239,7 +268,10 @@ bool place_smallest_box(const t_raster_grid& sheet, const t_placement_request& q
         while (c <= last_column) {
           int32_t next = 0;
           bool exhausted = false;
-          if (grid_overlaps(sheet, grid, c, r, next, exhausted)) {
+          const bool overlaps = grid_overlaps(sheet, grid, c, r, next, exhausted);
+          if (meter.stopped())
+            return result;
+          if (overlaps) {
             if (exhausted)
               break;
             c = std::max(next, c + 1);

@@ -50,9 +50,14 @@ bool grid_overlaps(const t_raster_grid& sheet, const t_raster_grid& part, int32_
 
 // Lowest row (then leftmost column) at or after the cached position and not
 // above row_limit where P fits. On success the cache and row_limit become the
-// position found.
+// position found. A fine grid makes this scan long: it looks at the stop flag
+// every `stop_check_work` rows compared and gives up (false) once stopped.
 bool find_first_fit(const t_raster_grid& sheet, const t_raster_grid& part, int32_t& column, int32_t& row,
-                    int32_t& row_limit, t_grid_position& cache);
+                    int32_t& row_limit, t_grid_position& cache, const t_search_signals& signals = {});
+
+// Rows compared between two looks at the stop flag in the placement scans:
+// well under a millisecond of work.
+constexpr uint64_t stop_check_work = 1u << 16;
 
 // Unites P's spans, placed at (c, r), into S. Rows outside S are skipped.
 void paint_grid(t_raster_grid& sheet, const t_raster_grid& part, int32_t c, int32_t r);

@@ -297,7 +297,7 @@ void set_nesting_part_count(t_nesting_component& c, int32_t n)
   if (input_locked(c))
     return;
   free_nesting_part_array(c.engine.parts);
-  if (n <= 0)
+  if (n <= 0 || n > max_nesting_records)
     return;
   c.engine.parts.records.resize(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
@@ -312,7 +312,7 @@ void set_nesting_stock_count(t_nesting_component& c, int32_t n)
   if (input_locked(c))
     return;
   free_nesting_stock_array(c.engine.sheets);
-  if (n <= 0)
+  if (n <= 0 || n > max_nesting_records)
     return;
   c.engine.sheets.records.resize(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k) {

@@ -52,6 +52,10 @@ void set_nesting_num_threads(t_nesting_component& c, int64_t threads);  // < 1 -
 double get_nesting_precision(const t_nesting_component& c, double* out);
 
 // Input (all guarded but the angle setter).
+// Each part and sheet is a record of its own, made when the count is set: a
+// count above max_nesting_records is refused (no records; a run then places
+// nothing) rather than allocated.
+constexpr int32_t max_nesting_records = 1000000;
 void set_nesting_part_count(t_nesting_component& c, int32_t n);
 void set_nesting_stock_count(t_nesting_component& c, int32_t n);
 void set_nesting_part_shape(t_nesting_component& c, int32_t i, uint8_t type, int32_t vertex_count, int32_t hole_count,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engines/true_shape/grid_placement.h"
 #include "foundation/compare.h"
 
 void init_nesting_engine(t_nesting_engine& engine)
@@ -109,11 +110,35 @@ void move_contour(t_raster_contour& contour, double dx, double dy)
   }
 }
 
-void build_part_grid(t_raster_grid& grid, const t_orientation_contours& contours, const t_nesting_engine& engine)
+// The box of a grid: rows and columns.
+struct t_grid_room {
+  double rows = 0;
+  double columns = 0;
+};
+
+// Builds a part grid no larger than `room`: a part that cannot fit the
+// largest sheet gets an empty grid, however far its contour reaches.
+void build_part_grid(t_raster_grid& grid, const t_orientation_contours& contours, const t_nesting_engine& engine,
+                     const t_grid_room& room)
 {
   const t_nesting_parameters& p = engine.parameters;
-  rasterize_shape(grid, contours.outer, contours.holes, p.resolution, p.precision, engine.scale, true);
+  if (room.rows > 0 && room.columns > 0)
+    rasterize_shape(grid, contours.outer, contours.holes, p.resolution, p.precision, engine.scale, true, room.rows,
+                    room.columns);
+  else
+    free_raster_grid(grid);
   update_max_span_end(grid);
+}
+
+// The room of the largest sheet grid, one row and column more for rounding.
+t_grid_room largest_sheet_room(const t_nesting_engine& engine)
+{
+  t_grid_room room;
+  for (const t_raster_grid& g : engine.sheet_grids) {
+    room.rows = std::max(room.rows, static_cast<double>(g.num_rows) + 1.0);
+    room.columns = std::max(room.columns, static_cast<double>(g.scaled_width) + 1.0);
+  }
+  return room;
 }
 
 // The footprint a part leaves with cutter type 1: its plain grid grown by k
@@ -121,7 +146,10 @@ void build_part_grid(t_raster_grid& grid, const t_orientation_contours& contours
 // it starts at the origin. Growing the raster, rather than the contour, also
 // shrinks the part's own holes by the offset, so a part nested in a hole keeps
 // its clearance there too.
-void dilate_grid(t_raster_grid& out, const t_raster_grid& plain, int32_t rows, int32_t columns)
+// A large offset on fine rows makes this long: it looks at the stop flag as
+// it goes and leaves the grid empty when stopped.
+void dilate_grid(t_raster_grid& out, const t_raster_grid& plain, int32_t rows, int32_t columns,
+                 const t_nesting_engine& engine)
 {
   out = t_raster_grid{};
   out.step = plain.step;
@@ -134,7 +162,16 @@ void dilate_grid(t_raster_grid& out, const t_raster_grid& plain, int32_t rows, i
   out.num_rows = plain.num_rows + 2 * rows;
   out.row_begin.assign(static_cast<size_t>(out.num_rows) + 1, 0);
   std::vector<t_span> row;
+  uint64_t work = 0;
   for (int32_t r = 0; r < out.num_rows; ++r) {
+    work += 2 * static_cast<uint64_t>(rows) + 1;
+    if (work >= stop_check_work) {
+      work = 0;
+      if (stopped(engine)) {
+        free_raster_grid(out);
+        return;
+      }
+    }
     row.clear();
     for (int32_t source = std::max(0, r - 2 * rows); source <= std::min(plain.num_rows - 1, r); ++source)
       for (const t_span& s : plain.row(source))
@@ -202,8 +239,19 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
   const t_nesting_parameters& p = engine.parameters;
   const bool type_1 = p.cutter_type == 1;
   const double offset = engine_cutter_offset(engine);
-  const int32_t offset_rows = type_1 ? static_cast<int32_t>(std::llround(offset / p.resolution)) : 0;
-  const int32_t offset_columns = type_1 ? static_cast<int32_t>(std::ceil(offset * engine.scale - 1e-6)) : 0;
+  const t_grid_room sheet_room = largest_sheet_room(engine);
+  // With cutter type 1 the grown grid must fit the room: the plain grid has
+  // the room less the growth. An offset larger than every sheet leaves no
+  // room, and its row and column counts are never turned into integers.
+  const double growth_rows = type_1 ? std::round(offset / p.resolution) : 0.0;
+  const double growth_columns = type_1 ? std::ceil(offset * engine.scale - 1e-6) : 0.0;
+  t_grid_room plain_room = sheet_room;
+  plain_room.rows -= 2.0 * growth_rows;
+  plain_room.columns -= 2.0 * growth_columns;
+  if (!(plain_room.rows > 0 && plain_room.columns > 0))
+    plain_room = {};
+  const int32_t offset_rows = plain_room.rows > 0 ? static_cast<int32_t>(growth_rows) : 0;
+  const int32_t offset_columns = plain_room.columns > 0 ? static_cast<int32_t>(growth_columns) : 0;
   engine.orientation_grids.assign(static_cast<size_t>(engine.num_grids), t_raster_grid{});
   engine.plain_orientation_grids.assign(type_1 ? static_cast<size_t>(engine.num_grids) : 0, t_raster_grid{});
 
@@ -232,13 +280,13 @@ bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progr
         const bool mirrored = m == 1;
         if (type_1)
           build_part_grid(engine.plain_orientation_grids[static_cast<size_t>(g)],
-                          orientation_contours(engine, part, k, mirrored, true), engine);
+                          orientation_contours(engine, part, k, mirrored, true), engine, plain_room);
         else
           build_part_grid(engine.orientation_grids[static_cast<size_t>(g)],
-                          orientation_contours(engine, part, k, mirrored, false), engine);
+                          orientation_contours(engine, part, k, mirrored, false), engine, sheet_room);
         if (type_1)
           dilate_grid(engine.orientation_grids[static_cast<size_t>(g)],
-                      engine.plain_orientation_grids[static_cast<size_t>(g)], offset_rows, offset_columns);
+                      engine.plain_orientation_grids[static_cast<size_t>(g)], offset_rows, offset_columns, engine);
         part.index_grid[static_cast<size_t>(part.num_positions_1x)] = {g, k, static_cast<uint8_t>(m)};
         ++part.num_positions_1x;
         ++g;

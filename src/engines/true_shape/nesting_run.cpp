@@ -511,6 +511,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   }
   t_overlap_budget budget;
   budget.limit = improvement_moves(p.optimization_level, engine.parts.count());
+  budget.first_attempt_moves = static_cast<uint64_t>(std::max(engine.parts.count(), 10));
   const auto seed = static_cast<uint32_t>(p.random_seed);
   if (results.placed_total == results.part_count)
     drop_sheets(context, layout, seed, budget, pool, report);

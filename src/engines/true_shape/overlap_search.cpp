@@ -603,8 +603,7 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   std::vector<uint8_t> succeeded(lane_count, 0);
   std::atomic<int> next{0};
   std::atomic<int> first_success{lane_count};
-  // Each lane may use its share of the work left.
-  const uint64_t move_limit = std::max<uint64_t>((budget.limit - budget.used) / lane_count, 1);
+  const uint64_t move_limit = budget.next_attempt_moves(lane_count);
   const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
     for (;;) {
       const int k = next.fetch_add(1);
@@ -651,6 +650,14 @@ double part_area(const t_overlap_context& context, const t_grid_item& it)
 }
 
 }  // namespace
+
+uint64_t t_overlap_budget::next_attempt_moves(int lanes)
+{
+  const uint32_t doublings = std::min<uint32_t>(attempts++, 12);
+  if (first_attempt_moves == 0)
+    return std::max<uint64_t>((limit - std::min(used, limit)) / static_cast<uint64_t>(std::max(lanes, 1)), 1);
+  return first_attempt_moves << doublings;
+}
 
 const t_raster_grid& item_grid(const t_overlap_context& context, const t_grid_item& item)
 {

@@ -52,10 +52,21 @@ struct t_overlap_context {
 
 // Work allowed to the phase, counted in part moves. The count is checked
 // between attempts only, so where a run ends does not depend on timing.
+// The work of the improvement, in part moves. Attempts start only while
+// some is left; the last one may overrun the limit.
 struct t_overlap_budget {
   uint64_t limit = 0;
   uint64_t used = 0;
+  // When above 0, what a lane may move in the first attempt, doubling with
+  // every attempt up to 4096 times that. The attempts then depend on nothing
+  // but how many came before, so a larger limit runs the very same attempts
+  // and more: more work never ends on a worse layout. At 0 each attempt's
+  // lanes share the work left.
+  uint64_t first_attempt_moves = 0;
+  uint32_t attempts = 0;
   bool left() const { return used < limit; }
+  // The moves a lane may make in the next attempt, which this counts.
+  uint64_t next_attempt_moves(int lanes);
 };
 
 // The search grid of an item's orientation.

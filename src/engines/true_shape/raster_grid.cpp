@@ -65,14 +65,17 @@ double degrees_of(double dx, double dy)
 // Splits an arc at every axis extreme (0, 90, 180, 270 degrees) that lies
 // strictly inside its sweep. Splitting only at the top and bottom would leave a
 // piece that bulges sideways within a row, and the band's x extent would then
-// miss the bulge.
-void split_arc(std::vector<t_piece>& pieces, const t_raster_edge& edge)
+// miss the bulge. False for an arc whose radius or angles are not finite
+// numbers (coordinates near the limit of a double).
+bool split_arc(std::vector<t_piece>& pieces, const t_raster_edge& edge)
 {
   const double cx = edge.center_x, cy = edge.center_y;
   const double radius = std::hypot(edge.start_x - cx, edge.start_y - cy);
+  if (!std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy))
+    return false;
   if (!(radius > 0.0)) {
     add_piece(pieces, edge.start_x, edge.start_y, edge.end_x, edge.end_y, false, 0, 0, 0, 0);
-    return;
+    return true;
   }
   const double a0 = degrees_of(edge.start_x - cx, edge.start_y - cy);
   const double a1 = degrees_of(edge.end_x - cx, edge.end_y - cy);
@@ -85,6 +88,8 @@ void split_arc(std::vector<t_piece>& pieces, const t_raster_edge& edge)
   const double closing = std::hypot(edge.end_x - edge.start_x, edge.end_y - edge.start_y);
   if (closing <= 1e-12 * (radius + 1.0))
     sweep = 360.0;
+  if (!std::isfinite(sweep))
+    return false;
   const double dir = edge.clockwise ? -1.0 : 1.0;
   // Angles along the arc measured from a0; extremes at multiples of 90.
   constexpr double angle_slack = 1e-9;
@@ -115,20 +120,26 @@ void split_arc(std::vector<t_piece>& pieces, const t_raster_edge& edge)
     double side = std::cos(mid * std::numbers::pi / 180.0) >= 0.0 ? 1.0 : -1.0;
     add_piece(pieces, px, py, qx, qy, true, cx, cy, radius, side);
     if (last)
-      break;
+      return true;
     travelled += distance;
     px = qx, py = qy;
   }
 }
 
-void collect_pieces(std::vector<t_piece>& pieces, const t_raster_contour& contour)
+// False when a point or an arc of the contour is not a finite number: such a
+// contour has no raster.
+bool collect_pieces(std::vector<t_piece>& pieces, const t_raster_contour& contour)
 {
   for (const t_raster_edge& edge : contour) {
-    if (edge.is_arc)
-      split_arc(pieces, edge);
-    else
+    if (!std::isfinite(edge.start_x) || !std::isfinite(edge.start_y) || !std::isfinite(edge.end_x) ||
+        !std::isfinite(edge.end_y))
+      return false;
+    if (!edge.is_arc)
       add_piece(pieces, edge.start_x, edge.start_y, edge.end_x, edge.end_y, false, 0, 0, 0, 0);
+    else if (!split_arc(pieces, edge))
+      return false;
   }
+  return true;
 }
 
 struct t_row_interval {
@@ -318,7 +329,7 @@ t_raster_contour circle_raster_contour(double center_x, double center_y, double 
 }
 
 bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
-                     double step, double precision, double scale, bool spans_inside)
+                     double step, double precision, double scale, bool spans_inside, double row_cap, double column_cap)
 {
   free_raster_grid(grid);
   grid.step = step;
@@ -328,10 +339,13 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   t_scratch_use use;
   t_raster_scratch& scratch = *use;
   std::vector<t_piece>& pieces = scratch.pieces;
-  collect_pieces(pieces, outer);
+  pieces.clear();
+  bool finite = collect_pieces(pieces, outer);
   const size_t outer_pieces = pieces.size();
   for (const t_raster_contour& hole : holes)
-    collect_pieces(pieces, hole);
+    finite = finite && collect_pieces(pieces, hole);
+  if (!finite)
+    return false;
   if (outer_pieces == 0 || !(step > 0.0) || !(scale > 0.0) || !std::isfinite(scale))
     return outer_pieces == 0;
 
@@ -346,8 +360,10 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   }
   const double width_columns = (max_x - min_x) * scale;
   const double height_rows = (max_y - min_y) / step;
-  if (!(std::fabs(min_x * scale) < max_column && std::fabs(max_x * scale) < max_column && width_columns < max_column &&
-        height_rows < max_rows))
+  const double rows_allowed = row_cap > 0 ? std::min(row_cap, max_rows) : max_rows;
+  const double columns_allowed = column_cap > 0 ? std::min(column_cap, max_column) : max_column;
+  if (!(std::fabs(min_x * scale) < max_column && std::fabs(max_x * scale) < max_column &&
+        width_columns < columns_allowed && height_rows < rows_allowed))
     return false;
   grid.scaled_width = static_cast<int32_t>(width_columns);
   double whole_rows = std::trunc(height_rows);

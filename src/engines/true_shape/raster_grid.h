@@ -75,9 +75,12 @@ using t_raster_grid_array = std::vector<t_raster_grid>;
 // bottom of the outer contour's box; columns are x x scale in the contour's own
 // coordinates. A box of height 0 gives no rows. Returns false, leaving the grid
 // empty, when the grid would not fit the integer columns or a sane row count
-// (a shape far wider than the scale's reference, or a row height far too fine).
+// (a shape far wider than the scale's reference, or a row height far too fine),
+// or when its box is more than row_cap rows high or column_cap columns wide
+// (when above 0): a part larger than every sheet needs no grid.
 bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
-                     double step, double precision, double scale, bool spans_inside);
+                     double step, double precision, double scale, bool spans_inside, double row_cap = 0,
+                     double column_cap = 0);
 
 // Empties the grid; step, scale and scaled_width keep their values.
 void free_raster_grid(t_raster_grid& grid);

@@ -281,6 +281,72 @@ TEST(NestingRun, HigherLevelsNeverGiveLongerLayouts)
   EXPECT_LT(previous, first - 0.5);
 }
 
+// Small sheets that take several: L shapes, triangles and bars.
+struct t_small_sheets {
+  std::vector<t_job_part> parts;
+  std::vector<t_job_sheet> sheets;
+  t_small_sheets()
+  {
+    for (int i = 0; i < 4; ++i) {
+      parts.push_back(part(polygon({{0, 0}, {14, 0}, {14, 5}, {5, 5}, {5, 11}, {0, 11}}), 90));
+      parts.push_back(part(polygon({{0, 0}, {13, 0}, {0, 9}}), 90));
+      parts.push_back(part(rectangle(0, 0, 16, 4), 90));
+    }
+    for (int i = 0; i < 5; ++i)
+      sheets.push_back(sheet(rectangle(0, 0, 30, 20)));
+  }
+};
+
+// Sheets used, then the used length of the last one: what a run makes
+// smaller, in that order.
+std::pair<size_t, double> sheets_and_last_length(const t_outcome& out)
+{
+  double top = 0;
+  if (!out.sheets.empty())
+    for (const auto& p : out.sheets.back().placements)
+      top = std::max(top, checked_region_of(p).outer.bounds()->max_y);
+  return {out.sheets.size(), top};
+}
+
+// On sheets, as on a strip, more effort never ends worse: never more
+// sheets, and with as many, never a longer last sheet. Every level's layout
+// is whole and valid.
+TEST(NestingRun, HigherLevelsNeverUseMoreSheetsNorALongerLastSheet)
+{
+  const t_mixed mixed;
+  const t_small_sheets small;
+  const t_strip strip;
+  struct t_case {
+    const char* name;
+    const std::vector<t_job_part>* parts;
+    const std::vector<t_job_sheet>* sheets;
+  };
+  const t_case cases[] = {{"mixed job on two sheets", &mixed.parts, &mixed.sheets},
+                          {"small sheets", &small.parts, &small.sheets},
+                          {"strip", &strip.parts, &strip.sheets}};
+  for (const t_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t_job_settings s;
+    s.seed = 3;
+    s.resolution = 0.5;
+    s.threads = 2;
+    std::pair<size_t, double> previous{1000, 1e9};
+    for (int level : {1, 3, 20, 100}) {
+      SCOPED_TRACE(testing::Message() << "level " << level);
+      s.level = level;
+      const t_outcome out = run(*k.parts, *k.sheets, s);
+      ASSERT_EQ(out.placed, static_cast<int32_t>(k.parts->size()));
+      EXPECT_EQ(check(out, *k.sheets, s), "");
+      const std::pair<size_t, double> now = sheets_and_last_length(out);
+      EXPECT_LE(now.first, previous.first);
+      if (now.first == previous.first) {
+        EXPECT_LE(now.second, previous.second + 1e-9);
+      }
+      previous = now;
+    }
+  }
+}
+
 struct t_stopper {
   t_nesting_component* component = nullptr;
   int calls = 0;
