@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 const char* t_column_titles::title(int i) const
 {

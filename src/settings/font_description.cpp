@@ -1,6 +1,6 @@
 #include "settings/font_description.h"
 
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 bool write_font_description_xml(const t_font_description& font, pugi::xml_node element)
 {

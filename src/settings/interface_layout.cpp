@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "foundation/atomic_file.h"
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 t_interface_settings* the_settings = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 namespace {
 

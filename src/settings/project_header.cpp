@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 
 t_project_header* the_project_header = nullptr;
 

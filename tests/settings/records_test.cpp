@@ -7,7 +7,7 @@
 #include "settings/interface_options.h"
 #include "settings/label_layout.h"
 #include "settings/project_header.h"
-#include "settings/xml_values.h"
+#include "settings/field_tables.h"
 #include "settings_test_helpers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/compare.h"
-#include "foundation/geometry/number_text.h"
+#include "foundation/geometry/number_words.h"
 #include "foundation/number_text.h"
 #include "foundation/xml_values.h"
 

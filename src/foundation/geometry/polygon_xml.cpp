@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/geometry/number_text.h"
+#include "foundation/geometry/number_words.h"
 #include "foundation/number_text.h"
 #include "foundation/xml_values.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/geometry/number_text.h"
+#include "foundation/geometry/number_words.h"
 
 #include <charconv>
 #include <cmath>
