@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-TEST(compare, tolerance_compares)
+TEST(Compare, ToleranceCompares)
 {
   EXPECT_TRUE(nearly_equal(1.0, 1.0000005, 1e-6));
   EXPECT_FALSE(nearly_equal(1.0, 1.000002, 1e-6));
@@ -30,7 +30,7 @@ TEST(compare, tolerance_compares)
   EXPECT_EQ(sign_of(7.0), 1);
 }
 
-TEST(compare, rounding)
+TEST(Compare, Rounding)
 {
   struct row {
     int k;
@@ -65,7 +65,7 @@ TEST(compare, rounding)
   EXPECT_DOUBLE_EQ(sqrt_or_zero(9.0), 3.0);
 }
 
-TEST(compare, angles)
+TEST(Compare, Angles)
 {
   EXPECT_EQ(clamped_acos(1.0000000001), 0.0);
   EXPECT_EQ(clamped_acos(-1.0000000001), k_pi);
@@ -76,7 +76,7 @@ TEST(compare, angles)
   EXPECT_DOUBLE_EQ(radians_to_degrees(k_pi / 2), 90.0);
 }
 
-TEST(compare, integer_ranges)
+TEST(Compare, IntegerRanges)
 {
   struct row {
     int a, b, c, d;
@@ -124,7 +124,7 @@ int by_key_descending(const owning_record& x, const owning_record& y)
 
 }  // namespace
 
-TEST(sort_records, comparator_sign_and_result)
+TEST(SortRecords, ComparatorSignAndResult)
 {
   std::vector<owning_record> r = {{3, L"c", {3}}, {1, L"a", {1}}, {2, L"b", {2}}};
   EXPECT_TRUE(sort_records(r, by_key_descending));
@@ -142,7 +142,7 @@ TEST(sort_records, comparator_sign_and_result)
   EXPECT_FALSE(sort_records(r.data(), -4, by_key_descending));
 }
 
-TEST(sort_records, stable_against_oracle)
+TEST(SortRecords, StableAgainstOracle)
 {
   std::mt19937 gen(12345);
   for (int round = 0; round < 200; ++round) {
@@ -167,7 +167,7 @@ TEST(sort_records, stable_against_oracle)
   }
 }
 
-TEST(sort_records, inconsistent_comparator_stays_in_bounds)
+TEST(SortRecords, InconsistentComparatorStaysInBounds)
 {
   // A comparator that answers at random must not break the array: every
   // record is still there exactly once.

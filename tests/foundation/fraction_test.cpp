@@ -74,7 +74,7 @@ void expect_exact(const t_fraction& r, rational oracle)
 
 }  // namespace
 
-TEST(fraction, value_and_sign_rule)
+TEST(Fraction, ValueAndSignRule)
 {
   t_fraction f;
   f.whole = 9;
@@ -92,7 +92,7 @@ TEST(fraction, value_and_sign_rule)
   expect_fields(f, 2.25, 0, 1);
 }
 
-TEST(fraction, exact_arithmetic_cases)
+TEST(Fraction, ExactArithmeticCases)
 {
   struct row {
     const char* name;
@@ -137,7 +137,7 @@ TEST(fraction, exact_arithmetic_cases)
   }
 }
 
-TEST(fraction, exact_arithmetic_matches_rational_oracle)
+TEST(Fraction, ExactArithmeticMatchesRationalOracle)
 {
   std::mt19937 gen(2024);
   for (int i = 0; i < 3000; ++i) {
@@ -160,7 +160,7 @@ TEST(fraction, exact_arithmetic_matches_rational_oracle)
   }
 }
 
-TEST(fraction, aliasing_and_self_operations)
+TEST(Fraction, AliasingAndSelfOperations)
 {
   t_fraction f = mixed(2, 1, 3);
   f.add(f);  // exact, not a rounded decimal
@@ -175,7 +175,7 @@ TEST(fraction, aliasing_and_self_operations)
   expect_fields(a, 9, 0, 1);
 }
 
-TEST(fraction, decimal_whole_parts_keep_their_value)
+TEST(Fraction, DecimalWholePartsKeepTheirValue)
 {
   // 2.5 * 1 1/2 = 3.75: a cross term with decimals must not be cut.
   t_fraction r;
@@ -187,7 +187,7 @@ TEST(fraction, decimal_whole_parts_keep_their_value)
   EXPECT_TRUE(fraction_equals(r, mixed(0.3, 0, 1)));
 }
 
-TEST(fraction, huge_numbers_fall_back_to_decimal)
+TEST(Fraction, HugeNumbersFallBackToDecimal)
 {
   const std::int64_t big = 4000000000000000000;  // products overflow 64 bits
   t_fraction r;
@@ -200,7 +200,7 @@ TEST(fraction, huge_numbers_fall_back_to_decimal)
   EXPECT_NEAR(r.to_double(), 7.0, 1e-9);
 }
 
-TEST(fraction, integer_multiples)
+TEST(Fraction, IntegerMultiples)
 {
   t_fraction f = mixed(0, 6, 8);
   f.multiply_by_int(1);
@@ -214,7 +214,7 @@ TEST(fraction, integer_multiples)
   expect_fields(r, 0, 0, 1);
 }
 
-TEST(fraction, reduce)
+TEST(Fraction, Reduce)
 {
   struct row {
     t_fraction in;
@@ -237,7 +237,7 @@ TEST(fraction, reduce)
   }
 }
 
-TEST(fraction, grid_rounding)
+TEST(Fraction, GridRounding)
 {
   struct row {
     const char* name;
@@ -268,7 +268,7 @@ TEST(fraction, grid_rounding)
   }
 }
 
-TEST(fraction, decimal_to_fraction_and_grid_fit)
+TEST(Fraction, DecimalToFractionAndGridFit)
 {
   struct row {
     double v;
@@ -323,7 +323,7 @@ TEST(fraction, decimal_to_fraction_and_grid_fit)
   EXPECT_TRUE(whole_fraction.fits_fraction_grid(16, 16));
 }
 
-TEST(fraction, comparisons)
+TEST(Fraction, Comparisons)
 {
   t_fraction a, b;
   a.set_double(0.1 + 0.2);
@@ -348,7 +348,7 @@ TEST(fraction, comparisons)
   EXPECT_TRUE(fraction_equals(mixed(2, 1, 2), mixed(2.5, 0, 1)));
 }
 
-TEST(fraction, double_arithmetic_gives_decimal_form)
+TEST(Fraction, DoubleArithmeticGivesDecimalForm)
 {
   t_fraction r;
   expect_fields(fraction_plus_double(r, mixed(1, 1, 2), 0.25), 1.75, 0, 1);

@@ -58,7 +58,7 @@ void expect_list(const t_double_list& l, const std::vector<void*>& expected)
 
 }  // namespace
 
-TEST(pointer_list, append_and_remove)
+TEST(PointerList, AppendAndRemove)
 {
   t_pointer_list l;
   t_pointer_node* n0 = l.append(item(0));
@@ -82,7 +82,7 @@ TEST(pointer_list, append_and_remove)
   expect_list(l, {item(2), item(9)});
 }
 
-TEST(pointer_list, indexed_access)
+TEST(PointerList, IndexedAccess)
 {
   t_pointer_list l;
   EXPECT_EQ(l.item_at(0), nullptr);
@@ -100,7 +100,7 @@ TEST(pointer_list, indexed_access)
   EXPECT_EQ(t_pointer_list::item_of_node(nullptr), nullptr);
 }
 
-TEST(pointer_list, remove_node_while_walking)
+TEST(PointerList, RemoveNodeWhileWalking)
 {
   t_pointer_list l;
   t_pointer_node* only = l.append(item(0));
@@ -139,7 +139,7 @@ TEST(pointer_list, remove_node_while_walking)
   expect_list(l, {item(1), item(7)});
 }
 
-TEST(pointer_list, take_all_and_move)
+TEST(PointerList, TakeAllAndMove)
 {
   t_pointer_list a, b;
   a.append(item(0));
@@ -169,7 +169,7 @@ TEST(pointer_list, take_all_and_move)
   expect_list(a, {});
 }
 
-TEST(double_list, insert_and_cycle)
+TEST(DoubleList, InsertAndCycle)
 {
   t_double_list l;
   l.append(item(0));
@@ -201,7 +201,7 @@ TEST(double_list, insert_and_cycle)
   expect_list(l, {item(5)});
 }
 
-TEST(lists, random_scripts_keep_invariants)
+TEST(Lists, RandomScriptsKeepInvariants)
 {
   std::mt19937 gen(99);
   t_pointer_list p;

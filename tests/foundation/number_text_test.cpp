@@ -35,7 +35,7 @@ struct decimal_comma_locale {
 
 }  // namespace
 
-TEST(fraction_text, format)
+TEST(FractionText, Format)
 {
   struct row {
     t_fraction f;
@@ -59,7 +59,7 @@ TEST(fraction_text, format)
   }
 }
 
-TEST(fraction_text, extreme_values_stay_bounded)
+TEST(FractionText, ExtremeValuesStayBounded)
 {
   // Every double must format, and the buffer form must stay inside its buffer.
   const double values[] = {
@@ -79,7 +79,7 @@ TEST(fraction_text, extreme_values_stay_bounded)
   EXPECT_EQ(none[0], '\0');
 }
 
-TEST(fraction_text, parse)
+TEST(FractionText, Parse)
 {
   struct row {
     const char* text;
@@ -137,7 +137,7 @@ TEST(fraction_text, parse)
   EXPECT_EQ(f.whole, 99);
 }
 
-TEST(fraction_text, round_trip)
+TEST(FractionText, RoundTrip)
 {
   const t_fraction values[] = {mixed(10, 3, 16), mixed(0, 1, 2),           mixed(-7, 5, 8),   mixed(12.5, 0, 1),
                                mixed(0.1, 0, 1), mixed(123456789, 31, 32), mixed(-0.25, 0, 1)};
@@ -152,7 +152,7 @@ TEST(fraction_text, round_trip)
   }
 }
 
-TEST(number_text, needed_decimals_and_adaptive_format)
+TEST(NumberText, NeededDecimalsAndAdaptiveFormat)
 {
   EXPECT_EQ(count_needed_decimals(2.0000004, 1e-6), 0);
   EXPECT_EQ(count_needed_decimals(0.1, 1e-6), 1);
@@ -198,7 +198,7 @@ TEST(number_text, needed_decimals_and_adaptive_format)
   EXPECT_STREQ(inf_text, "inf");
 }
 
-TEST(number_text, fixed_text_is_complete_and_locale_free)
+TEST(NumberText, FixedTextIsCompleteAndLocaleFree)
 {
   decimal_comma_locale comma;  // the numbers must not follow it
   EXPECT_EQ(format_double_text(2.5), "2.500000");
@@ -214,7 +214,7 @@ TEST(number_text, fixed_text_is_complete_and_locale_free)
   EXPECT_EQ(s.str(), L"2.500000");
 }
 
-TEST(number_text, time_stamp_shape)
+TEST(NumberText, TimeStampShape)
 {
   const std::string stamp = make_time_stamp();
   const std::string shape = "dddd_dd_dd_dd_dd_dd";
@@ -227,7 +227,7 @@ TEST(number_text, time_stamp_shape)
   }
 }
 
-TEST(fraction_text, random_texts_never_misbehave)
+TEST(FractionText, RandomTextsNeverMisbehave)
 {
   // Random texts from the characters that matter to the reader: whatever
   // they hold, parsing ends, and an accepted text gives a finite value

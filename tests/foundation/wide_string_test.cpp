@@ -23,7 +23,7 @@ struct ctype_locale {
 
 }  // namespace
 
-TEST(wide_string, construction_and_assignment)
+TEST(WideString, ConstructionAndAssignment)
 {
   t_wide_string s;
   EXPECT_EQ(s.length(), 0u);
@@ -55,7 +55,7 @@ TEST(wide_string, construction_and_assignment)
   EXPECT_EQ(a.str(), L"x");
 }
 
-TEST(wide_string, append_concat_and_compare)
+TEST(WideString, AppendConcatAndCompare)
 {
   t_wide_string s = text(L"ab");
   s.append(t_wide_string());
@@ -89,7 +89,7 @@ TEST(wide_string, append_concat_and_compare)
   EXPECT_EQ(text(L"abc").find_char(L'c'), 2);
 }
 
-TEST(wide_string, quote_for_csv)
+TEST(WideString, QuoteForCsv)
 {
   struct row {
     const wchar_t* in;
@@ -116,7 +116,7 @@ TEST(wide_string, quote_for_csv)
   EXPECT_EQ(q.length(), 6u);
 }
 
-TEST(wide_string, utf8_whatever_the_locale)
+TEST(WideString, Utf8WhateverTheLocale)
 {
   // The same bytes must give the same text under "C" and under a UTF-8
   // LC_CTYPE (when the machine has one).
@@ -133,7 +133,7 @@ TEST(wide_string, utf8_whatever_the_locale)
   EXPECT_EQ(t_wide_string().to_multibyte(), "");
 }
 
-TEST(wide_string, invalid_bytes_are_reported_not_fatal)
+TEST(WideString, InvalidBytesAreReportedNotFatal)
 {
   struct row {
     const char* name;
@@ -179,7 +179,7 @@ TEST(wide_string, invalid_bytes_are_reported_not_fatal)
   EXPECT_EQ(bytes, "\xC3\xA4");
 }
 
-TEST(wide_string, utf8_round_trip_of_random_code_points)
+TEST(WideString, Utf8RoundTripOfRandomCodePoints)
 {
   std::mt19937 gen(5);
   for (int i = 0; i < 500; ++i) {

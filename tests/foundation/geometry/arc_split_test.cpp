@@ -63,7 +63,7 @@ t_polygon single_arc(t_point s, t_point e, t_point c, int direction)
   return ::testing::AssertionSuccess();
 }
 
-TEST(arc_split, listed_cases)
+TEST(ArcSplit, ListedCases)
 {
   struct row {
     const char* name;
@@ -104,7 +104,7 @@ TEST(arc_split, listed_cases)
 
 // Property: for random arcs of both directions, with end points often placed exactly
 // above or below the centre, the pieces are y-monotone and fit the reserved count.
-TEST(arc_split, random_arcs_give_monotone_pieces)
+TEST(ArcSplit, RandomArcsGiveMonotonePieces)
 {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> unit(0, 1);

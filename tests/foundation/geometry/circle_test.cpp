@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(circle, lifecycle_and_stored_measures)
+TEST(Circle, LifecycleAndStoredMeasures)
 {
   t_circle c;
   c.init();
@@ -40,7 +40,7 @@ TEST(circle, lifecycle_and_stored_measures)
   EXPECT_DOUBLE_EQ(c.distance_to_outline({11, 3}), 3);
 }
 
-TEST(circle, transforms_leave_bounds_for_the_caller)
+TEST(Circle, TransformsLeaveBoundsForTheCaller)
 {
   t_circle c;
   c.set(10, 0, 1);
@@ -75,7 +75,7 @@ TEST(circle, transforms_leave_bounds_for_the_caller)
   EXPECT_EQ(centre.x, 7);
 }
 
-TEST(circle, quarter_arcs_trace_the_circle_monotonically)
+TEST(Circle, QuarterArcsTraceTheCircleMonotonically)
 {
   t_circle c;
   c.set(2, -1, 3);
@@ -101,7 +101,7 @@ TEST(circle, quarter_arcs_trace_the_circle_monotonically)
   }
 }
 
-TEST(circle, xml_round_trip_and_damaged_input)
+TEST(Circle, XmlRoundTripAndDamagedInput)
 {
   t_circle c;
   c.set(1.5, -2.25, 4);
@@ -142,7 +142,7 @@ TEST(circle, xml_round_trip_and_damaged_input)
   EXPECT_FALSE(read_circle_xml(b, infinite.child("circle")));
 }
 
-TEST(circle, text_form_round_trip)
+TEST(Circle, TextFormRoundTrip)
 {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);

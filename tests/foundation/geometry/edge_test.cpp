@@ -28,7 +28,7 @@ t_polygon_edge arc_about(t_point centre, double radius, double start, double swe
   return e;
 }
 
-TEST(edge, update_sweep_and_sweep_between_angles)
+TEST(Edge, UpdateSweepAndSweepBetweenAngles)
 {
   struct row {
     int dir;
@@ -50,7 +50,7 @@ TEST(edge, update_sweep_and_sweep_between_angles)
   EXPECT_DOUBLE_EQ(sweep_between_angles(0, 10, 10 + 1e-7, 1e-6), 360 + 1e-7);
 }
 
-TEST(edge, angle_in_arc_range_table)
+TEST(Edge, AngleInArcRangeTable)
 {
   struct row {
     int dir;
@@ -77,7 +77,7 @@ TEST(edge, angle_in_arc_range_table)
 
 // Property: arc_bounds equals the box of densely sampled arc points (widened only by
 // the sampling error), for random arcs of both directions.
-TEST(edge, arc_bounds_matches_sampling_oracle)
+TEST(Edge, ArcBoundsMatchesSamplingOracle)
 {
   std::mt19937 rng(12345);
   std::uniform_real_distribution<double> angle(0, 360);
@@ -104,7 +104,7 @@ TEST(edge, arc_bounds_matches_sampling_oracle)
   }
 }
 
-TEST(edge, arc_bounds_listed_cases)
+TEST(Edge, ArcBoundsListedCases)
 {
   double min_x, min_y, max_x, max_y;
   const t_polygon_edge quarter = arc_about({0, 0}, 1, 0, 90, 0);
@@ -119,7 +119,7 @@ TEST(edge, arc_bounds_listed_cases)
   EXPECT_DOUBLE_EQ(max_x, 1);
 }
 
-TEST(edge, lowest_point)
+TEST(Edge, LowestPoint)
 {
   t_point p;
   double angle = -1;
@@ -144,7 +144,7 @@ TEST(edge, lowest_point)
   EXPECT_NEAR(p.y, -1, 1e-12);
 }
 
-TEST(edge, arc_from_bulge_table)
+TEST(Edge, ArcFromBulgeTable)
 {
   // DXF convention: positive bulge counter-clockwise, sweep 4 atan |bulge|.
   struct row {
@@ -189,7 +189,7 @@ TEST(edge, arc_from_bulge_table)
   EXPECT_EQ(arc.arc_from_bulge(), 0.3);
 }
 
-TEST(edge, x_at_y_and_measures)
+TEST(Edge, XAtYAndMeasures)
 {
   const t_polygon_edge quarter = arc_about({0, 0}, 1, 0, 90, 0);
   double x = 0;
@@ -215,7 +215,7 @@ TEST(edge, x_at_y_and_measures)
   EXPECT_NEAR(half.distance_to_point({2, -1}, 1e-6), 1, 1e-12);  // nearest is the start point
 }
 
-TEST(edge, copy_construct_drops_only_the_bulge)
+TEST(Edge, CopyConstructDropsOnlyTheBulge)
 {
   t_polygon_edge a = arc_about({1, 2}, 3, 10, 90, 1);
   a.bulge = 0.4142;

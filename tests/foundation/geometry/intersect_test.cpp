@@ -23,7 +23,7 @@ t_polygon_edge arc(t_point centre, double radius, double start, double end, int 
 
 const t_polygon_edge straight{};
 
-TEST(intersect, arc_with_arc)
+TEST(Intersect, ArcWithArc)
 {
   t_point p;
   // Concentric circles never cross, whatever their radii.
@@ -44,7 +44,7 @@ TEST(intersect, arc_with_arc)
   EXPECT_NEAR(p.y, -std::sqrt(0.75), 1e-9);
 }
 
-TEST(intersect, arc_with_segment)
+TEST(Intersect, ArcWithSegment)
 {
   t_point p;
   ASSERT_TRUE(intersect_arc_with(arc({0, 0.5}, 1, 180, 360, 0), {-5, 0}, {5, 0}, straight, p, tol));
@@ -61,7 +61,7 @@ TEST(intersect, arc_with_segment)
   EXPECT_NEAR(p.y, 1, 1e-9);
 }
 
-TEST(intersect, next_crossing_along_segment)
+TEST(Intersect, NextCrossingAlongSegment)
 {
   t_point p;
   double angle = -5;
@@ -93,7 +93,7 @@ TEST(intersect, next_crossing_along_segment)
   EXPECT_NEAR(p.x, 10, 1e-12);
 }
 
-TEST(intersect, next_crossing_along_arc)
+TEST(Intersect, NextCrossingAlongArc)
 {
   t_point p;
   double on_current = -1, on_other = -7;

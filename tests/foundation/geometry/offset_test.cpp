@@ -121,7 +121,7 @@ void check_offset(const t_polygon& p, double d, offset_check& stats)
     ASSERT_LE(distance_to_polyline(source_points, q), d + sampling) << "(" << q.x << ", " << q.y << ")";
 }
 
-TEST(offset, random_contours_against_distance_oracle)
+TEST(Offset, RandomContoursAgainstDistanceOracle)
 {
   std::mt19937 rng(99);
   std::uniform_real_distribution<double> distance(0.1, 8);
@@ -141,7 +141,7 @@ TEST(offset, random_contours_against_distance_oracle)
   EXPECT_LE(stats.fallbacks, trials / 10);
 }
 
-TEST(offset, square_gets_straight_sides_and_quarter_corners)
+TEST(Offset, SquareGetsStraightSidesAndQuarterCorners)
 {
   const t_polygon square = make_test_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const std::unique_ptr<t_inflated_polygon> r = offset(square, 1);
@@ -169,7 +169,7 @@ TEST(offset, square_gets_straight_sides_and_quarter_corners)
   EXPECT_EQ(arcs, 4);
 }
 
-TEST(offset, two_half_arc_circle_grows_its_radius_without_joins)
+TEST(Offset, TwoHalfArcCircleGrowsItsRadiusWithoutJoins)
 {
   t_polygon circle = make_test_polygon({{5, 0}, {-5, 0}});
   make_test_arc(circle, 0, {0, 0}, 0);
@@ -190,7 +190,7 @@ TEST(offset, two_half_arc_circle_grows_its_radius_without_joins)
   EXPECT_NEAR(r->bounds.L, 12, 1e-9);
 }
 
-TEST(offset, l_shape_cuts_the_inner_corner)
+TEST(Offset, LShapeCutsTheInnerCorner)
 {
   const t_polygon l = make_test_polygon({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}});
   const std::unique_ptr<t_inflated_polygon> r = offset(l, 1);
@@ -215,7 +215,7 @@ TEST(offset, l_shape_cuts_the_inner_corner)
 
 // A concave arc tighter than the distance turns inside out; the result still holds
 // the source at the full distance.
-TEST(offset, concave_arc_smaller_than_the_distance)
+TEST(Offset, ConcaveArcSmallerThanTheDistance)
 {
   t_polygon notch = make_test_polygon({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {4, 10}, {0, 10}});
   make_test_arc(notch, 3, {5, 10}, 1);  // a clockwise half circle of radius 1 dipping into the top
@@ -227,7 +227,7 @@ TEST(offset, concave_arc_smaller_than_the_distance)
   EXPECT_EQ(stats.fallbacks, 0);
 }
 
-TEST(offset, offset_in_place)
+TEST(Offset, OffsetInPlace)
 {
   const t_polygon square = make_test_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   for (double d : {0.0, -1.0, 5e-7}) {
@@ -247,7 +247,7 @@ TEST(offset, offset_in_place)
   }
 }
 
-TEST(offset, remove_degenerate_edges)
+TEST(Offset, RemoveDegenerateEdges)
 {
   t_polygon p = make_test_polygon({{0, 0}, {0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
   p.remove_degenerate_edges(tol, angle_tol);
@@ -284,7 +284,7 @@ TEST(offset, remove_degenerate_edges)
 
 // Degenerate input never crashes (this runs under the sanitizers), and what comes back
 // still covers the input grown by the distance.
-TEST(offset, degenerate_sources)
+TEST(Offset, DegenerateSources)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct row {
@@ -321,7 +321,7 @@ TEST(offset, degenerate_sources)
 }
 
 // A contour walked the wrong way round would shrink; the size check gives the grown box.
-TEST(offset, lost_outline_gives_the_grown_box)
+TEST(Offset, LostOutlineGivesTheGrownBox)
 {
   const t_polygon clockwise = make_test_polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
   const std::unique_ptr<t_inflated_polygon> r = offset(clockwise, 1);
@@ -334,7 +334,7 @@ namespace {
 
 // With diagnostics on, the intermediate contours land as polygon files in the
 // temporary folder, and the result is the same as without.
-TEST(offset, diagnostics_save_polygon_files)
+TEST(Offset, DiagnosticsSavePolygonFiles)
 {
   const t_polygon square = make_test_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   // A folder of this test's own, so parallel runs never share the files.

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(point, rotate_about_turns_counter_clockwise_for_positive_angles)
+TEST(Point, RotateAboutTurnsCounterClockwiseForPositiveAngles)
 {
   t_point p{2, 1};
   p.rotate_about({1, 1}, 90);
@@ -25,7 +25,7 @@ TEST(point, rotate_about_turns_counter_clockwise_for_positive_angles)
   EXPECT_EQ(v.tag, 77);
 }
 
-TEST(point, angle_about_covers_all_four_quadrants)
+TEST(Point, AngleAboutCoversAllFourQuadrants)
 {
   struct row {
     t_point p;
@@ -44,7 +44,7 @@ TEST(point, angle_about_covers_all_four_quadrants)
   }
 }
 
-TEST(point, mirrored_angles)
+TEST(Point, MirroredAngles)
 {
   EXPECT_DOUBLE_EQ(mirror_angle_x(30), 150);
   EXPECT_DOUBLE_EQ(mirror_angle_x(200), 340);
@@ -52,14 +52,14 @@ TEST(point, mirrored_angles)
   EXPECT_DOUBLE_EQ(mirror_angle_y(0), 360);
 }
 
-TEST(point, cross_product_is_twice_the_signed_triangle_area)
+TEST(Point, CrossProductIsTwiceTheSignedTriangleArea)
 {
   EXPECT_DOUBLE_EQ(cross_product_2d(0, 0, 4, 0, 0, 3), 12);
   EXPECT_DOUBLE_EQ(cross_product_2d(0, 0, 0, 3, 4, 0), -12);
   EXPECT_DOUBLE_EQ(cross_product_2d(1, 1, 2, 2, 3, 3), 0);
 }
 
-TEST(point, segment_primitives)
+TEST(Point, SegmentPrimitives)
 {
   const double tol = 1e-6;
   // A horizontal segment tests x only, a vertical one y only.
@@ -85,7 +85,7 @@ TEST(point, segment_primitives)
   EXPECT_TRUE(line_x_at_y(x, 4, 8, 0, 0, 8 + 5e-7, tol));
 }
 
-TEST(bounds, empty_box_and_growth)
+TEST(Bounds, EmptyBoxAndGrowth)
 {
   t_bounds b;
   b.min_x = 3;
@@ -108,7 +108,7 @@ TEST(bounds, empty_box_and_growth)
   EXPECT_EQ(b.L, 13);
 }
 
-TEST(bounds, fits_inside_uses_the_tolerance)
+TEST(Bounds, FitsInsideUsesTheTolerance)
 {
   t_bounds outer;
   outer.add_rectangle(0, 0, 10, 10);
@@ -132,7 +132,7 @@ TEST(bounds, fits_inside_uses_the_tolerance)
   EXPECT_FALSE(outer.area_less_than(small));
 }
 
-TEST(bounds, shift_max_corner)
+TEST(Bounds, ShiftMaxCorner)
 {
   t_bounds b;
   b.shift_max_corner(5, 7);

@@ -57,7 +57,7 @@ t_polygon random_arc_polygon(std::mt19937& rng)
   return p;
 }
 
-TEST(polygon, lifecycle)
+TEST(Polygon, Lifecycle)
 {
   t_polygon p;
   EXPECT_EQ(p.count, 0);
@@ -91,7 +91,7 @@ TEST(polygon, lifecycle)
 
 // Property: signed area and bounds equal those of the densely sampled outline, for
 // random contours with arcs in both directions and in both orientations.
-TEST(polygon, area_and_bounds_match_sampling_oracle)
+TEST(Polygon, AreaAndBoundsMatchSamplingOracle)
 {
   std::mt19937 rng(2024);
   for (int trial = 0; trial < 150; ++trial) {
@@ -118,7 +118,7 @@ TEST(polygon, area_and_bounds_match_sampling_oracle)
   }
 }
 
-TEST(polygon, orientation_counts_arcs)
+TEST(Polygon, OrientationCountsArcs)
 {
   // Vertex shoelace 0 in both cases: only the arcs tell the orientation.
   struct row {
@@ -149,7 +149,7 @@ TEST(polygon, orientation_counts_arcs)
   }
 }
 
-TEST(polygon, make_counter_clockwise_reverses_a_clockwise_square)
+TEST(Polygon, MakeCounterClockwiseReversesAClockwiseSquare)
 {
   t_polygon p = unit_square_clockwise();
   ASSERT_TRUE(p.is_clockwise(tol));
@@ -165,7 +165,7 @@ TEST(polygon, make_counter_clockwise_reverses_a_clockwise_square)
 // Reversal keeps every edge's own arc and bulge with that edge: a mixed contour
 // reversed, rebuilt and reversed again is the contour it was, and its outline
 // (as a point set) does not change under reversal.
-TEST(polygon, reversal_keeps_each_edge_with_its_arc_and_bulge)
+TEST(Polygon, ReversalKeepsEachEdgeWithItsArcAndBulge)
 {
   // Square with one outward arc (edge 1), one pending bulge (edge 2) and two straight edges.
   t_polygon p = make_test_polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
@@ -195,7 +195,7 @@ TEST(polygon, reversal_keeps_each_edge_with_its_arc_and_bulge)
   EXPECT_TRUE(polygons_equal_within(q, original, 1e-9));
 }
 
-TEST(polygon, equals)
+TEST(Polygon, Equals)
 {
   t_polygon a = make_test_polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
   t_polygon b = make_test_polygon({{2, 2}, {0, 2}, {0, 0}, {2, 0}});
@@ -217,7 +217,7 @@ TEST(polygon, equals)
   EXPECT_FALSE(x.equals(y, tol));
 }
 
-TEST(polygon, axis_aligned_rectangle)
+TEST(Polygon, AxisAlignedRectangle)
 {
   const t_polygon vertical_first = make_test_polygon({{0, 0}, {0, 2}, {3, 2}, {3, 0}});
   const t_polygon horizontal_first = make_test_polygon({{0, 0}, {3, 0}, {3, 2}, {0, 2}});
@@ -232,7 +232,7 @@ TEST(polygon, axis_aligned_rectangle)
   EXPECT_FALSE(skewed.is_axis_aligned_rectangle(tol));
 }
 
-TEST(polygon, two_arc_circle_bounds_and_perimeter)
+TEST(Polygon, TwoArcCircleBoundsAndPerimeter)
 {
   t_polygon p = two_arc_circle(0);
   p.update_bounds();
@@ -252,7 +252,7 @@ TEST(polygon, two_arc_circle_bounds_and_perimeter)
 
 // Four quarter turns and two mirrors give back the contour, arcs included; every
 // step keeps the outline (checked against the sampled outline turned as points).
-TEST(polygon, turns_and_mirrors_compose_to_identity)
+TEST(Polygon, TurnsAndMirrorsComposeToIdentity)
 {
   std::mt19937 rng(7);
   for (int trial = 0; trial < 30; ++trial) {
@@ -299,7 +299,7 @@ TEST(polygon, turns_and_mirrors_compose_to_identity)
   }
 }
 
-TEST(polygon, rotate_reduces_angles_once)
+TEST(Polygon, RotateReducesAnglesOnce)
 {
   t_polygon p = make_test_polygon({{1, 0}, {0, 1}, {0, 0}});
   p.edges[0].is_arc = 1;
@@ -311,7 +311,7 @@ TEST(polygon, rotate_reduces_angles_once)
   EXPECT_NEAR(p.edges[0].start_point.y, 1, 1e-12);  // refreshed from the turned vertex
 }
 
-TEST(polygon, move_by_moves_arcs_and_bounds)
+TEST(Polygon, MoveByMovesArcsAndBounds)
 {
   t_polygon p = two_arc_circle(0);
   p.update_bounds();
@@ -323,7 +323,7 @@ TEST(polygon, move_by_moves_arcs_and_bounds)
   EXPECT_NEAR(p.bounds.L, 2, 1e-12);
 }
 
-TEST(polygon, builders)
+TEST(Polygon, Builders)
 {
   t_polygon j;
   j.set_j_shape(100, 10, 60, 100, 40, 80);
@@ -356,7 +356,7 @@ TEST(polygon, builders)
   EXPECT_TRUE(r.is_axis_aligned_rectangle(tol));
 }
 
-TEST(polygon, centroid_and_rotation_centre)
+TEST(Polygon, CentroidAndRotationCentre)
 {
   t_polygon p = make_test_polygon({{0, 0}, {4, 0}, {4, 2}, {0, 2}});
   p.update_bounds();
@@ -372,7 +372,7 @@ TEST(polygon, centroid_and_rotation_centre)
   EXPECT_NEAR(c.y, 1, 1e-12);
 }
 
-TEST(polygon, rebuild_edges_turns_a_bulge_into_an_arc)
+TEST(Polygon, RebuildEdgesTurnsABulgeIntoAnArc)
 {
   t_polygon p = make_test_polygon({{0, 0}, {2, 0}, {2, 2}});
   p.edges[0].bulge = -1;  // clockwise half circle above the chord: inside the triangle's side
@@ -387,7 +387,7 @@ TEST(polygon, rebuild_edges_turns_a_bulge_into_an_arc)
   EXPECT_EQ(p.edges[2].is_arc, 0);
 }
 
-TEST(inflated_polygon, assign_variants)
+TEST(InflatedPolygon, AssignVariants)
 {
   t_inflated_polygon a;
   a.assign_polygon(make_test_polygon({{0, 0}, {1, 0}, {0, 1}}));

@@ -34,7 +34,7 @@ std::filesystem::path scratch_file(const char* name)
          (std::string("ketrano_geometry_") + std::to_string(::getpid()) + "_" + name);
 }
 
-TEST(polygon_xml, round_trip_keeps_arcs_and_measures)
+TEST(PolygonXml, RoundTripKeepsArcsAndMeasures)
 {
   const t_polygon p = slot();
   pugi::xml_document doc;
@@ -51,7 +51,7 @@ TEST(polygon_xml, round_trip_keeps_arcs_and_measures)
   EXPECT_TRUE(r.equals(p, 1e-5));
 }
 
-TEST(polygon_xml, writer_form)
+TEST(PolygonXml, WriterForm)
 {
   t_polygon square = make_test_polygon({{123.456, 0}, {1, 0}, {1, 1}, {0, 1}});
   pugi::xml_document doc;
@@ -90,7 +90,7 @@ struct damaged_case {
 
 // Damaged or odd input: never a crash (this runs under the sanitizers), never a count
 // taken on trust, and a failure always leaves an empty polygon.
-TEST(polygon_xml, damaged_input_table)
+TEST(PolygonXml, DamagedInputTable)
 {
   const damaged_case cases[] = {
       {"no num_vertices", "<polygon><vertex><x>1</x><y>1</y></vertex></polygon>", true, 0},
@@ -154,7 +154,7 @@ TEST(polygon_xml, damaged_input_table)
 }
 
 // An arc given only by its bulge must be built before the bounds and area are taken.
-TEST(polygon_xml, bulge_only_vertex_becomes_an_arc_before_measuring)
+TEST(PolygonXml, BulgeOnlyVertexBecomesAnArcBeforeMeasuring)
 {
   pugi::xml_document doc;
   doc.load_string("<polygon><num_vertices>2</num_vertices>"
@@ -177,7 +177,7 @@ TEST(polygon_xml, bulge_only_vertex_becomes_an_arc_before_measuring)
   EXPECT_NEAR(p.edges[0].sweep_angle, 4 * std::atan(0.5) * 180 / k_pi, 1e-9);
 }
 
-TEST(polygon_xml, file_round_trip_and_failures)
+TEST(PolygonXml, FileRoundTripAndFailures)
 {
   const std::filesystem::path path = scratch_file("slot.xml");
   const t_polygon p = slot();
@@ -215,7 +215,7 @@ TEST(polygon_xml, file_round_trip_and_failures)
   EXPECT_FALSE(save_polygon_file(p, "/nonexistent-folder/x/polygon.xml"));
 }
 
-TEST(polygon_xml, numbers_ignore_a_decimal_comma_locale)
+TEST(PolygonXml, NumbersIgnoreADecimalCommaLocale)
 {
   const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ro_RO.UTF-8"};
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
@@ -235,7 +235,7 @@ TEST(polygon_xml, numbers_ignore_a_decimal_comma_locale)
   EXPECT_EQ(r.vertices[2].y, 1.25);
 }
 
-TEST(polygon_text, forms)
+TEST(PolygonText, Forms)
 {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);

@@ -5,7 +5,7 @@
 namespace {
 
 // The shared predicates must be able to fail, or every test built on them is void.
-TEST(geometry_predicates, can_fail)
+TEST(GeometryPredicates, CanFail)
 {
   const std::vector<t_point> on_circle = {{1, 0}, {0, 1}, {-1, 0}};
   EXPECT_TRUE(points_near_circle(on_circle, {0, 0}, 1, 1e-12));

@@ -22,7 +22,7 @@ t_shape square_shape(double side)
   return s;
 }
 
-TEST(shape, assign_copies_one_contour)
+TEST(Shape, AssignCopiesOneContour)
 {
   t_shape target = square_shape(2);
   const t_shape source = circle_shape(1, 1, 3);
@@ -47,7 +47,7 @@ TEST(shape, assign_copies_one_contour)
   EXPECT_FALSE(shapes_equal(both, copy, 1e-6));
 }
 
-TEST(shape, equality_table)
+TEST(Shape, EqualityTable)
 {
   struct row {
     const char* name;
@@ -69,7 +69,7 @@ TEST(shape, equality_table)
   }
 }
 
-TEST(shape, transforms_and_bounds_prefer_the_polygon)
+TEST(Shape, TransformsAndBoundsPreferThePolygon)
 {
   t_shape empty;
   EXPECT_EQ(empty.bounds(), nullptr);
@@ -92,7 +92,7 @@ TEST(shape, transforms_and_bounds_prefer_the_polygon)
   EXPECT_EQ(s.bounds()->min_x, -3);
 }
 
-TEST(hole, init_equals_and_assign)
+TEST(Hole, InitEqualsAndAssign)
 {
   t_hole a;
   a.init();
@@ -117,7 +117,7 @@ TEST(hole, init_equals_and_assign)
   EXPECT_TRUE(turned.shape.empty());
 }
 
-TEST(shape_with_holes, copy_and_equality)
+TEST(ShapeWithHoles, CopyAndEquality)
 {
   t_shape_with_holes a;
   *a.main_shape = square_shape(10);
@@ -158,7 +158,7 @@ TEST(shape_with_holes, copy_and_equality)
   EXPECT_TRUE(shapes_with_holes_equal(none, none_too));
 }
 
-TEST(shape_with_holes, xml_round_trip)
+TEST(ShapeWithHoles, XmlRoundTrip)
 {
   t_shape_with_holes a;
   *a.main_shape = square_shape(10);
@@ -195,7 +195,7 @@ TEST(shape_with_holes, xml_round_trip)
 
 // Damaged shapes are reported, whichever contour holds the damage; the hole count is
 // the number of "hole" elements, whatever a count in the file says.
-TEST(shape_with_holes, damaged_xml_table)
+TEST(ShapeWithHoles, DamagedXmlTable)
 {
   struct row {
     const char* name;

@@ -53,7 +53,7 @@ void collect_elements(pugi::xml_node node, std::vector<pugi::xml_node>& out)
 // Randomly damaged documents (elements dropped, duplicated or moved, values replaced by
 // hostile numbers): every one must read without a crash or a sanitizer report, and
 // whatever reads must survive splitting and offsetting.
-TEST(geometry_xml, mutation_fuzz)
+TEST(GeometryXml, MutationFuzz)
 {
   const std::string valid = valid_shape_text();
   const char* values[] = {
