@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Fails when a folder that must build without a display includes wxWidgets.
+# Fails when code that must build without a display includes wxWidgets.
+# Every source under the given folder (src/) is such code, new folders
+# included, except the window layers: the folder "windows" at the top, every
+# sub-folder named "wx" of a subsystem, and files named "*_window.h" or
+# "*_window.cpp".
 src="$1"
-# A wx sub-folder is the window layer of its subsystem and may include it.
-pure="foundation texts settings project engines checks controller exchange drawing layout_editor grids"
+if [ ! -d "$src" ]; then
+  echo "no source folder: $src" >&2
+  exit 2
+fi
 status=0
-for d in $pure; do
-  [ -d "$src/$d" ] || continue
-  if grep -rn --exclude-dir=wx --include='*.h' --include='*.cpp' -E '#\s*include\s*[<"]wx/' "$src/$d"; then
-    echo "toolkit include in pure folder $d" >&2
+while IFS= read -r -d '' file; do
+  if grep -nE '^\s*#\s*include\s*[<"]wx/' "$file" >&2; then
+    echo "toolkit include outside a window layer: $file" >&2
     status=1
   fi
-done
+done < <(find "$src" \( -path "$src/windows" -o -type d -name wx \) -prune -o \
+  -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*_window.h' ! -name '*_window.cpp' -print0)
 exit $status
