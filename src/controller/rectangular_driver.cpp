@@ -21,6 +21,157 @@ int to_engine_int(const t_fraction& value, double scale)
       std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The engine's integers of one result sheet as project values: lengths at the
+// group's scale, areas at its square, positions moved past the sheet's left
+// and top trims (the engine saw the sheet without them).
+struct t_sheet_reader {
+  std::int32_t digits;
+  bool fractional;  // the project writes true fractions
+  t_fraction left, top;
+
+  t_fraction value(std::int64_t v) const { return scaled_integer_to_fraction(v, digits, fractional); }
+  t_fraction area(std::int64_t v) const { return scaled_integer_to_fraction(v, 2 * digits, fractional); }
+  t_fraction at_x(int x) const
+  {
+    t_fraction f = value(x);
+    f.add(left);
+    return f;
+  }
+  t_fraction at_y(int y) const
+  {
+    t_fraction f = value(y);
+    f.add(top);
+    return f;
+  }
+};
+
+std::int64_t rectangle_area(int x1, int y1, int x2, int y2)
+{
+  return (static_cast<std::int64_t>(x2) - x1) * (static_cast<std::int64_t>(y2) - y1);
+}
+
+// The board of a result sheet: the stock entry it was cut from, with the
+// size the engine used plus the trims it did not see. Returns the engine's
+// price of the sheet.
+double read_board(const t_rectangular_optimizer& o, int engine_stock, const t_stock& entry, bool all_trims_first,
+                  const t_sheet_reader& read, t_board& board)
+{
+  int length = 0, width = 0, tt = 0, tl = 0, tb = 0, tr = 0, priority = 0;
+  std::int64_t id = 0;
+  std::uint8_t grain = 0;
+  double price = 0.0;
+  get_rect_stock(o, engine_stock, length, width, tt, tl, tb, tr, id, priority, grain, price);
+  board.id = entry.id;
+  board.priority = priority;
+  board.grain = entry.grain;
+  board.length = read.value(length);
+  board.width = read.value(width);
+  board.trim = entry.trim;
+  board.sheet_price = entry.price;
+  board.label = entry.label;
+  board.width.add(entry.trim.top_thick);
+  board.length.add(entry.trim.left_thick);
+  if (all_trims_first) {
+    board.width.add(entry.trim.bottom_thick);
+    board.length.add(entry.trim.right_thick);
+  }
+  board.bottom_corner.x = board.length;
+  board.bottom_corner.y = board.width;
+  return price;
+}
+
+// Sizes `list` to the count the engine gives for result sheet k (pieces,
+// wastes or cuts, by `get_count`) and returns that count.
+template <class T, class CountGetter>
+int size_to_engine_count(std::vector<T>& list, CountGetter get_count, const t_rectangular_optimizer& o, int k)
+{
+  int count = 0, stock_index = 0;
+  std::int64_t stock_id = 0;
+  get_count(o, k, count, stock_index, stock_id);
+  list.resize(static_cast<std::size_t>(std::max(count, 0)));
+  return count;
+}
+
+// The pieces of result sheet k, each with the labels, bands and grinding of
+// its part (turned with the piece). Returns the area they cover, in engine
+// units.
+std::int64_t read_pieces(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, const t_parts_list& parts,
+                         std::vector<t_placed_piece>& pieces)
+{
+  const int count = size_to_engine_count(pieces, get_rect_sheet_piece_count, o, k);
+  int stock_index = 0;
+  std::int64_t stock_id = 0;
+  std::int64_t covered = 0;
+  for (int j = 0; j < count; ++j) {
+    t_placed_piece& piece = pieces[static_cast<std::size_t>(j)];
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, part_index = 0;
+    std::uint8_t rotated = 0;
+    std::int64_t part_id = -1;
+    get_rect_sheet_piece(o, k, j, x1, y1, x2, y2, rotated, stock_index, part_index, stock_id, part_id);
+    piece.top_corner = {read.at_x(x1), read.at_y(y1)};
+    piece.bottom_corner = {read.at_x(x2), read.at_y(y2)};
+    piece.length = read.value(static_cast<std::int64_t>(x2) - x1);
+    piece.width = read.value(static_cast<std::int64_t>(y2) - y1);
+    piece.rotated = rotated;
+    covered += rectangle_area(x1, y1, x2, y2);
+    if (part_id >= 0 && part_id < parts.size()) {
+      const t_part& part = parts.parts[static_cast<std::size_t>(part_id)];
+      piece.row_index = static_cast<std::int32_t>(part_id);
+      piece.label = part.label;
+      piece.customer = part.customer;
+      piece.color = part.color;
+      piece.allow_rotation = part.allow_rotation;
+      piece.grain = part.grain;
+      piece.edge_band = part.edge_band;
+      piece.edge_band.set_rotated(rotated != 0);
+      piece.grinding = part.grinding;
+      piece.grinding.set_rotated(rotated != 0);
+    }
+  }
+  return covered;
+}
+
+// The wastes of result sheet k. Returns the area of those below the minimal
+// useful size in either direction (garbage), in engine units.
+std::int64_t read_wastes(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, double minimal,
+                         std::vector<t_waste>& wastes)
+{
+  const int count = size_to_engine_count(wastes, get_rect_sheet_waste_count, o, k);
+  int stock_index = 0;
+  std::int64_t stock_id = 0;
+  std::int64_t garbage = 0;
+  for (int j = 0; j < count; ++j) {
+    t_waste& waste = wastes[static_cast<std::size_t>(j)];
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    get_rect_sheet_waste(o, k, j, x1, y1, x2, y2, stock_index, stock_id);
+    waste.top_corner = {read.at_x(x1), read.at_y(y1)};
+    waste.bottom_corner = {read.at_x(x2), read.at_y(y2)};
+    waste.width = read.value(static_cast<std::int64_t>(y2) - y1);
+    waste.length = read.value(static_cast<std::int64_t>(x2) - x1);
+    if (waste.width.is_less_than_double(minimal) || waste.length.is_less_than_double(minimal))
+      garbage += rectangle_area(x1, y1, x2, y2);
+  }
+  return garbage;
+}
+
+void read_cuts(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, std::vector<t_cut>& cuts)
+{
+  const int count = size_to_engine_count(cuts, get_rect_sheet_cut_count, o, k);
+  int stock_index = 0;
+  std::int64_t stock_id = 0;
+  for (int j = 0; j < count; ++j) {
+    t_cut& cut = cuts[static_cast<std::size_t>(j)];
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, thickness = 0, level = 0;
+    get_rect_sheet_cut(o, k, j, x1, y1, x2, y2, thickness, level, stock_index, stock_id);
+    cut.top_x = read.at_x(x1);
+    cut.top_y = read.at_y(y1);
+    cut.bottom_x = read.at_x(x2);
+    cut.bottom_y = read.at_y(y2);
+    cut.thickness = read.value(thickness);
+    cut.level = level;
+  }
+}
+
 }  // namespace
 
 t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& progress_function)
@@ -166,11 +317,7 @@ void t_run_controller::on_rect_solution(void* user_data)
 void t_run_controller::convert_rect_solution()
 {
   const t_rectangular_optimizer& o = *rectangular_optimizer_;
-  const std::int32_t d = rectangular_digits;
-  const bool fractional = fraction_value_index != -100;
   const t_rectangular_parameters& p = technical_parameters.rectangular;
-  auto value = [&](std::int64_t v) { return scaled_integer_to_fraction(v, d, fractional); };
-  auto area = [&](std::int64_t v) { return scaled_integer_to_fraction(v, 2 * d, fractional); };
   get_rect_result_sheet_count(o, rectangular_sheet_count);
   get_rect_placed_part_count(o, rectangular_placed_count);
   for (int k = 0; k < rectangular_sheet_count; ++k) {
@@ -180,116 +327,27 @@ void t_run_controller::convert_rect_solution()
     if (q < 0 || q >= stock.size())
       continue;
     const t_stock& entry = stock.stock[static_cast<std::size_t>(q)];
+    const t_sheet_reader read{rectangular_digits, fraction_value_index != -100, entry.trim.left_thick,
+                              entry.trim.top_thick};
     auto result = std::make_unique<t_sheet_result>();
     t_sheet_result& r = *result;
     r.quantity = 1;
-    t_board& board = r.board;
-    board.id = entry.id;
-    int length = 0, width = 0, tt = 0, tl = 0, tb = 0, tr = 0, priority = 0;
-    std::int64_t id = 0;
-    std::uint8_t grain = 0;
-    double price = 0.0;
-    get_rect_stock(o, e, length, width, tt, tl, tb, tr, id, priority, grain, price);
-    board.priority = priority;
-    board.grain = entry.grain;
-    board.length = value(length);
-    board.width = value(width);
-    board.trim = entry.trim;
-    board.sheet_price = entry.price;
-    board.label = entry.label;
-    board.material = current_material_;
-    board.width.add(entry.trim.top_thick);
-    board.length.add(entry.trim.left_thick);
-    if (p.trim_everything_from_beginning) {
-      board.width.add(entry.trim.bottom_thick);
-      board.length.add(entry.trim.right_thick);
-    }
-    board.bottom_corner.x = board.length;
-    board.bottom_corner.y = board.width;
-    const t_fraction& left = entry.trim.left_thick;
-    const t_fraction& top = entry.trim.top_thick;
-    auto at_x = [&](int x) {
-      t_fraction f = value(x);
-      f.add(left);
-      return f;
-    };
-    auto at_y = [&](int y) {
-      t_fraction f = value(y);
-      f.add(top);
-      return f;
-    };
+    const double price = read_board(o, e, entry, p.trim_everything_from_beginning != 0, read, r.board);
+    r.board.material = current_material_;
 
-    int count = 0, stock_index = 0;
+    int stock_index = 0;
     std::int64_t stock_id = 0;
     double waste_area = 0.0, cut_length = 0.0;
     get_rect_sheet_waste_area(o, k, waste_area, stock_index, stock_id);
     get_rect_sheet_cut_length(o, k, cut_length, stock_index, stock_id);
-    r.waste_surface = area(std::llround(waste_area));
-    r.cut_length = value(std::llround(cut_length));
+    r.waste_surface = read.area(std::llround(waste_area));
+    r.cut_length = read.value(std::llround(cut_length));
 
-    get_rect_sheet_piece_count(o, k, count, stock_index, stock_id);
-    r.pieces.resize(static_cast<std::size_t>(std::max(count, 0)));
-    std::int64_t covered = 0;
-    for (int j = 0; j < count; ++j) {
-      t_placed_piece& piece = r.pieces[static_cast<std::size_t>(j)];
-      int x1 = 0, y1 = 0, x2 = 0, y2 = 0, part_index = 0;
-      std::uint8_t rotated = 0;
-      std::int64_t part_id = -1;
-      get_rect_sheet_piece(o, k, j, x1, y1, x2, y2, rotated, stock_index, part_index, stock_id, part_id);
-      piece.top_corner = {at_x(x1), at_y(y1)};
-      piece.bottom_corner = {at_x(x2), at_y(y2)};
-      piece.length = value(static_cast<std::int64_t>(x2) - x1);
-      piece.width = value(static_cast<std::int64_t>(y2) - y1);
-      piece.rotated = rotated;
-      covered += (static_cast<std::int64_t>(x2) - x1) * (static_cast<std::int64_t>(y2) - y1);
-      if (part_id >= 0 && part_id < parts.size()) {
-        const t_part& part = parts.parts[static_cast<std::size_t>(part_id)];
-        piece.row_index = static_cast<std::int32_t>(part_id);
-        piece.label = part.label;
-        piece.customer = part.customer;
-        piece.color = part.color;
-        piece.allow_rotation = part.allow_rotation;
-        piece.grain = part.grain;
-        piece.edge_band = part.edge_band;
-        piece.edge_band.set_rotated(rotated != 0);
-        piece.grinding = part.grinding;
-        piece.grinding.set_rotated(rotated != 0);
-      }
-    }
-    r.area_covered = area(covered);
+    r.area_covered = read.area(read_pieces(o, k, read, parts, r.pieces));
     r.solution_cost = used_share_cost(price, technical_parameters.price_per_what, r.area_covered.to_double(),
-                                      board.length.to_double() * board.width.to_double());
-
-    get_rect_sheet_waste_count(o, k, count, stock_index, stock_id);
-    r.wastes.resize(static_cast<std::size_t>(std::max(count, 0)));
-    std::int64_t garbage = 0;
-    const double minimal = p.minimal_useful_size.to_double();
-    for (int j = 0; j < count; ++j) {
-      t_waste& waste = r.wastes[static_cast<std::size_t>(j)];
-      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      get_rect_sheet_waste(o, k, j, x1, y1, x2, y2, stock_index, stock_id);
-      waste.top_corner = {at_x(x1), at_y(y1)};
-      waste.bottom_corner = {at_x(x2), at_y(y2)};
-      waste.width = value(static_cast<std::int64_t>(y2) - y1);
-      waste.length = value(static_cast<std::int64_t>(x2) - x1);
-      if (waste.width.is_less_than_double(minimal) || waste.length.is_less_than_double(minimal))
-        garbage += (static_cast<std::int64_t>(x2) - x1) * (static_cast<std::int64_t>(y2) - y1);
-    }
-    r.garbage_waste = area(garbage);
-
-    get_rect_sheet_cut_count(o, k, count, stock_index, stock_id);
-    r.cuts.resize(static_cast<std::size_t>(std::max(count, 0)));
-    for (int j = 0; j < count; ++j) {
-      t_cut& cut = r.cuts[static_cast<std::size_t>(j)];
-      int x1 = 0, y1 = 0, x2 = 0, y2 = 0, thickness = 0, level = 0;
-      get_rect_sheet_cut(o, k, j, x1, y1, x2, y2, thickness, level, stock_index, stock_id);
-      cut.top_x = at_x(x1);
-      cut.top_y = at_y(y1);
-      cut.bottom_x = at_x(x2);
-      cut.bottom_y = at_y(y2);
-      cut.thickness = value(thickness);
-      cut.level = level;
-    }
+                                      r.board.length.to_double() * r.board.width.to_double());
+    r.garbage_waste = read.area(read_wastes(o, k, read, p.minimal_useful_size.to_double(), r.wastes));
+    read_cuts(o, k, read, r.cuts);
     add_or_merge_sheet(std::move(result));
   }
 }

@@ -121,6 +121,18 @@ void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar)
   bar_results.append(std::move(bar));
 }
 
+void t_run_controller::add_or_merge_shaped_sheet(std::unique_ptr<t_shaped_sheet_result> sheet)
+{
+  for (t_shaped_sheet_result& existing : shaped_sheet_results) {
+    if (existing.equals(*sheet, 1e-6)) {
+      existing.quantity += sheet->quantity;
+      return;
+    }
+  }
+  sheet->count_pieces_inside_holes(technical_parameters.true_shape.precision);
+  shaped_sheet_results.append(std::move(sheet));
+}
+
 // ---- Construction -----------------------------------------------------------
 
 t_run_controller::t_run_controller()

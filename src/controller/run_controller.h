@@ -210,6 +210,7 @@ private:
   static void on_nesting_prepared(void* user_data);
   void convert_prepared_part();
   void convert_nesting_solution();
+  void add_or_merge_shaped_sheet(std::unique_ptr<t_shaped_sheet_result> sheet);
 
   bool stop_wanted() const { return stop_requested_.load(std::memory_order_acquire); }
   void progress() const;

@@ -139,6 +139,99 @@ void read_contour(t_shape& shape, bool is_circle, double cx, double cy, double r
   shape.polygon = std::move(p);
 }
 
+// The outline and holes of the sheet behind a nested result. A rectangular
+// sheet is given whole, its trims included, since the engine only saw the
+// part inside them. Returns the sheet's area.
+double read_sheet_outline(t_nesting_component& c, std::int32_t sheet_index, const t_stock& entry, double precision,
+                          t_sheet_shape& sheet)
+{
+  std::uint8_t type = 0;
+  std::int32_t vertices = 0, holes = 0, priority = 0;
+  double cx = 0, cy = 0, radius = 0, trim = 0;
+  std::int64_t id = 0;
+  get_nesting_stock_shape(c, sheet_index, &type, &vertices, &cx, &cy, &radius, &holes, &trim, &priority, &id);
+  double whole_area = get_nesting_stock_area(c, sheet_index);
+  if (entry.is_rectangular()) {
+    const double length = entry.length.to_double(), width = entry.width.to_double();
+    auto outline = std::make_unique<t_polygon>(rectangle(0, 0, length, width));
+    finish_polygon(*outline, precision);
+    sheet.main_shape.polygon = std::move(outline);
+    whole_area = length * width;
+  } else if (type == 1) {
+    read_contour(sheet.main_shape, true, cx, cy, radius, 0, precision, [](std::int32_t, t_contour_vertex&) {});
+  } else {
+    read_contour(sheet.main_shape, false, cx, cy, radius, vertices, precision,
+                 [&](std::int32_t k, t_contour_vertex& v) {
+                   std::int64_t edge_tag = 0;
+                   get_nesting_stock_vertex(c, sheet_index, k, &v.x, &v.y, &v.tag);
+                   get_nesting_stock_vertex_arc(c, sheet_index, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
+                 });
+    sheet.main_shape.polygon->area = std::fabs(sheet.main_shape.polygon->area);
+    for (std::int32_t h = 0; h < holes; ++h) {
+      std::int32_t is_circle = 0, hole_vertices = 0;
+      double hx = 0, hy = 0, hr = 0, hole_trim = 0;
+      std::int64_t hole_id = 0;
+      get_nesting_stock_hole(c, sheet_index, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &hole_trim, &hole_id);
+      t_hole hole;
+      read_contour(
+          hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision, [&](std::int32_t k, t_contour_vertex& v) {
+            std::int64_t edge_tag = 0;
+            get_nesting_stock_hole_vertex(c, sheet_index, h, k, &v.x, &v.y, &v.tag);
+            get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
+          });
+      sheet.holes.push_back(std::move(hole));
+    }
+  }
+  return whole_area;
+}
+
+// One placed piece of result sheet r: its place, turn and mirroring, the
+// labels of its part, and its outline and holes as placed.
+void read_placed_piece(t_nesting_component& c, std::int32_t r, std::int32_t j, double precision,
+                       const t_parts_list& parts, t_shaped_piece& piece)
+{
+  std::int32_t si = 0;
+  std::int64_t sid = 0;
+  std::uint8_t piece_type = 0, mirrored = 0;
+  std::int32_t piece_vertices = 0, piece_holes = 0, part_index = 0;
+  double pcx = 0, pcy = 0, pr = 0, angle = 0, ox = 0, oy = 0;
+  std::int64_t part_id = -1;
+  get_nesting_placement(c, r, j, &piece_type, &piece_vertices, &pcx, &pcy, &pr, &angle, &mirrored, &piece_holes, &ox,
+                        &oy, &si, &part_index, &sid, &part_id);
+  piece.rotated_angle = angle;
+  piece.mirrored = mirrored;
+  piece.offset_x = ox;
+  piece.offset_y = oy;
+  piece.index = static_cast<std::int32_t>(part_id);
+  piece.part_id = part_id;
+  if (part_id >= 0 && part_id < parts.size()) {
+    const t_part& part = parts.parts[static_cast<std::size_t>(part_id)];
+    piece.label = part.label;
+    piece.customer = part.customer;
+    piece.color = part.color;
+    piece.rotation_step = part.rotation_step;
+  }
+  read_contour(piece.main_shape, piece_type == 1, pcx, pcy, pr, piece_vertices, precision,
+               [&](std::int32_t k, t_contour_vertex& v) {
+                 get_nesting_placed_vertex(c, r, j, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction, &si,
+                                           &part_index, &sid, &part_id, &v.tag);
+               });
+  for (std::int32_t h = 0; h < piece_holes; ++h) {
+    std::int32_t is_circle = 0, hole_vertices = 0;
+    double hx = 0, hy = 0, hr = 0;
+    std::int64_t hole_id = 0;
+    get_nesting_placed_hole(c, r, j, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &si, &part_index, &sid, &part_id,
+                            &hole_id);
+    t_hole hole;
+    read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
+                 [&](std::int32_t k, t_contour_vertex& v) {
+                   get_nesting_placed_hole_vertex(c, r, j, h, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction, &si,
+                                                  &part_index, &sid, &part_id, &hole_id, &v.tag);
+                 });
+    piece.holes.push_back(std::move(hole));
+  }
+}
+
 }  // namespace
 
 void t_run_controller::set_nesting_parameters()
@@ -338,46 +431,7 @@ void t_run_controller::convert_nesting_solution()
     sheet.material = current_material_;
     sheet.label = entry.label;
     sheet.priority = entry.priority;
-
-    std::uint8_t type = 0;
-    std::int32_t vertices = 0, holes = 0, priority = 0;
-    double cx = 0, cy = 0, radius = 0, trim = 0;
-    std::int64_t id = 0;
-    get_nesting_stock_shape(c, sheet_index, &type, &vertices, &cx, &cy, &radius, &holes, &trim, &priority, &id);
-    double whole_area = get_nesting_stock_area(c, sheet_index);
-    if (entry.is_rectangular()) {
-      // The whole sheet, its trims included: the engine only saw the part
-      // inside them.
-      const double length = entry.length.to_double(), width = entry.width.to_double();
-      auto outline = std::make_unique<t_polygon>(rectangle(0, 0, length, width));
-      finish_polygon(*outline, precision);
-      sheet.main_shape.polygon = std::move(outline);
-      whole_area = length * width;
-    } else if (type == 1) {
-      read_contour(sheet.main_shape, true, cx, cy, radius, 0, precision, [](std::int32_t, t_contour_vertex&) {});
-    } else {
-      read_contour(sheet.main_shape, false, cx, cy, radius, vertices, precision,
-                   [&](std::int32_t k, t_contour_vertex& v) {
-                     std::int64_t edge_tag = 0;
-                     get_nesting_stock_vertex(c, sheet_index, k, &v.x, &v.y, &v.tag);
-                     get_nesting_stock_vertex_arc(c, sheet_index, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
-                   });
-      sheet.main_shape.polygon->area = std::fabs(sheet.main_shape.polygon->area);
-      for (std::int32_t h = 0; h < holes; ++h) {
-        std::int32_t is_circle = 0, hole_vertices = 0;
-        double hx = 0, hy = 0, hr = 0, hole_trim = 0;
-        std::int64_t hole_id = 0;
-        get_nesting_stock_hole(c, sheet_index, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &hole_trim, &hole_id);
-        t_hole hole;
-        read_contour(
-            hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision, [&](std::int32_t k, t_contour_vertex& v) {
-              std::int64_t edge_tag = 0;
-              get_nesting_stock_hole_vertex(c, sheet_index, h, k, &v.x, &v.y, &v.tag);
-              get_nesting_stock_hole_vertex_arc(c, sheet_index, h, k, &v.is_arc, &v.ax, &v.ay, &v.direction, &edge_tag);
-            });
-        sheet.holes.push_back(std::move(hole));
-      }
-    }
+    const double whole_area = read_sheet_outline(c, sheet_index, entry, precision, sheet);
 
     double coverage = 0;
     std::int32_t placements = 0, si = 0;
@@ -387,61 +441,11 @@ void t_run_controller::convert_nesting_solution()
     const double covered = coverage * get_nesting_stock_area(c, sheet_index);
     s.area_covered = whole_area > 0 ? covered / whole_area : coverage;
     s.pieces.resize(static_cast<std::size_t>(std::max(placements, 0)));
-    for (std::int32_t j = 0; j < placements; ++j) {
-      t_shaped_piece& piece = s.pieces[static_cast<std::size_t>(j)];
-      std::uint8_t piece_type = 0, mirrored = 0;
-      std::int32_t piece_vertices = 0, piece_holes = 0, part_index = 0;
-      double pcx = 0, pcy = 0, pr = 0, angle = 0, ox = 0, oy = 0;
-      std::int64_t part_id = -1;
-      get_nesting_placement(c, r, j, &piece_type, &piece_vertices, &pcx, &pcy, &pr, &angle, &mirrored, &piece_holes,
-                            &ox, &oy, &si, &part_index, &sid, &part_id);
-      piece.rotated_angle = angle;
-      piece.mirrored = mirrored;
-      piece.offset_x = ox;
-      piece.offset_y = oy;
-      piece.index = static_cast<std::int32_t>(part_id);
-      piece.part_id = part_id;
-      if (part_id >= 0 && part_id < parts.size()) {
-        const t_part& part = parts.parts[static_cast<std::size_t>(part_id)];
-        piece.label = part.label;
-        piece.customer = part.customer;
-        piece.color = part.color;
-        piece.rotation_step = part.rotation_step;
-      }
-      read_contour(piece.main_shape, piece_type == 1, pcx, pcy, pr, piece_vertices, precision,
-                   [&](std::int32_t k, t_contour_vertex& v) {
-                     get_nesting_placed_vertex(c, r, j, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction, &si,
-                                               &part_index, &sid, &part_id, &v.tag);
-                   });
-      for (std::int32_t h = 0; h < piece_holes; ++h) {
-        std::int32_t is_circle = 0, hole_vertices = 0;
-        double hx = 0, hy = 0, hr = 0;
-        std::int64_t hole_id = 0;
-        get_nesting_placed_hole(c, r, j, h, &is_circle, &hole_vertices, &hx, &hy, &hr, &si, &part_index, &sid, &part_id,
-                                &hole_id);
-        t_hole hole;
-        read_contour(hole.shape, is_circle != 0, hx, hy, hr, hole_vertices, precision,
-                     [&](std::int32_t k, t_contour_vertex& v) {
-                       get_nesting_placed_hole_vertex(c, r, j, h, k, &v.is_arc, &v.x, &v.y, &v.ax, &v.ay, &v.direction,
-                                                      &si, &part_index, &sid, &part_id, &hole_id, &v.tag);
-                     });
-        piece.holes.push_back(std::move(hole));
-      }
-    }
+    for (std::int32_t j = 0; j < placements; ++j)
+      read_placed_piece(c, r, j, precision, parts, s.pieces[static_cast<std::size_t>(j)]);
     // The sheet's price shared out by the area the pieces cover.
     sheet.solution_cost = used_share_cost(entry.price, technical_parameters.price_per_what, covered, whole_area);
-
-    bool merged = false;
-    for (t_shaped_sheet_result& existing : shaped_sheet_results) {
-      if (!merged && existing.equals(s, 1e-6)) {
-        existing.quantity += s.quantity;
-        merged = true;
-      }
-    }
-    if (!merged) {
-      s.count_pieces_inside_holes(technical_parameters.true_shape.precision);
-      shaped_sheet_results.append(std::move(result));
-    }
+    add_or_merge_shaped_sheet(std::move(result));
   }
 }
 
