@@ -15,6 +15,13 @@
 // at one level (200 unless given) and prints per set the instances at the
 // optimum, the bars against the sum of the optima, and the mean and largest
 // processor time; `jobs=N` spreads the instances over N child processes.
+//
+// ketrano_bench linear stop [level=1,100,200] [after=0.5]
+//
+// `stop` runs large jobs (up to the largest count a run takes) and asks for a
+// stop `after` seconds into each run, passed on at the next notification as
+// the run controller does; it prints how long each run took to end after
+// that, and fails when one took more than a second.
 
 #include "registry.h"
 
@@ -24,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -34,6 +42,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -522,6 +531,113 @@ int run_classic(int level, int jobs)
   return failures == 0 ? 0 : 1;
 }
 
+// ---------------------------------------------------------------- stop
+
+// A stop asked for while a run is under way reaches the engine the way the
+// run controller passes it on: at the next progress or bar notification.
+struct t_stop_probe {
+  t_bar_optimizer* e = nullptr;
+  std::atomic<bool> wanted{false};
+  std::chrono::steady_clock::time_point asked;
+  std::chrono::steady_clock::time_point finished;
+  int bars = 0;
+  int placed = 0;
+  std::atomic<bool> done{false};
+};
+
+void stop_probe_notified(void* user)
+{
+  auto* p = static_cast<t_stop_probe*>(user);
+  if (p->wanted.load())
+    stop_bar_optimizer(*p->e);
+}
+
+void stop_probe_finished(void* user)
+{
+  auto* p = static_cast<t_stop_probe*>(user);
+  p->finished = std::chrono::steady_clock::now();
+  get_bar_count(*p->e, p->bars);
+  get_bar_placed_piece_count(*p->e, p->placed);
+  p->done.store(true);
+}
+
+struct t_stop_job {
+  const char* name;
+  int pieces;
+  int kinds;
+  std::vector<std::int32_t> stock_lengths;
+  bool angled = false;
+  std::int32_t garbage = 0;
+  std::int32_t reused = 0;
+};
+
+// Prints, per job and level, how long the run took to end after the stop was
+// asked for (`after` seconds into the run), and whether it ended before.
+int run_stop_latency(const std::vector<int>& levels, double after)
+{
+  const std::vector<t_stop_job> jobs{
+      {"29k pieces, 2000 kinds, 1 length", 29000, 2000, {6000}},
+      {"29k pieces, 2000 kinds, 4 lengths", 29000, 2000, {6000, 5000, 4000, 3000}},
+      {"29k angled pieces, 500 kinds", 29000, 500, {6000, 5000}, true},
+      {"29k pieces, waste bounds", 29000, 500, {6000, 5000}, false, 30, 400},
+      {"1M pieces, 300 kinds", 1000000, 300, {6000}},
+      {"10M pieces, 1000 kinds, 3 lengths", 10000000, 1000, {6000, 5000, 4000}},
+  };
+  int failures = 0;
+  std::printf("%-36s %5s %10s %10s %8s\n", "job", "level", "stop at s", "ended s", "latency");
+  for (const auto& job : jobs)
+    for (int level : levels) {
+      t_bar_optimizer e;
+      init_bar_optimizer(e);
+      t_stop_probe probe;
+      probe.e = &e;
+      e.progress = {stop_probe_notified, &probe};
+      e.bar_progress = {stop_probe_notified, &probe};
+      e.finished = {stop_probe_finished, &probe};
+      std::mt19937 random(7);
+      std::vector<std::int32_t> kind_lengths;
+      for (int k = 0; k < job.kinds; ++k)
+        kind_lengths.push_back(std::uniform_int_distribution<std::int32_t>(150, 2900)(random));
+      set_NumberOfDemandPieces(e, job.pieces);
+      for (int i = 0; i < job.pieces; ++i) {
+        const double a = job.angled && i % 3 == 0 ? 45.0 : 90.0;
+        SetDemandPiece3(e, i, kind_lengths[static_cast<std::size_t>(i % job.kinds)], a, 90.0, 0.0, 0,
+                        static_cast<std::uint64_t>(i));
+      }
+      const int per_length = job.pieces / static_cast<int>(job.stock_lengths.size()) + 1;
+      set_NumberOfRepositoryPieces(e, per_length * static_cast<int>(job.stock_lengths.size()));
+      int index = 0;
+      for (std::int32_t length : job.stock_lengths)
+        for (int i = 0; i < per_length; ++i, ++index)
+          SetRepositoryPiece2(e, index, length, length / 1000.0, 0, static_cast<std::uint64_t>(index));
+      set_BladeWidth(e, 3);
+      set_MaxGarbageWaste(e, job.garbage);
+      set_MinReusedWaste(e, job.reused);
+      set_OptimizationLevel(e, level);
+      const auto start = std::chrono::steady_clock::now();
+      std::thread run([&e] { optimize_bars(e); });
+      const auto deadline =
+          start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(after));
+      while (std::chrono::steady_clock::now() < deadline && !probe.done.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      probe.asked = std::chrono::steady_clock::now();
+      probe.wanted.store(true);
+      run.join();
+      const auto seconds = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t - start).count();
+      };
+      const bool before = probe.finished <= probe.asked;
+      const double latency = before ? 0.0 : std::chrono::duration<double>(probe.finished - probe.asked).count();
+      std::printf("%-36s %5d %10.3f %10.3f %8s\n", job.name, level, seconds(probe.asked), seconds(probe.finished),
+                  before ? "before" : (std::to_string(latency).substr(0, 5) + " s").c_str());
+      if (latency > 1.0)
+        ++failures;
+      free_bar_optimizer(e);
+      std::fflush(stdout);
+    }
+  return failures == 0 ? 0 : 1;
+}
+
 int run_linear_bench(const std::vector<std::string>& args)
 {
   std::vector<std::string> sets;
@@ -531,6 +647,8 @@ int run_linear_bench(const std::vector<std::string>& args)
   int jobs = 1;
   bool level_given = false;
   bool classic = false;
+  bool stop = false;
+  double after = 0.5;
   for (const auto& a : args) {
     if (a.rfind("level=", 0) == 0) {
       levels = parse_list(a.substr(6));
@@ -543,10 +661,16 @@ int run_linear_bench(const std::vector<std::string>& args)
       jobs = std::atoi(a.c_str() + 5);
     } else if (a == "classic") {
       classic = true;
+    } else if (a == "stop") {
+      stop = true;
+    } else if (a.rfind("after=", 0) == 0) {
+      after = std::atof(a.c_str() + 6);
     } else {
       sets.push_back(a);
     }
   }
+  if (stop)
+    return run_stop_latency(level_given ? levels : std::vector<int>{1, 100, 200}, after);
   if (classic)
     return run_classic(level_given && !levels.empty() ? levels.front() : 200, jobs);
   if (sets.empty())

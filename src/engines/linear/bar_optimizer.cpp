@@ -37,6 +37,8 @@ void init_bar_optimizer(t_bar_optimizer& e)
   e.demand_rejected.clear();
   e.repository.clear();
   e.repository_rejected.clear();
+  e.demand_count_refused = 0;
+  e.repository_count_refused = 0;
   init_pattern_builder(e.builder);
   e.MaxGarbageWaste = 0;
   e.MinReusedWaste = 0;
@@ -96,8 +98,11 @@ void set_NumberOfDemandPieces(t_bar_optimizer& e, int n)
   if (!e.idle)
     return;
   e.demand.clear();
+  e.demand.shrink_to_fit();
   e.demand_rejected.clear();
-  if (n < 1)
+  e.demand_rejected.shrink_to_fit();
+  e.demand_count_refused = n > k_max_bar_records ? 1 : 0;
+  if (n < 1 || e.demand_count_refused)
     return;
   try {
     e.demand.assign(static_cast<std::size_t>(n), t_demand_piece{});
@@ -115,8 +120,11 @@ void set_NumberOfRepositoryPieces(t_bar_optimizer& e, int n)
   if (!e.idle)
     return;
   e.repository.clear();
+  e.repository.shrink_to_fit();
   e.repository_rejected.clear();
-  if (n <= 0)
+  e.repository_rejected.shrink_to_fit();
+  e.repository_count_refused = n > k_max_bar_records ? 1 : 0;
+  if (n <= 0 || e.repository_count_refused)
     return;
   try {
     e.repository.assign(static_cast<std::size_t>(n), t_repository_bar{});
@@ -255,6 +263,11 @@ bool demand_piece_rejected(const t_bar_optimizer& e, int i)
 bool repository_bar_rejected(const t_bar_optimizer& e, int i)
 {
   return in_range(i, e.repository_rejected.size()) && e.repository_rejected[i] != 0;
+}
+
+bool bar_count_refused(const t_bar_optimizer& e)
+{
+  return e.demand_count_refused != 0 || e.repository_count_refused != 0;
 }
 
 // ---------------------------------------------------------------- parameters

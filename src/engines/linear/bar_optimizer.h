@@ -38,6 +38,11 @@ struct t_strategy_statistics {
 
 inline constexpr int k_strategy_slots = 27;
 
+// The most demand pieces, or stock bars, one run takes. A larger count is
+// refused before anything is allocated for it: the count stays 0 and the
+// refusal can be read until the next count is set.
+inline constexpr int k_max_bar_records = 10'000'000;
+
 struct t_bar_optimizer {
   // Set by stop_bar_optimizer from any thread; cleared when a run starts.
   std::atomic<std::uint8_t> stopped{0};
@@ -49,6 +54,8 @@ struct t_bar_optimizer {
   std::vector<std::uint8_t> demand_rejected;
   std::vector<t_repository_bar> repository;
   std::vector<std::uint8_t> repository_rejected;
+  std::uint8_t demand_count_refused = 0;
+  std::uint8_t repository_count_refused = 0;
   t_bar_pattern_builder builder;
   std::int32_t MaxGarbageWaste = 0;  // a remainder at most this is scrap
   std::int32_t MinReusedWaste = 0;   // a remainder at least this is reusable
@@ -125,6 +132,8 @@ void get_NumberOfRepositoryPieces(const t_bar_optimizer& e, int& n);
 // Whether the record at i was refused (length <= 0); false out of range.
 bool demand_piece_rejected(const t_bar_optimizer& e, int i);
 bool repository_bar_rejected(const t_bar_optimizer& e, int i);
+// Whether the last demand or stock count set was refused as above the cap.
+bool bar_count_refused(const t_bar_optimizer& e);
 
 // Parameters: ignored while a run is under way, except the seed.
 void set_OptimizationLevel(t_bar_optimizer& e, std::int32_t v);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct t_outcome {
   std::vector<t_linear_violation> violations;
   std::vector<std::int32_t> bar_priorities;
   std::vector<std::vector<int>> bar_pieces;  // demand indexes per bar
+  std::int64_t used_stock = 0;               // total length of the bars cut
   t_bar_optimizer* engine = nullptr;
 };
 
@@ -50,6 +52,7 @@ void on_finished(void* user)
     double price = 0;
     get_repository_piece(e, repository, length, price, priority, id);
     o->bar_priorities.push_back(priority);
+    o->used_stock += length;
     std::vector<int> demand;
     for (int j = 0; j < pieces; ++j) {
       int d = -1;
@@ -172,6 +175,43 @@ TEST_F(BarOptimizer, LengthsOfZeroOrLessAreRefused)
   const t_outcome o = run();  // the checker sees the refused pieces unplaced
   EXPECT_EQ(o.bars, 1);
   EXPECT_EQ(o.placed, 1);
+}
+
+TEST_F(BarOptimizer, CountsAboveTheCapAreRefusedBeforeAnyAllocation)
+{
+  // A count from an unchecked quantity must not reserve one record per piece
+  // (a thousand million pieces would take tens of gigabytes).
+  struct t_case {
+    const char* name;
+    int count;
+  } const cases[] = {
+      {"just above the cap", k_max_bar_records + 1},
+      {"a thousand million", 1000000000},
+      {"the largest int", std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load({{400, 3}}, {{1000, 2}});
+    set_NumberOfDemandPieces(e, c.count);
+    int n = -1;
+    get_NumberOfDemandPieces(e, n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(e.demand.capacity(), 0u);
+    EXPECT_TRUE(bar_count_refused(e));
+    SetDemandPiece3(e, 5, 400, 90, 90, 0, 0, 5);  // nowhere to go: ignored
+    const t_outcome o = run();
+    EXPECT_EQ(o.finished_calls, 1);
+    EXPECT_EQ(o.placed, 0);
+
+    load({{400, 3}}, {{1000, 2}});
+    EXPECT_FALSE(bar_count_refused(e));
+    set_NumberOfRepositoryPieces(e, c.count);
+    get_NumberOfRepositoryPieces(e, n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(e.repository.capacity(), 0u);
+    EXPECT_TRUE(bar_count_refused(e));
+    EXPECT_EQ(run().placed, 0);
+  }
 }
 
 TEST_F(BarOptimizer, ExampleSetIsCutCompletelyAndValidly)
@@ -422,4 +462,48 @@ TEST_F(BarOptimizer, PatternSearchCutsTripletsWhereBarByBarFillsCannot)
   const t_outcome o = run();
   EXPECT_EQ(o.placed, 90);
   EXPECT_EQ(o.bars, 30);
+}
+
+TEST_F(BarOptimizer, AHigherLevelNeverUsesMoreStock)
+{
+  std::mt19937 random(23);
+  const auto uniform = [&](int count, int from, int to) {
+    std::vector<t_piece_spec> pieces;
+    for (int i = 0; i < count; ++i)
+      pieces.push_back({from + static_cast<std::int32_t>(random() % static_cast<unsigned>(to - from + 1)), 1});
+    return pieces;
+  };
+  std::vector<t_piece_spec> triplets;
+  for (int t = 0; t < 20; ++t) {
+    const int a = 380 + static_cast<int>(random() % 111);
+    const int b = 250 + static_cast<int>(random() % static_cast<unsigned>((1000 - a) / 2 - 249));
+    for (int length : {a, b, 1000 - a - b})
+      triplets.push_back({length - 2, 1});
+  }
+  std::shuffle(triplets.begin(), triplets.end(), random);
+  struct t_case {
+    const char* name;
+    std::vector<t_piece_spec> pieces;
+    std::vector<t_bar_spec> bars;
+    std::int32_t blade;
+  };
+  const t_case cases[] = {
+      {"triplets with a blade", triplets, {{998, 60}}, 2},
+      {"uniform pieces, one length", uniform(120, 20, 100), {{150, 120}}, 0},
+      {"two lengths and a blade", uniform(80, 150, 900), {{2000, 40}, {3100, 40}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int64_t previous = std::numeric_limits<std::int64_t>::max();
+    for (int level : {1, 3, 30}) {
+      SCOPED_TRACE(level);
+      load(c.pieces, c.bars);
+      set_BladeWidth(e, c.blade);
+      set_OptimizationLevel(e, level);
+      const t_outcome o = run();
+      EXPECT_EQ(o.placed, static_cast<int>(c.pieces.size()));
+      EXPECT_LE(o.used_stock, previous);
+      previous = o.used_stock;
+    }
+  }
 }
