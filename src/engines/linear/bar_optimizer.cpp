@@ -3,6 +3,7 @@
 #include "engines/linear/angled_layout.h"
 #include "foundation/compare.h"
 
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -446,6 +447,19 @@ void get_StockLengthRange(const t_bar_optimizer& e, std::int32_t& start, std::in
   start = e.range_start;
   end = e.range_end;
   step = e.range_step;
+}
+
+bool poll_bar_stop(t_bar_optimizer& e)
+{
+  constexpr std::int64_t interval_ms = 20;
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  if (now - e.last_poll_ms >= interval_ms) {
+    e.last_poll_ms = now;
+    e.bar_progress.call();
+  }
+  return e.idle != 0;
 }
 
 void stop_bar_optimizer(t_bar_optimizer& e)

@@ -97,6 +97,7 @@ struct t_bar_optimizer {
   double trial_utility = 0.0;
   t_bar_solution solution;
   t_bar_notification_slot bar_progress;  // before each bar a pattern strategy fills
+  std::int64_t last_poll_ms = 0;         // when poll_bar_stop last passed it on
   t_bar_notification_slot finished;      // once at the end of a run
   t_bar_notification_slot progress;      // between strategies
   t_bar_notification_slot trial_length;  // after each trial length of the range mode
@@ -206,6 +207,11 @@ void get_strategy_waste(const t_bar_optimizer& e, int slot, double& v);
 void get_strategy_cost(const t_bar_optimizer& e, int slot, double& v);
 
 // Run support.
+// For loops that fill bars without the builder: passes the bar progress
+// notification on when a few tens of milliseconds have gone by since the
+// last time, so that a stop asked for in it is seen within that time.
+// Returns whether the run is to end.
+bool poll_bar_stop(t_bar_optimizer& e);
 void group_repository_by_priority(t_bar_optimizer& e, const std::vector<t_repository_bar>& bars);
 void group_demand_by_key(t_bar_optimizer& e, const std::vector<t_demand_piece>& pieces);
 void free_priority_groups(t_bar_optimizer& e);

@@ -17,6 +17,13 @@ namespace {
 
 constexpr int k_many_pieces = 30000;
 
+// Whether a stop was asked for (passing the bar progress notification on when
+// it is due); false outside a run, where the orders are prepared whole.
+bool stop_asked(t_bar_optimizer& e)
+{
+  return poll_bar_stop(e) && e.stopped != 0;
+}
+
 }  // namespace
 
 void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
@@ -31,7 +38,9 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
     o.ascending.push_back(copy);
   }
   t_bar_list& bars = o.ascending;
-  if (bars.size() >= 2)
+  // Sorts of very large lists take a while each: a stop asked for meanwhile
+  // skips the ones left, since no strategy runs after it anyway.
+  if (bars.size() >= 2 && !stop_asked(e))
     sort_bars_by_length_price(bars, e.tolerance);
   if (!pieces.empty() && !bars.empty()) {
     // Bars descend by length, pieces ascend.
@@ -64,12 +73,12 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
     }
     bars = std::move(staying);
   }
-  if (pieces.size() >= 2)
+  if (pieces.size() >= 2 && !stop_asked(e))
     sort_pieces_by_group(pieces);
   o.descending = bars;
-  if (o.descending.size() >= 2)
+  if (o.descending.size() >= 2 && !stop_asked(e))
     sort_bars_by_priority_longest(o.descending, e.tolerance);
-  if (bars.size() >= 2)
+  if (bars.size() >= 2 && !stop_asked(e))
     sort_bars_by_priority_length_price(bars, e.tolerance);
   e.all_prices_equal = 1;
   o.by_price.clear();
@@ -77,7 +86,7 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
   if (e.OptimizationType == 1) {
     o.by_price = bars;
     o.by_unit_price = bars;
-    if (bars.size() >= 2) {
+    if (bars.size() >= 2 && !stop_asked(e)) {
       sort_bars_by_priority_price(o.by_price, e.tolerance);
       sort_bars_by_unit_price(o.by_unit_price, e.tolerance);
     }
@@ -85,7 +94,7 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
       if (o.by_price[i].price != o.by_price[i - 1].price)
         e.all_prices_equal = 0;
   }
-  if (e.OptimizationType == 2 && pieces.size() >= 2)
+  if (e.OptimizationType == 2 && pieces.size() >= 2 && !stop_asked(e))
     sort_pieces_by_group_value(pieces);
 }
 
@@ -354,12 +363,12 @@ void run_square_tail(t_driver& d)
   }
   d.tick();
   if (!d.stopped() && n <= k_many_pieces) {
-    d.run(18, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+    d.run(18, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e); });
     d.keep(18);
   }
   d.tick();
   if (!d.stopped() && n <= k_many_pieces && !desc.empty() && desc.front().length != desc.back().length) {
-    d.run(19, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e.idle); });
+    d.run(19, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e); });
     if (better_solution(d.candidate, d.best, e.OptimizationType, e.tolerance))
       d.take(19);
   }
@@ -487,7 +496,7 @@ t_bar_list slice(const t_bar_list& list, std::size_t from, std::size_t to)
 
 void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
 {
-  if (pieces.size() >= 2)
+  if (pieces.size() >= 2 && !stop_asked(e))
     sort_pieces_by_length(pieces);
   t_bar_orders o;
   prepare_bar_orders(e, o, pieces);

@@ -97,7 +97,7 @@ void stagnation_poll(void* user, void*)
     e.stagnation_counter = 0;
   else
     ++e.stagnation_counter;
-  if (e.stagnation_counter >= e.stagnation_limit || e.idle) {
+  if (e.stagnation_counter >= e.stagnation_limit || poll_bar_stop(e)) {
     stop_pattern_builder(e.builder);
     e.stagnation_counter = 0;
   }
@@ -200,7 +200,7 @@ void trial_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pie
   ctx.pieces = &pieces;
   ctx.bars = &bars;
   std::vector<int> used(bars.size(), -1);
-  while (s.bars.size() < bars.size() && !e.idle) {
+  while (s.bars.size() < bars.size() && !poll_bar_stop(e)) {
     double best_waste = 9.2233720368547758e18;
     double best_used = 0.0;
     int chosen = -1;
@@ -209,7 +209,7 @@ void trial_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pie
     for (std::size_t i = 0; i < bars.size(); ++i) {
       if (used[i] >= 0 || bars[i].length == last_length)
         continue;
-      if (e.idle)
+      if (poll_bar_stop(e))
         break;
       if (prepare_builder(e, s, bars[i], e.OptimizationLevel, false, stagnation_poll, record_trial, ctx) == 0) {
         nothing_left = true;
@@ -385,12 +385,11 @@ void close_bars(t_bar_solution& s, bool refill_piece_map)
 }  // namespace
 
 double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
-                                std::int32_t piece_limit, std::int32_t blade_width,
-                                const std::atomic<std::uint8_t>* stop)
+                                std::int32_t piece_limit, std::int32_t blade_width, t_bar_optimizer* run)
 {
   open_bars(s, bars);
   for (const auto& x : pieces) {
-    if (stop != nullptr && *stop)
+    if (run != nullptr && poll_bar_stop(*run))
       break;
     for (auto& bar : s.bars) {
       if (can_take(bar, x, piece_limit)) {
@@ -410,7 +409,7 @@ double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_
   const int count = static_cast<int>(s.bars.size());
   int reach = -1;
   for (const auto& x : pieces) {
-    if (count == 0 || e.idle)
+    if (count == 0 || poll_bar_stop(e))
       break;
     double best = static_cast<double>(bars.back().length) + 1.0;
     int choice = -1;
@@ -442,7 +441,7 @@ double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_
 {
   open_bars(s, bars);
   for (const auto& x : pieces) {
-    if (e.idle)
+    if (poll_bar_stop(e))
       break;
     for (auto& bar : s.bars) {
       if (can_take(bar, x, e.MaxPiecesPerBar)) {

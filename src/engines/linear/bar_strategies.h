@@ -5,7 +5,6 @@
 
 #include "engines/linear/bar_optimizer.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -38,10 +37,9 @@ void fill_bars_by_most_used_bar(t_bar_optimizer& e, t_bar_solution& s, const t_p
 void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Piece by piece straight onto bars (square ends only).
-// `stop`, when given, is polled between pieces.
+// `run`, when given, is polled for a stop between pieces.
 double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
-                                std::int32_t piece_limit, std::int32_t blade_width,
-                                const std::atomic<std::uint8_t>* stop = nullptr);
+                                std::int32_t piece_limit, std::int32_t blade_width, t_bar_optimizer* run = nullptr);
 double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
                                  const t_bar_list& bars);
 double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
