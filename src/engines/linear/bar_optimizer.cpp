@@ -69,6 +69,7 @@ void init_bar_optimizer(t_bar_optimizer& e)
   e.node_counter = 0;
   e.solution = t_bar_solution{};
   e.bar_progress = e.finished = e.progress = e.trial_length = t_bar_notification_slot{};
+  e.last_poll_ms = 0;
 }
 
 void free_bar_optimizer(t_bar_optimizer& e)

@@ -632,6 +632,7 @@ void range_mode(t_bar_optimizer& e, t_piece_list& pieces)
 void optimize_bars(t_bar_optimizer& e)
 {
   e.stopped = 0;
+  e.last_poll_ms = 0;  // the first poll of the run passes the notification on
   free_priority_groups(e);
   e.idle = 0;
   t_piece_list pieces;

@@ -23,12 +23,12 @@ using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 constexpr i64 k_base_work = 400'000'000;
 constexpr i64 k_work_per_level = 16'000'000;
 // The time cap: well above what the work units take at the low levels, so
-// that it only ends a search whose work was misjudged, and four and a half
-// seconds at the highest. It counts the processor time of the searching
+// that it only ends a search whose work was misjudged, and four seconds at
+// the highest. It counts the processor time of the searching
 // thread, so a busy machine (or a slower build) does not cut the search
 // short and change its result.
 constexpr double k_base_seconds = 3.0;
-constexpr double k_seconds_per_level = 0.0075;
+constexpr double k_seconds_per_level = 0.005;
 // Work between two readings of the processor time.
 constexpr i64 k_clock_work = 1'000'000;
 // Value tables of one bar up to this many cells; larger ones take the

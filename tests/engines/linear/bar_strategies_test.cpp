@@ -167,6 +167,58 @@ TEST(DirectFitting, PlacesPiecesAndClosesBars)
   EXPECT_EQ(g.s.bars[0].num_utilized(), 2);
 }
 
+TEST(DirectFitting, AStopAskedInTheBarNotificationEndsEveryFill)
+{
+  // The owner passes a stop on in the bar notification, so every fill that
+  // goes on for long must give it, also those that choose among bar lengths
+  // without the pattern builder. Here the first notification asks for the
+  // stop, before anything is cut.
+  t_piece_list pieces;
+  for (int i = 0; i < 40; ++i)
+    pieces.push_back(piece(i, 150 + 13 * i));
+  t_bar_list bars;
+  for (int i = 0; i < 30; ++i)
+    bars.push_back(bar(i, i < 15 ? 1000 : 800));
+  struct t_case {
+    const char* name;
+    void (*fill)(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars);
+  };
+  const t_case cases[] = {
+      {"least waste bar", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                             const t_bar_list& b) { fill_bars_by_least_waste_bar(e, s, p, b, 1000); }},
+      {"most used bar", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                           const t_bar_list& b) { fill_bars_by_most_used_bar(e, s, p, b, 1000); }},
+      {"best-fit window", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                             const t_bar_list& b) { fill_bars_best_fit_window(e, s, p, b); }},
+      {"first fit", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                       const t_bar_list& b) { fill_bars_first_fit(e, s, p, b); }},
+      {"first fit on open bars", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                                    const t_bar_list& b) { fill_bars_first_fit_open(s, p, b, 0, 0, &e); }},
+      {"in order", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                      const t_bar_list& b) { fill_bars_in_order(e, s, p, b); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_fixture f(pieces, bars);
+    struct t_stopper {
+      t_bar_optimizer* e;
+      int calls = 0;
+    } stopper{&f.e};
+    f.e.bar_progress = {[](void* user) {
+                          auto* s = static_cast<t_stopper*>(user);
+                          if (++s->calls == 1)
+                            stop_bar_optimizer(*s->e);
+                        },
+                        &stopper};
+    c.fill(f.e, f.s, pieces, bars);
+    EXPECT_GE(stopper.calls, 1);
+    int placed = 0;
+    for (const auto& b : f.s.bars)
+      placed += b.num_utilized();
+    EXPECT_EQ(placed, 0);
+  }
+}
+
 TEST(PatternStrategies, RepetitionsStopAtTheBarsLeft)
 {
   // The pattern (three 300s) repeats six times over 18 pieces, but only four
