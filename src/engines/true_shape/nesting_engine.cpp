@@ -124,7 +124,7 @@ void build_part_grid(t_raster_grid& grid, const t_orientation_contours& contours
   const t_nesting_parameters& p = engine.parameters;
   if (room.rows > 0 && room.columns > 0)
     rasterize_shape(grid, contours.outer, contours.holes, p.resolution, p.precision, engine.scale, true, room.rows,
-                    room.columns);
+                    room.columns, &engine.stop_flag);
   else
     free_raster_grid(grid);
   update_max_span_end(grid);
@@ -333,7 +333,7 @@ bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress)
     // without rows, and nothing is ever placed on it.
     if (engine.scale > 0.0)
       rasterize_shape(engine.sheet_grids[static_cast<size_t>(next)], c.outer, c.holes, p.resolution, p.precision,
-                      engine.scale, false);
+                      engine.scale, false, 0, 0, &engine.stop_flag);
     sheet.index_grid = next++;
   }
   return true;

@@ -744,7 +744,7 @@ bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uin
         context, layout, mix((static_cast<uint64_t>(seed) << 32) ^ (0x5eedull << 20) ^ attempt++), budget, pool, report,
         [&](t_lane& lane) { lane.empty_sheet(emptiest); }, outcome);
     if (winner < 0) {
-      ++failures;
+      failures += budget.full_size() ? 1 : 0;
       continue;
     }
     failures = 0;

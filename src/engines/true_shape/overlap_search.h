@@ -65,6 +65,9 @@ struct t_overlap_budget {
   uint64_t first_attempt_moves = 0;
   uint32_t attempts = 0;
   bool left() const { return used < limit; }
+  // Whether the attempts have reached the size at which a failure says
+  // that more of the same will not help.
+  bool full_size() const { return first_attempt_moves == 0 || attempts > 6; }
   // The moves a lane may make in the next attempt, which this counts.
   uint64_t next_attempt_moves(int lanes);
 };

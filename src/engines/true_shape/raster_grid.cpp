@@ -329,7 +329,8 @@ t_raster_contour circle_raster_contour(double center_x, double center_y, double 
 }
 
 bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
-                     double step, double precision, double scale, bool spans_inside, double row_cap, double column_cap)
+                     double step, double precision, double scale, bool spans_inside, double row_cap, double column_cap,
+                     const std::atomic<bool>* stop)
 {
   free_raster_grid(grid);
   grid.step = step;
@@ -390,6 +391,15 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
   // a row line therefore neither covers nor blocks the whole row next to it.
   const double band_margin = std::min(precision, step / 4.0);
 
+  // Looks at the stop flag once per 65536 rows of work.
+  uint64_t work = 0;
+  const auto stopped_after = [&](uint64_t rows_done) {
+    work += rows_done;
+    if (work < (1u << 16))
+      return false;
+    work = 0;
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+  };
   std::vector<t_row_interval>& intervals = scratch.intervals;
   std::vector<t_row_crossing>& crossings = scratch.crossings;
   for (const t_piece& p : pieces) {
@@ -409,6 +419,10 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
       double xa = y_a <= p.y_low ? p.x_low : p.x_at(y_a);
       double xb = y_b >= p.y_high ? p.x_high : p.x_at(y_b);
       intervals.push_back({r, std::min(xa, xb), std::max(xa, xb)});
+    }
+    if (stopped_after(static_cast<uint64_t>(std::max(r1 - r0, 0)) + 1)) {
+      free_raster_grid(grid);
+      return false;
     }
     // Crossings with the rows' middle lines, counted half-open in y so that a
     // vertex on a middle line counts once.
@@ -430,6 +444,10 @@ bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const s
               [](const t_row_crossing& a, const t_row_crossing& b) { return a.x < b.x; });
   size_t c = 0;
   for (int32_t r = 0; r < num_rows; ++r) {
+    if (stopped_after(1)) {
+      free_raster_grid(grid);
+      return false;
+    }
     size_t begin = c;
     while (c < crossings.size() && crossings[c].row == r)
       ++c;

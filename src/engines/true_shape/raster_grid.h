@@ -20,6 +20,7 @@
 //
 // Grids are stored flat (one span array, one offset per row) because the
 // search copies and scans them a great many times.
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -77,10 +78,12 @@ using t_raster_grid_array = std::vector<t_raster_grid>;
 // empty, when the grid would not fit the integer columns or a sane row count
 // (a shape far wider than the scale's reference, or a row height far too fine),
 // or when its box is more than row_cap rows high or column_cap columns wide
-// (when above 0): a part larger than every sheet needs no grid.
+// (when above 0): a part larger than every sheet needs no grid. A grid of
+// millions of rows takes seconds: when `stop` is given and becomes true, the
+// rasterisation ends early with an empty grid (and false).
 bool rasterize_shape(t_raster_grid& grid, const t_raster_contour& outer, const std::vector<t_raster_contour>& holes,
                      double step, double precision, double scale, bool spans_inside, double row_cap = 0,
-                     double column_cap = 0);
+                     double column_cap = 0, const std::atomic<bool>* stop = nullptr);
 
 // Empties the grid; step, scale and scaled_width keep their values.
 void free_raster_grid(t_raster_grid& grid);
