@@ -196,4 +196,20 @@ TEST(NestingExtremeValues, FirstFitScansAnswerAStop)
   }
 }
 
+// A sheet grid of millions of rows takes seconds to build: the rasteriser
+// looks at the stop flag as it goes and gives up with an empty grid.
+TEST(NestingExtremeValues, RasterisingAnswersAStop)
+{
+  const t_raster_contour tall = raster_contour_of(*rectangle(0, 0, 10, 300000));
+  std::atomic<bool> stop{false};
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stop asked" : "running");
+    stop = stopped;
+    t_raster_grid grid;
+    EXPECT_EQ(rasterize_shape(grid, tall, {}, 1.0, 1e-6, 1.0, false, 0, 0, &stop), !stopped);
+    EXPECT_EQ(grid.num_rows, stopped ? 0 : 300000);
+    EXPECT_EQ(grid.spans.empty(), stopped);
+  }
+}
+
 }  // namespace
