@@ -1,6 +1,7 @@
 // Rectangular optimiser benchmark: fixed bin-packing instances at several
 // optimisation levels, with and without rotation and kerf. Each layout is
 // checked first; an invalid layout prints no figures and fails the run.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "checks/rectangular_checker.h"
@@ -404,10 +406,90 @@ int run_classes(const std::vector<std::string>& arguments)
   return all_valid ? 0 : 1;
 }
 
+// ---------------------------------------------------------------- many equal pieces
+
+// Many equal pieces on one sheet size: how run time grows with the count,
+// and how long a stop asked for after a while takes to end the run.
+int run_many(const std::vector<std::string>& arguments)
+{
+  int count = 10000, size = 10, engine = 2, level = 1, threads = 4;
+  int sheet_length = 2800, sheet_width = 2070;
+  double stop_after = -1;
+  for (std::size_t a = 1; a < arguments.size(); ++a) {
+    const auto& arg = arguments[a];
+    const auto eq = arg.find('=');
+    const std::string key = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+    if (key == "count")
+      count = std::atoi(value.c_str());
+    else if (key == "size")
+      size = std::atoi(value.c_str());
+    else if (key == "engine")
+      engine = std::atoi(value.c_str());
+    else if (key == "level")
+      level = std::atoi(value.c_str());
+    else if (key == "threads")
+      threads = std::atoi(value.c_str());
+    else if (key == "sheet")
+      std::sscanf(value.c_str(), "%dx%d", &sheet_length, &sheet_width);
+    else if (key == "stop")
+      stop_after = std::atof(value.c_str());
+    else {
+      std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  t_rectangular_optimizer o;
+  set_rect_part_count(o, count);
+  set_rect_stock_count(o, count);
+  for (int i = 0; i < count; ++i) {
+    set_rect_part_with_rotation(o, i, size, size, 1, i);
+    set_rect_stock(o, i, sheet_length, sheet_width, 0, 0, 0, 0, 1.0, i, 0, rect_not_set);
+  }
+  set_rect_optimization_level(o, level);
+  set_rect_thread_count(o, threads);
+  t_bench_run run;
+  std::pair<t_rectangular_optimizer*, t_bench_run*> data{&o, &run};
+  set_rect_solution_notification(o, copy_out, &data);
+  std::atomic<bool> finished{false};
+  std::chrono::steady_clock::time_point asked{};
+  std::thread stopper;
+  const auto start = std::chrono::steady_clock::now();
+  if (stop_after >= 0)
+    stopper = std::thread([&]() {
+      const auto until = start + std::chrono::duration<double>(stop_after);
+      while (!finished.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      asked = std::chrono::steady_clock::now();
+      set_rect_idle(o);
+    });
+  const double cpu_start = process_cpu_seconds();
+  if (engine == 1)
+    run_rect_contour(o);
+  else if (engine == 2)
+    run_rect_multi_stage(o);
+  else
+    run_rect_edge_to_edge(o);
+  const auto end = std::chrono::steady_clock::now();
+  finished.store(true);
+  if (stopper.joinable())
+    stopper.join();
+  const double wall = std::chrono::duration<double>(end - start).count();
+  const double cpu = process_cpu_seconds() - cpu_start;
+  const double latency = stop_after >= 0 && asked < end ? std::chrono::duration<double>(end - asked).count() : 0.0;
+  std::printf("%d pieces %dx%d, engine %d, level %d: %zu sheets, %d placed, wall %.3f s, cpu %.3f s", count, size, size,
+              engine, level, run.sheets.size(), run.placed, wall, cpu);
+  if (stop_after >= 0)
+    std::printf(", stop after %.3f s took %.3f s", stop_after, latency);
+  std::printf("\n");
+  return run.notified ? 0 : 1;
+}
+
 int run_rectangular_bench(const std::vector<std::string>& requested)
 {
   if (!requested.empty() && requested[0] == "classes")
     return run_classes(requested);
+  if (!requested.empty() && requested[0] == "many")
+    return run_many(requested);
   std::vector<std::string> names = requested;
   std::vector<int> levels = {1, 10, 100};
   if (names.empty()) {
