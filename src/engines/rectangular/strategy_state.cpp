@@ -1,6 +1,9 @@
 #include "engines/rectangular/strategy_state.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "engines/rectangular/rect_fit.h"
 
@@ -225,70 +228,121 @@ void mirror_sheet_y(t_strategy_sheet& sheet, std::int32_t width)
   }
 }
 
+namespace {
+
+// Cuts along one line: horizontal cuts at one y, vertical ones at one x.
+// Keys hold the direction (0 horizontal, 1 vertical) and the line.
+using t_line_key = std::pair<int, std::int32_t>;
+
+}  // namespace
+
+// A cut lying inside a longer one on the same line is dropped; of cuts with
+// the same ends the first is kept. Sorted along each line by start (longer
+// first), a cut is covered when an earlier one reaches as far.
 void remove_covered_cuts(t_strategy_sheet& sheet)
 {
-  const auto n = sheet.cuts.size();
-  std::vector<char> marked(n, 0);
+  const auto& cuts = sheet.cuts;
+  const auto n = cuts.size();
+  std::map<t_line_key, std::vector<std::size_t>> lines;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto& a = sheet.cuts[i];
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i || marked[j])
-        continue;
-      const auto& b = sheet.cuts[j];
-      if (layout_cuts_equal(a, b) && marked[i])
-        continue;
-      const bool horizontal = layout_cut_is_horizontal(a) && layout_cut_is_horizontal(b) && a.y1 == b.y1 &&
-                              b.x1 >= a.x1 && b.x1 <= a.x2 && b.x2 >= a.x1 && b.x2 <= a.x2;
-      const bool vertical = layout_cut_is_vertical(a) && layout_cut_is_vertical(b) && a.x1 == b.x1 && b.y1 >= a.y1 &&
-                            b.y1 <= a.y2 && b.y2 >= a.y1 && b.y2 <= a.y2;
-      if (horizontal || vertical)
-        marked[j] = 1;
+    if (layout_cut_is_horizontal(cuts[i]))
+      lines[{0, cuts[i].y1}].push_back(i);
+    if (layout_cut_is_vertical(cuts[i]))
+      lines[{1, cuts[i].x1}].push_back(i);
+  }
+  std::vector<char> marked(n, 0);
+  for (auto& [key, members] : lines) {
+    const bool vertical = key.first == 1;
+    auto from = [&](std::size_t i) { return vertical ? cuts[i].y1 : cuts[i].x1; };
+    auto to = [&](std::size_t i) { return vertical ? cuts[i].y2 : cuts[i].x2; };
+    std::sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+      if (from(a) != from(b))
+        return from(a) < from(b);
+      if (to(a) != to(b))
+        return to(a) > to(b);
+      return a < b;
+    });
+    bool any = false;
+    std::int32_t reach = 0;
+    for (const auto i : members) {
+      if (any && reach >= to(i))
+        marked[i] = 1;
+      if (!any || to(i) > reach)
+        reach = to(i);
+      any = true;
     }
   }
   std::vector<t_layout_cut> kept;
   for (std::size_t i = 0; i < n; ++i)
     if (!marked[i])
-      kept.push_back(sheet.cuts[i]);
+      kept.push_back(cuts[i]);
   sheet.cuts = std::move(kept);
 }
 
 namespace {
 
-void order_inside(const std::vector<t_layout_cut>& cuts, std::vector<char>& used, std::vector<std::size_t>& order,
+// The cuts not yet ordered, by the span they cross: horizontal cuts by
+// their ends along x, vertical ones by their ends along y; each set sorted
+// by position, then by list order.
+class t_open_cuts {
+public:
+  explicit t_open_cuts(const std::vector<t_layout_cut>& cuts) : cuts_(cuts)
+  {
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      const auto& c = cuts[i];
+      if (layout_cut_is_horizontal(c))
+        spans_[{0, c.x1, c.x2}].insert({c.y1, i});
+      if (layout_cut_is_vertical(c))
+        spans_[{1, c.y1, c.y2}].insert({c.x1, i});
+    }
+  }
+  // The first open cut of the direction spanning from..to at a position in
+  // low..high; -1 when there is none.
+  int first(int direction, std::int32_t from, std::int32_t to, std::int32_t low, std::int32_t high) const
+  {
+    const auto it = spans_.find({direction, from, to});
+    if (it == spans_.end())
+      return -1;
+    const auto at = it->second.lower_bound({low, 0});
+    return at != it->second.end() && at->first <= high ? static_cast<int>(at->second) : -1;
+  }
+  void take(std::size_t i)
+  {
+    const auto& c = cuts_[i];
+    if (layout_cut_is_horizontal(c))
+      spans_[{0, c.x1, c.x2}].erase({c.y1, i});
+    if (layout_cut_is_vertical(c))
+      spans_[{1, c.y1, c.y2}].erase({c.x1, i});
+  }
+
+private:
+  const std::vector<t_layout_cut>& cuts_;
+  std::map<std::tuple<int, std::int32_t, std::int32_t>, std::set<std::pair<std::int32_t, std::size_t>>> spans_;
+};
+
+// Orders the cuts inside a rectangle as a saw makes them: the nearest
+// full-width horizontal cut first, unless a full-height vertical cut lies at
+// the rectangle's far side or there is no horizontal one; each cut's near
+// part is ordered before the cuts beyond it.
+void order_inside(const std::vector<t_layout_cut>& cuts, t_open_cuts& open, std::vector<std::size_t>& order,
                   std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
   while (true) {
-    int h = -1;
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-      const auto& c = cuts[i];
-      if (used[i] || !layout_cut_is_horizontal(c) || c.x1 != x1 || c.x2 != x2 || c.y1 < y1 || c.y1 > y2)
-        continue;
-      if (h < 0 || c.y1 < cuts[static_cast<std::size_t>(h)].y1)
-        h = static_cast<int>(i);
-    }
-    bool vertical_at_end = false;
-    int v = -1;
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-      const auto& c = cuts[i];
-      if (used[i] || !layout_cut_is_vertical(c) || c.y1 != y1 || c.y2 != y2 || c.x1 < x1 || c.x1 > x2)
-        continue;
-      if (h >= 0 && c.x1 == x2)
-        vertical_at_end = true;
-      if (v < 0 || c.x1 < cuts[static_cast<std::size_t>(v)].x1)
-        v = static_cast<int>(i);
-    }
+    const int h = open.first(0, x1, x2, y1, y2);
+    const int v = open.first(1, y1, y2, x1, x2);
+    const bool vertical_at_end = h >= 0 && open.first(1, y1, y2, x2, x2) >= 0;
     const bool take_vertical = (h < 0 || vertical_at_end) && v >= 0;
     const int chosen = take_vertical ? v : h;
     if (chosen < 0)
       return;
     const auto& c = cuts[static_cast<std::size_t>(chosen)];
-    used[static_cast<std::size_t>(chosen)] = 1;
+    open.take(static_cast<std::size_t>(chosen));
     order.push_back(static_cast<std::size_t>(chosen));
     if (take_vertical) {
-      order_inside(cuts, used, order, x1, y1, c.x1, y2);
+      order_inside(cuts, open, order, x1, y1, c.x1, y2);
       x1 = c.x1 + c.thickness;
     } else {
-      order_inside(cuts, used, order, x1, y1, x2, c.y1);
+      order_inside(cuts, open, order, x1, y1, x2, c.y1);
       y1 = c.y1 + c.thickness;
     }
     if (x1 > x2 || y1 > y2)
@@ -301,9 +355,9 @@ void order_inside(const std::vector<t_layout_cut>& cuts, std::vector<char>& used
 bool order_cuts_for_guillotine(t_strategy_sheet& sheet, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                std::int32_t y2)
 {
-  std::vector<char> used(sheet.cuts.size(), 0);
+  t_open_cuts open(sheet.cuts);
   std::vector<std::size_t> order;
-  order_inside(sheet.cuts, used, order, x1, y1, x2, y2);
+  order_inside(sheet.cuts, open, order, x1, y1, x2, y2);
   if (order.size() != sheet.cuts.size())
     return false;
   std::vector<t_layout_cut> ordered;

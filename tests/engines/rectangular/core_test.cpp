@@ -230,6 +230,43 @@ TEST(RectStrategy, GuillotineOrderAndCoveredCuts)
   EXPECT_EQ(sheet.cuts.size(), 1U);
 }
 
+// Of the cuts along one line only those no other cut holds stay; of cuts
+// with the same ends exactly one stays, whatever their thickness.
+TEST(RectStrategy, CoveredCutsLeaveOnlyTheLongestOfEachLine)
+{
+  auto cut = [](int x1, int y1, int x2, int y2, int thickness = 2) {
+    t_layout_cut c;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.thickness = thickness;
+    return c;
+  };
+  struct t_case {
+    const char* name;
+    std::vector<t_layout_cut> cuts;
+    std::vector<std::size_t> kept;  // indexes into cuts, in list order
+  };
+  const t_case cases[] = {
+      {"nested on one line", {cut(20, 5, 40, 5), cut(0, 5, 100, 5), cut(10, 5, 90, 5)}, {1}},
+      {"same ends, other thickness", {cut(0, 5, 50, 5, 2), cut(0, 5, 50, 5, 3)}, {0}},
+      {"overlapping, neither holds the other", {cut(0, 5, 60, 5), cut(40, 5, 100, 5)}, {0, 1}},
+      {"other lines", {cut(0, 5, 100, 5), cut(0, 6, 50, 6), cut(5, 0, 5, 50)}, {0, 1, 2}},
+      {"vertical inside vertical", {cut(7, 10, 7, 20), cut(7, 0, 7, 50), cut(7, 0, 7, 50)}, {1}},
+      {"sharing an end", {cut(0, 5, 30, 5), cut(30, 5, 60, 5), cut(0, 5, 60, 5)}, {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_strategy_sheet sheet;
+    sheet.cuts = c.cuts;
+    remove_covered_cuts(sheet);
+    ASSERT_EQ(sheet.cuts.size(), c.kept.size());
+    for (std::size_t k = 0; k < c.kept.size(); ++k)
+      EXPECT_TRUE(layout_cuts_equal(sheet.cuts[k], c.cuts[c.kept[k]])) << k;
+  }
+}
+
 TEST(RectRecords, DivisorTableAndIdenticalStock)
 {
   t_divisor_table table;
