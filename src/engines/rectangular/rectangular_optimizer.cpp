@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 #include "engines/rectangular/rect_fit.h"
@@ -84,18 +85,22 @@ bool part_index_valid(const t_rectangular_optimizer& o, int i)
 
 }  // namespace
 
-void set_rect_part_count(t_rectangular_optimizer& o, int n)
+bool set_rect_part_count(t_rectangular_optimizer& o, int n)
 {
   if (busy(o))
-    return;
-  make_rect_part_list(o.parts, n);
+    return false;
+  const bool taken = n <= rect_record_cap;
+  make_rect_part_list(o.parts, taken ? n : 0);
+  return taken;
 }
 
-void set_rect_stock_count(t_rectangular_optimizer& o, int n)
+bool set_rect_stock_count(t_rectangular_optimizer& o, int n)
 {
   if (busy(o))
-    return;
-  o.stock.items.assign(n > 0 ? static_cast<std::size_t>(n) : 0U, t_rect_stock{});
+    return false;
+  const bool taken = n <= rect_record_cap;
+  o.stock.items.assign(taken && n > 0 ? static_cast<std::size_t>(n) : 0U, t_rect_stock{});
+  return taken;
 }
 
 namespace {
@@ -551,12 +556,20 @@ void sort_rect_inputs(t_rectangular_optimizer& o)
   o.stock_order.resize(o.stock.items.size());
   std::iota(o.stock_order.begin(), o.stock_order.end(), 0);
   sort_stock_by_priority(o.sorted_stock.items, o.stock_order);
+  // Sheets and parts counted by size, so that many of one size cost no more
+  // than one.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sheet_sizes;
+  for (const auto& sheet : o.stock.items)
+    sheet_sizes[{sheet.length, sheet.width}] += 1;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> fits;
   for (auto& part : o.parts.items) {
-    part.fit_count = 0;
-    for (const auto& sheet : o.stock.items)
-      if ((part.length <= sheet.length && part.width <= sheet.width) ||
-          (part.length <= sheet.width && part.width <= sheet.length))
-        ++part.fit_count;
+    const auto [known, added] = fits.try_emplace({part.length, part.width}, 0);
+    if (added)
+      for (const auto& [size, count] : sheet_sizes)
+        if ((part.length <= size.first && part.width <= size.second) ||
+            (part.length <= size.second && part.width <= size.first))
+          known->second += count;
+    part.fit_count = known->second;
   }
   o.sorted_parts = o.parts;
   o.part_order.resize(o.parts.items.size());

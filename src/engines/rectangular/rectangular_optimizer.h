@@ -64,9 +64,16 @@ void destroy_rectangular_optimizer(t_rectangular_optimizer& optimizer);
 void set_rect_progress_notification(t_rectangular_optimizer& o, void (*function)(void*), void* user_data);
 void set_rect_solution_notification(t_rectangular_optimizer& o, void (*function)(void*), void* user_data);
 
+// Most pieces, and most stock sheets, one run takes: every piece and sheet
+// has a record of its own, so a count beyond this is refused rather than
+// allocated.
+constexpr int rect_record_cap = 10'000'000;
+
 // Job. Setters do nothing during a run, except the random seed and idle.
-void set_rect_part_count(t_rectangular_optimizer& o, int n);
-void set_rect_stock_count(t_rectangular_optimizer& o, int n);
+// Both counts return false, and leave no records (count 0), for a count
+// above rect_record_cap or during a run.
+bool set_rect_part_count(t_rectangular_optimizer& o, int n);
+bool set_rect_stock_count(t_rectangular_optimizer& o, int n);
 // Both return false when the part is refused: an index out of range, or a
 // length or width below 1 (such a part stays unplaced).
 bool set_rect_part_with_rotation(t_rectangular_optimizer& o, int i, int length, int width, std::uint8_t allow_rotation,

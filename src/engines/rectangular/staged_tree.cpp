@@ -195,7 +195,6 @@ void t_staged_tree::allowed_frames(const std::int32_t* counts, std::vector<int>&
 
 bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out)
 {
-  const auto beam = static_cast<std::size_t>(std::max(beam_width, 1));
   if (levels_.empty())
     levels_.resize(1);
   levels_[0].assign(1, t_node{});
@@ -209,6 +208,13 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
   }
   if (pieces_ == 0)
     return false;
+  // Every depth keeps its nodes for the way back to the best end; where a
+  // search goes so deep (a sheet taking many thousands of small pieces)
+  // that they would outgrow the budget, the beam narrows.
+  const i64 depth_bound =
+      std::max<i64>(1, goal == t_tree_goal::fill_one_sheet ? std::min(pieces_, pieces_per_sheet()) : pieces_);
+  const auto beam =
+      static_cast<std::size_t>(std::clamp<i64>(beam_width, 1, std::max<i64>(1, staged_node_budget / depth_bound)));
 
   t_end best;
   std::vector<int> frames;
@@ -292,8 +298,10 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
     std::swap(counts_, next_counts_);
     ++depth;
   }
-  if (!best.found)
+  if (!best.found) {
+    release_deep_levels();
     return false;
+  }
 
   // The moves from the start to the best end, sheet by sheet.
   std::vector<std::pair<int, std::pair<int, t_staged_move>>> moves;  // frame, (option, move)
@@ -331,7 +339,33 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
   }
   if (!moves.empty())
     flush(moves.back().first);
+  release_deep_levels();
   return true;
+}
+
+i64 t_staged_tree::pieces_per_sheet() const
+{
+  i64 most = 0;
+  for (const auto& entry : frames_) {
+    i64 smallest = 0;
+    for (const auto& o : entry.options)
+      if (smallest == 0 || o.a * o.b < smallest)
+        smallest = o.a * o.b;
+    if (smallest > 0)
+      most = std::max(most, entry.frame.lu * entry.frame.lv / smallest);
+  }
+  return most;
+}
+
+// Levels kept between searches save their allocations; those of a very
+// deep search are given back rather than held for the chain's lifetime.
+void t_staged_tree::release_deep_levels()
+{
+  constexpr std::size_t kept = 4096;
+  if (levels_.size() > kept) {
+    levels_.resize(kept);
+    levels_.shrink_to_fit();
+  }
 }
 
 const t_staged_tree::t_frame_entry& t_staged_tree::entry(int sheet_kind, int direction) const

@@ -51,6 +51,9 @@ int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b);
 // or one sheet (of the first sheet kind) holding the largest value.
 enum class t_tree_goal { place_all, fill_one_sheet };
 
+// Nodes a search may keep over all its depths (about 90 MB).
+constexpr std::int64_t staged_node_budget = std::int64_t{1} << 20;
+
 class t_staged_tree {
 public:
   explicit t_staged_tree(const t_tree_problem& problem);
@@ -102,6 +105,9 @@ private:
   std::int64_t used_in_sheet(const t_node& n) const;
   void allowed_frames(const std::int32_t* counts, std::vector<int>& frames) const;
   const t_frame_entry& entry(int sheet_kind, int direction) const;
+  // Most pieces one sheet of any kind could hold, by area.
+  std::int64_t pieces_per_sheet() const;
+  void release_deep_levels();
 
   const t_tree_problem& problem_;
   std::vector<t_frame_entry> frames_;

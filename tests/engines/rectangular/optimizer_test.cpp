@@ -179,6 +179,43 @@ TEST(RectOptimizer, SizesBelowOneAreRefusedAndReportedUnplaced)
   EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
 }
 
+// Every piece and stock sheet has a record of its own: a count beyond the
+// cap is refused before anything is allocated, and drops the records set
+// before, so a later run finds no job rather than half of one.
+TEST(RectOptimizer, CountsBeyondTheCapAreRefusedWithoutRecords)
+{
+  struct t_case {
+    const char* name;
+    int count;
+    bool taken;
+  };
+  const t_case cases[] = {
+      {"a few", 3, true},
+      {"none", 0, true},
+      {"one past the cap", rect_record_cap + 1, false},
+      {"a thousand million", 1'000'000'000, false},
+      {"largest int", INT_MAX, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_rectangular_optimizer o;
+    set_rect_part_count(o, 2);
+    set_rect_stock_count(o, 2);
+    EXPECT_EQ(set_rect_part_count(o, c.count), c.taken);
+    EXPECT_EQ(set_rect_stock_count(o, c.count), c.taken);
+    int parts = -1, sheets = -1;
+    get_rect_part_count(o, parts);
+    get_rect_stock_count(o, sheets);
+    EXPECT_EQ(parts, c.taken ? c.count : 0);
+    EXPECT_EQ(sheets, c.taken ? c.count : 0);
+    EXPECT_EQ(set_rect_part_with_rotation(o, 0, 10, 10, 1, 1), c.taken && c.count > 0);
+  }
+  t_rectangular_optimizer busy;
+  busy.idle.store(false);
+  EXPECT_FALSE(set_rect_part_count(busy, 3));
+  busy.idle.store(true);
+}
+
 TEST(RectOptimizer, JobWithoutPartsOrStockCallsNoNotification)
 {
   t_test_job job;
