@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <utility>
@@ -190,48 +191,90 @@ TEST(StagedTree, FillingOneSheetTakesTheLargestValue)
   EXPECT_EQ(solution.sheets[0].layout.pieces.size(), 2U);
 }
 
-t_test_job classic_like_job()
-{
-  // Forty parts of a random mix on 100 x 100 sheets, some of them turnable.
-  std::mt19937 generator(11);
+// Small jobs of different character on one sheet size: mixed sizes with
+// some parts turnable, large parts that leave little choice, many small
+// ones with a kerf, and a trimmed sheet with breaks.
+struct t_small_case {
+  const char* name;
   t_test_job job;
-  for (int i = 0; i < 40; ++i)
-    job.parts.push_back({10 + static_cast<int>(generator() % 60), 10 + static_cast<int>(generator() % 60),
-                         static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 0)});
-  job.stock = {{100, 100, {}, 40}};
-  job.engine = 2;
-  job.level = 5;
-  return job;
+};
+
+std::vector<t_small_case> small_cases()
+{
+  std::vector<t_small_case> cases;
+  {
+    std::mt19937 generator(11);
+    t_test_job job;
+    for (int i = 0; i < 40; ++i)
+      job.parts.push_back({10 + static_cast<int>(generator() % 60), 10 + static_cast<int>(generator() % 60),
+                           static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 0)});
+    job.stock = {{100, 100, {}, 40}};
+    cases.push_back({"mixed sizes", job});
+  }
+  {
+    std::mt19937 generator(5);
+    t_test_job job;
+    for (int i = 0; i < 16; ++i)
+      job.parts.push_back({45 + static_cast<int>(generator() % 50), 30 + static_cast<int>(generator() % 60), 1});
+    job.stock = {{100, 100, {}, 16}};
+    cases.push_back({"large parts", job});
+  }
+  {
+    std::mt19937 generator(23);
+    t_test_job job;
+    for (int i = 0; i < 30; ++i)
+      job.parts.push_back({5 + static_cast<int>(generator() % 25), 5 + static_cast<int>(generator() % 25), 0});
+    job.stock = {{100, 60, {}, 20}};
+    job.kerf = 2;
+    job.seed = 9;
+    cases.push_back({"small parts and kerf", job});
+  }
+  {
+    t_test_job job;
+    job.parts = {{310, 220, 1, rect_not_set, 5}, {170, 95, 0, rect_not_set, 9}, {440, 130, 1, rect_not_set, 4}};
+    job.stock = {{1000, 600, {}, 6}};
+    job.stock[0].trim = {10, 10, 0, 0};
+    job.kerf = 3;
+    job.break_width = 20;
+    job.seed = 3;
+    cases.push_back({"trimmed sheet and breaks", job});
+  }
+  return cases;
 }
 
+class StagedJobs : public ::testing::TestWithParam<t_small_case> {};
+
 // The chains of the search run on as many threads as allowed; which thread
-// runs which chain, and when, does not change the layout.
-TEST(StagedSearch, ThreadsDoNotChangeTheLayout)
+// runs which chain, and when, does not change the layout: for a job and a
+// seed the layouts on 1, 3 and 8 threads are the same.
+TEST_P(StagedJobs, ThreadsDoNotChangeTheLayout)
 {
   for (int engine : {0, 2}) {
     SCOPED_TRACE(engine);
-    auto job = classic_like_job();
+    auto job = GetParam().job;
     job.engine = engine;
-    job.level = 30;
-    t_rectangular_optimizer one, four;
+    job.level = 12;
+    t_rectangular_optimizer one;
     set_rect_thread_count(one, 1);
-    set_rect_thread_count(four, 4);
     const auto a = run_test_job(job, one);
-    const auto b = run_test_job(job, four);
     EXPECT_TRUE(a.violations.empty()) << describe_violations(a.violations);
     EXPECT_EQ(a.placed, a.part_count);
-    EXPECT_TRUE(same_layouts(a, b));
+    for (int threads : {3, 8}) {
+      t_rectangular_optimizer more;
+      set_rect_thread_count(more, threads);
+      EXPECT_TRUE(same_layouts(a, run_test_job(job, more))) << threads << " threads";
+    }
   }
 }
 
 // A higher level runs the same passes as a lower one and more: it never
 // needs more sheets. Edge to edge runs the staged chains too and so never
 // needs more sheets than multiple stages at the same level.
-TEST(StagedSearch, HigherLevelsAndEdgeToEdgeNeverNeedMoreSheets)
+TEST_P(StagedJobs, HigherLevelsAndEdgeToEdgeNeverNeedMoreSheets)
 {
-  auto job = classic_like_job();
+  auto job = GetParam().job;
   std::size_t staged_before = 1000, edge_before = 1000;
-  for (int level : {1, 4, 12, 40}) {
+  for (int level : {1, 3, 10, 25}) {
     SCOPED_TRACE(level);
     job.level = level;
     job.engine = 2;
@@ -241,11 +284,38 @@ TEST(StagedSearch, HigherLevelsAndEdgeToEdgeNeverNeedMoreSheets)
     EXPECT_TRUE(staged.violations.empty()) << describe_violations(staged.violations);
     EXPECT_TRUE(edge.violations.empty()) << describe_violations(edge.violations);
     EXPECT_EQ(staged.placed, staged.part_count);
+    EXPECT_EQ(edge.placed, edge.part_count);
     EXPECT_LE(staged.sheets.size(), staged_before);
     EXPECT_LE(edge.sheets.size(), edge_before);
     EXPECT_LE(edge.sheets.size(), staged.sheets.size());
     staged_before = staged.sheets.size();
     edge_before = edge.sheets.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Small, StagedJobs, ::testing::ValuesIn(small_cases()),
+                         [](const ::testing::TestParamInfo<t_small_case>& param) {
+                           std::string name;
+                           for (const char* c = param.param.name; *c != 0; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0)
+                               name += *c;
+                           return name;
+                         });
+
+// Thousands of equal pieces on one sheet: a layout of that many strips,
+// stacks and cuts still comes out whole, with a cut list a saw can follow.
+TEST(StagedSearch, ThousandsOfEqualPiecesGiveOneValidSheet)
+{
+  for (int engine : {0, 2}) {
+    SCOPED_TRACE(engine);
+    t_test_job job;
+    job.parts = {{10, 10, 1, rect_not_set, 2400}};
+    job.stock = {{600, 400, {}, 3}};
+    job.engine = engine;
+    const auto r = run_test_job(job);
+    EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+    EXPECT_EQ(r.placed, 2400);
+    EXPECT_EQ(r.sheets.size(), 1U);
   }
 }
 
