@@ -3,7 +3,8 @@
 # edit here; a folder with no sources yet becomes an interface library. A `wx`
 # sub-folder holds the window layer of a subsystem: it is its own library (and
 # test executable), so it is left out of the folder above it, whose library
-# must build without the toolkit.
+# must build without the toolkit. EXCLUDE names sources of the folder that
+# belong to another target (a program's entry).
 
 set(KETRANO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wcast-qual -Wdouble-promotion)
 
@@ -23,9 +24,12 @@ if(KETRANO_SANITIZE)
 endif()
 
 function(ketrano_add_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?wx/")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   list(APPEND sources ${ARG_EXTRA_SOURCES})
   if(sources)
     add_library(ketrano_${name} STATIC ${sources})

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache clang-format
-  libwxgtk3.2-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
+  libwxgtk3.2-dev libgtk-3-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
 )

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs the packages, builds the optimised program and runs the batch
-# optimisation of the shipped example project.
+# Installs the packages, builds the optimised program and opens the main
+# window on the shipped example project. Without a display (no DISPLAY or
+# WAYLAND_DISPLAY) it runs the batch optimisation of the example project
+# instead and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
-if [ ! -f examples/example_project.xml ]; then
-  echo "Ketrano is built (build/release); the batch optimisation of the example project is not part of this version yet."
-  exit 0
+program=build/release/src/windows/main/ketrano
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening the main window on examples/example_project.xml"
+  exec "$program" examples/example_project.xml
 fi
+echo "No display: running the batch optimisation of examples/example_project.xml instead of the window."
 mkdir -p build/example
 status=0
-build/release/src/windows/main/ketrano examples/example_project.xml build/example/result.xml || status=$?
+"$program" examples/example_project.xml build/example/result.xml || status=$?
 echo "Batch optimisation finished with exit status $status; results in build/example/result.xml"
 exit "$status"

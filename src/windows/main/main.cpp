@@ -1,6 +1,9 @@
 // The program entry. Two or more arguments run the batch optimisation,
-// dispatched here before any window code, so that it needs no display.
+// dispatched here before any window code, so that it needs no display; no
+// argument or one (a project to open) start the windows.
 #include "controller/batch.h"
+#include "windows/main/file_names.h"
+#include "windows/main/window_mode.h"
 
 #include <cstdio>
 #include <string>
@@ -8,10 +11,7 @@
 
 int main(int argc, char** argv)
 {
-  if (argc >= 3)
+  if (classify_command_line(argc) == t_start_mode::batch)
     return run_command_line_batch(std::vector<std::string>(argv + 1, argv + argc), stderr);
-  std::printf("Ketrano %s: the main window is not part of this version.\n"
-              "Batch optimisation: ketrano INPUT.xml OUTPUT.xml [STOPFILE]\n",
-              program_version_text());
-  return 0;
+  return run_window_mode(argc, argv);
 }

@@ -10,8 +10,6 @@
 #include <wx/image.h>
 
 #include <cmath>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <type_traits>
 
@@ -20,21 +18,13 @@
 #include "drawing/drawers.h"
 #include "drawing/render.h"
 #include "texts/message_table.h"
+#include "wx/window_test.h"
 
 namespace {
 
 int colour_at(const wxImage& image, int x, int y)
 {
   return image.GetRed(x, y) | image.GetGreen(x, y) << 8 | image.GetBlue(x, y) << 16;
-}
-
-int distinct_colours(const wxImage& image)
-{
-  std::set<int> colours;
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x)
-      colours.insert(colour_at(image, x, y));
-  return static_cast<int>(colours.size());
 }
 
 // Draws into a fresh bitmap of that size, starting from black so that the
@@ -50,13 +40,6 @@ wxImage render(int width, int height, Draw draw)
     draw(dc);
   }
   return bitmap.ConvertToImage();
-}
-
-void save_picture(const wxImage& image, const char* name)
-{
-  const std::filesystem::path folder = KETRANO_SCREENSHOT_DIR;
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((folder / name).string().c_str()), wxBITMAP_TYPE_PNG)) << name;
 }
 
 TEST(DcCanvas, ClearsWhiteAndDrawsCutsHatchesAndMirroredFills)
@@ -164,7 +147,7 @@ TEST(SheetPictures, ExampleProjectSheetWithEveryAnnotation)
   ASSERT_FALSE(project.sheet_results.empty());
   const t_sheet_result* sheet = &project.sheet_results[0];
   const wxImage image = sheet_picture(*sheet, every_annotation(), true, 1000, 700);
-  save_picture(image, "drawing_sheet.png");
+  save_screenshot(image, "drawing_sheet");
   ASSERT_EQ(image.GetWidth(), 1000);
   ASSERT_EQ(image.GetHeight(), 700);
   EXPECT_GE(distinct_colours(image), 5);
@@ -186,7 +169,7 @@ TEST(SheetPictures, TrueShapeSheetWithHolesAndArcsPlainAndMirrored)
   const t_shaped_sheet_result* sheet = &project.shaped_sheet_results[0];
   for (bool mirror : {false, true}) {
     const wxImage image = sheet_picture(*sheet, every_annotation(), mirror, 1000, 700);
-    save_picture(image, mirror ? "drawing_shaped_sheet_mirrored.png" : "drawing_shaped_sheet.png");
+    save_screenshot(image, mirror ? "drawing_shaped_sheet_mirrored" : "drawing_shaped_sheet");
     EXPECT_GE(distinct_colours(image), 5);
   }
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The program with its windows: the application object, the objects the
+// whole interface shares, and the start-up and shutdown that make and free
+// them. Start-up and shutdown are plain functions so that the window tests
+// run them inside their own test application.
+
+#include <wx/app.h>
+#include <wx/icon.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+
+#include "windows/main/program_folders.h"
+
+class t_run_controller;
+class t_choose_lang_window;
+class t_progress_dialog_window;
+class t_message_reporter;
+
+// ---- Objects the interface shares (window mode only) ------------------------
+extern t_run_controller* the_project;  // the project and its engines
+extern wxIcon* app_icon;               // the icon every window sets
+// Made on first use, then reused; children of the main window.
+extern t_choose_lang_window* language_dialog;
+extern t_progress_dialog_window* progress_dialog;
+
+// Where the program keeps its files, and whether the exit may write the
+// settings files (not over one that could not be read and not be moved).
+struct t_window_program {
+  t_program_folders folders;
+  bool folders_ready = false;  // the folders exist (or were made)
+  bool interface_may_overwrite = true;
+  bool technical_may_overwrite = true;
+};
+extern t_window_program window_program;
+
+// Everything start-up does in window mode, in order: the shared objects;
+// the Documents folder and the program's folders; the settings files; the
+// fonts; the English texts; the main window; at the first start the
+// language dialog and the example project; the chosen language; the stock
+// file; with one argument that project; then the window is shown on the
+// whole screen. Messages go through the installed reporter. False when the
+// program cannot run (no home folder at all); the objects made so far are
+// then freed by finish_window_program.
+bool start_window_program(int argc, char** argv);
+
+// Shutdown: writes the two settings files (telling the user about a failure)
+// and frees the shared objects. Safe to call when start-up stopped early.
+void finish_window_program();
+
+// The application object: start-up in OnInit, shutdown in OnExit.
+class KTROApp : public wxApp {
+public:
+  bool OnInit() override;
+  int OnExit() override;
+
+private:
+  std::unique_ptr<t_message_reporter> reporter_;
+};

@@ -1,0 +1,422 @@
+#include "windows/main/wx/main_window.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+
+#include "controller/run_controller.h"
+#include "dialogs/message_reporter.h"
+#include "drawing/render.h"
+#include "drawing/results_view.h"
+#include "drawing/wx/dc_canvas.h"
+#include "settings/interface_settings.h"
+#include "settings/wx/font_conversions.h"
+#include "texts/message_table.h"
+#include "windows/main/table_summary.h"
+#include "windows/main/wx/application.h"
+#include "windows/main/wx/pictures.h"
+
+t_main_ktro_window* the_main_window = nullptr;
+
+namespace {
+
+t_interface_layout& layout()
+{
+  return *the_settings->interface_layout;
+}
+
+}  // namespace
+
+t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& position, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"), run_timer(this, id_run_timer)
+{
+  view_drawing.shown_shaped_sheet_result = nullptr;
+  view_drawing.shown_sheet_result = nullptr;
+  create_main_layout();
+  update_parts_save_button();
+
+  // The view keeps a margin of one text line (the height of "W" in the
+  // drawing font) plus 10 pixels around a sheet.
+  {
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    t_dc_text_metrics metrics(dc);
+    t_drawing_text w;
+    w.text = L"W";
+    w.font = the_settings->interface_options.font;
+    w.height = -1;
+    the_settings->interface_options.image_margin_2d = text_height_on_dc(metrics, w, 1.0) + 10;
+  }
+
+  Bind(wxEVT_CLOSE_WINDOW, &t_main_ktro_window::on_main_window_close, this);
+  Bind(wxEVT_SIZE, &t_main_ktro_window::on_main_window_size, this);
+  Bind(wxEVT_TIMER, &t_main_ktro_window::on_optimization_timer, this, id_run_timer);
+}
+
+t_main_ktro_window::~t_main_ktro_window()
+{
+  run_timer.Stop();
+  if (the_main_window == this)
+    the_main_window = nullptr;
+  // The dialogs are the frame's children and go with it.
+  language_dialog = nullptr;
+  progress_dialog = nullptr;
+}
+
+void t_main_ktro_window::create_main_layout()
+{
+  if (app_icon != nullptr)
+    SetIcon(*app_icon);
+  main_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+  main_splitter->SetSplitMode(wxSPLIT_VERTICAL);
+  main_splitter->SetMinimumPaneSize(100);
+  data_panel = new wxPanel(main_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  results_panel = new wxPanel(main_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  create_parts_and_stock_panels();
+  create_results_panel();
+
+  start_page = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  create_start_page();
+
+  page_images = std::make_unique<wxImageList>(16, 16, true, 2);
+  page_images->Add(make_picture(t_picture::data_sheet, 16));
+  page_images->Add(make_picture(t_picture::list, 16));
+  main_splitter->SplitVertically(data_panel, results_panel, layout().BasicDataWidth);
+  main_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  main_notebook->SetImageList(page_images.get());
+  main_notebook->Hide();
+  main_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &t_main_ktro_window::on_notebook_page_changed, this);
+
+  auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+  frame_sizer->Add(start_page, 0, wxEXPAND, 0);
+  // Proportion 1: in the notebook layout the notebook is what fills the
+  // window; hidden, it takes no room.
+  frame_sizer->Add(main_notebook, 1, wxEXPAND | wxTOP, 1);
+  frame_sizer->Add(main_splitter, 1, wxEXPAND, 0);
+  SetSizer(frame_sizer);
+
+  view_drawing.results_state = 0;
+  update_accept_button();
+  update_results_buttons();
+}
+
+void t_main_ktro_window::create_parts_and_stock_panels()
+{
+  parts_stock_splitter =
+      new wxSplitterWindow(data_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+  parts_stock_splitter->SetSplitMode(wxSPLIT_HORIZONTAL);
+  parts_stock_splitter->SetMinimumPaneSize(100);
+  parts_panel = new wxPanel(parts_stock_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+  stock_panel = new wxPanel(parts_stock_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+
+  parts_title = new wxStaticText(parts_panel, wxID_ANY, "Parts");
+  parts_title->SetFont(parts_title->GetFont().Bold());
+  parts_title->SetToolTip(wxString());
+  create_parts_toolbar();
+  create_parts_columns_menu();
+  create_parts_additional_menu();
+  parts_file_label = new wxStaticText(parts_panel, wxID_ANY, " ");
+
+  parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+  parts_header_sizer->Add(parts_title, 0, wxRIGHT, 15);
+  auto* parts_toolbar_column = new wxBoxSizer(wxVERTICAL);
+  parts_toolbar_column->Add(parts_toolbar_row1, 0, wxEXPAND);
+  parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
+  parts_toolbar_column->Add(parts_file_label, 0, wxEXPAND);
+  parts_header_sizer->Add(parts_toolbar_column, 0, 0);
+  parts_table_placeholder =
+      new wxTextCtrl(parts_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
+
+  stock_title = new wxStaticText(stock_panel, wxID_ANY, "Stock");
+  stock_title->SetFont(stock_title->GetFont().Bold());
+  create_stock_toolbar();
+  create_stock_columns_menu();
+  stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+  stock_header_sizer->Add(stock_title, 0, wxRIGHT, 15);
+  stock_toolbar_column = new wxBoxSizer(wxVERTICAL);
+  stock_toolbar_column->Add(stock_toolbar_row, 0, wxEXPAND);
+  stock_header_sizer->Add(stock_toolbar_column, 0, 0);
+  stock_table_placeholder =
+      new wxTextCtrl(stock_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
+
+  auto* parts_sizer = new wxBoxSizer(wxVERTICAL);
+  parts_sizer->Add(parts_header_sizer, 0, 0, 0);
+  parts_sizer->Add(parts_table_placeholder, 1, wxEXPAND | wxALL, 0);
+  parts_panel->SetSizer(parts_sizer);
+  auto* stock_sizer = new wxBoxSizer(wxVERTICAL);
+  stock_sizer->Add(stock_header_sizer, 0, 0, 0);
+  stock_sizer->Add(stock_table_placeholder, 1, wxEXPAND | wxALL, 0);
+  stock_panel->SetSizer(stock_sizer);
+  parts_stock_splitter->SplitHorizontally(parts_panel, stock_panel, layout().PartsPanelHeight);
+  auto* data_sizer = new wxBoxSizer(wxVERTICAL);
+  // Proportion 1: the two tables fill the pane's height.
+  data_sizer->Add(parts_stock_splitter, 1, wxEXPAND, 0);
+  data_panel->SetSizer(data_sizer);
+
+  parts_context_menu = std::make_unique<wxMenu>();
+  parts_context_menu->Append(id_delete_parts_row, "Delete row");
+  parts_context_menu->Append(id_copy_parts, "Copy");
+  parts_context_menu->Append(id_paste_parts, "Paste");
+  stock_context_menu = std::make_unique<wxMenu>();
+  stock_context_menu->Append(id_delete_stock_row, "Delete row");
+  stock_context_menu->Append(id_copy_stock, "Copy");
+  stock_context_menu->Append(id_paste_stock, "Paste");
+  for (int id :
+       {id_delete_parts_row, id_copy_parts, id_paste_parts, id_delete_stock_row, id_copy_stock, id_paste_stock})
+    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
+}
+
+void t_main_ktro_window::create_results_panel()
+{
+  results_toolbar_panel = new wxPanel(results_panel, wxID_ANY);
+  display_options_panel = new wxPanel(results_panel, wxID_ANY);
+  results_strip =
+      new wxScrolledWindow(results_panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 40), wxHSCROLL | wxVSCROLL, "panel");
+  results_strip->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_NEVER);
+  results_strip->SetScrollRate(5, 5);
+  results_drawing_panel =
+      new wxPanel(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel");
+  results_drawing_panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  results_drawing_panel->SetDoubleBuffered(true);
+  results_drawing_panel->SetCursor(wxCursor(wxCURSOR_CROSS));
+  results_drawing_panel->Bind(wxEVT_PAINT, &t_main_ktro_window::on_results_panel_paint, this);
+  results_drawing_panel->Bind(wxEVT_SIZE, &t_main_ktro_window::on_results_panel_size, this);
+
+  coordinates_panel = new wxPanel(results_panel, wxID_ANY);
+  coordinates_label =
+      new wxStaticText(coordinates_panel, wxID_ANY, "         ", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  auto* coordinates_sizer = new wxBoxSizer(wxHORIZONTAL);
+  coordinates_sizer->Add(coordinates_label, 0, wxEXPAND);
+  coordinates_panel->SetSizer(coordinates_sizer);
+
+  create_results_toolbar(results_toolbar_panel);
+  create_results_display_options(display_options_panel);
+
+  // The strip is as high as one toggle plus a horizontal scroll bar.
+  results_list_sizer = new wxBoxSizer(wxHORIZONTAL);
+  results_strip->SetSizer(results_list_sizer);
+  {
+    auto* sample = new wxToggleButton(results_strip, wxID_ANY, "# 1 (1x)");
+    results_list_sizer->Add(sample, 0, wxALL, 3);
+    wxSize minimum = results_list_sizer->GetMinSize();
+    minimum.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, results_strip);
+    results_strip->SetMinClientSize(minimum);
+    results_list_sizer->Clear(false);
+    sample->Destroy();
+  }
+
+  auto* results_sizer = new wxBoxSizer(wxVERTICAL);
+  results_sizer->Add(results_toolbar_panel, 0, wxEXPAND);
+  results_sizer->Add(results_strip, 0, wxEXPAND | wxTOP, 10);
+  results_sizer->Add(display_options_panel, 0, wxEXPAND);
+  results_sizer->Add(results_drawing_panel, 1, wxEXPAND);
+  results_sizer->Add(coordinates_panel, 0, wxEXPAND);
+  results_panel->SetSizer(results_sizer);
+
+  create_popup_menus();
+}
+
+void t_main_ktro_window::create_popup_menus()
+{
+  // Shown by the hand editing of the drawing, which comes later; their
+  // commands say so until then.
+  auto make = [this](std::unique_ptr<wxMenu>& menu, int id, const char* label, t_picture picture) {
+    menu = std::make_unique<wxMenu>();
+    auto* item = new wxMenuItem(menu.get(), id, label);
+    item->SetBitmap(make_picture(picture, 16));
+    menu->Append(item);
+    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
+  };
+  make(delete_piece_menu, id_delete_piece, "Delete piece", t_picture::red_cross);
+  make(insert_piece_menu, id_insert_piece, "Insert piece", t_picture::green_plus);
+  make(delete_cut_menu, id_delete_cut, "Delete cut", t_picture::red_cross);
+  make(change_direction_menu, id_change_direction, "Change direction", t_picture::turning_arrow);
+}
+
+void t_main_ktro_window::create_start_page()
+{
+  start_page_row = new wxBoxSizer(wxHORIZONTAL);
+  auto add = [this](wxButton*& button, const char* label, t_picture picture,
+                    void (t_main_ktro_window::*command)(wxCommandEvent&)) {
+    button =
+        new wxButton(start_page, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    button->SetBitmap(make_picture(picture, 32), wxLEFT);
+    button->Bind(wxEVT_BUTTON, command, this);
+    start_page_row->Add(button, 0, wxEXPAND, 0);
+  };
+  add(start_button, "Start", t_picture::start, &t_main_ktro_window::on_start_button_clicked);
+  add(project_button, "Project", t_picture::project, &t_main_ktro_window::on_not_implemented);
+  add(settings_button, "Settings", t_picture::settings, &t_main_ktro_window::on_not_implemented);
+  add(interface_button, "Interface", t_picture::interface, &t_main_ktro_window::on_not_implemented);
+  add(language_button, "Language", t_picture::language, &t_main_ktro_window::on_language_clicked);
+  add(about_button, "About", t_picture::about, &t_main_ktro_window::on_not_implemented);
+  add(updates_button, "Update", t_picture::updates, &t_main_ktro_window::on_not_implemented);
+  two_panels_check = new wxCheckBox(start_page, wxID_ANY, "2 Panels", wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, "check");
+  two_panels_check->Bind(wxEVT_CHECKBOX, &t_main_ktro_window::on_two_panels_checked, this);
+  start_page_row->Add(two_panels_check, 0, wxEXPAND | wxLEFT, 10);
+  start_page->SetSizer(start_page_row);
+}
+
+// ---- One-time set-up -----------------------------------------------------------
+
+void t_main_ktro_window::prepare_first_show()
+{
+  set_texts();
+  restore_table_layout();
+  restore_display_options();
+  refresh_table_summaries();
+  // A project that start-up loaded (the example, or one named on the command
+  // line) is not in any parts file yet.
+  parts_modified = !the_project->parts.parts.empty();
+  stock_modified = false;
+  parts_title->SetToolTip(wxString());
+  parts_file_label->SetLabel(wxString());
+  update_accept_button();
+  bool build = true;
+  if (main_notebook->GetPageCount() == 2) {
+    const bool has_results = !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty();
+    main_notebook->SetSelection(has_results ? 1 : 0);
+    build = has_results;
+  }
+  if (build)
+    build_results_list();
+  view_drawing.results_state = 0;
+  update_accept_button();
+  update_results_buttons();
+  update_parts_save_button();
+}
+
+void t_main_ktro_window::apply_stored_sash_positions()
+{
+  if (sash_positions_applied)
+    return;
+  parts_stock_splitter->SetSashPosition(layout().PartsPanelHeight, true);
+  if (!layout().two_panels)
+    main_splitter->SetSashPosition(layout().BasicDataWidth, true);
+  sash_positions_applied = true;
+}
+
+// ---- Frame handlers ---------------------------------------------------------------
+
+void t_main_ktro_window::on_main_window_size(wxSizeEvent& event)
+{
+  event.Skip();
+  if (IsMaximized() && !sash_positions_applied) {
+    // The frame lays out its children after this handler; the sashes are
+    // set once the panes have their new size.
+    CallAfter([this] { apply_stored_sash_positions(); });
+  }
+}
+
+void t_main_ktro_window::on_notebook_page_changed(wxBookCtrlEvent& event)
+{
+  event.Skip();
+  if (event.GetSelection() == 1)
+    show_result_layout(0);
+}
+
+void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
+{
+  run_timer.Stop();
+  the_project->request_stop();
+  if (!ask_to_save_parts()) {
+    // The user cancelled, or the parts could not be saved: nothing is lost
+    // by staying open. A close that cannot be vetoed (the session ends)
+    // goes on.
+    if (event.CanVeto()) {
+      event.Veto();
+      return;
+    }
+  }
+  store_table_layout();
+  invalidate_results();
+  Destroy();
+}
+
+// ---- State operations ------------------------------------------------------------
+
+void t_main_ktro_window::invalidate_results()
+{
+  the_project->clear_results();
+  view_drawing.shown_sheet_result = nullptr;
+  view_drawing.shown_shaped_sheet_result = nullptr;
+  view_drawing.shown_result_index = -1;
+  view_drawing.dragged_piece = nullptr;
+  view_drawing.drawing.clear();
+  shown_combined_index = -1;
+  the_project->technical_parameters.true_shape.random_seed = 0;
+  results_list_sizer->Clear(true);
+  result_toggles.clear();
+  result_quantities.clear();
+  pressed_result_toggle = nullptr;
+  results_strip->FitInside();
+  results_drawing_panel->Refresh(true);
+}
+
+void t_main_ktro_window::restore_table_layout()
+{
+  const t_interface_layout& l = layout();
+  const std::pair<int, unsigned char> parts_items[] = {
+      {id_parts_length, l.show_parts_length},     {id_parts_width, l.show_parts_width},
+      {id_parts_quantity, l.show_parts_quantity}, {id_parts_material, l.show_parts_material},
+      {id_parts_grain, l.show_parts_grain},       {id_parts_label, l.show_parts_label},
+      {id_parts_customer, l.show_parts_customer}, {id_parts_color, l.show_parts_color},
+      {id_parts_use_it, l.show_parts_use_it}};
+  for (const auto& [id, shown] : parts_items)
+    parts_columns_menu->Check(id, shown != 0);
+  const std::pair<int, unsigned char> stock_items[] = {
+      {id_stock_length, l.show_stock_length},     {id_stock_width, l.show_stock_width},
+      {id_stock_quantity, l.show_stock_quantity}, {id_stock_material, l.show_stock_material},
+      {id_stock_grain, l.show_stock_grain},       {id_stock_label, l.show_stock_label},
+      {id_stock_price, l.show_stock_price},       {id_stock_priority, l.show_stock_priority},
+      {id_stock_use_it, l.show_stock_use_it}};
+  for (const auto& [id, shown] : stock_items)
+    stock_columns_menu->Check(id, shown != 0);
+  two_panels_check->SetValue(l.two_panels != 0);
+  set_two_panels_layout(l.two_panels != 0);
+}
+
+void t_main_ktro_window::restore_display_options()
+{
+  const t_interface_options& o = the_settings->interface_options;
+  show_sizes_check->SetValue(o.show_info_2d.show_part_size_2d != 0);
+  show_label_check->SetValue(o.show_info_2d.show_part_label_2d != 0);
+  show_customer_check->SetValue(o.show_info_2d.show_customer_name_2d != 0);
+  show_waste_check->SetValue(o.show_info_2d.show_waste_size_2d != 0);
+  show_color_check->SetValue(o.show_info_2d.show_color_pieces_2d != 0);
+  manual_arrange_check->SetValue(o.move_pieces != 0);
+  const wxFont table_font = make_font(o.font_grid);
+  parts_table_placeholder->SetFont(table_font);
+  stock_table_placeholder->SetFont(table_font);
+  xy_button->SetBitmap(o.mirror ? xy_picture_y_up : xy_picture_y_down, wxLEFT);
+}
+
+void t_main_ktro_window::store_table_layout()
+{
+  t_interface_layout& l = layout();
+  if (main_splitter->IsSplit())
+    l.BasicDataWidth = main_splitter->GetSashPosition();
+  if (parts_stock_splitter->IsSplit())
+    l.PartsPanelHeight = parts_stock_splitter->GetSashPosition();
+  l.two_panels = two_panels_check->GetValue() ? 1 : 0;
+}
+
+void t_main_ktro_window::refresh_table_summaries()
+{
+  parts_table_placeholder->ChangeValue(wxString::FromUTF8(parts_summary_text(the_project->parts)));
+  stock_table_placeholder->ChangeValue(wxString::FromUTF8(stock_summary_text(the_project->stock)));
+}
+
+void t_main_ktro_window::update_parts_save_button()
+{
+  save_parts_button->Enable(parts_modified);
+}
+
+void t_main_ktro_window::on_not_implemented(wxCommandEvent&)
+{
+  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
+}

@@ -1,0 +1,282 @@
+#pragma once
+// The program's main frame: the start page row across the top, a notebook
+// used only in the two-panel layout, and below them a splitter whose left
+// pane holds the parts table over the stock table (each with its title and
+// toolbar) and whose right pane holds the results page (toolbar, the strip
+// of result toggles, the display options, the drawing of the shown sheet and
+// a coordinates line).
+//
+// The tables, the hand editing of the drawing and most dialogs come with
+// later parts of the program. Until then the tables' places hold read-only
+// lists of the parts and stock, and the commands that would open what is not
+// built say so ("This function is not implemented yet.") instead of
+// pretending.
+//
+// Everything here runs on the GUI thread.
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/tglbtn.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Menu and timer ids.
+enum : int {
+  id_delete_piece = 1000,
+  id_insert_piece = 1001,
+  id_delete_cut = 1003,
+  id_change_direction = 1004,
+  id_delete_parts_row = 1005,
+  id_delete_stock_row = 1006,
+  id_copy_parts = 1007,
+  id_paste_parts = 1008,
+  id_copy_stock = 1009,
+  id_paste_stock = 1010,
+  id_append_parts = 1121,
+  id_save_parts_as = 1122,
+  id_append_more_rows = 1123,
+  id_parts_length = 1161,
+  id_parts_width = 1162,
+  id_parts_quantity = 1163,
+  id_parts_material = 1164,
+  id_parts_grain = 1165,
+  id_parts_label = 1168,
+  id_parts_customer = 1169,
+  id_parts_color = 1170,
+  id_parts_use_it = 1171,
+  id_stock_length = 1181,
+  id_stock_width = 1182,
+  id_stock_quantity = 1183,
+  id_stock_material = 1184,
+  id_stock_grain = 1185,
+  id_stock_label = 1186,
+  id_stock_price = 1187,
+  id_stock_priority = 1188,
+  id_stock_use_it = 1189,
+  id_run_timer = 1300,
+};
+
+class t_main_ktro_window : public wxFrame {
+public:
+  t_main_ktro_window(const wxString& title, const wxPoint& position, const wxSize& size);
+  ~t_main_ktro_window() override;
+
+  // ---- One-time set-up once start-up has loaded the project -------------
+  // What the window does when it is first shown: texts from the message
+  // table, the stored table and display layout, the tables filled from the
+  // project, the results list. Start-up runs it once, explicitly, before
+  // showing the window.
+  void prepare_first_show();
+  // Gives the splitters the stored sash positions (once per run).
+  void apply_stored_sash_positions();
+
+  // ---- Frame handlers ------------------------------------------------------
+  void on_main_window_size(wxSizeEvent& event);
+  void on_main_window_close(wxCloseEvent& event);
+  void on_notebook_page_changed(wxBookCtrlEvent& event);
+
+  // ---- State operations ----------------------------------------------------
+  // Drops the results: the project's result lists, the shown layout, the
+  // true-shape seed, the toggles; repaints the empty view.
+  void invalidate_results();
+  void restore_table_layout();
+  void restore_display_options();
+  void store_table_layout();
+  // The Accept button from results_state: disabled "Accept" (0), enabled
+  // "Accept" (1), enabled "Undo Accept" with the undo picture (2).
+  void update_accept_button();
+  // The results controls enabled exactly when sheet results exist.
+  void update_results_buttons();
+  void update_display_option_controls();
+  // The parts Save button enabled exactly when the parts are modified.
+  void update_parts_save_button();
+  // The read-only lists that stand where the tables will be.
+  void refresh_table_summaries();
+
+  // ---- Relabelling -----------------------------------------------------------
+  // Every text of the window from the message table as it is now.
+  void set_texts();
+
+  // ---- Start page ------------------------------------------------------------
+  // true: the two panes as the pages "Data" and "Results" of the notebook;
+  // false: side by side in the splitter.
+  void set_two_panels_layout(bool two_panels);
+  void on_two_panels_checked(wxCommandEvent& event);
+  void on_language_clicked(wxCommandEvent& event);
+  // Start, and the parts Save button.
+  void on_start_button_clicked(wxCommandEvent& event);
+  void on_save_parts_button_clicked(wxCommandEvent& event);
+  // Commands whose windows are not built yet.
+  void on_not_implemented(wxCommandEvent& event);
+
+  // ---- Parts ---------------------------------------------------------------------
+  // Saves the parts to parts_file_path, asking for a name when there is
+  // none. True when they were written; false when the user cancelled the file
+  // dialog or the file could not be written (then the user was told, and the
+  // parts stay marked modified).
+  bool save_parts();
+  bool save_parts_to_current_file();
+  // Asks "Do you want to save the parts?" when they are modified. False when
+  // the caller must stop: the user cancelled, or chose to save and the save
+  // did not happen.
+  bool ask_to_save_parts();
+
+  // ---- The run ---------------------------------------------------------------------
+  void on_optimization_timer(wxTimerEvent& event);
+  // What the run timer does once the worker is done: the results list, the
+  // status message, the controls.
+  void show_run_outcome();
+  bool run_in_progress() const { return run_in_progress_; }
+
+  // ---- Results list and view -----------------------------------------------------
+  void build_results_list();
+  void on_result_toggle_clicked(wxCommandEvent& event);
+  // Shows the layout with this combined index (true-shape results first,
+  // then rectangular ones), fitted to the drawing panel; an index outside
+  // the results shows nothing.
+  void show_result_layout(int index);
+  void on_results_panel_paint(wxPaintEvent& event);
+  void on_results_panel_size(wxSizeEvent& event);
+  void on_show_option_checked(wxCommandEvent& event);
+  void on_centering_button_clicked(wxCommandEvent& event);
+  void on_xy_button_clicked(wxCommandEvent& event);
+  // The texts of the shown layout made again at the current zoom.
+  void add_shown_layout_texts();
+
+  // ---- Controls (children of the frame; plain pointers into its tree) -----
+  wxPanel* start_page = nullptr;
+  wxBoxSizer* start_page_row = nullptr;
+  wxButton* start_button = nullptr;
+  wxButton* project_button = nullptr;
+  wxButton* settings_button = nullptr;
+  wxButton* interface_button = nullptr;
+  wxButton* language_button = nullptr;
+  wxButton* about_button = nullptr;
+  wxButton* updates_button = nullptr;
+  wxCheckBox* two_panels_check = nullptr;
+  wxNotebook* main_notebook = nullptr;
+  wxSplitterWindow* main_splitter = nullptr;
+  wxPanel* data_panel = nullptr;
+  wxPanel* results_panel = nullptr;
+  wxSplitterWindow* parts_stock_splitter = nullptr;
+  wxPanel* parts_panel = nullptr;
+  wxPanel* stock_panel = nullptr;
+  wxStaticText* parts_title = nullptr;
+  wxStaticText* stock_title = nullptr;
+  wxStaticText* parts_file_label = nullptr;
+  wxBoxSizer* parts_header_sizer = nullptr;
+  wxBoxSizer* stock_header_sizer = nullptr;
+  wxBoxSizer* stock_toolbar_column = nullptr;
+  // Where the parts and stock tables will be: read-only lists for now.
+  wxTextCtrl* parts_table_placeholder = nullptr;
+  wxTextCtrl* stock_table_placeholder = nullptr;
+
+  // Parts toolbar.
+  wxBoxSizer* parts_toolbar_row1 = nullptr;
+  wxBoxSizer* parts_toolbar_row2 = nullptr;
+  wxButton* open_parts_button = nullptr;
+  wxButton* import_parts_button = nullptr;
+  wxButton* save_parts_button = nullptr;
+  wxButton* clear_parts_button = nullptr;
+  wxButton* print_parts_button = nullptr;
+  wxButton* export_parts_button = nullptr;
+  wxButton* labels_button = nullptr;
+  wxButton* sort_parts_button = nullptr;
+  wxButton* parts_columns_button = nullptr;
+  wxButton* additional_button = nullptr;
+  // Stock toolbar.
+  wxBoxSizer* stock_toolbar_row = nullptr;
+  wxButton* clear_stock_button = nullptr;
+  wxButton* print_stock_button = nullptr;
+  wxButton* export_stock_button = nullptr;
+  wxButton* stock_columns_button = nullptr;
+  // Results toolbar.
+  wxPanel* results_toolbar_panel = nullptr;
+  wxBoxSizer* results_toolbar_row = nullptr;
+  wxButton* accept_button = nullptr;
+  wxButton* save_image_button = nullptr;
+  wxButton* save_tabular_button = nullptr;
+  wxButton* save_dxf_button = nullptr;
+  wxButton* print_results_button = nullptr;
+  wxButton* statistics_button = nullptr;
+  wxButton* xy_button = nullptr;
+  // Display options row.
+  wxPanel* display_options_panel = nullptr;
+  wxBoxSizer* display_options_sizer = nullptr;
+  wxCheckBox* show_sizes_check = nullptr;
+  wxCheckBox* show_waste_check = nullptr;
+  wxCheckBox* show_label_check = nullptr;
+  wxCheckBox* show_customer_check = nullptr;
+  wxCheckBox* show_color_check = nullptr;
+  wxButton* centering_button = nullptr;
+  wxCheckBox* manual_arrange_check = nullptr;
+  // Results list and view.
+  wxScrolledWindow* results_strip = nullptr;
+  wxBoxSizer* results_list_sizer = nullptr;
+  wxToggleButton* pressed_result_toggle = nullptr;
+  std::vector<wxToggleButton*> result_toggles;  // in combined-index order
+  std::vector<int> result_quantities;           // sheets cut with each toggle's layout
+  wxPanel* results_drawing_panel = nullptr;
+  wxPanel* coordinates_panel = nullptr;
+  wxStaticText* coordinates_label = nullptr;
+
+  // ---- Owned objects that are not child windows ---------------------------
+  std::unique_ptr<wxMenu> parts_context_menu, stock_context_menu;
+  std::unique_ptr<wxMenu> delete_piece_menu, insert_piece_menu, delete_cut_menu, change_direction_menu;
+  std::unique_ptr<wxMenu> parts_columns_menu, stock_columns_menu, additional_menu;
+  std::unique_ptr<wxImageList> page_images;
+  wxBitmap xy_picture_y_up, xy_picture_y_down;
+  wxBitmap accept_picture, undo_accept_picture;
+  // Made on first use: a file chooser is costly to build.
+  std::unique_ptr<wxFileDialog> save_parts_dialog;
+  wxTimer run_timer;
+
+  // ---- State ---------------------------------------------------------------------
+  bool sash_positions_applied = false;
+  bool parts_modified = false;  // the parts hold changes not saved to a file
+  bool stock_modified = false;
+  std::string parts_file_path;  // UTF-8; empty when the parts belong to no file
+  int shown_combined_index = -1;
+
+private:
+  void create_main_layout();
+  void create_parts_and_stock_panels();
+  void create_results_panel();
+  void create_start_page();
+  void create_parts_toolbar();
+  void create_parts_columns_menu();
+  void create_parts_additional_menu();
+  void create_stock_toolbar();
+  void create_stock_columns_menu();
+  void create_results_toolbar(wxPanel* panel);
+  void create_results_display_options(wxPanel* panel);
+  void create_popup_menus();
+
+  void set_parts_panel_texts();
+  void set_parts_columns_menu_texts();
+  void set_stock_panel_texts();
+  void set_stock_columns_menu_texts();
+  void set_start_page_texts();
+  void set_results_toolbar_texts();
+  void set_results_view_texts();
+
+  bool run_in_progress_ = false;
+};
+
+// The main frame of the running program; null before start-up made it and
+// after it was destroyed.
+extern t_main_ktro_window* the_main_window;

@@ -1,0 +1,163 @@
+// The start page's layout switch and language command, and saving the
+// parts (the Save button, and the question before the window closes).
+#include "windows/main/wx/main_window.h"
+
+#include "controller/run_controller.h"
+#include "dialogs/message_reporter.h"
+#include "dialogs/wx/choose_language_window.h"
+#include "dialogs/wx/file_choice.h"
+#include "project/parts_stock_xml.h"
+#include "settings/interface_settings.h"
+#include "texts/languages.h"
+#include "texts/message_table.h"
+#include "windows/main/file_names.h"
+#include "windows/main/results_list.h"
+#include "windows/main/wx/application.h"
+
+namespace {
+
+wxString text(int message)
+{
+  return wxString::FromUTF8(message_texts[message]);
+}
+
+}  // namespace
+
+// ---- Two panels --------------------------------------------------------------------
+
+void t_main_ktro_window::set_two_panels_layout(bool two_panels)
+{
+  if (two_panels) {
+    if (main_notebook->GetPageCount() != 0)
+      return;
+    // The splitter gives up its panes first, so that it can split them
+    // again when the split layout comes back.
+    if (main_splitter->IsSplit())
+      main_splitter->Unsplit(results_panel);
+    data_panel->Reparent(main_notebook);
+    results_panel->Reparent(main_notebook);
+    main_splitter->Hide();
+    main_notebook->Show();
+    data_panel->Show();
+    results_panel->Show();
+    main_notebook->AddPage(data_panel, text(msg_data), true, 0);
+    main_notebook->AddPage(results_panel, text(msg_results), false, 1);
+    results_panel->Layout();
+    Layout();
+    show_result_layout(0);
+    return;
+  }
+  if (main_notebook->GetPageCount() == 0)
+    return;
+  main_notebook->RemovePage(0);
+  main_notebook->RemovePage(0);
+  data_panel->Reparent(main_splitter);
+  results_panel->Reparent(main_splitter);
+  main_notebook->Hide();
+  main_splitter->Show();
+  data_panel->Show();
+  results_panel->Show();
+  if (main_splitter->IsSplit())
+    main_splitter->Unsplit();
+  main_splitter->SplitVertically(data_panel, results_panel, 0);
+  Layout();
+}
+
+void t_main_ktro_window::on_two_panels_checked(wxCommandEvent&)
+{
+  set_two_panels_layout(two_panels_check->GetValue());
+}
+
+// ---- Language ------------------------------------------------------------------------
+
+void t_main_ktro_window::on_language_clicked(wxCommandEvent&)
+{
+  if (language_dialog == nullptr)
+    language_dialog = new t_choose_lang_window(this, "Language", wxDefaultPosition, wxDefaultSize,
+                                               app_icon != nullptr ? *app_icon : wxNullIcon);
+  language_dialog->preset(the_settings->interface_options.language);
+  language_dialog->CentreOnScreen();
+  if (language_dialog->ShowModal() != wxID_OK)
+    return;
+  // The names of the list always fit the field.
+  the_settings->interface_options.set_language(language_dialog->chosen_name().c_str());
+  // Only the new language is loaded: a message it lacks keeps the text it
+  // had, the English one after start-up.
+  load_language_texts(the_settings->interface_options.language);
+  set_texts();
+  update_accept_button();
+  refresh_table_summaries();
+  if (main_notebook->GetPageCount() == 2) {
+    main_notebook->SetPageText(0, text(msg_data));
+    main_notebook->SetPageText(1, text(msg_results));
+  }
+  for (std::size_t i = 0; i < result_toggles.size(); ++i)
+    result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
+  add_shown_layout_texts();
+}
+
+// ---- Saving the parts -------------------------------------------------------------
+
+void t_main_ktro_window::on_save_parts_button_clicked(wxCommandEvent&)
+{
+  save_parts();
+  update_parts_save_button();
+}
+
+bool t_main_ktro_window::save_parts()
+{
+  if (!parts_file_path.empty())
+    return save_parts_to_current_file();
+  if (!save_parts_dialog)
+    save_parts_dialog =
+        std::make_unique<wxFileDialog>(this, "Save parts", wxString(), wxString(), "XML files (.xml)|*.xml",
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  save_parts_dialog->SetFilename(
+      wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
+  if (save_parts_dialog->ShowModal() != wxID_OK)
+    return false;
+  std::string path = complete_file_name(chosen_path(*save_parts_dialog), "xml");
+  // Nothing is ever written relative to the current folder.
+  if (path.empty() || path.front() != '/') {
+    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + path, message_texts[msg_error],
+                   t_message_icon::error);
+    return false;
+  }
+  // A parts file is XML whatever the name typed: "parts.csv" becomes
+  // "parts.csv.xml" rather than an XML file under a name that says CSV.
+  if (!has_extension(path, "xml"))
+    path += ".xml";
+  const std::string previous = parts_file_path;
+  parts_file_path = path;
+  if (!save_parts_to_current_file()) {
+    parts_file_path = previous;
+    return false;
+  }
+  parts_title->SetToolTip(wxString::FromUTF8(parts_file_path));
+  parts_file_label->SetLabel(wxString::FromUTF8(parts_file_path));
+  return true;
+}
+
+bool t_main_ktro_window::save_parts_to_current_file()
+{
+  if (!has_extension(parts_file_path, "xml"))
+    return false;
+  if (!save_parts_file(the_project->parts, parts_file_path)) {
+    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + parts_file_path,
+                   message_texts[msg_error], t_message_icon::error);
+    return false;
+  }
+  parts_modified = false;
+  return true;
+}
+
+bool t_main_ktro_window::ask_to_save_parts()
+{
+  if (!parts_modified)
+    return true;
+  switch (ask_question(message_texts[msg_do_you_want_to_save_the], message_texts[msg_info])) {
+  case t_message_answer::yes: return save_parts();
+  case t_message_answer::no: return true;
+  default: return false;
+  }
+}

@@ -1,0 +1,158 @@
+// The progress dialog and the language dialog.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+
+#include "dialogs/wx/choose_language_window.h"
+#include "dialogs/wx/progress_dialog_window.h"
+#include "texts/languages.h"
+#include "texts/message_table.h"
+#include "wx/window_test.h"
+
+namespace {
+
+void tick(t_progress_dialog_window& dialog)
+{
+  wxTimerEvent event(dialog.step_timer);
+  dialog.on_step_timer(event);
+}
+
+void click(wxButton& button)
+{
+  wxCommandEvent event(wxEVT_BUTTON, button.GetId());
+  event.SetEventObject(&button);
+  button.ProcessWindowEvent(event);
+}
+
+TEST(ProgressDialog, GaugeMovesOnlyWhileTheRunSignalsAndStopAsksOnce)
+{
+  load_texts_english();
+  auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
+  int stops = 0;
+  dialog->prepare_for_run([&stops] { ++stops; });
+  EXPECT_EQ(dialog->GetTitle(), "Optimizing ... please wait.");
+  EXPECT_EQ(dialog->stop_button->GetLabel(), "Stop");
+  EXPECT_TRUE(dialog->step_timer.IsRunning());
+  dialog->signal_progress();
+  dialog->signal_progress();
+  tick(*dialog);
+  dialog->signal_progress();
+  tick(*dialog);
+  tick(*dialog);
+  EXPECT_EQ(dialog->gauge->GetValue(), 1);
+
+  click(*dialog->stop_button);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(dialog->stop_button->IsEnabled()) << "one Stop is enough";
+  EXPECT_FALSE(dialog->step_timer.IsRunning());
+
+  // The next run starts again from 0, Stop enabled.
+  dialog->prepare_for_run({});
+  EXPECT_EQ(dialog->gauge->GetValue(), 0);
+  EXPECT_TRUE(dialog->stop_button->IsEnabled());
+  dialog->Destroy();
+  pump_events();
+}
+
+TEST(ProgressDialog, AModalShowingEndsWithCancelWhenTheWindowClosesIt)
+{
+  load_texts_english();
+  auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
+  dialog->prepare_for_run({});
+  // What the main window's run timer does once the worker is done.
+  dialog->CallAfter([dialog] { dialog->Close(); });
+  EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_FALSE(dialog->step_timer.IsRunning());
+  dialog->Destroy();
+  pump_events();
+}
+
+TEST(ProgressDialog, LabelsFollowTheLanguageLoadedSinceTheLastRun)
+{
+  load_texts_english();
+  auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
+  dialog->prepare_for_run({});
+  load_language_texts("Chinese (Simplified)");
+  ASSERT_STRNE(message_texts[msg_stop], "Stop") << "the test needs a language that translates Stop";
+  dialog->prepare_for_run({});
+  EXPECT_EQ(dialog->stop_button->GetLabel().utf8_string(), message_texts[msg_stop]);
+  EXPECT_EQ(dialog->GetTitle().utf8_string(), message_texts[msg_optimizing_please_wait]);
+  dialog->Destroy();
+  pump_events();
+  load_texts_english();
+}
+
+TEST(ProgressDialog, Picture)
+{
+  load_screenshot_language();
+  auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
+  dialog->prepare_for_run({});
+  for (int i = 0; i < 40; ++i) {
+    dialog->signal_progress();
+    tick(*dialog);
+  }
+  dialog->step_timer.Stop();
+  dialog->Centre();
+  dialog->Show();
+  const wxImage picture = capture_window(*dialog);
+  save_screenshot(picture, "progress_dialog");
+  EXPECT_GE(picture.GetWidth(), 300);
+  EXPECT_GE(distinct_colours(picture), 4);
+  dialog->Destroy();
+  pump_events();
+}
+
+TEST(LanguageDialog, PresetFindsTheStoredLanguageOrEnglish)
+{
+  t_choose_lang_window dialog(nullptr, "Language", wxDefaultPosition, wxDefaultSize, wxIcon());
+  ASSERT_EQ(dialog.language_box->GetCount(), static_cast<unsigned>(language_count));
+  EXPECT_EQ(dialog.language_box->GetSelection(), t_choose_lang_window::english_item);
+  EXPECT_EQ(dialog.language_box->GetString(10), "English");
+  struct t_case {
+    const char* stored;
+    int selected;
+    const char* chosen;
+  };
+  const t_case cases[] = {
+      {"Czech", 7, "Czech"},
+      {"Chinese", 4, "Chinese (Simplified)"},
+      {"Chinese (Traditional)", 5, "Chinese (Traditional)"},
+      {"Romana", 27, "Romana"},
+      {"Hindi", 10, "English"},
+      {"", 10, "English"},
+      {"Klingon", 10, "English"},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    dialog.language_box->SetSelection(0);
+    dialog.preset(c.stored);
+    EXPECT_EQ(dialog.language_box->GetSelection(), c.selected);
+    EXPECT_EQ(dialog.chosen_name(), c.chosen);
+  }
+}
+
+TEST(LanguageDialog, ClosingItCancels)
+{
+  auto* dialog = new t_choose_lang_window(nullptr, "Language", wxDefaultPosition, wxDefaultSize, wxIcon());
+  dialog->CallAfter([dialog] { dialog->Close(); });
+  EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+  dialog->Destroy();
+  pump_events();
+}
+
+TEST(LanguageDialog, Picture)
+{
+  load_screenshot_language();
+  auto* dialog = new t_choose_lang_window(nullptr, "Language", wxDefaultPosition, wxDefaultSize, wxIcon());
+  dialog->Centre();
+  dialog->Show();
+  const wxImage picture = capture_window(*dialog);
+  save_screenshot(picture, "language_dialog");
+  EXPECT_GE(picture.GetWidth(), 300);
+  EXPECT_GE(distinct_colours(picture), 4);
+  dialog->Destroy();
+  pump_events();
+}
+
+}  // namespace

@@ -1,0 +1,480 @@
+// The main window on the example project: start-up, its texts in two
+// languages, the two layouts, the question before closing, the results list.
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "controller/run_controller.h"
+#include "dialogs/wx/choose_language_window.h"
+#include "dialogs/wx/file_choice.h"
+#include "drawing/results_view.h"
+#include "project/parts_stock_xml.h"
+#include "settings/interface_settings.h"
+#include "texts/languages.h"
+#include "texts/message_table.h"
+#include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window.h"
+#include "wx/window_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text(int message)
+{
+  return message_texts[message];
+}
+
+std::string label(wxWindow* control)
+{
+  return control->GetLabel().utf8_string();
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    remove_program_folders();
+    seed_interface_settings(false);
+  }
+  void TearDown() override
+  {
+    finish_window_program();
+    pump_events();
+  }
+
+  // Runs start-up as the program does, with these arguments after the
+  // program name.
+  void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
+  {
+    arguments.insert(arguments.begin(), "ketrano");
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_TRUE(start_window_program(static_cast<int>(arguments.size()), argv.data()));
+    ASSERT_NE(the_main_window, nullptr);
+    window = the_main_window;
+    pump_events();
+  }
+
+  // Closes the window as the user does; true when it went (its destructor
+  // forgets the_main_window).
+  bool close()
+  {
+    window->Close();
+    pump_events();
+    return the_main_window == nullptr;
+  }
+
+  t_recording_reporter reporter;
+  t_main_ktro_window* window = nullptr;
+};
+
+TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
+{
+  t_dialog_answers no_dialog_expected;
+  start();
+  EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(window->GetTitle(), "Ketrano");
+  EXPECT_GE(window->GetSize().GetWidth(), 1000) << "the window covers the screen";
+  struct t_case {
+    wxWindow* control;
+    std::string expected;
+  };
+  const t_case cases[] = {
+      {window->parts_title, "PIECES"},
+      {window->stock_title, "STOCK"},
+      {window->open_parts_button, "Open"},
+      {window->clear_parts_button, "Clear"},
+      {window->additional_button, "Additional..."},
+      {window->updates_button, "Updates"},
+      {window->start_button, "Start"},
+      {window->language_button, "Language"},
+      {window->two_panels_check, "2 panels"},
+      {window->accept_button, "Accept"},
+      {window->xy_button, "XY"},
+      {window->centering_button, "Centering"},
+      {window->manual_arrange_check, "Manual arrange"},
+  };
+  for (const t_case& c : cases)
+    EXPECT_EQ(label(c.control), c.expected);
+  EXPECT_EQ(window->parts_columns_menu->GetLabel(id_parts_grain), "Texture");
+  EXPECT_EQ(window->stock_columns_menu->GetLabel(id_stock_grain), "Texture");
+  EXPECT_EQ(window->additional_menu->GetLabel(id_append_parts), "Open+Append");
+  EXPECT_EQ(window->xy_button->GetToolTipText(), "Set the origin and the direction of the axes of coordinates.");
+  EXPECT_EQ(window->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
+
+  // The project from the command line: its parts and stock listed, the
+  // parts not in a file yet, no results.
+  EXPECT_EQ(the_project->parts.size(), 3);
+  EXPECT_NE(window->parts_table_placeholder->GetValue().Find("john"), wxNOT_FOUND);
+  EXPECT_NE(window->stock_table_placeholder->GetValue().Find("window"), wxNOT_FOUND);
+  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_FALSE(window->accept_button->IsEnabled());
+  EXPECT_FALSE(window->statistics_button->IsEnabled());
+  EXPECT_TRUE(window->result_toggles.empty());
+  EXPECT_TRUE(window->main_splitter->IsSplit());
+  EXPECT_TRUE(window->data_panel->IsShownOnScreen());
+  EXPECT_TRUE(window->results_panel->IsShownOnScreen());
+
+  load_screenshot_language();
+  window->set_texts();
+  window->refresh_table_summaries();
+  const wxImage picture = capture_window(*window);
+  save_screenshot(picture, "main_window");
+  EXPECT_GE(distinct_colours(picture), 20);
+  load_texts_english();
+}
+
+TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
+{
+  start();
+  view_drawing.results_state = 2;
+  window->update_accept_button();
+  t_dialog_answers dialogs;
+  dialogs.then([](wxDialog& dialog) {
+    auto& chooser = dynamic_cast<t_choose_lang_window&>(dialog);
+    EXPECT_EQ(chooser.language_box->GetSelection(), t_choose_lang_window::english_item);
+    chooser.language_box->SetSelection(0);  // Afrikaans
+    return wxID_OK;
+  });
+  wxCommandEvent event(wxEVT_BUTTON);
+  window->on_language_clicked(event);
+  ASSERT_EQ(dialogs.unanswered(), 0u);
+  EXPECT_STREQ(the_settings->interface_options.language, "Afrikaans");
+  ASSERT_NE(text(msg_pieces_434), "PIECES") << "the test needs a language that translates the titles";
+
+  struct t_case {
+    wxWindow* control;
+    int message;
+  };
+  const t_case cases[] = {
+      {window->parts_title, msg_pieces_434},
+      {window->stock_title, msg_stock_502},
+      {window->open_parts_button, msg_open},
+      {window->clear_parts_button, msg_clear},
+      {window->save_parts_button, msg_save},
+      {window->print_parts_button, msg_print},
+      {window->import_parts_button, msg_import},
+      {window->export_parts_button, msg_export},
+      {window->labels_button, msg_label},
+      {window->sort_parts_button, msg_sort},
+      {window->parts_columns_button, msg_columns},
+      {window->clear_stock_button, msg_clear},
+      {window->print_stock_button, msg_print},
+      {window->export_stock_button, msg_export},
+      {window->stock_columns_button, msg_columns},
+      {window->project_button, msg_project},
+      {window->settings_button, msg_settings},
+      {window->interface_button, msg_interface},
+      {window->about_button, msg_about},
+      {window->updates_button, msg_updates},
+      {window->two_panels_check, msg_n_2_panels},
+      {window->save_image_button, msg_save},
+      {window->save_tabular_button, msg_save},
+      {window->save_dxf_button, msg_save},
+      {window->print_results_button, msg_print},
+      {window->statistics_button, msg_statistics},
+      {window->show_sizes_check, msg_sizes},
+      {window->show_waste_check, msg_waste},
+      {window->show_label_check, msg_label},
+      {window->show_customer_check, msg_customer},
+      {window->show_color_check, msg_color},
+      {window->centering_button, msg_centering},
+      {window->manual_arrange_check, msg_manual_arrange},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(label(c.control), text(c.message));
+  }
+  EXPECT_EQ(label(window->additional_button), text(msg_additional) + "...");
+  EXPECT_EQ(window->additional_menu->GetLabel(id_append_parts).utf8_string(),
+            text(msg_open) + "+" + text(msg_append_641));
+  EXPECT_EQ(window->parts_columns_menu->GetLabel(id_parts_grain).utf8_string(), text(msg_texture));
+  EXPECT_EQ(window->stock_columns_menu->GetLabel(id_stock_use_it).utf8_string(), text(msg_use_it));
+  EXPECT_EQ(window->change_direction_menu->GetLabel(id_change_direction).utf8_string(), text(msg_change_cut_direction));
+  EXPECT_EQ(window->save_image_button->GetToolTipText().utf8_string(), text(msg_image));
+  // The same in every language.
+  EXPECT_EQ(label(window->start_button), "Start");
+  EXPECT_EQ(label(window->language_button), "Language");
+  EXPECT_EQ(label(window->xy_button), "XY");
+  EXPECT_EQ(window->save_dxf_button->GetToolTipText(), "DXF");
+  EXPECT_EQ(window->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
+  // The Accept button keeps following the state after the relabelling.
+  EXPECT_EQ(label(window->accept_button), text(msg_undo_accept));
+  EXPECT_NE(window->parts_table_placeholder->GetValue().utf8_string().find(text(msg_quantity)), std::string::npos);
+  load_texts_english();
+}
+
+TEST_F(MainWindow, TwoPanelsOnOffOnGivesTwoPagesAndBothPanesVisible)
+{
+  start();
+  for (bool two_panels : {true, false, true, true, false, false, true}) {
+    SCOPED_TRACE(two_panels);
+    window->two_panels_check->SetValue(two_panels);
+    wxCommandEvent event(wxEVT_CHECKBOX);
+    window->on_two_panels_checked(event);
+    pump_events();
+    if (two_panels) {
+      ASSERT_EQ(window->main_notebook->GetPageCount(), 2u);
+      EXPECT_EQ(window->main_notebook->GetPage(0), window->data_panel);
+      EXPECT_EQ(window->main_notebook->GetPage(1), window->results_panel);
+      EXPECT_EQ(window->main_notebook->GetSelection(), 0);
+      EXPECT_EQ(window->main_notebook->GetPageText(0), "Data");
+      EXPECT_TRUE(window->main_notebook->IsShown());
+      EXPECT_FALSE(window->main_splitter->IsShown());
+      EXPECT_TRUE(window->data_panel->IsShownOnScreen());
+      EXPECT_GT(window->main_notebook->GetSize().GetHeight(), window->GetClientSize().GetHeight() / 2)
+          << "the notebook fills the window";
+      window->main_notebook->SetSelection(1);
+      pump_events();
+      EXPECT_TRUE(window->results_panel->IsShownOnScreen());
+      window->main_notebook->SetSelection(0);
+    } else {
+      EXPECT_EQ(window->main_notebook->GetPageCount(), 0u);
+      EXPECT_FALSE(window->main_notebook->IsShown());
+      EXPECT_TRUE(window->main_splitter->IsSplit());
+      EXPECT_EQ(window->main_splitter->GetWindow1(), window->data_panel);
+      EXPECT_EQ(window->main_splitter->GetWindow2(), window->results_panel);
+      EXPECT_TRUE(window->data_panel->IsShownOnScreen());
+      EXPECT_TRUE(window->results_panel->IsShownOnScreen());
+      EXPECT_GT(window->main_splitter->GetSashPosition(), 100);
+    }
+  }
+  // The choice is kept for the next start.
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  EXPECT_EQ(the_settings->interface_layout->two_panels, 1);
+}
+
+TEST_F(MainWindow, ACancelledOrFailedSaveOfThePartsKeepsTheWindowOpen)
+{
+  start();
+  ASSERT_TRUE(window->parts_modified);
+  t_dialog_answers dialogs;
+
+  // Yes, then Cancel in the file dialog.
+  reporter.answer_next(t_message_answer::yes);
+  dialogs.then([](wxDialog&) { return wxID_CANCEL; });
+  EXPECT_FALSE(close());
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, "Do you want to save the parts?");
+  EXPECT_EQ(reporter.messages[0].caption, "Info");
+  EXPECT_EQ(dialogs.titles(), std::vector<std::string>{"Save parts"});
+
+  // Yes, then a file that cannot be written: its folder is gone by the
+  // time the parts are written.
+  const std::string folder = test_home() + "/vanishing";
+  const std::string unwritable = folder + "/parts.xml";
+  fs::create_directories(folder);
+  reporter.answer_next(t_message_answer::yes);
+  dialogs.then([&](wxDialog& dialog) {
+    auto& chooser = dynamic_cast<wxFileDialog&>(dialog);
+    EXPECT_EQ(chooser.GetFilename().Left(7), "PIECES_");
+    answer_file_dialog(chooser, unwritable);
+    fs::remove_all(folder);
+    return wxID_OK;
+  });
+  EXPECT_FALSE(close());
+  ASSERT_EQ(reporter.messages.size(), 3u);
+  EXPECT_EQ(reporter.messages[2].text, "Cannot save the file: " + unwritable);
+  EXPECT_EQ(reporter.messages[2].caption, "Error");
+  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->parts_file_path.empty());
+
+  // Cancel at the question.
+  reporter.answer_next(t_message_answer::cancel);
+  EXPECT_FALSE(close());
+
+  // Yes, and a file that can be written: the window closes, the parts are
+  // in the file.
+  const std::string path = test_home() + "/parts";
+  reporter.answer_next(t_message_answer::yes);
+  dialogs.then([&](wxDialog& dialog) {
+    answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+    return wxID_OK;
+  });
+  EXPECT_TRUE(close());
+  t_parts_list saved;
+  ASSERT_TRUE(load_parts_file(saved, path + ".xml"));
+  EXPECT_EQ(saved.size(), 3);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+TEST_F(MainWindow, ClosingWithoutSavingThePartsWritesTheSettings)
+{
+  start();
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
+  finish_window_program();
+  const std::string settings = read_text_file(test_settings_folder() + "interface.xml");
+  EXPECT_NE(settings.find("<first_start>0</first_start>"), std::string::npos) << settings;
+  EXPECT_TRUE(fs::exists(test_settings_folder() + "technical.xml"));
+}
+
+// ---- Start-up ------------------------------------------------------------------------
+
+TEST_F(MainWindow, FirstStartAsksTheLanguageWithEnglishPreselected)
+{
+  seed_interface_settings(true);
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog& dialog) {
+      auto& chooser = dynamic_cast<t_choose_lang_window&>(dialog);
+      EXPECT_EQ(chooser.GetTitle(), "Language");
+      EXPECT_EQ(chooser.language_box->GetSelection(), t_choose_lang_window::english_item);
+      chooser.language_box->SetSelection(0);
+      return wxID_OK;
+    });
+    start({});
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  EXPECT_STREQ(the_settings->interface_options.language, "Afrikaans");
+  EXPECT_EQ(the_settings->first_start, 0);
+  EXPECT_EQ(label(window->parts_title), text(msg_pieces_434));
+  EXPECT_FALSE(the_project->parts.parts.empty()) << "the example project fills the tables";
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+  load_texts_english();
+
+  // The next start asks nothing and speaks the chosen language.
+  t_dialog_answers no_dialog_expected;
+  start({});
+  EXPECT_STREQ(the_settings->interface_options.language, "Afrikaans");
+  load_texts_english();
+}
+
+TEST_F(MainWindow, AFirstStartEndedWithoutOkChoosesEnglish)
+{
+  seed_interface_settings(true);
+  t_dialog_answers dialogs;
+  dialogs.then([](wxDialog& dialog) {
+    dynamic_cast<t_choose_lang_window&>(dialog).language_box->SetSelection(7);
+    return wxID_CANCEL;
+  });
+  start({});
+  EXPECT_STREQ(the_settings->interface_options.language, "English");
+  EXPECT_EQ(the_settings->first_start, 0);
+}
+
+TEST_F(MainWindow, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
+{
+  const std::string damaged = "<?xml version=\"1.0\"?><data><first_start>0</first";
+  write_text_file(test_settings_folder() + "interface.xml", damaged);
+  write_text_file(test_settings_folder() + "qevo.xml", "<?xml version=\"1.0\"?><data><first_start>0</first_start>"
+                                                       "</data>");
+  {
+    // The defaults hold first_start: the first-start dialog comes too.
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return wxID_OK; });
+    start({});
+  }
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_NE(reporter.messages[0].text.find("interface.xml.bad"), std::string::npos) << reporter.messages[0].text;
+  EXPECT_EQ(read_text_file(test_settings_folder() + "interface.xml.bad"), damaged);
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+  EXPECT_EQ(read_text_file(test_settings_folder() + "interface.xml.bad"), damaged);
+  EXPECT_NE(read_text_file(test_settings_folder() + "interface.xml").find("<first_start>0"), std::string::npos);
+}
+
+TEST_F(MainWindow, AFolderThatCannotBeMadeIsReportedAndNothingIsWrittenToTheCurrentFolder)
+{
+  remove_program_folders();
+  write_text_file(test_documents_folder() + "/Ketrano", "a file where the program's folder belongs");
+  const std::string working = test_home() + "/working";
+  fs::create_directories(working);
+  const fs::path previous = fs::current_path();
+  fs::current_path(working);
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return wxID_OK; });  // no settings: the first start
+    start({});
+  }
+  ASSERT_FALSE(reporter.messages.empty());
+  EXPECT_NE(reporter.messages[0].text.find("Cannot create the folder " + test_documents_folder() + "/Ketrano"),
+            std::string::npos)
+      << reporter.messages[0].text;
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+  EXPECT_NE(reporter.messages.back().text.find("Cannot save interface settings!"), std::string::npos);
+  fs::current_path(previous);
+  EXPECT_TRUE(fs::is_empty(working));
+}
+
+TEST_F(MainWindow, AProjectThatCannotBeReadIsReportedAndTheWindowStillOpens)
+{
+  const std::string missing = test_home() + "/missing.xml";
+  start({missing});
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text.rfind("Error loading file.\n" + missing, 0), 0u) << reporter.messages[0].text;
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_TRUE(the_project->parts.parts.empty());
+}
+
+// ---- Results list ------------------------------------------------------------------
+
+TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
+{
+  start();
+  the_project->prepare_run();
+  the_project->run_optimization([] {});
+  window->show_run_outcome();
+  const std::size_t sheets = the_project->sheet_results.size() + the_project->shaped_sheet_results.size();
+  ASSERT_GE(sheets, 2u) << "the example needs more than one sheet layout";
+  ASSERT_EQ(window->result_toggles.size(), sheets);
+  EXPECT_EQ(label(window->result_toggles[0]), "# 1 (" + std::to_string(the_project->sheet_results[0].quantity) + "x)");
+  EXPECT_TRUE(window->result_toggles[0]->GetValue());
+  EXPECT_EQ(view_drawing.results_state, 1);
+  EXPECT_TRUE(window->accept_button->IsEnabled());
+  EXPECT_TRUE(window->statistics_button->IsEnabled());
+  EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
+  EXPECT_GT(view_drawing.view_fit_zoom, 0);
+
+  auto click = [&](std::size_t i) {
+    wxToggleButton* toggle = window->result_toggles[i];
+    toggle->SetValue(!toggle->GetValue());  // what the toolkit does before telling
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
+    event.SetEventObject(toggle);
+    toggle->ProcessWindowEvent(event);
+  };
+  click(1);
+  EXPECT_FALSE(window->result_toggles[0]->GetValue());
+  EXPECT_TRUE(window->result_toggles[1]->GetValue());
+  EXPECT_EQ(view_drawing.shown_result_index, 1);
+  click(1);  // the pressed one stays pressed
+  EXPECT_TRUE(window->result_toggles[1]->GetValue());
+  EXPECT_EQ(std::count_if(window->result_toggles.begin(), window->result_toggles.end(),
+                          [](wxToggleButton* t) { return t->GetValue(); }),
+            1);
+
+  window->show_result_layout(static_cast<int>(sheets));
+  EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+  EXPECT_EQ(view_drawing.shown_result_index, -1);
+  EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
+
+  click(0);
+  EXPECT_EQ(view_drawing.shown_result_index, 0);
+  load_screenshot_language();
+  window->set_texts();
+  const wxImage picture = capture_window(*window);
+  save_screenshot(picture, "main_window_results");
+  EXPECT_GE(distinct_colours(picture), 20);
+  load_texts_english();
+
+  window->invalidate_results();
+  EXPECT_TRUE(window->result_toggles.empty());
+  EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+}
+
+}  // namespace
