@@ -55,11 +55,11 @@ std::string describe_fraction_mix_error(int first_place, int second_place, const
 std::string run_outcome_message(const t_solution_totals& totals, int parts_count, int stock_count)
 {
   switch (totals.status) {
-  case k_status_number_too_big:
+  case t_run_status::number_too_big:
     return std::string(message_texts[msg_the_number_is_too_big_or]) + ": " +
            fraction_to_narrow_text(totals.offending_value);
-  case k_status_not_all_placed: return message_texts[msg_not_all_pieces_have_been_optimized];
-  case k_status_mixed_notation:
+  case t_run_status::not_all_placed: return message_texts[msg_not_all_pieces_have_been_optimized];
+  case t_run_status::mixed_notation:
     return describe_fraction_mix_error(totals.real_place, totals.fraction_place, totals.offending_value, parts_count,
                                        stock_count, totals.real_value);
   default: return {};

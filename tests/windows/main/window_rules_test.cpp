@@ -33,17 +33,17 @@ TEST_F(WindowRules, RunOutcomeMessagesByStatus)
   const std::string too_big = message_texts[msg_the_number_is_too_big_or];
   struct t_case {
     const char* name;
-    int status;
+    t_run_status status;
     t_fraction value;
     std::string expected;
   };
   const t_case cases[] = {
-      {"success says nothing", k_status_success, {}, ""},
-      {"a stopped run says nothing", 11, {}, ""},
-      {"an unknown status says nothing", 99, {}, ""},
-      {"not all placed", k_status_not_all_placed, {}, not_all},
-      {"too big, a decimal", k_status_number_too_big, fraction(12.125), too_big + ": 12.125"},
-      {"too big, a fraction", k_status_number_too_big, fraction(10, 3, 16), too_big + ": 10 3/16"},
+      {"success says nothing", t_run_status::ok, {}, ""},
+      {"a stopped run says nothing", t_run_status::stopped, {}, ""},
+      {"an unknown status says nothing", static_cast<t_run_status>(99), {}, ""},
+      {"not all placed", t_run_status::not_all_placed, {}, not_all},
+      {"too big, a decimal", t_run_status::number_too_big, fraction(12.125), too_big + ": 12.125"},
+      {"too big, a fraction", t_run_status::number_too_big, fraction(10, 3, 16), too_big + ": 10 3/16"},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,7 +55,7 @@ TEST_F(WindowRules, RunOutcomeMessagesByStatus)
   // Far beyond any integer: written out whole (301 digits), never cut short
   // or overflowing a buffer.
   t_solution_totals huge;
-  huge.status = k_status_number_too_big;
+  huge.status = t_run_status::number_too_big;
   huge.offending_value = fraction(1e300);
   const std::string message = run_outcome_message(huge, 3, 2);
   EXPECT_EQ(message.rfind(too_big + ": 1", 0), 0u) << message;
@@ -88,7 +88,7 @@ TEST_F(WindowRules, FractionMixTextNamesBothPlaces)
     EXPECT_EQ(describe_fraction_mix_error(c.first, c.second, fraction(10, 3, 16), 3, 2, 2.5), c.expected);
   }
   t_solution_totals totals;
-  totals.status = k_status_mixed_notation;
+  totals.status = t_run_status::mixed_notation;
   totals.real_place = -1;
   totals.fraction_place = 1;
   totals.real_value = 2.5;
