@@ -15,10 +15,15 @@ constexpr int failure = static_cast<int>(t_batch_exit::failure);
 
 const char* const unreadable_report = "2023.4.8.4.beta\nERROR: Cannot open input file!\n";
 
-TEST(BatchProgram, WithoutTwoArgumentsNoWindowIsOpened)
+TEST(BatchProgram, WithoutTwoArgumentsTheWindowIsWantedAndNeedsADisplay)
 {
-  EXPECT_EQ(run_program({}).exit_status, 0);
-  EXPECT_EQ(run_program({"project.xml"}).exit_status, 0);
+  // Fewer than two arguments open the main window; without a display the
+  // program says so and ends, without touching the toolkit.
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"p.xml"}}) {
+    const t_program_run run = run_program(arguments);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.errors.find("there is no display"), std::string::npos) << run.errors;
+  }
 }
 
 TEST(BatchProgram, AnUnreadableInputIsReportedOnlyToTheXmlOutput)

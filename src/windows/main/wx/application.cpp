@@ -2,11 +2,14 @@
 
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "controller/batch_arguments.h"
@@ -224,6 +227,8 @@ void finish_window_program()
 
 bool KTROApp::OnInit()
 {
+  // The toolkit has started: its messages go to windows again.
+  delete wxLog::SetActiveTarget(nullptr);
   // The command line is the program's own (a project file), not the
   // toolkit's options: the base class does not parse it.
   reporter_ = std::make_unique<t_message_box_reporter>();
@@ -240,8 +245,18 @@ int KTROApp::OnExit()
 
 int run_window_mode(int argc, char** argv)
 {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || display[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+    std::fprintf(stderr, "Ketrano: there is no display to open the main window on (DISPLAY is not set).\n"
+                         "The batch optimisation needs none: ketrano INPUT.xml OUTPUT.xml [STOPFILE]\n");
+    return 1;
+  }
   program_argc = argc;
   program_argv = argv;
+  // Until the toolkit has started, its complaints (a display it cannot
+  // reach) go to standard error: a message window cannot be shown then.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxApp::SetInstance(new KTROApp);
   return wxEntry(argc, argv);
 }
