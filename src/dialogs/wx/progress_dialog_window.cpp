@@ -61,7 +61,21 @@ void t_progress_dialog_window::on_step_timer(wxTimerEvent&)
     gauge->SetValue(shown);
 }
 
-void t_progress_dialog_window::on_close_window(wxCloseEvent&)
+void t_progress_dialog_window::on_close_window(wxCloseEvent& event)
+{
+  if (on_stop_ && event.CanVeto()) {
+    // The run has not ended: the dialog stays in front until it has.
+    event.Veto();
+    if (stop_button->IsEnabled()) {
+      wxCommandEvent stop(wxEVT_BUTTON, stop_button->GetId());
+      on_stop_button_clicked(stop);
+    }
+    return;
+  }
+  end_after_run();
+}
+
+void t_progress_dialog_window::end_after_run()
 {
   step_timer.Stop();
   on_stop_ = nullptr;

@@ -5,8 +5,9 @@
 //
 // Stop asks the run to end (through the handler the Start command gives)
 // and disables itself; the dialog stays until the main window's run timer
-// sees the worker done and closes it, so the window never waits for the
-// worker while the toolkit's events stand still.
+// sees the worker done and ends it, so the window never waits for the
+// worker while the toolkit's events stand still. Closing the dialog in any
+// other way (the Escape key) while the run goes on counts as Stop.
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -31,6 +32,8 @@ public:
   // the step timer running every 100 ms. `on_stop` is called when the user
   // presses Stop.
   void prepare_for_run(std::function<void()> on_stop);
+  // The run has ended: the modal showing ends with Cancel.
+  void end_after_run();
   // The run is still under way; the next step tick moves the gauge.
   void signal_progress() { steps_.signal(); }
   // The title and the Stop button's label from the message table.

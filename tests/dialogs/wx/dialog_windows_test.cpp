@@ -54,14 +54,24 @@ TEST(ProgressDialog, GaugeMovesOnlyWhileTheRunSignalsAndStopAsksOnce)
   pump_events();
 }
 
-TEST(ProgressDialog, AModalShowingEndsWithCancelWhenTheWindowClosesIt)
+TEST(ProgressDialog, AModalShowingEndsWithCancelOnlyWhenTheRunHasEnded)
 {
   load_texts_english();
   auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
-  dialog->prepare_for_run({});
-  // What the main window's run timer does once the worker is done.
+  int stops = 0;
+  bool shown_after_close = false;
+  dialog->prepare_for_run([&stops] { ++stops; });
+  // Closing it (the Escape key) while the run goes on is a Stop; the dialog
+  // stays until the main window's run timer ends it after the run.
   dialog->CallAfter([dialog] { dialog->Close(); });
+  dialog->CallAfter([dialog, &shown_after_close] {
+    shown_after_close = dialog->IsShown() && dialog->IsModal();
+    dialog->end_after_run();
+  });
   EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+  EXPECT_TRUE(shown_after_close);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(dialog->stop_button->IsEnabled());
   EXPECT_FALSE(dialog->IsShown());
   EXPECT_FALSE(dialog->step_timer.IsRunning());
   dialog->Destroy();

@@ -29,7 +29,8 @@ t_interface_layout& layout()
 }  // namespace
 
 t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"), run_timer(this, id_run_timer)
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"), run_timer(this, id_run_timer),
+      run_coordinator(std::make_unique<t_project_run_job>(*the_project))
 {
   view_drawing.shown_shaped_sheet_result = nullptr;
   view_drawing.shown_sheet_result = nullptr;
@@ -125,9 +126,9 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
   parts_toolbar_column->Add(parts_file_label, 0, wxEXPAND);
   parts_header_sizer->Add(parts_toolbar_column, 0, 0);
-  parts_table_placeholder =
-      new wxTextCtrl(parts_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
+  parts_table_placeholder = new wxTextCtrl(
+      parts_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+      wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_RICH2 | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
 
   stock_title = new wxStaticText(stock_panel, wxID_ANY, "Stock");
   stock_title->SetFont(stock_title->GetFont().Bold());
@@ -321,8 +322,16 @@ void t_main_ktro_window::on_notebook_page_changed(wxBookCtrlEvent& event)
 
 void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
 {
-  run_timer.Stop();
-  the_project->request_stop();
+  if (run_coordinator.in_progress()) {
+    // The progress dialog is in front while a run goes on: its Stop comes
+    // first. A close that cannot wait stops the run, and the window waits
+    // for it as it goes.
+    if (event.CanVeto()) {
+      event.Veto();
+      return;
+    }
+    run_coordinator.stop();
+  }
   if (!ask_to_save_parts()) {
     // The user cancelled, or the parts could not be saved: nothing is lost
     // by staying open. A close that cannot be vetoed (the session ends)

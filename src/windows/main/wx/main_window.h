@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/main/run_coordinator.h"
+
 // Menu and timer ids.
 enum : int {
   id_delete_piece = 1000,
@@ -136,11 +138,18 @@ public:
   bool ask_to_save_parts();
 
   // ---- The run ---------------------------------------------------------------------
+  // Where the tables hand their contents to the project before a run: false
+  // when a table holds a bad cell (the table has told the user) and no run
+  // may start. The editable tables plug in here.
+  bool tables_to_project();
+  // Marks the parts whose pieces were not all placed (positions in the parts
+  // list); an empty list clears the marks. The editable tables plug in here.
+  void mark_unplaced_parts(const std::vector<int>& positions);
   void on_optimization_timer(wxTimerEvent& event);
   // What the run timer does once the worker is done: the results list, the
   // status message, the controls.
   void show_run_outcome();
-  bool run_in_progress() const { return run_in_progress_; }
+  bool run_in_progress() const { return run_coordinator.in_progress(); }
 
   // ---- Results list and view -----------------------------------------------------
   void build_results_list();
@@ -244,6 +253,9 @@ public:
   // Made on first use: a file chooser is costly to build.
   std::unique_ptr<wxFileDialog> save_parts_dialog;
   wxTimer run_timer;
+  // The project's run on the run worker, started by Start and watched by the
+  // run timer.
+  t_run_coordinator run_coordinator;
 
   // ---- State ---------------------------------------------------------------------
   bool sash_positions_applied = false;
@@ -251,6 +263,7 @@ public:
   bool stock_modified = false;
   std::string parts_file_path;  // UTF-8; empty when the parts belong to no file
   int shown_combined_index = -1;
+  std::vector<int> unplaced_parts;  // marked in the parts list after the last run
 
 private:
   void create_main_layout();
@@ -273,8 +286,6 @@ private:
   void set_start_page_texts();
   void set_results_toolbar_texts();
   void set_results_view_texts();
-
-  bool run_in_progress_ = false;
 };
 
 // The main frame of the running program; null before start-up made it and

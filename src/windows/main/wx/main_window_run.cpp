@@ -1,20 +1,87 @@
-// An optimisation run started from the main window.
+// An optimisation run started from the main window. The run goes on the
+// run worker's thread; the window only looks at it from its run timer, so
+// the toolkit keeps handling events (the progress dialog's Stop among them)
+// for as long as the run lasts.
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
+#include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/run_outcome.h"
 #include "windows/main/wx/application.h"
 
-void t_main_ktro_window::on_start_button_clicked(wxCommandEvent& event)
+bool t_main_ktro_window::tables_to_project()
 {
-  on_not_implemented(event);
+  // The read-only lists show the project's own parts and stock: there is
+  // nothing to check or copy until the tables can be edited.
+  return true;
 }
 
-void t_main_ktro_window::on_optimization_timer(wxTimerEvent&) {}
+void t_main_ktro_window::mark_unplaced_parts(const std::vector<int>& positions)
+{
+  unplaced_parts = positions;
+  // The list has a header line; part n is on line n + 1.
+  const wxTextAttr plain(parts_table_placeholder->GetForegroundColour());
+  const wxTextAttr marked(*wxRED);
+  parts_table_placeholder->SetStyle(0, parts_table_placeholder->GetLastPosition(), plain);
+  for (int position : positions) {
+    const int line = position + 1;
+    if (line >= parts_table_placeholder->GetNumberOfLines())
+      continue;
+    const long start = parts_table_placeholder->XYToPosition(0, line);
+    if (start < 0)
+      continue;
+    parts_table_placeholder->SetStyle(start, start + parts_table_placeholder->GetLineLength(line), marked);
+  }
+}
+
+void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)
+{
+  if (run_coordinator.in_progress() || !tables_to_project())
+    return;
+  auto& seed = the_project->technical_parameters.true_shape.random_seed;
+  const auto previous_seed = seed;
+  invalidate_results();
+  update_results_buttons();
+  mark_unplaced_parts({});
+  // Consecutive runs of the nesting engine differ.
+  seed = previous_seed + 1;
+  view_drawing.results_state = 0;
+  view_drawing.results_from_file = false;
+  update_accept_button();
+  if (!run_coordinator.start())
+    return;
+  SetCursor(wxCursor(wxCURSOR_WAIT));
+  run_timer.Start(50);
+  if (progress_dialog == nullptr)
+    progress_dialog = new t_progress_dialog_window(this, wxString::FromUTF8(message_texts[msg_optimizing_please_wait]),
+                                                   wxPoint(50, 50), wxSize(550, 340), wxCAPTION,
+                                                   app_icon != nullptr ? *app_icon : wxNullIcon);
+  progress_dialog->prepare_for_run([this] { run_coordinator.stop(); });
+  progress_dialog->CentreOnParent();
+  // The run timer ends the showing once the run is done; Stop only asks the
+  // run to end, and the dialog stays until it has.
+  progress_dialog->ShowModal();
+}
+
+void t_main_ktro_window::on_optimization_timer(wxTimerEvent&)
+{
+  switch (run_coordinator.tick()) {
+  case t_run_tick::idle: run_timer.Stop(); return;
+  case t_run_tick::running:
+    if (progress_dialog != nullptr)
+      progress_dialog->signal_progress();
+    return;
+  case t_run_tick::ended: break;
+  }
+  run_timer.Stop();
+  if (progress_dialog != nullptr)
+    progress_dialog->end_after_run();
+  show_run_outcome();
+}
 
 void t_main_ktro_window::show_run_outcome()
 {
@@ -34,9 +101,20 @@ void t_main_ktro_window::show_run_outcome()
   SetCursor(wxNullCursor);
   t_solution_totals totals;
   the_project->get_totals(totals);
-  const std::string message = run_outcome_message(totals, the_project->parts.size(), the_project->stock.size());
-  if (!message.empty())
-    report_message(message, message_texts[msg_info]);
+  const t_run_outcome& outcome = run_coordinator.outcome();
+  if (totals.status == t_run_status::failed) {
+    // An error (out of memory ...) ended the run and left no results: the
+    // user must not take the empty view for a finished run.
+    report_message(std::string(message_texts[msg_error]) + ": " + outcome.error, message_texts[msg_error],
+                   t_message_icon::error);
+  } else {
+    const std::string message = run_outcome_message(totals, static_cast<int>(the_project->parts.size()),
+                                                    static_cast<int>(the_project->stock.size()));
+    if (!message.empty())
+      report_message(message, message_texts[msg_info]);
+  }
+  if (totals.status == t_run_status::not_all_placed)
+    mark_unplaced_parts(unplaced_part_positions(*the_project));
   if (main_notebook->GetPageCount() == 2) {
     if (has_sheets)
       main_notebook->SetSelection(1);

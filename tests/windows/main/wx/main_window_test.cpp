@@ -11,6 +11,8 @@
 #include "controller/run_controller.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/progress_dialog_window.h"
+#include "project/example_project.h"
 #include "drawing/results_view.h"
 #include "project/parts_stock_xml.h"
 #include "settings/interface_settings.h"
@@ -475,6 +477,125 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   window->invalidate_results();
   EXPECT_TRUE(window->result_toggles.empty());
   EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+}
+
+// ---- The run from the window ------------------------------------------------------------
+
+// Start as the user presses it. The progress dialog is shown for real, so
+// the run timer ticks in its modal loop; `in_dialog` runs first (it may
+// press Stop).
+void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs,
+                 std::function<void(t_progress_dialog_window&)> in_dialog = {})
+{
+  dialogs.then([in_dialog](wxDialog& dialog) {
+    auto& progress = dynamic_cast<t_progress_dialog_window&>(dialog);
+    EXPECT_TRUE(progress.stop_button->IsEnabled());
+    if (in_dialog)
+      in_dialog(progress);
+    return wxID_NONE;
+  });
+  wxCommandEvent event(wxEVT_BUTTON, window.start_button->GetId());
+  event.SetEventObject(window.start_button);
+  window.start_button->ProcessWindowEvent(event);
+}
+
+TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
+{
+  start();
+  t_dialog_answers dialogs;
+  auto& seed = the_project->technical_parameters.true_shape.random_seed;
+  seed = 41;
+  press_start(*window, dialogs);
+  // The dialog's showing has ended: the run was collected by the run timer.
+  EXPECT_EQ(dialogs.titles(), std::vector<std::string>{"Optimizing ... please wait."});
+  EXPECT_FALSE(window->run_in_progress());
+  EXPECT_FALSE(window->run_timer.IsRunning());
+  EXPECT_FALSE(progress_dialog->IsShown());
+  EXPECT_EQ(seed, 42);
+  EXPECT_EQ(view_drawing.results_state, 1);
+  EXPECT_EQ(window->result_toggles.size(),
+            the_project->sheet_results.size() + the_project->shaped_sheet_results.size());
+  EXPECT_FALSE(window->result_toggles.empty());
+  EXPECT_TRUE(window->accept_button->IsEnabled());
+  EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+
+  // Again: the dialog is reused, the seed moves on, the results are new.
+  press_start(*window, dialogs);
+  EXPECT_EQ(dialogs.titles().size(), 2u);
+  EXPECT_EQ(seed, 43);
+  EXPECT_EQ(view_drawing.results_state, 1);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+TEST_F(MainWindow, StopEndsTheRunAndTheWindowShowsWhatItFound)
+{
+  start();
+  // A nesting run goes on until its budget is used: long enough that Stop
+  // always comes first.
+  the_project->clear_results();
+  fill_example_project_true_shape(*the_project);
+  the_project->technical_parameters.true_shape.optimization_level = 1000000;
+  t_dialog_answers dialogs;
+  press_start(*window, dialogs, [](t_progress_dialog_window& progress) {
+    wxCommandEvent stop(wxEVT_BUTTON, progress.stop_button->GetId());
+    progress.stop_button->ProcessWindowEvent(stop);
+    EXPECT_FALSE(progress.stop_button->IsEnabled());
+  });
+  EXPECT_FALSE(window->run_in_progress());
+  EXPECT_TRUE(window->run_coordinator.last_run_was_stopped());
+  EXPECT_EQ(window->run_coordinator.outcome().totals.status, t_run_status::stopped);
+  EXPECT_FALSE(progress_dialog->IsShown());
+  // A stopped run has no message of its own; what it found is listed.
+  EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+  EXPECT_EQ(window->result_toggles.size(),
+            the_project->sheet_results.size() + the_project->shaped_sheet_results.size());
+  // The window is not stuck: the next run starts and ends.
+  the_project->technical_parameters.true_shape.optimization_level = 1;
+  press_start(*window, dialogs);
+  EXPECT_FALSE(window->run_coordinator.last_run_was_stopped());
+  EXPECT_NE(window->run_coordinator.outcome().totals.status, t_run_status::stopped);
+}
+
+TEST_F(MainWindow, ARunThatLeavesPiecesOutSaysSoAndMarksTheirParts)
+{
+  start();
+  ASSERT_GE(the_project->parts.size(), 2);
+  // Longer than every sheet of the stock.
+  the_project->parts.parts[1].length.set_double(100000);
+  t_dialog_answers dialogs;
+  press_start(*window, dialogs);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, text(msg_not_all_pieces_have_been_optimized));
+  EXPECT_EQ(reporter.messages[0].caption, "Info");
+  EXPECT_EQ(window->unplaced_parts, std::vector<int>{1});
+  // The mark is on the part's own line of the list (after the header).
+  const long line_start = window->parts_table_placeholder->XYToPosition(0, 2);
+  wxTextAttr style;
+  ASSERT_TRUE(window->parts_table_placeholder->GetStyle(line_start + 1, style));
+  EXPECT_EQ(style.GetTextColour(), *wxRED);
+  // The next run starts unmarked.
+  the_project->parts.parts[1].length.set_double(100);
+  press_start(*window, dialogs);
+  EXPECT_TRUE(window->unplaced_parts.empty());
+}
+
+TEST_F(MainWindow, ClosingWhileARunGoesOnWaitsForStop)
+{
+  start();
+  the_project->clear_results();
+  fill_example_project_true_shape(*the_project);
+  the_project->technical_parameters.true_shape.optimization_level = 1000000;
+  t_dialog_answers dialogs;
+  bool stayed_open = false;
+  press_start(*window, dialogs, [this, &stayed_open](t_progress_dialog_window& progress) {
+    // A close asked of the main window while the dialog is up changes nothing.
+    window->Close();
+    stayed_open = the_main_window != nullptr && window->run_in_progress() && reporter.messages.empty();
+    wxCommandEvent stop(wxEVT_BUTTON, progress.stop_button->GetId());
+    progress.stop_button->ProcessWindowEvent(stop);
+  });
+  EXPECT_TRUE(stayed_open);
+  EXPECT_FALSE(window->run_in_progress());
 }
 
 }  // namespace
