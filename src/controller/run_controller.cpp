@@ -25,6 +25,11 @@ void t_run_controller::prepare_run()
 void t_run_controller::request_stop()
 {
   stop_requested_.store(true, std::memory_order_release);
+  // The nesting engine sees the stop at once, not at its next progress
+  // report, which may be seconds away while a search lane runs on the
+  // reporting thread. Its flag is atomic and the component lives as long as
+  // the project; an engine at rest already holds the flag set.
+  stop_nesting(*nesting_component_);
 }
 
 bool t_run_controller::is_stopped() const
