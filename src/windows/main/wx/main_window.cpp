@@ -125,7 +125,7 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   parts_toolbar_column->Add(parts_toolbar_row1, 0, wxEXPAND);
   parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
   parts_toolbar_column->Add(parts_file_label, 0, wxEXPAND);
-  parts_header_sizer->Add(parts_toolbar_column, 0, 0);
+  parts_header_sizer->Add(parts_toolbar_column, 1, 0);
   parts_table_placeholder = new wxTextCtrl(
       parts_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_RICH2 | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
@@ -138,17 +138,17 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   stock_header_sizer->Add(stock_title, 0, wxRIGHT, 15);
   stock_toolbar_column = new wxBoxSizer(wxVERTICAL);
   stock_toolbar_column->Add(stock_toolbar_row, 0, wxEXPAND);
-  stock_header_sizer->Add(stock_toolbar_column, 0, 0);
+  stock_header_sizer->Add(stock_toolbar_column, 1, 0);
   stock_table_placeholder =
       new wxTextCtrl(stock_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                      wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
 
   auto* parts_sizer = new wxBoxSizer(wxVERTICAL);
-  parts_sizer->Add(parts_header_sizer, 0, 0, 0);
+  parts_sizer->Add(parts_header_sizer, 0, wxEXPAND, 0);
   parts_sizer->Add(parts_table_placeholder, 1, wxEXPAND | wxALL, 0);
   parts_panel->SetSizer(parts_sizer);
   auto* stock_sizer = new wxBoxSizer(wxVERTICAL);
-  stock_sizer->Add(stock_header_sizer, 0, 0, 0);
+  stock_sizer->Add(stock_header_sizer, 0, wxEXPAND, 0);
   stock_sizer->Add(stock_table_placeholder, 1, wxEXPAND | wxALL, 0);
   stock_panel->SetSizer(stock_sizer);
   parts_stock_splitter->SplitHorizontally(parts_panel, stock_panel, layout().PartsPanelHeight);
@@ -418,6 +418,9 @@ void t_main_ktro_window::refresh_table_summaries()
 {
   parts_table_placeholder->ChangeValue(wxString::FromUTF8(parts_summary_text(the_project->parts)));
   stock_table_placeholder->ChangeValue(wxString::FromUTF8(stock_summary_text(the_project->stock)));
+  // New text, no colours: the parts the last run left out are marked again.
+  if (!unplaced_parts.empty())
+    mark_unplaced_parts(std::vector<int>(unplaced_parts));
 }
 
 void t_main_ktro_window::update_parts_save_button()

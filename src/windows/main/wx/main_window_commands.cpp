@@ -86,7 +86,6 @@ void t_main_ktro_window::on_language_clicked(wxCommandEvent&)
   load_language_texts(the_settings->interface_options.language);
   set_texts();
   update_accept_button();
-  refresh_table_summaries();
   if (main_notebook->GetPageCount() == 2) {
     main_notebook->SetPageText(0, text(msg_data));
     main_notebook->SetPageText(1, text(msg_results));

@@ -2,6 +2,8 @@
 // the message table.
 #include "windows/main/wx/main_window.h"
 
+#include <wx/wrapsizer.h>
+
 #include "controller/run_controller.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"
@@ -39,8 +41,10 @@ void t_main_ktro_window::create_parts_toolbar()
     button->Bind(wxEVT_BUTTON, command, this);
     row->Add(button, 0, wxEXPAND, 0);
   };
-  parts_toolbar_row1 = new wxBoxSizer(wxHORIZONTAL);
-  parts_toolbar_row2 = new wxBoxSizer(wxHORIZONTAL);
+  // The rows wrap onto another line where a language's words are too long
+  // for the pane, instead of squeezing the buttons over each other.
+  parts_toolbar_row1 = new wxWrapSizer(wxHORIZONTAL);
+  parts_toolbar_row2 = new wxWrapSizer(wxHORIZONTAL);
   const auto later = &t_main_ktro_window::on_not_implemented;
   add(parts_toolbar_row1, open_parts_button, "Load", t_picture::open_folder, later);
   add(parts_toolbar_row1, import_parts_button, "Import", t_picture::table, later);
@@ -80,7 +84,7 @@ void t_main_ktro_window::create_parts_additional_menu()
 
 void t_main_ktro_window::create_stock_toolbar()
 {
-  stock_toolbar_row = new wxBoxSizer(wxHORIZONTAL);
+  stock_toolbar_row = new wxWrapSizer(wxHORIZONTAL);
   auto add = [this](wxButton*& button, const wxString& label, t_picture picture) {
     button = make_button(stock_panel, label, picture, 16);
     button->Bind(wxEVT_BUTTON, &t_main_ktro_window::on_not_implemented, this);
@@ -221,6 +225,7 @@ void t_main_ktro_window::set_texts()
   set_start_page_texts();
   set_results_toolbar_texts();
   set_results_view_texts();
+  refresh_table_summaries();
   // Texts of another language are longer or shorter: the panels that hold
   // the rows place them again.
   for (wxWindow* panel :

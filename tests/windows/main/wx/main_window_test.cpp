@@ -215,6 +215,46 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
   load_texts_english();
 }
 
+TEST_F(MainWindow, ToolbarButtonsStayInsideTheirPaneAndApartInEveryTranslation)
+{
+  start();
+  const char* languages[] = {
+      "English",  "Afrikaans", "Albanian", "Arabic", "Bulgarian", "Chinese (Simplified)", "Chinese (Traditional)",
+      "Croatian", "Czech"};
+  for (const char* language : languages) {
+    SCOPED_TRACE(language);
+    load_texts_english();
+    load_language_texts(language);
+    window->set_texts();
+    pump_events();
+    struct t_pane {
+      wxWindow* panel;
+      std::vector<wxWindow*> buttons;
+    };
+    const t_pane panes[] = {
+        {window->parts_panel,
+         {window->open_parts_button, window->import_parts_button, window->save_parts_button, window->clear_parts_button,
+          window->print_parts_button, window->export_parts_button, window->labels_button, window->sort_parts_button,
+          window->parts_columns_button, window->additional_button}},
+        {window->stock_panel,
+         {window->clear_stock_button, window->print_stock_button, window->export_stock_button,
+          window->stock_columns_button}},
+    };
+    for (const t_pane& pane : panes) {
+      const int width = pane.panel->GetClientSize().GetWidth();
+      for (std::size_t i = 0; i < pane.buttons.size(); ++i) {
+        const wxRect a = pane.buttons[i]->GetRect();
+        EXPECT_LE(a.GetRight(), width) << label(pane.buttons[i]);
+        EXPECT_GE(a.GetWidth(), pane.buttons[i]->GetBestSize().GetWidth()) << label(pane.buttons[i]) << " is squeezed";
+        for (std::size_t j = i + 1; j < pane.buttons.size(); ++j)
+          EXPECT_FALSE(a.Intersects(pane.buttons[j]->GetRect()))
+              << label(pane.buttons[i]) << " over " << label(pane.buttons[j]);
+      }
+    }
+  }
+  load_texts_english();
+}
+
 TEST_F(MainWindow, TwoPanelsOnOffOnGivesTwoPagesAndBothPanesVisible)
 {
   start();
