@@ -6,6 +6,8 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
+  # The Chinese interface texts need a font that has their characters.
+  fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do
