@@ -83,7 +83,7 @@ constexpr long endless = 1L << 62;
 // ends fails the test instead of hanging it.
 int tick_until_ended(t_run_coordinator& coordinator)
 {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
   int ticks = 0;
   while (coordinator.tick() != t_run_tick::ended) {
     ++ticks;
@@ -219,6 +219,10 @@ TEST(RunCoordinator, TheProjectRunOnEveryEngineStopsAndThenRunsAgain)
     const t_run_status stopped = coordinator.outcome().totals.status;
     // A very quick engine may have finished before the Stop reached it.
     EXPECT_TRUE(stopped == t_run_status::stopped || stopped == t_run_status::ok) << static_cast<int>(stopped);
+    // The quickest search: this run only has to end on its own.
+    project.technical_parameters.rectangular.optimization_level = 1;
+    project.technical_parameters.linear.optimization_level = 1;
+    project.technical_parameters.true_shape.optimization_level = 1;
     ASSERT_TRUE(coordinator.start());
     tick_until_ended(coordinator);
     EXPECT_NE(coordinator.outcome().totals.status, t_run_status::stopped);

@@ -542,6 +542,7 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs,
 TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
 {
   start();
+  the_project->technical_parameters.rectangular.optimization_level = 1;
   t_dialog_answers dialogs;
   auto& seed = the_project->technical_parameters.true_shape.random_seed;
   seed = 41;
@@ -600,6 +601,7 @@ TEST_F(MainWindow, ARunThatLeavesPiecesOutSaysSoAndMarksTheirParts)
 {
   start();
   ASSERT_GE(the_project->parts.size(), 2);
+  the_project->technical_parameters.rectangular.optimization_level = 1;
   // Longer than every sheet of the stock.
   the_project->parts.parts[1].length.set_double(100000);
   t_dialog_answers dialogs;
