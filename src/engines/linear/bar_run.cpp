@@ -38,10 +38,18 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
     o.ascending.push_back(copy);
   }
   t_bar_list& bars = o.ascending;
-  // Sorts of very large lists take a while each: a stop asked for meanwhile
-  // skips the ones left, since no strategy runs after it anyway.
-  if (bars.size() >= 2 && !stop_asked(e))
+  // Sorting and copying very large lists takes a while: a stop asked for
+  // meanwhile leaves no bars to cut, since no strategy runs after it anyway.
+  if (stop_asked(e)) {
+    bars.clear();
+    return;
+  }
+  if (bars.size() >= 2)
     sort_bars_by_length_price(bars, e.tolerance);
+  if (stop_asked(e)) {
+    bars.clear();
+    return;
+  }
   if (!pieces.empty() && !bars.empty()) {
     // Bars descend by length, pieces ascend.
     if (bars.back().length < pieces.front().length) {
@@ -416,6 +424,8 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
   const bool one_length = single_bar_length(o.ascending, groups);
   d.n = static_cast<std::int64_t>(pieces.size());
   d.exact_limit = exact_limit_for(d.n, groups);
+  if (d.stopped())
+    return;
   for (const auto& p : pieces)
     d.piece_length += p.length;
   d.bound = pattern_cost_bound(e, pieces, o.ascending);

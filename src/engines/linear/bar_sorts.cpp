@@ -3,6 +3,8 @@
 #include "engines/linear/bar_optimizer.h"
 #include "foundation/compare.h"
 
+#include <algorithm>
+
 namespace {
 
 // sort_records wants a positive result when x belongs before y.
@@ -25,19 +27,23 @@ int price_ascending(double x, double y, double tolerance)
 
 }  // namespace
 
+// The piece orders compare whole numbers only, so the library's stable sort
+// gives the same order as sort_records, in a fraction of its time on the
+// millions of pieces a large job has.
 void sort_pieces_by_length(std::vector<t_demand_piece>& v)
 {
-  sort_records(v, [](const t_demand_piece& x, const t_demand_piece& y) { return ascending(x.length, y.length); });
+  std::stable_sort(v.begin(), v.end(),
+                   [](const t_demand_piece& x, const t_demand_piece& y) { return x.length < y.length; });
 }
 
 void sort_pieces_by_group(std::vector<t_demand_piece>& v)
 {
-  sort_records(v, [](const t_demand_piece& x, const t_demand_piece& y) {
-    if (int c = ascending(x.group_key, y.group_key))
-      return c;
-    if (int c = descending(x.length, y.length))
-      return c;
-    return ascending(x.index, y.index);
+  std::stable_sort(v.begin(), v.end(), [](const t_demand_piece& x, const t_demand_piece& y) {
+    if (x.group_key != y.group_key)
+      return x.group_key < y.group_key;
+    if (x.length != y.length)
+      return x.length > y.length;
+    return x.index < y.index;
   });
 }
 
