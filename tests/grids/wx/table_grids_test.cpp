@@ -1,5 +1,7 @@
 #include "grids/wx/table_grids.h"
 
+#include "grids/wx/dimension_fields.h"
+
 #include "grids/column_layout.h"
 #include "grids/table_fixtures.h"
 #include "project/project_document.h"
@@ -501,6 +503,22 @@ TEST_F(GridWindow, HiddenFieldsSurviveEditingSavingAndReloading)
   EXPECT_EQ(s.id, 42);
   EXPECT_EQ(s.trim.right_thick.to_double(), 5);
   EXPECT_EQ(s.price, 12.345678912);
+}
+
+// Dialog fields: the refused text is told as typed, after ": ".
+TEST_F(GridWindow, DimensionFieldsTellTheUser)
+{
+  t_fraction value;
+  wxString normal = "kept";
+  EXPECT_EQ(validate_positive_dimension_text("-4", 3, value, normal), t_dimension_check::out_of_range);
+  EXPECT_EQ(validate_non_negative_dimension_text("12 mm", 3, value, normal), t_dimension_check::not_a_number);
+  EXPECT_EQ(normal, "kept");
+  EXPECT_EQ(validate_non_negative_dimension_text("1 1/3", 3, value, normal), t_dimension_check::valid);
+  EXPECT_EQ(normal, "1 3/8");
+  ASSERT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(reporter.messages[0].text, "Invalid number: -4");
+  EXPECT_EQ(reporter.messages[1].text, "Invalid number: 12 mm");
+  EXPECT_EQ(reporter.messages[1].caption, "Message");
 }
 
 // ---- Pictures ---------------------------------------------------------------------------
