@@ -13,7 +13,6 @@
 #include "settings/interface_settings.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
-#include "windows/main/table_summary.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/pictures.h"
 
@@ -126,9 +125,6 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
   parts_toolbar_column->Add(parts_file_label, 0, wxEXPAND);
   parts_header_sizer->Add(parts_toolbar_column, 1, 0);
-  parts_table_placeholder = new wxTextCtrl(
-      parts_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-      wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_RICH2 | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
 
   stock_title = new wxStaticText(stock_panel, wxID_ANY, "Stock");
   stock_title->SetFont(stock_title->GetFont().Bold());
@@ -139,17 +135,15 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   stock_toolbar_column = new wxBoxSizer(wxVERTICAL);
   stock_toolbar_column->Add(stock_toolbar_row, 0, wxEXPAND);
   stock_header_sizer->Add(stock_toolbar_column, 1, 0);
-  stock_table_placeholder =
-      new wxTextCtrl(stock_panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_SUNKEN, wxDefaultValidator, "grid");
+  create_grids();
 
   auto* parts_sizer = new wxBoxSizer(wxVERTICAL);
   parts_sizer->Add(parts_header_sizer, 0, wxEXPAND, 0);
-  parts_sizer->Add(parts_table_placeholder, 1, wxEXPAND | wxALL, 0);
+  parts_sizer->Add(parts_grid, 1, wxEXPAND | wxALL, 0);
   parts_panel->SetSizer(parts_sizer);
   auto* stock_sizer = new wxBoxSizer(wxVERTICAL);
   stock_sizer->Add(stock_header_sizer, 0, wxEXPAND, 0);
-  stock_sizer->Add(stock_table_placeholder, 1, wxEXPAND | wxALL, 0);
+  stock_sizer->Add(stock_grid, 1, wxEXPAND | wxALL, 0);
   stock_panel->SetSizer(stock_sizer);
   parts_stock_splitter->SplitHorizontally(parts_panel, stock_panel, layout().PartsPanelHeight);
   auto* data_sizer = new wxBoxSizer(wxVERTICAL);
@@ -167,7 +161,7 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   stock_context_menu->Append(id_paste_stock, "Paste");
   for (int id :
        {id_delete_parts_row, id_copy_parts, id_paste_parts, id_delete_stock_row, id_copy_stock, id_paste_stock})
-    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
+    Bind(wxEVT_MENU, &t_main_ktro_window::on_grid_menu, this, id);
 }
 
 void t_main_ktro_window::create_results_panel()
@@ -269,7 +263,7 @@ void t_main_ktro_window::prepare_first_show()
   set_texts();
   restore_table_layout();
   restore_display_options();
-  refresh_table_summaries();
+  fill_tables_from_project();
   // A project that start-up loaded (the example, or one named on the command
   // line) is not in any parts file yet.
   parts_modified = !the_project->parts.parts.empty();
@@ -364,6 +358,8 @@ void t_main_ktro_window::invalidate_results()
   pressed_result_toggle = nullptr;
   results_strip->FitInside();
   results_drawing_panel->Refresh(true);
+  if (parts_grid != nullptr)
+    parts_grid->grey_rows_not_in_use();
 }
 
 void t_main_ktro_window::restore_table_layout()
@@ -385,6 +381,7 @@ void t_main_ktro_window::restore_table_layout()
       {id_stock_use_it, l.show_stock_use_it}};
   for (const auto& [id, shown] : stock_items)
     stock_columns_menu->Check(id, shown != 0);
+  restore_table_columns();
   two_panels_check->SetValue(l.two_panels != 0);
   set_two_panels_layout(l.two_panels != 0);
 }
@@ -398,9 +395,6 @@ void t_main_ktro_window::restore_display_options()
   show_waste_check->SetValue(o.show_info_2d.show_waste_size_2d != 0);
   show_color_check->SetValue(o.show_info_2d.show_color_pieces_2d != 0);
   manual_arrange_check->SetValue(o.move_pieces != 0);
-  const wxFont table_font = make_font(o.font_grid);
-  parts_table_placeholder->SetFont(table_font);
-  stock_table_placeholder->SetFont(table_font);
   xy_button->SetBitmap(o.mirror ? xy_picture_y_up : xy_picture_y_down, wxLEFT);
 }
 
@@ -412,15 +406,7 @@ void t_main_ktro_window::store_table_layout()
   if (parts_stock_splitter->IsSplit())
     l.PartsPanelHeight = parts_stock_splitter->GetSashPosition();
   l.two_panels = two_panels_check->GetValue() ? 1 : 0;
-}
-
-void t_main_ktro_window::refresh_table_summaries()
-{
-  parts_table_placeholder->ChangeValue(wxString::FromUTF8(parts_summary_text(the_project->parts)));
-  stock_table_placeholder->ChangeValue(wxString::FromUTF8(stock_summary_text(the_project->stock)));
-  // New text, no colours: the parts the last run left out are marked again.
-  if (!unplaced_parts.empty())
-    mark_unplaced_parts(std::vector<int>(unplaced_parts));
+  store_table_columns();
 }
 
 void t_main_ktro_window::update_parts_save_button()

@@ -31,6 +31,8 @@
 #include <wx/tglbtn.h>
 
 #include <memory>
+
+#include "grids/wx/table_grids.h"
 #include <string>
 #include <vector>
 
@@ -106,8 +108,11 @@ public:
   void update_display_option_controls();
   // The parts Save button enabled exactly when the parts are modified.
   void update_parts_save_button();
-  // The read-only lists that stand where the tables will be.
-  void refresh_table_summaries();
+  // The parts and stock tables emptied and filled from the project's lists.
+  void fill_tables_from_project();
+  // Column widths and visibility of both tables from the settings, and back.
+  void restore_table_columns();
+  void store_table_columns();
 
   // ---- Relabelling -----------------------------------------------------------
   // Every text of the window from the message table as it is now.
@@ -190,9 +195,12 @@ public:
   wxBoxSizer* parts_header_sizer = nullptr;
   wxBoxSizer* stock_header_sizer = nullptr;
   wxBoxSizer* stock_toolbar_column = nullptr;
-  // Where the parts and stock tables will be: read-only lists for now.
-  wxTextCtrl* parts_table_placeholder = nullptr;
-  wxTextCtrl* stock_table_placeholder = nullptr;
+  // The parts and stock tables; what they ask of the window goes through
+  // grid_host (main_window_grids.cpp).
+  t_parts_grid* parts_grid = nullptr;
+  t_stock_grid* stock_grid = nullptr;
+  std::unique_ptr<t_grid_host> grid_host;
+  int context_menu_row = -1;  // row of the last right click in either table
 
   // Parts toolbar.
   wxBoxSizer* parts_toolbar_row1 = nullptr;
@@ -270,6 +278,12 @@ private:
   void create_parts_and_stock_panels();
   void create_results_panel();
   void create_start_page();
+  void create_grids();
+  // Delete row, Copy and Paste of the tables' context menus.
+  void on_grid_menu(wxCommandEvent& event);
+  // The Columns menus' items, and the Columns buttons that show them.
+  void on_columns_menu(wxCommandEvent& event);
+  void on_columns_button(wxCommandEvent& event);
   void create_parts_toolbar();
   void create_parts_columns_menu();
   void create_parts_additional_menu();

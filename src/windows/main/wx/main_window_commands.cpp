@@ -141,6 +141,10 @@ bool t_main_ktro_window::save_parts_to_current_file()
 {
   if (!has_extension(parts_file_path, "xml"))
     return false;
+  // What is saved is what the table holds, checked first: a half-typed row
+  // is pointed at, not dropped.
+  if (!parts_grid->checked_grid_to_parts_list(the_project->parts))
+    return false;
   if (!save_parts_file(the_project->parts, parts_file_path)) {
     report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + parts_file_path,
                    message_texts[msg_error], t_message_icon::error);

@@ -15,27 +15,22 @@
 
 bool t_main_ktro_window::tables_to_project()
 {
-  // The read-only lists show the project's own parts and stock: there is
-  // nothing to check or copy until the tables can be edited.
+  // The parts table first, the stock only when the parts pass: a bad cell
+  // is pointed at and the run does not start. Each row keeps the record it
+  // was written from, so what the tables do not show goes to the run too.
+  if (!parts_grid->validate_parts_grid() || !stock_grid->validate_stock_grid())
+    return false;
+  parts_grid->grid_to_parts_list(the_project->parts);
+  stock_grid->grid_to_stock_list(the_project->stock);
   return true;
 }
 
 void t_main_ktro_window::mark_unplaced_parts(const std::vector<int>& positions)
 {
   unplaced_parts = positions;
-  // The list has a header line; part n is on line n + 1.
-  const wxTextAttr plain(parts_table_placeholder->GetForegroundColour());
-  const wxTextAttr marked(*wxRED);
-  parts_table_placeholder->SetStyle(0, parts_table_placeholder->GetLastPosition(), plain);
-  for (int position : positions) {
-    const int line = position + 1;
-    if (line >= parts_table_placeholder->GetNumberOfLines())
-      continue;
-    const long start = parts_table_placeholder->XYToPosition(0, line);
-    if (start < 0)
-      continue;
-    parts_table_placeholder->SetStyle(start, start + parts_table_placeholder->GetLineLength(line), marked);
-  }
+  parts_grid->grey_rows_not_in_use();
+  if (!positions.empty())
+    parts_grid->mark_unplaced_parts();
 }
 
 void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)

@@ -55,7 +55,8 @@ void t_main_ktro_window::create_parts_toolbar()
   add(parts_toolbar_row2, export_parts_button, text(msg_export), t_picture::table, later);
   add(parts_toolbar_row2, labels_button, text(msg_label), t_picture::tag, later);
   add(parts_toolbar_row2, sort_parts_button, text(msg_sort), t_picture::up_down, later);
-  add(parts_toolbar_row2, parts_columns_button, text(msg_columns), t_picture::columns, later);
+  add(parts_toolbar_row2, parts_columns_button, text(msg_columns), t_picture::columns,
+      &t_main_ktro_window::on_columns_button);
   add(parts_toolbar_row2, additional_button, text(msg_additional), t_picture::dots, later);
 }
 
@@ -68,7 +69,7 @@ void t_main_ktro_window::create_parts_columns_menu()
       {id_parts_customer, "Customer"}, {id_parts_color, "Color"}, {id_parts_use_it, "Use it"}};
   for (const auto& [id, label] : items) {
     parts_columns_menu->AppendCheckItem(id, label);
-    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
+    Bind(wxEVT_MENU, &t_main_ktro_window::on_columns_menu, this, id);
   }
 }
 
@@ -94,6 +95,8 @@ void t_main_ktro_window::create_stock_toolbar()
   add(print_stock_button, "Print", t_picture::printer);
   add(export_stock_button, text(msg_export), t_picture::table);
   add(stock_columns_button, text(msg_columns), t_picture::columns);
+  stock_columns_button->Unbind(wxEVT_BUTTON, &t_main_ktro_window::on_not_implemented, this);
+  stock_columns_button->Bind(wxEVT_BUTTON, &t_main_ktro_window::on_columns_button, this);
 }
 
 void t_main_ktro_window::create_stock_columns_menu()
@@ -107,7 +110,7 @@ void t_main_ktro_window::create_stock_columns_menu()
       {id_stock_price, "Price"},       {id_stock_priority, "Priority"}, {id_stock_use_it, "Use It"}};
   for (const auto& [id, label] : items) {
     stock_columns_menu->AppendCheckItem(id, label);
-    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
+    Bind(wxEVT_MENU, &t_main_ktro_window::on_columns_menu, this, id);
   }
 }
 
@@ -218,6 +221,8 @@ void t_main_ktro_window::set_texts()
 {
   set_parts_panel_texts();
   set_parts_columns_menu_texts();
+  parts_grid->set_column_labels();
+  stock_grid->set_column_labels();
   set_stock_panel_texts();
   set_stock_columns_menu_texts();
   stock_toolbar_column->Layout();
@@ -225,7 +230,6 @@ void t_main_ktro_window::set_texts()
   set_start_page_texts();
   set_results_toolbar_texts();
   set_results_view_texts();
-  refresh_table_summaries();
   // Texts of another language are longer or shorter: the panels that hold
   // the rows place them again.
   for (wxWindow* panel :

@@ -115,8 +115,8 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
   // The project from the command line: its parts and stock listed, the
   // parts not in a file yet, no results.
   EXPECT_EQ(the_project->parts.size(), 3);
-  EXPECT_NE(window->parts_table_placeholder->GetValue().Find("john"), wxNOT_FOUND);
-  EXPECT_NE(window->stock_table_placeholder->GetValue().Find("window"), wxNOT_FOUND);
+  EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Label), "john");
+  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "window");
   EXPECT_TRUE(window->parts_modified);
   EXPECT_TRUE(window->save_parts_button->IsEnabled());
   EXPECT_FALSE(window->accept_button->IsEnabled());
@@ -128,7 +128,6 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
 
   load_screenshot_language();
   window->set_texts();
-  window->refresh_table_summaries();
   const wxImage picture = capture_window(*window);
   save_screenshot(picture, "main_window");
   EXPECT_GE(distinct_colours(picture), 20);
@@ -211,7 +210,8 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
   EXPECT_EQ(window->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
   // The Accept button keeps following the state after the relabelling.
   EXPECT_EQ(label(window->accept_button), text(msg_undo_accept));
-  EXPECT_NE(window->parts_table_placeholder->GetValue().utf8_string().find(text(msg_quantity)), std::string::npos);
+  EXPECT_EQ(window->parts_grid->GetColLabelValue(the_settings->parts_columns.Quantity).utf8_string(),
+            text(msg_quantity));
   load_texts_english();
 }
 
@@ -359,6 +359,30 @@ TEST_F(MainWindow, ClosingWithoutSavingThePartsWritesTheSettings)
   const std::string settings = read_text_file(test_settings_folder() + "interface.xml");
   EXPECT_NE(settings.find("<first_start>0</first_start>"), std::string::npos) << settings;
   EXPECT_TRUE(fs::exists(test_settings_folder() + "technical.xml"));
+}
+
+// The tables' widths and hidden columns go to the settings file at close
+// and come back at the next start; the Columns menu hides exactly its column.
+TEST_F(MainWindow, TableColumnsSurviveARestart)
+{
+  start();
+  const t_stock_column_map stock = the_settings->stock_columns;
+  wxCommandEvent hide_label(wxEVT_MENU, id_stock_label);
+  window->ProcessWindowEvent(hide_label);
+  for (int c = 0; c < 9; ++c)
+    EXPECT_EQ(window->stock_grid->IsColShown(c), c != stock.Label) << c;
+  window->parts_grid->SetColSize(the_settings->parts_columns.Material, 140);
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
+  finish_window_program();
+
+  start();
+  EXPECT_FALSE(window->stock_grid->IsColShown(stock.Label));
+  EXPECT_FALSE(window->stock_columns_menu->IsChecked(id_stock_label));
+  EXPECT_EQ(window->parts_grid->GetColSize(the_settings->parts_columns.Material), 140);
+  EXPECT_EQ(window->stock_grid->GetNumberCols(), 9);
+  window->ProcessWindowEvent(hide_label);
+  EXPECT_EQ(window->stock_grid->GetColSize(stock.Label), 65);
 }
 
 // ---- Start-up ------------------------------------------------------------------------
@@ -568,6 +592,31 @@ TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
+// The tables are checked before a run: a bad cell is pointed at and
+// nothing starts; a half-typed stock row is not dropped either.
+TEST_F(MainWindow, StartWithABadCellPointsAtItAndRunsNothing)
+{
+  start();
+  const int quantity = the_settings->parts_columns.Quantity;
+  window->parts_grid->SetCellValue(2, quantity, "3000000000");
+  t_dialog_answers dialogs;
+  wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
+  event.SetEventObject(window->start_button);
+  window->start_button->ProcessWindowEvent(event);
+  EXPECT_TRUE(dialogs.titles().empty());
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, "Invalid number: PIECES| Quantity: 3000000000");
+  EXPECT_TRUE(window->parts_grid->IsInSelection(2, quantity));
+
+  window->parts_grid->SetCellValue(2, quantity, "2");
+  window->stock_grid->SetCellValue(5, the_settings->stock_columns.Length, "2500");
+  window->start_button->ProcessWindowEvent(event);
+  ASSERT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(reporter.messages[1].text, "Invalid number: STOCK| Width: ");
+  EXPECT_EQ(window->stock_grid->GetCellValue(5, the_settings->stock_columns.Length), "2500");
+  EXPECT_FALSE(window->run_in_progress());
+}
+
 TEST_F(MainWindow, StopEndsTheRunAndTheWindowShowsWhatItFound)
 {
   start();
@@ -575,6 +624,7 @@ TEST_F(MainWindow, StopEndsTheRunAndTheWindowShowsWhatItFound)
   // always comes first.
   the_project->clear_results();
   fill_example_project_true_shape(*the_project);
+  window->fill_tables_from_project();
   the_project->technical_parameters.true_shape.optimization_level = 1000000;
   t_dialog_answers dialogs;
   press_start(*window, dialogs, [](t_progress_dialog_window& progress) {
@@ -602,21 +652,20 @@ TEST_F(MainWindow, ARunThatLeavesPiecesOutSaysSoAndMarksTheirParts)
   start();
   ASSERT_GE(the_project->parts.size(), 2);
   the_project->technical_parameters.rectangular.optimization_level = 1;
-  // Longer than every sheet of the stock.
-  the_project->parts.parts[1].length.set_double(100000);
+  // Longer than every sheet of the stock, typed into the table.
+  const int length = the_settings->parts_columns.Length;
+  window->parts_grid->SetCellValue(1, length, "100000");
   t_dialog_answers dialogs;
   press_start(*window, dialogs);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, text(msg_not_all_pieces_have_been_optimized));
   EXPECT_EQ(reporter.messages[0].caption, "Info");
   EXPECT_EQ(window->unplaced_parts, std::vector<int>{1});
-  // The mark is on the part's own line of the list (after the header).
-  const long line_start = window->parts_table_placeholder->XYToPosition(0, 2);
-  wxTextAttr style;
-  ASSERT_TRUE(window->parts_table_placeholder->GetStyle(line_start + 1, style));
-  EXPECT_EQ(style.GetTextColour(), *wxRED);
+  // The mark is on the part's own row of the table.
+  EXPECT_EQ(window->parts_grid->GetCellTextColour(1, length), *wxRED);
+  EXPECT_NE(window->parts_grid->GetCellTextColour(0, length), *wxRED);
   // The next run starts unmarked.
-  the_project->parts.parts[1].length.set_double(100);
+  window->parts_grid->SetCellValue(1, length, "100");
   press_start(*window, dialogs);
   EXPECT_TRUE(window->unplaced_parts.empty());
 }
@@ -626,6 +675,7 @@ TEST_F(MainWindow, ClosingWhileARunGoesOnWaitsForStop)
   start();
   the_project->clear_results();
   fill_example_project_true_shape(*the_project);
+  window->fill_tables_from_project();
   the_project->technical_parameters.true_shape.optimization_level = 1000000;
   t_dialog_answers dialogs;
   bool stayed_open = false;

@@ -1,0 +1,135 @@
+// The parts and stock tables in the main window: what the tables ask of the
+// window, their context menus and Columns menus, and their columns' widths
+// and visibility kept in the settings.
+#include "windows/main/wx/main_window.h"
+
+#include "controller/run_controller.h"
+#include "drawing/results_view.h"
+#include "grids/column_layout.h"
+#include "settings/interface_settings.h"
+#include "windows/main/wx/application.h"
+
+namespace {
+
+class t_main_window_grid_host : public t_grid_host {
+public:
+  explicit t_main_window_grid_host(t_main_ktro_window& window) : window_(window) {}
+
+  t_project_document& grid_project() override { return *the_project; }
+
+  void grid_dropped_results() override
+  {
+    window_.invalidate_results();
+    view_drawing.results_state = 0;
+    window_.update_accept_button();
+    window_.update_results_buttons();
+  }
+
+  void grid_parts_modified() override
+  {
+    // The grid says "changed since the window last heard"; saving clears
+    // the window's own flag.
+    if (window_.parts_grid->modified) {
+      window_.parts_modified = true;
+      window_.parts_grid->modified = false;
+    }
+    window_.update_parts_save_button();
+  }
+
+  void grid_context_menu(wxGrid& grid, int row) override
+  {
+    window_.context_menu_row = row;
+    wxMenu* menu = &grid == window_.parts_grid ? window_.parts_context_menu.get() : window_.stock_context_menu.get();
+    window_.PopupMenu(menu);
+  }
+
+  void grid_pieces_recoloured() override
+  {
+    if (window_.shown_combined_index >= 0)
+      window_.show_result_layout(window_.shown_combined_index);
+  }
+
+private:
+  t_main_ktro_window& window_;
+};
+
+// Columns-menu ids in the order of parts_column_flags() / stock_column_flags().
+constexpr int parts_column_items[] = {id_parts_length,   id_parts_width, id_parts_quantity,
+                                      id_parts_material, id_parts_grain, id_parts_label,
+                                      id_parts_customer, id_parts_color, id_parts_use_it};
+constexpr int stock_column_items[] = {id_stock_length,   id_stock_width,    id_stock_quantity,
+                                      id_stock_material, id_stock_grain,    id_stock_label,
+                                      id_stock_price,    id_stock_priority, id_stock_use_it};
+
+int item_of(const int (&ids)[9], int id)
+{
+  for (int k = 0; k < 9; ++k)
+    if (ids[k] == id)
+      return k;
+  return -1;
+}
+
+}  // namespace
+
+void t_main_ktro_window::create_grids()
+{
+  grid_host = std::make_unique<t_main_window_grid_host>(*this);
+  parts_grid = new t_parts_grid(parts_panel, *grid_host);
+  parts_grid->setup_grid();
+  stock_grid = new t_stock_grid(stock_panel, *grid_host);
+  stock_grid->setup_grid();
+}
+
+void t_main_ktro_window::fill_tables_from_project()
+{
+  parts_grid->clear_grid();
+  parts_grid->parts_list_to_grid(the_project->parts);
+  stock_grid->clear_grid();
+  stock_grid->stock_list_to_grid(the_project->stock);
+}
+
+void t_main_ktro_window::restore_table_columns()
+{
+  t_interface_layout& l = *the_settings->interface_layout;
+  parts_grid->restore_column_widths(l.PartsColsWidth.in_use());
+  stock_grid->restore_column_widths(l.StockColsWidth.in_use());
+  apply_column_visibility(*parts_grid, l);
+  apply_column_visibility(*stock_grid, l);
+}
+
+void t_main_ktro_window::store_table_columns()
+{
+  t_interface_layout& l = *the_settings->interface_layout;
+  parts_grid->store_column_widths(l.PartsColsWidth.in_use());
+  stock_grid->store_column_widths(l.StockColsWidth.in_use());
+}
+
+void t_main_ktro_window::on_grid_menu(wxCommandEvent& event)
+{
+  switch (event.GetId()) {
+  case id_delete_parts_row: parts_grid->delete_row(context_menu_row); break;
+  case id_copy_parts: parts_grid->copy_selection_to_clipboard(); break;
+  case id_paste_parts: parts_grid->paste_from_clipboard(); break;
+  case id_delete_stock_row: stock_grid->delete_row(context_menu_row); break;
+  case id_copy_stock: stock_grid->copy_selection_to_clipboard(); break;
+  case id_paste_stock: stock_grid->paste_from_clipboard(); break;
+  default: break;
+  }
+}
+
+void t_main_ktro_window::on_columns_menu(wxCommandEvent& event)
+{
+  t_interface_layout& l = *the_settings->interface_layout;
+  if (const int item = item_of(parts_column_items, event.GetId()); item >= 0)
+    toggle_parts_column(*parts_grid, l, item);
+  else if (const int stock_item = item_of(stock_column_items, event.GetId()); stock_item >= 0)
+    toggle_stock_column(*stock_grid, l, stock_item);
+}
+
+void t_main_ktro_window::on_columns_button(wxCommandEvent& event)
+{
+  if (event.GetEventObject() == stock_columns_button)
+    PopupMenu(stock_columns_menu.get());
+  else
+    PopupMenu(parts_columns_menu.get());
+}
