@@ -126,7 +126,10 @@ int main(int argc, char** argv)
     t_quiet_host host;
     const t_parts_list list = many_parts(rows);
     const std::wstring text = pasted_rows(rows);
-    std::printf("%d rows\n", rows);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::printf("%d rows; toolkit started and rows built: peak %.1f MiB\n", rows,
+                static_cast<double>(before.ru_maxrss) / 1024.0);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "grids", wxDefaultPosition, wxSize(900, 700));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
