@@ -1,5 +1,7 @@
 #include "engines/rectangular/contour.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -242,19 +244,49 @@ void compute_candidate_wastes(t_contour_candidate& c, std::int64_t kerf)
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  // A cell is taken when its interior meets a piece grown by the kerf; the
+  // grid holds every grown edge (clipped to the sheet), so a cell is wholly
+  // in or out, and a piece takes a run of columns and in each a run of rows.
+  // Columns are swept left to right with the pieces that reach into them.
+  auto column_of = [&](i64 x) {
+    return static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), std::clamp<i64>(x, 0, L)) - xs.begin());
+  };
+  auto row_of = [&](i64 y) {
+    return static_cast<std::size_t>(std::lower_bound(ys.begin(), ys.end(), std::clamp<i64>(y, 0, W)) - ys.begin());
+  };
+  struct t_span {
+    std::size_t first_column, end_column, first_row, end_row;
+  };
+  std::vector<t_span> spans;
+  spans.reserve(c.pieces.size());
+  for (const auto& p : c.pieces) {
+    const t_span span{column_of(p.x1 - kerf), column_of(p.x2 + kerf), row_of(p.y1 - kerf), row_of(p.y2 + kerf)};
+    if (span.first_column < span.end_column && span.first_row < span.end_row)
+      spans.push_back(span);
+  }
+  std::sort(spans.begin(), spans.end(),
+            [](const t_span& a, const t_span& b) { return a.first_column < b.first_column; });
+  std::vector<t_span> active;
+  std::vector<std::int32_t> cover(ys.size(), 0);
+  std::size_t next_span = 0;
   std::vector<t_layout_waste> rects;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    std::erase_if(active, [i](const t_span& span) { return span.end_column <= i; });
+    while (next_span < spans.size() && spans[next_span].first_column <= i) {
+      if (spans[next_span].end_column > i)
+        active.push_back(spans[next_span]);
+      ++next_span;
+    }
+    std::fill(cover.begin(), cover.end(), 0);
+    for (const auto& span : active) {
+      cover[span.first_row] += 1;
+      cover[span.end_row] -= 1;
+    }
+    std::int32_t taken = 0;
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      taken += cover[j];
       const i64 x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
-      // A cell is taken when its interior meets a piece grown by the kerf;
-      // the grid holds every grown edge, so a cell is wholly in or out.
-      bool taken = false;
-      for (const auto& p : c.pieces)
-        if (x0 < p.x2 + kerf && p.x1 - kerf < x1 && y0 < p.y2 + kerf && p.y1 - kerf < y1) {
-          taken = true;
-          break;
-        }
-      if (taken)
+      if (taken > 0)
         continue;
       if (!rects.empty() && rects.back().x1 == x0 && rects.back().x2 == x1 && rects.back().y2 == y0) {
         rects.back().y2 = static_cast<std::int32_t>(y1);
@@ -266,6 +298,7 @@ void compute_candidate_wastes(t_contour_candidate& c, std::int64_t kerf)
         rects.push_back(w);
       }
     }
+  }
   for (std::size_t a = 0; a < rects.size(); ++a) {
     bool again = true;
     while (again) {
@@ -494,20 +527,34 @@ bool clear_of_later(const std::vector<t_layout_piece>& pieces, std::size_t i, i6
 
 // Lays the block search's pieces again along the contour, each no further
 // right than it was, then the parts it left out.
-void repack_block_layout(t_contour_candidate& c, std::vector<t_layout_piece> block,
+// False, with the candidate unfinished, when a stop is asked for on the way:
+// with many thousands of pieces the pairwise steps take seconds, so the
+// progress notification, which passes a stop on, is called as it goes.
+bool repack_block_layout(t_contour_candidate& c, std::vector<t_layout_piece> block,
                          const std::vector<t_rect_part>& parts, const std::vector<int>& order,
-                         const std::vector<std::uint8_t>& turn, i64 kerf)
+                         const std::vector<std::uint8_t>& turn, i64 kerf, const std::atomic<bool>& stop,
+                         const t_notification& progress)
 {
+  auto stopped = [&](std::size_t i) {
+    if (i % 256 == 255)
+      progress.call();
+    return stop.load();
+  };
   t_contour h, v;
   reset_candidate(c, h, v);
   c.order = order;
   c.turn = turn;
-  for (std::size_t i = 0; i < block.size(); ++i)
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    if (stopped(i))
+      return false;
     for (std::size_t j = i + 1; j < block.size(); ++j)
       if (before_in_rows(block[j], block[i]))
         std::swap(block[i], block[j]);
+  }
   const i64 L = c.length, W = c.width;
   for (std::size_t i = 0; i < block.size(); ++i) {
+    if (stopped(i))
+      return false;
     const auto& piece = block[i];
     const i64 limit = piece.x2;
     t_position best;
@@ -559,6 +606,7 @@ void repack_block_layout(t_contour_candidate& c, std::vector<t_layout_piece> blo
   }
   c.horizontal_segments = static_cast<std::int32_t>(h.size());
   c.vertical_segments = static_cast<std::int32_t>(v.size());
+  return true;
 }
 
 }  // namespace
@@ -622,15 +670,19 @@ void search_contour_layout(t_contour_search& search, t_contour_candidate& result
   t_strategy_sheet scratch;
   if (!search.idle.load())
     run_block_search(blocks, scratch, parts, local, variant, std::max(capacity, 1), divisors, progress);
-  search.idle.store(true);
-  if (!blocks.best_layout.pieces.empty()) {
+  // A stop asked for during the block search also skips its repacking; one
+  // asked for during the repacking ends it and keeps the layout before it.
+  if (!search.idle.load() && !blocks.best_layout.pieces.empty()) {
     t_contour_candidate repacked;
     prepare(repacked, L, W, n);
-    repack_block_layout(repacked, blocks.best_layout.pieces, parts, blocks.best.order, blocks.best.turn, kerf);
-    compute_candidate_wastes(repacked, kerf);
-    if (repacked_is_better(repacked, best, search.parameters.minimal_useful_size))
-      best = std::move(repacked);
+    if (repack_block_layout(repacked, blocks.best_layout.pieces, parts, blocks.best.order, blocks.best.turn, kerf,
+                            search.idle, progress)) {
+      compute_candidate_wastes(repacked, kerf);
+      if (repacked_is_better(repacked, best, search.parameters.minimal_useful_size))
+        best = std::move(repacked);
+    }
   }
+  search.idle.store(true);
   result = std::move(best);
   for (auto& p : result.pieces) {
     p.x1 += static_cast<std::int32_t>(shift_x);

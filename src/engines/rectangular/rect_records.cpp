@@ -1,5 +1,6 @@
 #include "engines/rectangular/rect_records.h"
 
+#include <algorithm>
 #include <cmath>
 
 void init_rect_part(t_rect_part& part)
@@ -192,13 +193,14 @@ void ensure_divisor_table(t_divisor_table& table, std::int32_t n)
   if (n <= table.covered)
     return;
   table.entries.resize(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t k = table.covered + 1; k <= n; ++k) {
-    auto& list = table.entries[static_cast<std::size_t>(k)];
-    list.clear();
-    for (std::int32_t d = 1; d <= k; ++d)
-      if (k % d == 0)
-        list.emplace_back(d, k / d);
-  }
+  const std::int32_t first = std::max(table.covered, 0) + 1;
+  for (std::int32_t k = first; k <= n; ++k)
+    table.entries[static_cast<std::size_t>(k)].clear();
+  // Each divisor goes to its multiples, smallest divisor first: n log n
+  // steps rather than n squared divisions.
+  for (std::int32_t d = 1; d <= n; ++d)
+    for (std::int32_t k = (first + d - 1) / d * d; k <= n; k += d)
+      table.entries[static_cast<std::size_t>(k)].emplace_back(d, k / d);
   table.covered = n;
 }
 

@@ -381,13 +381,17 @@ void compute_copy_count(t_strategy_state& state)
   }
   std::int32_t c = 1;
   std::vector<t_layout_piece> current(pieces);
+  // Parts are only ever claimed here, so for each piece size the search
+  // goes on where the last one of that size stopped.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> resume;
   bool complete = true;
   while (complete) {
     for (std::size_t j = 0; j < pieces; ++j) {
       const auto& piece = sheet.pieces[j];
       const auto& piece_part = state.parts[static_cast<std::size_t>(piece.part_index)];
       int found = -1, match = 0;
-      for (std::size_t k = 0; k < state.parts.size(); ++k) {
+      auto& from = resume[{piece_part.length, piece_part.width}];
+      for (std::size_t k = from; k < state.parts.size(); ++k) {
         if (sheet.per_part[k] != -1)
           continue;
         match = piece_matches_part(state.parts, static_cast<std::int32_t>(k), piece_part);
@@ -396,6 +400,7 @@ void compute_copy_count(t_strategy_state& state)
           break;
         }
       }
+      from = found < 0 ? state.parts.size() : static_cast<std::size_t>(found) + 1;
       if (found < 0) {
         complete = false;
         break;
