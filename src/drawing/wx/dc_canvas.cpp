@@ -6,23 +6,14 @@
 
 #include <vector>
 
+#include "settings/wx/font_conversions.h"
+
 namespace {
 
 wxColour colour_of(int colour)
 {
   return wxColour(static_cast<unsigned char>(colour & 0xff), static_cast<unsigned char>((colour >> 8) & 0xff),
                   static_cast<unsigned char>((colour >> 16) & 0xff));
-}
-
-// Normal style and weight unless the description says bold or italic; an
-// empty face name leaves the toolkit's default face.
-wxFont font_of(const t_font_description& font, int point_size)
-{
-  wxFontInfo info(point_size);
-  info.Bold(font.bold != 0).Italic(font.italic != 0).Underlined(false);
-  if (!font.face.empty())
-    info.FaceName(wxString::FromUTF8(font.face.c_str()));
-  return wxFont(info);
 }
 
 wxString text_of(std::wstring_view text)
@@ -38,7 +29,9 @@ void t_dc_text_metrics::use_font(const t_font_description& font, int point_size)
   if (last_toolkit_font_.IsOk() && point_size == last_point_size_ && font == last_font_ &&
       dc_.GetFont() == last_toolkit_font_)
     return;
-  last_toolkit_font_ = font_of(font, point_size);
+  t_font_description sized = font;
+  sized.size = point_size;
+  last_toolkit_font_ = make_font(sized);
   last_font_ = font;
   last_point_size_ = point_size;
   dc_.SetFont(last_toolkit_font_);

@@ -172,13 +172,7 @@ void t_main_ktro_window::create_results_panel()
       new wxScrolledWindow(results_panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 40), wxHSCROLL | wxVSCROLL, "panel");
   results_strip->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_NEVER);
   results_strip->SetScrollRate(5, 5);
-  results_drawing_panel =
-      new wxPanel(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel");
-  results_drawing_panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
-  results_drawing_panel->SetDoubleBuffered(true);
-  results_drawing_panel->SetCursor(wxCursor(wxCURSOR_CROSS));
-  results_drawing_panel->Bind(wxEVT_PAINT, &t_main_ktro_window::on_results_panel_paint, this);
-  results_drawing_panel->Bind(wxEVT_SIZE, &t_main_ktro_window::on_results_panel_size, this);
+  results_drawing_panel = new t_sheet_view_panel(results_panel, wxID_ANY, wxBORDER_SUNKEN);
 
   coordinates_panel = new wxPanel(results_panel, wxID_ANY);
   coordinates_label =

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/wx/sheet_view_panel.h"
 #include "windows/main/run_coordinator.h"
 
 // Menu and timer ids.
@@ -163,8 +164,6 @@ public:
   // then rectangular ones), fitted to the drawing panel; an index outside
   // the results shows nothing.
   void show_result_layout(int index);
-  void on_results_panel_paint(wxPaintEvent& event);
-  void on_results_panel_size(wxSizeEvent& event);
   void on_show_option_checked(wxCommandEvent& event);
   void on_centering_button_clicked(wxCommandEvent& event);
   void on_xy_button_clicked(wxCommandEvent& event);
@@ -247,7 +246,7 @@ public:
   wxToggleButton* pressed_result_toggle = nullptr;
   std::vector<wxToggleButton*> result_toggles;  // in combined-index order
   std::vector<int> result_quantities;           // sheets cut with each toggle's layout
-  wxPanel* results_drawing_panel = nullptr;
+  t_sheet_view_panel* results_drawing_panel = nullptr;
   wxPanel* coordinates_panel = nullptr;
   wxStaticText* coordinates_label = nullptr;
 

@@ -3,36 +3,14 @@
 // change what the drawing shows.
 #include "windows/main/wx/main_window.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
-
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include "controller/run_controller.h"
-#include "drawing/annotations.h"
-#include "drawing/drawers.h"
-#include "drawing/render.h"
 #include "drawing/results_view.h"
-#include "drawing/wx/dc_canvas.h"
 #include "project/integer_scale.h"
 #include "settings/interface_settings.h"
 #include "windows/main/results_list.h"
 #include "windows/main/wx/application.h"
-
-namespace {
-
-// An offset in pixels from a product that may be far outside the int range
-// (a sheet placed far from the origin at a large zoom).
-int truncated_offset(double value)
-{
-  if (!std::isfinite(value))
-    return 0;
-  constexpr double limit = 1e9;
-  return static_cast<int>(std::trunc(std::clamp(value, -limit, limit)));
-}
-
-}  // namespace
 
 void t_main_ktro_window::build_results_list()
 {
@@ -117,70 +95,13 @@ void t_main_ktro_window::show_result_layout(int index)
     break;
   }
   shown_combined_index = where.kind == t_layout_position::t_kind::none ? -1 : index;
-  view_drawing.drawing.clear();
-  if (where.kind != t_layout_position::t_kind::none) {
-    const t_interface_options& options = the_settings->interface_options;
-    if (view_drawing.shown_sheet_result != nullptr)
-      build_drawing(*view_drawing.shown_sheet_result, view_drawing.drawing, options.show_info_2d);
-    else
-      build_drawing(*view_drawing.shown_shaped_sheet_result, view_drawing.drawing, options.show_info_2d);
-    const wxSize size = results_drawing_panel->GetClientSize();
-    const int margin = options.image_margin_2d;
-    // Zero when the panel has no room (hidden, or smaller than the margins):
-    // nothing is drawn until it has.
-    view_drawing.view_fit_zoom = fit_drawing_scale(size.x, size.y, margin, view_drawing.drawing);
-    view_drawing.view_zoom = view_drawing.view_fit_zoom;
-    add_shown_layout_texts();
-    view_drawing.view_offset_x = view_drawing.saved_offset_x =
-        truncated_offset(margin - view_drawing.drawing.bounds.min_x * view_drawing.view_fit_zoom);
-    view_drawing.view_offset_y = view_drawing.saved_offset_y =
-        truncated_offset(margin - view_drawing.drawing.bounds.min_y * view_drawing.view_fit_zoom);
-  }
-  results_drawing_panel->Refresh(false);
+  results_drawing_panel->show_sheet();
 }
 
 void t_main_ktro_window::add_shown_layout_texts()
 {
-  if (view_drawing.view_zoom <= 0 ||
-      (view_drawing.shown_sheet_result == nullptr && view_drawing.shown_shaped_sheet_result == nullptr))
-    return;
-  // Texts are measured on a memory context: a window's own context is only
-  // for painting.
-  wxBitmap bitmap(1, 1);
-  wxMemoryDC dc(bitmap);
-  t_dc_text_metrics metrics(dc);
-  const t_interface_options& options = the_settings->interface_options;
-  if (view_drawing.shown_sheet_result != nullptr)
-    add_sheet_result_texts(metrics, *view_drawing.shown_sheet_result, view_drawing.drawing, options.show_info_2d,
-                           options.font, view_drawing.view_zoom, 1);
-  else
-    add_shaped_sheet_result_texts(metrics, *view_drawing.shown_shaped_sheet_result, view_drawing.drawing,
-                                  options.show_info_2d, options.font, view_drawing.view_zoom, 1);
+  results_drawing_panel->relay_texts();
   results_drawing_panel->Refresh(false);
-}
-
-void t_main_ktro_window::on_results_panel_paint(wxPaintEvent&)
-{
-  wxAutoBufferedPaintDC dc(results_drawing_panel);
-  if (IsBeingDeleted())
-    return;
-  t_dc_canvas canvas(dc);
-  const wxSize size = results_drawing_panel->GetClientSize();
-  draw_layered_drawing(view_drawing.drawing, canvas, size.x, size.y, view_drawing.view_offset_x,
-                       view_drawing.view_offset_y, view_drawing.view_zoom, 1, false,
-                       the_settings->interface_options.mirror != 0, true);
-}
-
-void t_main_ktro_window::on_results_panel_size(wxSizeEvent& event)
-{
-  event.Skip();
-  if (IsBeingDeleted())
-    return;
-  // The shown layout is fitted to the panel's new size.
-  if (shown_combined_index >= 0)
-    show_result_layout(shown_combined_index);
-  else
-    results_drawing_panel->Refresh(false);
 }
 
 void t_main_ktro_window::on_show_option_checked(wxCommandEvent& event)
@@ -199,26 +120,12 @@ void t_main_ktro_window::on_show_option_checked(wxCommandEvent& event)
   else if (source == show_color_check)
     shown.show_color_pieces_2d = value;
   // Redrawn at the current zoom and placement.
-  view_drawing.drawing.clear();
-  if (view_drawing.shown_sheet_result != nullptr)
-    build_drawing(*view_drawing.shown_sheet_result, view_drawing.drawing, shown);
-  else if (view_drawing.shown_shaped_sheet_result != nullptr)
-    build_drawing(*view_drawing.shown_shaped_sheet_result, view_drawing.drawing, shown);
-  add_shown_layout_texts();
-  results_drawing_panel->Refresh(false);
+  results_drawing_panel->rebuild_drawing();
 }
 
 void t_main_ktro_window::on_centering_button_clicked(wxCommandEvent&)
 {
-  const int margin = the_settings->interface_options.image_margin_2d;
-  view_drawing.view_zoom = view_drawing.view_fit_zoom;
-  view_drawing.view_offset_x = view_drawing.saved_offset_x =
-      truncated_offset(margin - view_drawing.drawing.bounds.min_x * view_drawing.view_fit_zoom);
-  view_drawing.view_offset_y = view_drawing.saved_offset_y =
-      truncated_offset(margin - view_drawing.drawing.bounds.min_y * view_drawing.view_fit_zoom);
-  view_drawing.drawing.remove_texts();
-  add_shown_layout_texts();
-  results_drawing_panel->Refresh(false);
+  results_drawing_panel->fit_to_panel();
 }
 
 void t_main_ktro_window::on_xy_button_clicked(wxCommandEvent&)

@@ -1,0 +1,251 @@
+// The results page's drawing area: the shown sheet fitted to the panel,
+// fitted again on every size change, mirrored as the option says, and drawn
+// anew when a display option changes. What a paint would show is recorded
+// through the canvas seam; the texts are measured by the toolkit.
+#include "drawing/wx/sheet_view_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "controller/run_controller.h"
+#include "drawing/drawing_fixtures.h"
+#include "drawing/recording_canvas.h"
+#include "drawing/results_view.h"
+#include "settings/interface_settings.h"
+#include "texts/message_table.h"
+#include "wx/window_test.h"
+
+namespace {
+
+using enum t_canvas_call;
+
+struct t_pixel_box {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  void add(int x, int y)
+  {
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+};
+
+// The pixel box of every rectangle, circle and polygon drawn.
+t_pixel_box geometry_box(const t_recording_canvas& canvas)
+{
+  t_pixel_box box;
+  for (const t_recorded_call& c : canvas.calls) {
+    if (c.call == rectangle) {
+      box.add(c.x, c.y);
+      box.add(c.x + c.width, c.y + c.height);
+    } else if (c.call == circle) {
+      box.add(c.x - c.width, c.y - c.width);
+      box.add(c.x + c.width, c.y + c.width);
+    } else if (c.call == polygon) {
+      for (const t_pixel_point& p : c.points)
+        box.add(p.x, p.y);
+    }
+  }
+  return box;
+}
+
+bool has_text(const t_recording_canvas& canvas, const std::wstring& text)
+{
+  const auto texts = canvas.of(t_canvas_call::text);
+  return std::any_of(texts.begin(), texts.end(), [&](const t_recorded_call& c) { return c.text == text; });
+}
+
+bool has_fill(const t_recording_canvas& canvas, int colour)
+{
+  return std::any_of(canvas.calls.begin(), canvas.calls.end(), [&](const t_recorded_call& c) {
+    return (c.call == rectangle || c.call == polygon) && c.brush.style == t_brush_style::solid &&
+           c.brush.colour == colour;
+  });
+}
+
+class SheetViewPanel : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    load_texts_english();
+    the_settings = &settings;
+    view_drawing.init();
+    frame = new wxFrame(nullptr, wxID_ANY, "sheet");
+    panel = new t_sheet_view_panel(frame);
+    frame->SetClientSize(640, 480);
+    frame->Show();
+    pump_events();
+  }
+  void TearDown() override
+  {
+    frame->Destroy();
+    pump_events();
+    view_drawing.destroy();
+    the_settings = nullptr;
+  }
+
+  t_recording_canvas paint() const
+  {
+    t_recording_canvas canvas;
+    const wxSize size = panel->GetClientSize();
+    t_sheet_view_panel::paint(canvas, size.x, size.y);
+    return canvas;
+  }
+
+  // The panel's client area changes as the toolkit reports it.
+  void resize(int width, int height)
+  {
+    panel->SetSize(width, height);
+    wxSizeEvent event(panel->GetSize(), panel->GetId());
+    event.SetEventObject(panel);
+    panel->ProcessWindowEvent(event);
+  }
+
+  // The drawn geometry fills the panel less the margin on one axis and lies
+  // within it on the other, its lower corner at the margin from the left and
+  // from the bottom (y upward) or the top.
+  void expect_fitted(const t_recording_canvas& canvas, bool mirror)
+  {
+    const wxSize size = panel->GetClientSize();
+    const int margin = settings.interface_options.image_margin_2d;
+    const t_pixel_box box = geometry_box(canvas);
+    EXPECT_NEAR(box.left, margin, 1);
+    if (mirror)
+      EXPECT_NEAR(box.bottom, size.y - margin, 1);
+    else
+      EXPECT_NEAR(box.top, margin, 1);
+    EXPECT_LE(box.right, size.x - margin + 1);
+    EXPECT_GE(box.top, margin - 1);
+    EXPECT_LE(box.bottom, size.y - margin + 1);
+    EXPECT_TRUE(std::abs(box.right - (size.x - margin)) <= 1 ||
+                std::abs(box.bottom - box.top - (size.y - 2 * margin)) <= 1)
+        << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+  }
+
+  t_interface_settings settings;
+  wxFrame* frame = nullptr;
+  t_sheet_view_panel* panel = nullptr;
+};
+
+TEST_F(SheetViewPanel, NothingShownPaintsWhiteOnly)
+{
+  const t_recording_canvas canvas = paint();
+  ASSERT_EQ(canvas.calls.size(), 1u);
+  EXPECT_EQ(canvas.calls[0].call, clear);
+  panel->show_sheet();
+  EXPECT_EQ(paint().calls.size(), 1u);
+}
+
+TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize)
+{
+  struct t_case {
+    const char* name;
+    std::function<void(t_run_controller&)> fill;
+    bool shaped;
+  };
+  const t_case cases[] = {
+      {"rectangular", [](t_run_controller& p) { p.fill_example_project(); }, false},
+      {"true shape", [](t_run_controller& p) { p.fill_example_project_true_shape(); }, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run_controller project;
+    c.fill(project);
+    project.prepare_run();
+    project.run_optimization([] {});
+    if (c.shaped) {
+      ASSERT_FALSE(project.shaped_sheet_results.empty());
+      view_drawing.shown_shaped_sheet_result = &project.shaped_sheet_results[0];
+    } else {
+      ASSERT_FALSE(project.sheet_results.empty());
+      view_drawing.shown_sheet_result = &project.sheet_results[0];
+    }
+    for (unsigned char mirror : {1, 0}) {
+      SCOPED_TRACE(mirror ? "y upward" : "y downward");
+      settings.interface_options.mirror = mirror;
+      resize(640, 480);
+      panel->show_sheet();
+      const t_recording_canvas shown = paint();
+      expect_fitted(shown, mirror != 0);
+      EXPECT_GT(view_drawing.view_zoom, 0);
+      EXPECT_EQ(view_drawing.view_zoom, view_drawing.view_fit_zoom);
+      EXPECT_FALSE(shown.of(text).empty());
+
+      // A zoom and a pan are lost when the panel changes size.
+      const double fitted = view_drawing.view_zoom;
+      view_drawing.view_zoom *= 3;
+      view_drawing.view_offset_x += 70;
+      resize(320, 300);
+      EXPECT_LT(view_drawing.view_zoom, fitted);
+      EXPECT_EQ(view_drawing.saved_offset_x, view_drawing.view_offset_x);
+      expect_fitted(paint(), mirror != 0);
+    }
+    view_drawing.shown_sheet_result = nullptr;
+    view_drawing.shown_shaped_sheet_result = nullptr;
+    panel->show_sheet();
+  }
+}
+
+TEST_F(SheetViewPanel, APanelWithoutRoomDrawsNothingUntilItHasSome)
+{
+  t_sheet_result sheet = board_of(1000, 600);
+  add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door"));
+  view_drawing.shown_sheet_result = &sheet;
+  resize(30, 30);  // less than the margins
+  panel->show_sheet();
+  EXPECT_EQ(view_drawing.view_zoom, 0);
+  EXPECT_TRUE(view_drawing.drawing.layers[0].texts.empty());
+  EXPECT_TRUE(paint().of(rectangle).empty());
+  resize(400, 300);
+  EXPECT_GT(view_drawing.view_zoom, 0);
+  expect_fitted(paint(), true);
+  view_drawing.shown_sheet_result = nullptr;
+}
+
+TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
+{
+  // A board with a labelled, coloured piece of a customer, a waste and a
+  // cut; each option alone, off and then on, must make its difference.
+  t_sheet_result sheet = board_of(1000, 600);
+  add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door", L"Smith", 0x3080c0));
+  sheet.wastes.push_back(waste_of(404, 0, 596, 300));
+  sheet.cuts.push_back(cut_of(400, 0, 400, 600));
+  view_drawing.shown_sheet_result = &sheet;
+
+  using t_option = unsigned char t_display_options_2d::*;
+  struct t_case {
+    const char* name;
+    t_option option;
+    std::function<bool(const t_recording_canvas&)> shows;
+  };
+  const t_case cases[] = {
+      {"sizes", &t_display_options_2d::show_part_size_2d, [](auto& c) { return has_text(c, L"400"); }},
+      {"waste", &t_display_options_2d::show_waste_size_2d, [](auto& c) { return has_text(c, L"596"); }},
+      {"label", &t_display_options_2d::show_part_label_2d, [](auto& c) { return has_text(c, L"Door"); }},
+      {"customer", &t_display_options_2d::show_customer_name_2d, [](auto& c) { return has_text(c, L"Smith"); }},
+      {"colour", &t_display_options_2d::show_color_pieces_2d, [](auto& c) { return has_fill(c, 0x3080c0); }},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_display_options_2d& shown = settings.interface_options.show_info_2d;
+    shown = t_display_options_2d{};
+    shown.show_part_size_2d = shown.show_waste_size_2d = shown.show_part_label_2d = shown.show_customer_name_2d =
+        shown.show_color_pieces_2d = 0;
+    panel->show_sheet();
+    const double zoom = view_drawing.view_zoom;
+    EXPECT_FALSE(c.shows(paint()));
+    shown.*c.option = 1;
+    panel->rebuild_drawing();
+    EXPECT_TRUE(c.shows(paint()));
+    EXPECT_EQ(view_drawing.view_zoom, zoom);  // at the zoom shown
+  }
+  view_drawing.shown_sheet_result = nullptr;
+}
+
+}  // namespace
