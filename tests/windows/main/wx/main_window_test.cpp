@@ -1,5 +1,6 @@
 // The main window on the example project: start-up, its texts in two
-// languages, the two layouts, the question before closing, the results list.
+// languages, the two layouts, the question before closing, the results list
+// and the drawing area of the shown sheet.
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
@@ -13,9 +14,13 @@
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "project/example_project.h"
+#include "drawing/recording_canvas.h"
 #include "drawing/results_view.h"
+#include "drawing/wx/sheet_view_panel.h"
 #include "project/parts_stock_xml.h"
+#include "project/project_file.h"
 #include "settings/interface_settings.h"
+#include "settings/project_header.h"
 #include "texts/languages.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
@@ -688,6 +693,129 @@ TEST_F(MainWindow, ClosingWhileARunGoesOnWaitsForStop)
   });
   EXPECT_TRUE(stayed_open);
   EXPECT_FALSE(window->run_in_progress());
+}
+
+// ---- Drawing area --------------------------------------------------------------------
+
+// What a paint of the results drawing area draws.
+t_recording_canvas drawing_area_paint()
+{
+  t_recording_canvas canvas;
+  const wxSize size = the_main_window->results_drawing_panel->GetClientSize();
+  t_sheet_view_panel::paint(canvas, size.x, size.y);
+  return canvas;
+}
+
+// A rectangular sheet's picture: its board, then each piece and waste.
+std::size_t boxes_of_sheet(const t_sheet_result& sheet)
+{
+  return 1 + sheet.pieces.size() + sheet.wastes.size();
+}
+
+// Every call of the recorded paint as one line, to tell pictures apart.
+std::wstring picture_text(const t_recording_canvas& canvas)
+{
+  std::wstring text;
+  for (const t_recorded_call& c : canvas.calls) {
+    text += std::to_wstring(static_cast<int>(c.call)) + L" " + std::to_wstring(c.x) + L" " + std::to_wstring(c.y) +
+            L" " + std::to_wstring(c.width) + L" " + std::to_wstring(c.height) + L" " + c.text + L" " +
+            std::to_wstring(static_cast<int>(c.brush.style)) + L" " + std::to_wstring(c.brush.colour) + L"\n";
+  }
+  return text;
+}
+
+TEST_F(MainWindow, DrawingAreaAfterARunEachToggleDrawsItsSheetFittedIntoTheArea)
+{
+  start();
+  the_project->prepare_run();
+  the_project->run_optimization([] {});
+  window->show_run_outcome();
+  pump_events();
+  ASSERT_GE(the_project->sheet_results.size(), 2u);
+  const wxSize size = window->results_drawing_panel->GetClientSize();
+  ASSERT_GT(size.x, 100);
+  ASSERT_GT(size.y, 100);
+  for (std::size_t shown : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(shown);
+    wxToggleButton* toggle = window->result_toggles[shown];
+    toggle->SetValue(true);
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
+    event.SetEventObject(toggle);
+    toggle->ProcessWindowEvent(event);
+    ASSERT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[shown]);
+    const t_recording_canvas canvas = drawing_area_paint();
+    const auto boxes = canvas.of(t_canvas_call::rectangle);
+    ASSERT_EQ(boxes.size(), boxes_of_sheet(the_project->sheet_results[shown]));
+    // The board at the margin from the left and, y upward, from the bottom.
+    const int margin = the_settings->interface_options.image_margin_2d;
+    EXPECT_EQ(boxes[0].x, margin);
+    EXPECT_EQ(boxes[0].y, size.y - margin);
+    EXPECT_LE(boxes[0].x + boxes[0].width, size.x - margin);
+    EXPECT_GE(boxes[0].y + boxes[0].height, margin);
+    EXPECT_FALSE(canvas.of(t_canvas_call::text).empty());
+  }
+  // The area as the toolkit paints it on screen.
+  load_screenshot_language();
+  window->set_texts();
+  window->show_result_layout(0);
+  const wxImage picture = capture_window(*window->results_drawing_panel);
+  save_screenshot(picture, "results_drawing_area");
+  EXPECT_GE(distinct_colours(picture), 3);
+  load_texts_english();
+}
+
+TEST_F(MainWindow, DrawingAreaAProjectOpenedWithResultsShowsItsFirstSheet)
+{
+  const std::string path = test_documents_folder() + "/with results.ktr";
+  {
+    t_run_controller project;
+    project.fill_example_project();
+    project.prepare_run();
+    project.run_optimization([] {});
+    ASSERT_FALSE(project.sheet_results.empty());
+    t_project_sections sections;
+    sections.parts_chosen = sections.stock_chosen = sections.parameters_chosen = sections.results_chosen = 1;
+    std::string error;
+    ASSERT_TRUE(save_project_xml(path, sections, project, nullptr, nullptr, &error)) << error;
+  }
+  start({path});
+  ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+  ASSERT_FALSE(the_project->sheet_results.empty());
+  EXPECT_TRUE(view_drawing.results_from_file);
+  EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
+  EXPECT_EQ(drawing_area_paint().of(t_canvas_call::rectangle).size(), boxes_of_sheet(the_project->sheet_results[0]));
+}
+
+TEST_F(MainWindow, DrawingAreaEveryDisplayOptionCheckBoxChangesThePicture)
+{
+  start();
+  // Labels and customers on every part, so that their boxes have something
+  // to show.
+  for (t_part& part : the_project->parts.parts) {
+    part.label.assign_wide(L"L");
+    part.customer.assign_wide(L"C");
+  }
+  the_project->prepare_run();
+  the_project->run_optimization([] {});
+  window->show_run_outcome();
+  pump_events();
+  ASSERT_NE(view_drawing.shown_sheet_result, nullptr);
+  for (wxCheckBox* check : {window->show_sizes_check, window->show_waste_check, window->show_label_check,
+                            window->show_customer_check, window->show_color_check}) {
+    SCOPED_TRACE(check->GetLabel().utf8_string());
+    const std::wstring before = picture_text(drawing_area_paint());
+    for (int click = 0; click < 2; ++click) {
+      check->SetValue(!check->GetValue());
+      wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
+      event.SetEventObject(check);
+      event.SetInt(check->GetValue() ? 1 : 0);
+      check->ProcessWindowEvent(event);
+      if (click == 0) {
+        EXPECT_NE(picture_text(drawing_area_paint()), before);
+      }
+    }
+    EXPECT_EQ(picture_text(drawing_area_paint()), before);  // and back
+  }
 }
 
 }  // namespace
