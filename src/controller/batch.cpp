@@ -7,9 +7,12 @@
 #include "settings/project_header.h"
 #include "texts/message_table.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace {
@@ -53,9 +56,9 @@ t_project_sections batch_sections(bool with_results)
 
 }  // namespace
 
-bool load_batch_project(const std::string& path, t_project_document& project, bool with_results)
+bool load_batch_project(const std::string& path, t_project_document& project, bool with_results, std::string* error)
 {
-  return load_project_xml(path, batch_sections(with_results), project);
+  return load_project_xml(path, batch_sections(with_results), project, nullptr, error);
 }
 
 bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error)
@@ -63,46 +66,124 @@ bool save_batch_project(const std::string& path, const t_project_document& proje
   return save_project_xml(path, batch_sections(true), project, nullptr, nullptr, error);
 }
 
+namespace {
+
+// The run a termination signal stops. The handler only stores atomics
+// (lock-free, so safe in a handler): the worker's and the controller's stop
+// flags, which the engines poll.
+std::atomic<t_run_worker*> signal_worker{nullptr};
+static_assert(std::atomic<t_run_worker*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+extern "C" void stop_on_signal(int)
+{
+  if (t_run_worker* worker = signal_worker.load())
+    worker->request_stop();
+}
+
+// SIGTERM and SIGINT stop the run while the object lives, as a stop file
+// would; afterwards they end the process again as usual.
+class t_stop_signals {
+public:
+  explicit t_stop_signals(t_run_worker& worker)
+  {
+    signal_worker.store(&worker);
+    struct sigaction action {};
+    action.sa_handler = stop_on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &old_term_);
+    ::sigaction(SIGINT, &action, &old_int_);
+  }
+  ~t_stop_signals()
+  {
+    ::sigaction(SIGTERM, &old_term_, nullptr);
+    ::sigaction(SIGINT, &old_int_, nullptr);
+    signal_worker.store(nullptr);
+  }
+  t_stop_signals(const t_stop_signals&) = delete;
+  t_stop_signals& operator=(const t_stop_signals&) = delete;
+
+private:
+  struct sigaction old_term_ {};
+  struct sigaction old_int_ {};
+};
+
+// Whether two names lead to one file (the same name, a link, another path).
+bool same_file(const std::string& a, const std::string& b)
+{
+  if (a == b)
+    return true;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Parts in use that no engine takes (a size no engine can cut): the run
+// leaves them out, so it cannot have placed every piece.
+bool has_parts_no_engine_takes(const t_project_document& project)
+{
+  for (const t_part& part : project.parts.parts)
+    if (part.use_it && part.quantity > 0 && !part.is_linear() && !part.is_rectangular() && !part.is_true_shape())
+      return true;
+  return false;
+}
+
+}  // namespace
+
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
                            const std::function<void()>& observer)
 {
   const t_batch_arguments files = sort_batch_arguments(arguments);
   load_texts_english();
   t_run_controller project;
-  if (!load_batch_project(files.input, project)) {
-    const std::string report = std::string(program_version_text()) + "\nERROR: Cannot open input file!\n";
+  std::string reason;
+  if (!load_batch_project(files.input, project, false, &reason)) {
+    const std::string report =
+        std::string(program_version_text()) + "\nERROR: Cannot open input file!\n" + reason + "\n";
     std::fputs(report.c_str(), errors);
     // The report goes only to a file named as the output, never to the
-    // stop file or any other argument.
-    if (!files.output.empty() && !write_file_atomically(files.output, report))
-      std::fprintf(errors, "ERROR: Cannot write %s\n", files.output.c_str());
+    // stop file or any other argument, and never over the input itself,
+    // which stays as it was for the user to mend.
+    if (!files.output.empty() && !same_file(files.output, files.input)) {
+      std::string write_error;
+      if (!write_file_atomically(files.output, report, &write_error))
+        std::fprintf(errors, "ERROR: Cannot write %s\n", write_error.c_str());
+    }
     return static_cast<int>(t_batch_exit::failure);
   }
-  if (files.output.empty())
-    std::fprintf(errors, "No output file is named (its name must end in .xml): the results are not written.\n");
+  if (files.output.empty()) {
+    std::fprintf(errors, "ERROR: No output file is named (its name must end in .xml); nothing was optimised.\n");
+    return static_cast<int>(t_batch_exit::failure);
+  }
 
   cap_threads(project.technical_parameters);
   // Made now, so that a stop file left from an earlier run is known as such.
   t_stop_file_watcher watcher(files.stop_file);
   t_run_worker worker;
-  worker.start(
-      project,
-      [&] {
-        if (observer)
-          observer();
-        if (watcher.stop_requested())
-          worker.request_stop();
-      },
-      t_run_mode::synchronous);
-  const t_run_outcome outcome = worker.finish();
-  const t_solution_totals& totals = outcome.totals;
+  t_run_outcome outcome;
+  {
+    const t_stop_signals signals(worker);
+    worker.start(
+        project,
+        [&] {
+          if (observer)
+            observer();
+          if (watcher.stop_requested())
+            worker.request_stop();
+        },
+        t_run_mode::synchronous);
+    outcome = worker.finish();
+  }
+  t_solution_totals& totals = outcome.totals;
   if (totals.status == t_run_status::failed) {
     std::fprintf(errors, "ERROR: The optimisation failed: %s\n", outcome.error.c_str());
     return static_cast<int>(t_batch_exit::failure);
   }
+  if (has_parts_no_engine_takes(project))
+    totals.status = more_severe_status(totals.status, t_run_status::not_all_placed);
 
-  std::string reason;
-  if (!files.output.empty() && !save_batch_project(files.output, project, &reason)) {
+  if (!save_batch_project(files.output, project, &reason)) {
     std::fprintf(errors, "ERROR: Cannot save %s: %s\n", files.output.c_str(), reason.c_str());
     return static_cast<int>(t_batch_exit::failure);
   }

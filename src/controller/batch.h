@@ -7,8 +7,8 @@
 // Exit status (t_batch_exit): 0 when every piece was placed; 1 when the run
 // ended with a status (not all placed, stopped, a number too big or with too
 // many decimals, fractions mixed with decimals); 2 when the input could not
-// be read, an error ended the run (nothing is written then) or the output
-// could not be saved.
+// be read or holds a number out of range, no output is named, an error
+// ended the run (nothing is written then) or the output could not be saved.
 #include "controller/batch_arguments.h"
 
 #include <cstdio>
@@ -19,15 +19,21 @@
 struct t_project_document;
 
 // The project's input (parts, stock, technical parameters) from a project
-// file, and its results when asked; false when the file cannot be read.
-bool load_batch_project(const std::string& path, t_project_document& project, bool with_results = false);
+// file, and its results when asked; false, with the reason in `error` when
+// given, when the file cannot be read or holds a number out of range.
+bool load_batch_project(const std::string& path, t_project_document& project, bool with_results = false,
+                        std::string* error = nullptr);
 // The project's input and every result of its last run (sheets, bars and
 // nested sheets) into a project file; false, with the reason in `error`
 // when given, when it was not saved.
 bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error = nullptr);
 
 // `arguments` are the command-line arguments after the program name (at
-// least the input). Messages go to `errors`. `observer`, when given, is
+// least the input). Messages go to `errors`. Without an output named, or
+// with an input that cannot be read, nothing is optimised. An input that
+// cannot be read is never overwritten by the report, even when the output
+// names the same file. SIGTERM and SIGINT during the run stop it as a stop
+// file does, and what it placed is saved. `observer`, when given, is
 // called at every progress report of the run, before the stop file is
 // looked at. Returns the process exit status.
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,

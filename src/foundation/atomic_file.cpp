@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,47 @@ bool write_all(int fd, std::string_view content)
   return true;
 }
 
+// Temporary files are named "<target>.tmp<pid>_<attempt>". One whose
+// process no longer runs was left by a save that was killed; it is removed
+// when the same target is saved again. A live process's file (another
+// writer at work, or this process on another thread) is left alone.
+bool is_stale_temporary(std::string_view name, std::string_view prefix)
+{
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+    return false;
+  const std::string_view rest = name.substr(prefix.size());
+  const std::size_t underscore = rest.find('_');
+  if (underscore == 0 || underscore == std::string_view::npos || underscore + 1 == rest.size())
+    return false;
+  long long pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i == underscore)
+      continue;
+    if (rest[i] < '0' || rest[i] > '9' || i > 18)
+      return false;
+    if (i < underscore)
+      pid = pid * 10 + (rest[i] - '0');
+  }
+  if (pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
+    return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void remove_stale_temporaries(const std::string& path)
+{
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr)
+    return;
+  while (const dirent* entry = ::readdir(directory)) {
+    if (is_stale_temporary(entry->d_name, prefix))
+      ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
 }  // namespace
 
 bool write_file_atomically(const std::string& path, std::string_view content, std::string* error)
@@ -45,6 +89,7 @@ bool write_file_atomically(const std::string& path, std::string_view content, st
       *error = "no file name";
     return false;
   }
+  remove_stale_temporaries(path);
   // A fresh name beside the target; O_EXCL refuses a name that exists, so
   // two writers never share a temporary file. The mode 0666 honours umask.
   std::string temporary;

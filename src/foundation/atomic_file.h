@@ -15,7 +15,9 @@ class xml_document;
 // Writes `content` to `path`, a UTF-8 file name. A file being replaced keeps
 // its permission bits; a new one gets the usual mode under the umask.
 // Returns false, with the reason in `error` when given, when any step fails;
-// the target is then unchanged and no temporary file remains.
+// the target is then unchanged and no temporary file remains. Temporary
+// files of earlier saves of the same target whose process has ended (a
+// save that was killed) are removed first.
 bool write_file_atomically(const std::string& path, std::string_view content, std::string* error = nullptr);
 
 // The document with its XML declaration, one tab per level, UTF-8, written

@@ -3,6 +3,7 @@
 #include "project/csv_text.h"
 #include "foundation/atomic_file.h"
 #include "project/value_checks.h"
+#include "project/value_ranges.h"
 #include "project/xml_fields.h"
 #include "texts/message_table.h"
 
@@ -135,20 +136,29 @@ bool all_empty(const t_csv_record& record)
 
 constexpr std::int64_t k_int32_max = std::numeric_limits<std::int32_t>::max();
 
+// A length the files keep and the integer scale holds; zero too when allowed.
+bool length_in_range(const t_fraction& value, bool zero_allowed)
+{
+  if (zero_allowed && value.to_double() == 0.0)
+    return true;
+  return number_text_in_range(fraction_xml_text(value).c_str(), t_number_range::length) &&
+         value.to_double() >= smallest_stored_length;
+}
+
 // Fills `part` from one record; the index of the first invalid field, or -1.
 int fill_part(t_part& part, const t_csv_record& record)
 {
   const auto& f = record.fields;
   const auto has = [&](std::size_t k) { return k < f.size() && !trimmed(f[k]).empty(); };
   std::int64_t integer = 0;
-  if (has(0) && (!read_fraction_cell(f[0], '.', part.length) || !part.length.is_greater_than_double(0)))
+  if (has(0) && (!read_fraction_cell(f[0], '.', part.length) || !length_in_range(part.length, false)))
     return 0;
   if (!has(0))
     return 0;
-  if (has(1) && (!read_fraction_cell(f[1], '.', part.width) || part.width.is_less_than_double(0)))
+  if (has(1) && (!read_fraction_cell(f[1], '.', part.width) || !length_in_range(part.width, true)))
     return 1;
   if (has(2)) {
-    if (!read_int_cell(f[2], 1, k_int32_max, integer))
+    if (!read_int_cell(f[2], 1, max_row_quantity, integer))
       return 2;
     part.quantity = static_cast<std::int32_t>(integer);
   }
@@ -169,7 +179,7 @@ int fill_part(t_part& part, const t_csv_record& record)
   t_fraction* grinding[4] = {&part.grinding.top_thick, &part.grinding.left_thick, &part.grinding.bottom_thick,
                              &part.grinding.right_thick};
   for (std::size_t k = 0; k < 4; ++k)
-    if (has(10 + k) && (!read_fraction_cell(f[10 + k], '.', *grinding[k]) || grinding[k]->is_less_than_double(0)))
+    if (has(10 + k) && (!read_fraction_cell(f[10 + k], '.', *grinding[k]) || !length_in_range(*grinding[k], true)))
       return static_cast<int>(10 + k);
   if (f.size() > 14)
     part.customer = wide_text(f[14]);
@@ -265,6 +275,7 @@ t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string&
   }
 
   std::vector<t_part> parts;
+  std::int64_t pieces = 0;
   bool first = true;
   for (const t_csv_record& record : split_records(content, separator)) {
     if (all_empty(record))
@@ -285,6 +296,13 @@ t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string&
       return result;
     }
     first = false;
+    pieces += part.quantity;
+    if (pieces > max_list_quantity) {
+      result.status = t_csv_import_status::invalid_value;
+      result.line = record.line;
+      result.column = 2;
+      return result;
+    }
     part.row_index = static_cast<std::int32_t>(parts.size());
     parts.push_back(std::move(part));
   }

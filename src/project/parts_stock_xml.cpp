@@ -4,6 +4,7 @@
 #include "foundation/atomic_file.h"
 #include "project/shape_tests.h"
 #include "project/xml_fields.h"
+#include "texts/message_table.h"
 
 #include <pugixml.hpp>
 
@@ -276,33 +277,53 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
 namespace {
 
 // A list read from its rows, sized from the rows actually present (no stored
-// count is trusted); one damaged row fails the whole list and leaves the
-// target as it was. Returns the position of the damaged row, or -1.
-template <typename t_record, typename t_read_row>
-int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row)
+// count is trusted); one damaged row, or one holding a refused number, fails
+// the whole list and leaves the target as it was. Returns the position of
+// that row, or -1; `invalid` tells a refused number from a damaged contour.
+template <typename t_record, typename t_read_row, typename t_check_row>
+int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row, t_check_row check_row,
+              int table_word, t_invalid_value& invalid)
 {
   std::vector<t_record> records;
+  std::int64_t pieces = 0;
   for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
     t_record record;
+    const int position = static_cast<int>(records.size());
     if (!read_row(record, row))
-      return static_cast<int>(records.size());
-    record.row_index = static_cast<std::int32_t>(records.size());
+      return position;
+    t_invalid_value found;
+    const bool in_range = check_row(row, record, found);
+    if (in_range)
+      pieces += record.quantity > 0 ? record.quantity : 0;
+    if (!in_range || pieces > max_list_quantity) {
+      if (!found.found()) {
+        found.field = "quantity";
+        found.text = row.child("quantity").text().get();
+      }
+      found.table = message_texts[table_word];
+      found.row = position + 1;
+      invalid = found;
+      return position;
+    }
+    record.row_index = static_cast<std::int32_t>(position);
     records.push_back(std::move(record));
   }
   target = std::move(records);
   return -1;
 }
 
-int read_parts_rows(t_parts_list& list, const pugi::xml_node& element)
+int read_parts_rows(t_parts_list& list, const pugi::xml_node& element, t_invalid_value& invalid)
 {
-  return read_rows(list.parts, element,
-                   [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); });
+  return read_rows(
+      list.parts, element, [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); },
+      check_part_row, msg_pieces_434, invalid);
 }
 
-int read_stock_rows(t_stock_list& list, const pugi::xml_node& element)
+int read_stock_rows(t_stock_list& list, const pugi::xml_node& element, t_invalid_value& invalid)
 {
-  return read_rows(list.stock, element,
-                   [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); });
+  return read_rows(
+      list.stock, element, [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); },
+      check_stock_row, msg_stock_502, invalid);
 }
 
 // Parses a parts or stock file and reads the rows of its list element into
@@ -329,22 +350,30 @@ t_list_file_result load_list_file(t_list& list, const std::string& path, const c
     result.status = t_list_file_status::wrong_content;
     return result;
   }
-  result.row = read(list, element);
+  result.row = read(list, element, result.invalid);
   if (result.row >= 0)
-    result.status = t_list_file_status::damaged_row;
+    result.status = result.invalid.found() ? t_list_file_status::invalid_value : t_list_file_status::damaged_row;
   return result;
 }
 
 }  // namespace
 
-bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element)
+bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid)
 {
-  return read_parts_rows(list, element) < 0;
+  t_invalid_value found;
+  const bool read = read_parts_rows(list, element, found) < 0;
+  if (invalid != nullptr)
+    *invalid = found;
+  return read;
 }
 
-bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element)
+bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid)
 {
-  return read_stock_rows(list, element) < 0;
+  t_invalid_value found;
+  const bool read = read_stock_rows(list, element, found) < 0;
+  if (invalid != nullptr)
+    *invalid = found;
+  return read;
 }
 
 bool save_parts_file(t_parts_list& list, const std::string& path)

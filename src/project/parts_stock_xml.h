@@ -8,6 +8,7 @@
 
 #include "project/part.h"
 #include "project/stock.h"
+#include "project/value_ranges.h"
 
 #include <cstddef>
 #include <string>
@@ -34,9 +35,12 @@ bool write_shaped_parts_list_xml(const t_parts_list& list, pugi::xml_node elemen
 bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node element);
 // Replace the entries by the "row" children (other children are ignored);
 // each entry's row_index is its position. The up_to_date flag is not changed.
-// False, list unchanged, when a row holds a damaged shape.
-bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element);
-bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element);
+// False, list unchanged, when a row holds a damaged shape, or a number
+// outside the ranges of project/value_ranges.h (then `invalid`, when given,
+// names the row and field), or the rows ask for more than
+// max_list_quantity pieces together.
+bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
+bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
 
 // Why a parts or stock file did not load.
 enum class t_list_file_status {
@@ -45,12 +49,14 @@ enum class t_list_file_status {
   not_xml,        // the text is not well-formed XML (or is empty); see `offset`
   wrong_content,  // no root "data" holding the list element ("parts" or "stock")
   damaged_row,    // a row holds a damaged shape; see `row`
+  invalid_value,  // a row holds a refused number; see `row` and `invalid`
 };
 
 struct t_list_file_result {
   t_list_file_status status = t_list_file_status::ok;
   std::ptrdiff_t offset = 0;  // not_xml: byte offset where the text went wrong
-  int row = -1;               // damaged_row: 0-based position of the row
+  int row = -1;               // damaged_row, invalid_value: 0-based position of the row
+  t_invalid_value invalid;    // invalid_value: where and what
   explicit operator bool() const { return status == t_list_file_status::ok; }
 };
 

@@ -123,8 +123,11 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
   }
   if (header != nullptr)
     write_project_header_xml(*header, data);
-  if (!save_xml_document_atomically(doc, path)) {
-    set_error(error, path + ": the project could not be written");
+  // The reason (the system's text for the step that failed) goes to the
+  // caller: a full disk and a missing folder need different answers.
+  std::string reason;
+  if (!save_xml_document_atomically(doc, path, &reason)) {
+    set_error(error, reason);
     return false;
   }
   return true;
@@ -149,25 +152,32 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
     set_error(error, path + ": damaged section \"" + section + "\"");
     return false;
   };
+  t_invalid_value invalid;
+  const auto refused = [&](const char* section) {
+    if (!invalid.found())
+      return damaged(section);
+    set_error(error, path + ": " + invalid_value_message(invalid));
+    return false;
+  };
 
   t_parts_list new_parts;
   if (with_parts) {
     if (const pugi::xml_node element = data.child("parts"))
-      if (!read_parts_list_xml(new_parts, element))
-        return damaged("parts");
+      if (!read_parts_list_xml(new_parts, element, &invalid))
+        return refused("parts");
   }
   t_stock_list new_stock;
   if (with_stock) {
     if (const pugi::xml_node element = data.child("stock"))
-      if (!read_stock_list_xml(new_stock, element))
-        return damaged("stock");
+      if (!read_stock_list_xml(new_stock, element, &invalid))
+        return refused("stock");
   }
   std::unique_ptr<t_technical_parameters> new_parameters;
   if (with_parameters) {
     if (const pugi::xml_node element = data.child("technical_parameters")) {
       new_parameters = std::make_unique<t_technical_parameters>(parameters);
-      if (!read_technical_parameters(*new_parameters, element))
-        return damaged("technical_parameters");
+      if (!read_technical_parameters(*new_parameters, element, &invalid))
+        return refused("technical_parameters");
     }
   }
   std::unique_ptr<t_interface_options> new_options;

@@ -215,8 +215,15 @@ bool write_technical_parameters(const t_technical_parameters& parameters, pugi::
   return true;
 }
 
-bool read_technical_parameters(t_technical_parameters& parameters, const pugi::xml_node& element)
+bool read_technical_parameters(t_technical_parameters& parameters, const pugi::xml_node& element,
+                               t_invalid_value* invalid)
 {
+  t_invalid_value found;
+  if (!check_technical_parameters_element(element, found)) {
+    if (invalid != nullptr)
+      *invalid = found;
+    return false;
+  }
   parameters.price_per_what = read_int_element(element, "price_per_what", 0);
   parameters.round_to_fractional_index = read_int_element(element, "round_to_fractional_index", 3);
   if (const pugi::xml_node rectangular = element.child("rectangular"))

@@ -7,6 +7,7 @@
 
 #include "engines/nesting_parameters/nesting_parameters.h"
 #include "foundation/fraction.h"
+#include "project/value_ranges.h"
 
 #include <cstdint>
 #include <string>
@@ -87,11 +88,15 @@ bool write_technical_parameters(const t_technical_parameters& parameters, pugi::
 // is read with the missing-key defaults for keys it lacks. Older files hold
 // the keys of both optimisers directly in the element ("_2d" and "_1d" names);
 // a section is read from there when the element holds any of its keys.
-// Otherwise the section keeps its values.
-bool read_technical_parameters(t_technical_parameters& parameters, const pugi::xml_node& element);
+// Otherwise the section keeps its values. False, record unchanged, when a
+// number is outside its range (project/value_ranges.h); `invalid`, when
+// given, then names the section and key.
+bool read_technical_parameters(t_technical_parameters& parameters, const pugi::xml_node& element,
+                               t_invalid_value* invalid = nullptr);
 
 // "data"/"technical_parameters"; written atomically.
 bool save_technical_parameters_file(const t_technical_parameters& parameters, const std::string& path, bool linear,
                                     bool rectangular, bool true_shape);
-// False, record unchanged, when the file does not parse or lacks the element.
+// False, record unchanged, when the file does not parse, lacks the element
+// or holds a number outside its range.
 bool load_technical_parameters_file(t_technical_parameters& parameters, const std::string& path);

@@ -33,7 +33,7 @@ TEST(BatchProgram, AnUnreadableInputIsReportedOnlyToTheXmlOutput)
   const t_program_run run = run_program({folder.path("missing.xml"), folder.path("stop.flag"), folder.path("out.xml")});
   EXPECT_EQ(run.exit_status, failure);
   EXPECT_FALSE(file_exists(folder.path("stop.flag")));
-  EXPECT_EQ(read_file(folder.path("out.xml")), unreadable_report);
+  EXPECT_EQ(read_file(folder.path("out.xml")).rfind(unreadable_report, 0), 0u);
   EXPECT_NE(run.errors.find("ERROR: Cannot open input file!"), std::string::npos);
 
   // Without an xml output the report goes to standard error alone.
@@ -157,9 +157,9 @@ TEST(BatchProgram, OutputsStopFilesAndFailedSaves)
   EXPECT_EQ(run_program({folder.path("in.xml"), folder.path("c.xml"), folder.path("stop.flag")}).exit_status,
             all_placed);
 
-  // No output named: the run takes place, nothing is written.
+  // No output named: nothing is written, and that is no success.
   const t_program_run unnamed = run_program({folder.path("in.xml"), folder.path("stop2.flag")});
-  EXPECT_EQ(unnamed.exit_status, all_placed);
+  EXPECT_EQ(unnamed.exit_status, failure);
   EXPECT_FALSE(file_exists(folder.path("stop2.flag")));
   EXPECT_FALSE(unnamed.errors.empty());
 

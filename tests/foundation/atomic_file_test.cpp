@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +73,37 @@ TEST_F(AtomicFile, FailureLeavesTheTargetAndNoTemporaryFile)
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(write_file_atomically("", "text", &error));
   EXPECT_FALSE(write_file_atomically(path("missing/job.xml"), "text"));  // no error text wanted
+}
+
+// The process id of a child that has ended: a save killed in that process
+// would have left its temporary file.
+pid_t ended_process()
+{
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(AtomicFile, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave)
+{
+  const std::string target = path("project.xml");
+  const std::string killed = target + ".tmp" + std::to_string(ended_process()) + "_0";
+  // A writer still at work (this test's parent runs), another target's
+  // leftover and a name that only looks alike stay.
+  const std::string live = target + ".tmp" + std::to_string(::getppid()) + "_0";
+  const std::string other = path("other.xml") + ".tmp" + std::to_string(ended_process()) + "_0";
+  const std::string alike = target + ".tmp_notes";
+  for (const std::string& file : {killed, live, other, alike})
+    std::ofstream(file) << "half";
+  ASSERT_TRUE(write_file_atomically(target, "whole"));
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(alike));
+  EXPECT_EQ(contents(target), "whole");
 }
 
 TEST_F(AtomicFile, DocumentIsSavedWithDeclarationAndTabs)

@@ -119,6 +119,11 @@ TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
       {"100;-5;1\n", 1, 1},           // negative width
       {"100;50;0\n", 1, 2},           // quantity must be above 0
       {"100;50;3000000000\n", 1, 2},  // beyond a 32-bit quantity
+      {"100;50;1000001\n", 1, 2},     // beyond the pieces one row may ask for
+      {"100;50;2.5\n", 1, 2},         // not a whole quantity
+      {"1e-9;50;1\n", 1, 0},          // shorter than the files keep
+      {"100;1e-9;1\n", 1, 1},
+      {"214748365;50;1\n", 1, 0},  // beyond the integer scale
       {"100;50;1\ninf;50;1\n", 2, 0},
       {"100;nan;1\n", 1, 1},
       {"100;50;1;m;5\n", 1, 4},                // rotation beyond -1..2
@@ -139,6 +144,18 @@ TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
     EXPECT_EQ(result.column, c.column);
     EXPECT_EQ(read.size(), 1);
   }
+  // All records together are capped too: the eleventh million is refused.
+  std::string million_rows;
+  for (int i = 0; i < 11; ++i)
+    million_rows += "100;50;1000000\n";
+  t_temporary_path file("parts.csv");
+  write_whole_file(file.path(), million_rows);
+  t_parts_list capped;
+  const t_csv_import_result over = import_parts_csv_file(capped, file.path(), ';');
+  EXPECT_EQ(over.status, t_csv_import_status::invalid_value);
+  EXPECT_EQ(over.line, 11);
+  EXPECT_EQ(over.column, 2);
+
   t_parts_list read;
   EXPECT_EQ(import_parts_csv_file(read, "/nonexistent/parts.csv", ';').status, t_csv_import_status::cannot_open);
 }

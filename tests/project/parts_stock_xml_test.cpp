@@ -99,6 +99,7 @@ TEST(PartsAndStockXml, EveryFieldSurvivesBothElementFormsAndBothFiles)
   t_parts_list parts;
   parts.parts.push_back(part);
   parts.parts.push_back(t_part());
+  parts.parts.back().length = mixed(10);
   parts.parts.back().customer = text(L"  ");  // blanks alone are a text too
   t_temporary_path parts_file("parts.xml");
   ASSERT_TRUE(save_parts_file(parts, parts_file.path()));
@@ -254,7 +255,8 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
       {"<data><stock><row/></stock></data>", wrong_content, -1},    // no parts element
       {"<other><parts><row/></parts></other>", wrong_content, -1},  // wrong root
       // A polygon announcing more vertices than it holds, in the second row.
-      {"<data><parts><row/><row><shape><main_shape><polygon><num_vertices>1073741825</num_vertices>"
+      {"<data><parts><row><length>5</length></row><row><shape><main_shape><polygon><num_vertices>1073741825</"
+       "num_vertices>"
        "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape></row></parts></data>",
        damaged_row, 1},
   };

@@ -45,14 +45,31 @@ const char* const k_hostile_texts[] = {
     "-1",       "-2147483649", "99999999999999999999", "nan", "inf", "1e308", "", "abc", "0 1/0", "5 -3/4",
     "\xff\xfe", "2147483647"};
 
+bool loads_every_section(const std::string& path)
+{
+  t_parts_list p;
+  t_stock_list s;
+  t_technical_parameters t;
+  t_lists r;
+  t_interface_options o;
+  t_label_layout d, i;
+  t_project_header h;
+  t_rectangular_material_list m;
+  return load_project_xml(path, p, true, s, true, t, true, &m, true, r.sheets, true, r.bars, true, r.shaped, true, o,
+                          true, d, i, &h);
+}
+
 TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
 {
   t_parts_list parts;
   parts.parts.resize(2);
   parts.parts[0].shape = arched_shape_with_holes();
   parts.parts[0].rotation_table = {0, 90};
+  parts.parts[1].length.set_double(700);
   t_stock_list stock;
   stock.stock.resize(2);
+  stock.stock[0].length.set_double(2800);
+  stock.stock[0].width.set_double(2070);
   stock.stock[1].shape = circle_shape(600);
   t_technical_parameters parameters;
   t_lists results;
@@ -66,6 +83,7 @@ TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
   ASSERT_TRUE(save_project_xml(original.path(), parts, true, stock, true, parameters, true, nullptr, &results.sheets,
                                &results.bars, &results.shaped, true, &header, &options, &demand, &inventory));
   const std::string text = read_whole_file(original.path());
+  ASSERT_TRUE(loads_every_section(original.path()));
 
   std::mt19937 random(20231208);
   t_temporary_path damaged("damaged.xml");
@@ -102,19 +120,10 @@ TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
     doc.save(out);
     write_whole_file(damaged.path(), out.str());
 
-    t_parts_list p;
-    t_stock_list s;
-    t_technical_parameters t;
-    t_lists r;
-    t_interface_options o;
-    t_label_layout d, i;
-    t_project_header h;
-    t_rectangular_material_list m;
-    if (load_project_xml(damaged.path(), p, true, s, true, t, true, &m, true, r.sheets, true, r.bars, true, r.shaped,
-                         true, o, true, d, i, &h))
+    if (loads_every_section(damaged.path()))
       ++loaded;
   }
-  EXPECT_GT(loaded, 0);  // most damage is read past with defaults
+  EXPECT_GT(loaded, 0);  // damage outside the numbers is read past with defaults
 }
 
 }  // namespace

@@ -31,23 +31,9 @@ TEST(ProjectFilesCorpus, HostilePartsFiles)
       {"hostile/parts_vertex_count_huge.xml", false, nullptr},
       {"hostile/parts_vertex_count_negative.xml", false, nullptr},
       {"hostile/parts_hole_contour_damaged.xml", false, nullptr},
-      {"hostile/parts_numbers_are_words.xml", true,
-       [](const t_parts_list& list) {
-         ASSERT_EQ(list.size(), 1);
-         const t_part& p = list.parts[0];
-         EXPECT_DOUBLE_EQ(p.length.to_double(), 0);
-         EXPECT_DOUBLE_EQ(p.width.to_double(), 0);
-         EXPECT_EQ(p.quantity, 1);
-         EXPECT_EQ(p.grain, 255);
-         EXPECT_EQ(p.allow_rotation, 255);
-         EXPECT_EQ(p.color, 0xffffff);
-         EXPECT_EQ(p.id, -1);
-         EXPECT_EQ(p.rotation_step, 0);
-         EXPECT_EQ(p.rotation_count(), 0);
-         EXPECT_EQ(p.angle_1, 90);
-         EXPECT_DOUBLE_EQ(p.edge_band.top_thick.to_double(), 0);
-         EXPECT_DOUBLE_EQ(p.grinding.top_thick.to_double(), 0);
-       }},
+      // Words, infinities and overflowing numbers are refused, not read as
+      // defaults that a run would then optimise.
+      {"hostile/parts_numbers_are_words.xml", false, nullptr},
   };
   for (const t_hostile_case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -70,16 +56,10 @@ TEST(ProjectFilesCorpus, HostileStockAndParameterFiles)
   EXPECT_NE(stock.stock[0].label.find_char(L'\xFFFD'), -1);
 
   t_technical_parameters parameters;
-  ASSERT_TRUE(load_technical_parameters_file(parameters, data_file("hostile/technical_numbers_are_words.xml")));
-  EXPECT_EQ(parameters.price_per_what, 0);
+  parameters.rectangular.num_threads = 3;
+  EXPECT_FALSE(load_technical_parameters_file(parameters, data_file("hostile/technical_numbers_are_words.xml")));
+  EXPECT_EQ(parameters.rectangular.num_threads, 3);
   EXPECT_EQ(parameters.round_to_fractional_index, 3);
-  EXPECT_EQ(parameters.rectangular.precision, 1e-6);
-  EXPECT_EQ(parameters.rectangular.number_of_stages, 1);
-  EXPECT_EQ(parameters.rectangular.num_threads, 2);
-  EXPECT_EQ(parameters.rectangular.first_direction_multi_stages, 0);
-  EXPECT_DOUBLE_EQ(parameters.rectangular.cutter_thickness.to_double(), 0);
-  EXPECT_EQ(parameters.true_shape.num_threads, 2);
-  EXPECT_EQ(parameters.dxf.linking_distance, 0.01);
 }
 
 TEST(ProjectFilesCorpus, HostileDelimitedFiles)

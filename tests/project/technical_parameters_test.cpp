@@ -195,15 +195,18 @@ TEST(TechnicalParameters, MissingKeysOfAPresentSectionGetTheirReadDefaults)
   EXPECT_EQ(read.price_per_what, 0);
   EXPECT_EQ(read.round_to_fractional_index, 3);
 
+  // A text that is no whole number is refused and changes nothing.
   struct t_stages_case {
     const char* text;
     int stages;
+    bool read;
   };
-  for (const t_stages_case c : {t_stages_case{"0", 1}, {"-4", 1}, {"6", 6}, {"abc", 3}, {"99999999999", 3}}) {
+  for (const t_stages_case c :
+       {t_stages_case{"0", 1, true}, {"-4", 1, true}, {"6", 6, true}, {"abc", 6, false}, {"99999999999", 6, false}}) {
     SCOPED_TRACE(c.text);
     rectangular.remove_child("number_of_stages");
     rectangular.append_child("number_of_stages").text().set(c.text);
-    read_technical_parameters(read, element);
+    EXPECT_EQ(read_technical_parameters(read, element), c.read);
     EXPECT_EQ(read.rectangular.number_of_stages, c.stages);
   }
 }

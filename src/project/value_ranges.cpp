@@ -1,0 +1,307 @@
+#include "project/value_ranges.h"
+
+#include "foundation/geometry/shape.h"
+#include "project/integer_scale.h"
+#include "project/part.h"
+#include "project/stock.h"
+#include "project/value_checks.h"
+#include "project/xml_fields.h"
+#include "texts/message_table.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+bool is_blank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string trimmed_text(const char* text)
+{
+  std::string_view rest(text != nullptr ? text : "");
+  while (!rest.empty() && is_blank(rest.front()))
+    rest.remove_prefix(1);
+  while (!rest.empty() && is_blank(rest.back()))
+    rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+bool length_in_scale(double value)
+{
+  return std::isfinite(value) && value >= smallest_stored_length - 1e-12 && value <= scale_limit;
+}
+
+bool coordinate_in_scale(double value)
+{
+  return std::isfinite(value) && std::fabs(value) <= scale_limit;
+}
+
+bool real_in(const std::string& text, double low, double high, bool open = false)
+{
+  double value = 0;
+  if (text.empty() || !parse_double_text(text.c_str(), &value) || !std::isfinite(value))
+    return false;
+  return open ? value > low && value < high : value >= low && value <= high;
+}
+
+bool whole_in(const std::string& text, double low, double high)
+{
+  double value = 0;
+  if (text.empty() || !parse_double_text(text.c_str(), &value) || !std::isfinite(value))
+    return false;
+  return std::floor(value) == value && value >= low && value <= high;
+}
+
+bool fraction_in(const std::string& text, bool zero_allowed)
+{
+  t_fraction value;
+  if (text.empty() || !parse_fraction_value_text(text.c_str(), value))
+    return false;
+  const double v = value.to_double();
+  return (zero_allowed && v == 0.0) || length_in_scale(v);
+}
+
+}  // namespace
+
+std::string invalid_value_message(const t_invalid_value& value)
+{
+  std::string message = message_texts[msg_invalid_number];
+  message += ": " + value.table + "| ";
+  if (value.row > 0)
+    message += std::string(message_texts[msg_row]) + " " + std::to_string(value.row) + "| ";
+  message += value.field + ": " + value.text;
+  return message;
+}
+
+bool number_text_in_range(const char* raw, t_number_range range)
+{
+  const std::string text = trimmed_text(raw);
+  constexpr double int32_low = std::numeric_limits<std::int32_t>::min();
+  constexpr double int32_high = std::numeric_limits<std::int32_t>::max();
+  switch (range) {
+  case t_number_range::length: return fraction_in(text, false);
+  case t_number_range::length_or_zero: return fraction_in(text, true);
+  case t_number_range::quantity: return whole_in(text, 0, static_cast<double>(max_row_quantity));
+  case t_number_range::whole: return whole_in(text, int32_low, int32_high);
+  case t_number_range::level: return whole_in(text, 1, static_cast<double>(max_optimization_level));
+  case t_number_range::threads: return whole_in(text, 1, static_cast<double>(max_thread_count));
+  case t_number_range::precision: return real_in(text, 0, 1);
+  case t_number_range::resolution: return real_in(text, smallest_stored_length, scale_limit);
+  case t_number_range::distance: return real_in(text, 0, scale_limit);
+  case t_number_range::not_negative: return real_in(text, 0, std::numeric_limits<double>::max());
+  case t_number_range::turn: return real_in(text, 0, 360);
+  case t_number_range::end_angle: return real_in(text, 0, 180, true);
+  }
+  return false;
+}
+
+bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range, t_invalid_value& invalid)
+{
+  const pugi::xml_node child = parent.child(key);
+  if (!child || number_text_in_range(child.text().get(), range))
+    return true;
+  invalid.field = key;
+  invalid.text = child.text().get();
+  return false;
+}
+
+namespace {
+
+bool contour_within_scale(const t_shape* shape)
+{
+  if (shape == nullptr)
+    return true;
+  if (const t_polygon* polygon = shape->polygon.get()) {
+    for (std::int32_t i = 0; i < polygon->count; ++i) {
+      const t_polygon_vertex& vertex = polygon->vertices[i];
+      if (!coordinate_in_scale(vertex.x) || !coordinate_in_scale(vertex.y))
+        return false;
+      if (polygon->edges[i].is_arc != 0 && !coordinate_in_scale(polygon->edges[i].radius))
+        return false;
+    }
+    const t_bounds& box = polygon->bounds;
+    if (polygon->count > 0 && (!coordinate_in_scale(box.min_x) || !coordinate_in_scale(box.max_x) ||
+                               !coordinate_in_scale(box.min_y) || !coordinate_in_scale(box.max_y)))
+      return false;
+    return true;
+  }
+  if (const t_circle* circle = shape->circle.get()) {
+    return coordinate_in_scale(circle->center.x) && coordinate_in_scale(circle->center.y) &&
+           coordinate_in_scale(circle->radius) && coordinate_in_scale(std::fabs(circle->center.x) + circle->radius) &&
+           coordinate_in_scale(std::fabs(circle->center.y) + circle->radius);
+  }
+  return true;
+}
+
+// Checks each (key, range) of the table on `element`; stops at the first
+// refused one.
+struct t_key_range {
+  const char* key;
+  t_number_range range;
+};
+
+bool check_keys(const pugi::xml_node& element, std::initializer_list<t_key_range> keys, t_invalid_value& invalid)
+{
+  for (const t_key_range& entry : keys)
+    if (!check_number_element(element, entry.key, entry.range, invalid))
+      return false;
+  return true;
+}
+
+// The sizes of a row: with a contour its coordinates (the sizes are its
+// extents), otherwise the length and width texts, or "width" and "height"
+// of older files. A row without a length has none.
+bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, t_invalid_value& invalid)
+{
+  if (shape != nullptr && shape->main_shape && !shape->main_shape->empty()) {
+    if (!shape_within_scale(*shape)) {
+      invalid.field = "shape";
+      invalid.text = "";
+      return false;
+    }
+    return true;
+  }
+  const bool older = static_cast<bool>(row.child("height"));
+  const char* length_key = older ? "width" : "length";
+  const char* width_key = older ? "height" : "width";
+  if (!row.child(length_key)) {
+    invalid.field = length_key;
+    invalid.text = "";
+    return false;
+  }
+  return check_keys(row, {{length_key, t_number_range::length}, {width_key, t_number_range::length_or_zero}}, invalid);
+}
+
+bool check_four_sides(const pugi::xml_node& element, std::initializer_list<const char*> keys, t_invalid_value& invalid)
+{
+  if (!element)
+    return true;
+  for (const char* key : keys) {
+    if (!check_number_element(element, key, t_number_range::length_or_zero, invalid)) {
+      invalid.field = std::string(element.name()) + "/" + invalid.field;
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::initializer_list<const char*> k_thickness_keys = {"top_thick", "left_thick", "bottom_thick",
+                                                                 "right_thick"};
+
+}  // namespace
+
+bool shape_within_scale(const t_shape_with_holes& shape)
+{
+  if (!contour_within_scale(shape.main_shape.get()))
+    return false;
+  if (shape.holes)
+    for (int i = 0; i < shape.holes->length; ++i)
+      if (!contour_within_scale(shape.hole_at(i)))
+        return false;
+  return true;
+}
+
+bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_value& invalid)
+{
+  return check_sizes(row, part.shape.get(), invalid) &&
+         check_keys(row,
+                    {{"quantity", t_number_range::quantity},
+                     {"rotation_step", t_number_range::turn},
+                     {"angle_1", t_number_range::end_angle},
+                     {"angle_2", t_number_range::end_angle},
+                     {"color", t_number_range::whole}},
+                    invalid) &&
+         check_four_sides(row.child("edge_band"), k_thickness_keys, invalid) &&
+         check_four_sides(row.child("grinding"), k_thickness_keys, invalid);
+}
+
+bool check_stock_row(const pugi::xml_node& row, const t_stock& entry, t_invalid_value& invalid)
+{
+  return check_sizes(row, entry.shape.get(), invalid) &&
+         check_keys(row,
+                    {{"quantity", t_number_range::quantity},
+                     {"price", t_number_range::not_negative},
+                     {"priority", t_number_range::whole},
+                     {"trim_top", t_number_range::length_or_zero},
+                     {"trim_left", t_number_range::length_or_zero},
+                     {"trim_bottom", t_number_range::length_or_zero},
+                     {"trim_right", t_number_range::length_or_zero}},
+                    invalid) &&
+         check_four_sides(row.child("trim"), k_thickness_keys, invalid);
+}
+
+namespace {
+
+bool check_section(const pugi::xml_node& element, const char* name, std::initializer_list<t_key_range> keys,
+                   t_invalid_value& invalid)
+{
+  if (!element)
+    return true;
+  if (check_keys(element, keys, invalid))
+    return true;
+  invalid.table = std::string("technical_parameters") + (name[0] != '\0' ? "/" : "") + name;
+  return false;
+}
+
+}  // namespace
+
+bool check_technical_parameters_element(const pugi::xml_node& element, t_invalid_value& invalid)
+{
+  using r = t_number_range;
+  // Older files keep both optimisers' keys directly in the element.
+  const pugi::xml_node rectangular = element.child("rectangular") ? element.child("rectangular") : element;
+  const pugi::xml_node linear = element.child("linear") ? element.child("linear") : element;
+  return check_section(element, "",
+                       {{"price_per_what", r::whole},
+                        {"round_to_fractional_index", r::whole},
+                        {"cutter_thickness_2d", r::length_or_zero},
+                        {"minimal_useful_size_2d", r::length_or_zero},
+                        {"cutter_thickness_1d", r::length_or_zero},
+                        {"minimal_useful_size_1d", r::length_or_zero},
+                        {"waste_less_equal_to_1d", r::length_or_zero},
+                        {"waste_greater_equal_to_1d", r::length_or_zero}},
+                       invalid) &&
+         check_section(rectangular, rectangular == element ? "" : "rectangular",
+                       {{"random_seed", r::whole},
+                        {"precision", r::precision},
+                        {"cutter_thickness", r::length_or_zero},
+                        {"minimal_break_width", r::length_or_zero},
+                        {"minimal_break_length_2d", r::length_or_zero},
+                        {"size_tolerance", r::length_or_zero},
+                        {"maximal_cut_length", r::length_or_zero},
+                        {"minimal_useful_size", r::length_or_zero},
+                        {"optimization_level", r::level},
+                        {"number_of_stages", r::whole},
+                        {"which_optimization_engine", r::whole},
+                        {"edge_band_tollerance", r::length_or_zero},
+                        {"max_digits_after_comma", r::whole},
+                        {"num_threads", r::threads}},
+                       invalid) &&
+         check_section(linear, linear == element ? "" : "linear",
+                       {{"random_seed", r::whole},
+                        {"precision", r::precision},
+                        {"optimization_level", r::level},
+                        {"optimization_type", r::whole},
+                        {"cutter_thickness", r::length_or_zero},
+                        {"minimal_useful_size", r::length_or_zero},
+                        {"waste_less_equal_to", r::length_or_zero},
+                        {"waste_greater_equal_to", r::length_or_zero},
+                        {"max_pieces_per_bar", r::whole},
+                        {"num_threads", r::threads}},
+                       invalid) &&
+         check_section(element.child("true_shape"), "true_shape",
+                       {{"optimization_level", r::level},
+                        {"resolution", r::resolution},
+                        {"cutter_diameter", r::distance},
+                        {"precision", r::precision},
+                        {"random_seed", r::whole},
+                        {"num_threads", r::threads}},
+                       invalid) &&
+         check_section(element.child("dxf"), "dxf", {{"linking_distance", r::distance}}, invalid);
+}

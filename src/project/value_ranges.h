@@ -1,0 +1,89 @@
+#pragma once
+
+// The ranges of the numbers that a project, parts, stock or technical
+// parameters file may hold. A file is hand-made or exported by other
+// programs as often as it is written by this one, so every number is
+// checked on its text before a run can see it: a value the engines cannot
+// handle (not finite, beyond the integer scale, a quantity of a billion,
+// a raster resolution of zero) is refused with a message that names the
+// table, the row and the field, instead of being turned into a default, a
+// zero or a wrapped integer that the run would then optimise quietly.
+
+#include <cstdint>
+#include <string>
+
+namespace pugi {
+class xml_node;
+}
+
+struct t_part;
+struct t_stock;
+struct t_shape_with_holes;
+
+// Largest number of pieces one row may ask for, and all rows of a list
+// together: beyond them a plan is a typing slip, and the engines would hold
+// one record per piece.
+inline constexpr std::int64_t max_row_quantity = 1000000;
+inline constexpr std::int64_t max_list_quantity = 10000000;
+// The smallest positive length the files keep: texts hold six decimals, so
+// a smaller length would be saved as 0 and come back as something else.
+inline constexpr double smallest_stored_length = 1e-6;
+// Largest number of worker threads a run may ask for.
+inline constexpr std::int64_t max_thread_count = 1024;
+// Optimisation levels a run may ask for (the dialog offers 1 to 200).
+inline constexpr std::int64_t max_optimization_level = 1000;
+
+// Where a refused number is and what it reads.
+struct t_invalid_value {
+  std::string table;  // "PIECES", "STOCK" (message texts) or a parameter section
+  int row = 0;        // 1-based row of a list; 0 for a section without rows
+  std::string field;  // the element name as the file holds it
+  std::string text;   // the element text as the file holds it
+  bool found() const { return !field.empty(); }
+};
+
+// "Invalid number: PIECES| Row 2| quantity: 2.5", the words of the current
+// language; without a row the row part is left out.
+std::string invalid_value_message(const t_invalid_value& value);
+
+// What a number element must hold.
+enum class t_number_range {
+  length,          // a positive length the file keeps and the integer scale holds
+  length_or_zero,  // such a length or 0 (a bar's width, a trim, a thickness)
+  quantity,        // a whole number from 0 to max_row_quantity
+  whole,           // a whole number that fits 32 bits
+  level,           // a whole number from 1 to max_optimization_level
+  threads,         // a whole number from 1 to max_thread_count
+  precision,       // a tolerance from 0 to 1
+  resolution,      // a positive length of at least smallest_stored_length
+  distance,        // a finite number from 0 to the integer scale's limit
+  not_negative,    // a finite number not below 0 (a price)
+  turn,            // an angle from 0 to 360 degrees
+  end_angle,       // a bar end angle above 0 and below 180 degrees
+};
+
+// Whether `text` (blanks around it allowed) is a number in the range.
+// Lengths are fraction texts ("12.5", "10 3/16"); whole numbers may be
+// written with a decimal point ("2.0") but not hold a fraction of one.
+bool number_text_in_range(const char* text, t_number_range range);
+
+// Checks the element `key` of `parent` when it is present; false, with
+// `invalid` filled (table and row are the caller's), when its text is
+// refused.
+bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range,
+                          t_invalid_value& invalid);
+
+// Every contour of the shape lies within the integer scale: no coordinate,
+// radius or extent beyond it, none that is not finite.
+bool shape_within_scale(const t_shape_with_holes& shape);
+
+// The numbers of one "row" element of the parts or the stock list, as it
+// was read into `part` or `entry` (the reader's own checks of damaged
+// contours come first). `invalid` gets the field and text; the caller sets
+// the table and row.
+bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_value& invalid);
+bool check_stock_row(const pugi::xml_node& row, const t_stock& entry, t_invalid_value& invalid);
+
+// The numbers of a "technical_parameters" element, its sections and older
+// flat keys included; `invalid.table` names the section.
+bool check_technical_parameters_element(const pugi::xml_node& element, t_invalid_value& invalid);
