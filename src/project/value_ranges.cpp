@@ -157,10 +157,13 @@ bool check_keys(const pugi::xml_node& element, std::initializer_list<t_key_range
 // The sizes of a row: with a contour its coordinates (the sizes are its
 // extents), otherwise the length and width texts, or "width" and "height"
 // of older files. A row without a length has none.
-bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, t_invalid_value& invalid)
+bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, const t_fraction& length,
+                 const t_fraction& width, t_invalid_value& invalid)
 {
   if (shape != nullptr && shape->main_shape && !shape->main_shape->empty()) {
-    if (!shape_within_scale(*shape)) {
+    // The sizes are the contour's extents: a contour without area (all its
+    // points on one line) is no part.
+    if (!shape_within_scale(*shape) || !length_in_scale(length.to_double()) || !length_in_scale(width.to_double())) {
       invalid.field = "shape";
       invalid.text = "";
       return false;
@@ -209,7 +212,7 @@ bool shape_within_scale(const t_shape_with_holes& shape)
 
 bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_value& invalid)
 {
-  return check_sizes(row, part.shape.get(), invalid) &&
+  return check_sizes(row, part.shape.get(), part.length, part.width, invalid) &&
          check_keys(row,
                     {{"quantity", t_number_range::quantity},
                      {"rotation_step", t_number_range::turn},
@@ -223,7 +226,7 @@ bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_val
 
 bool check_stock_row(const pugi::xml_node& row, const t_stock& entry, t_invalid_value& invalid)
 {
-  return check_sizes(row, entry.shape.get(), invalid) &&
+  return check_sizes(row, entry.shape.get(), entry.length, entry.width, invalid) &&
          check_keys(row,
                     {{"quantity", t_number_range::quantity},
                      {"price", t_number_range::not_negative},

@@ -77,6 +77,7 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"contour within the scale", triangle_with_y("80"), "", nullptr},
       {"contour vertex far away", triangle_with_y("1e308"), "", "PIECES| Row 2| shape: "},
       {"contour vertex beyond the scale", triangle_with_y("-3e8"), "", "PIECES| Row 2| shape: "},
+      {"contour without area", triangle_with_y("0"), "", "PIECES| Row 2| shape: "},
       {"rotation step beyond a turn", "<row><length>4</length><rotation_step>1e300</rotation_step></row>", "",
        "PIECES| Row 2| rotation_step: 1e300"},
       {"grinding negative", "<row><length>4</length><grinding><top_thick>-1</top_thick></grinding></row>", "",
