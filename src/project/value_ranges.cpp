@@ -6,6 +6,7 @@
 #include "project/stock.h"
 #include "project/value_checks.h"
 #include "project/xml_fields.h"
+#include "foundation/xml_values.h"
 #include "texts/message_table.h"
 
 #include <pugixml.hpp>
@@ -50,12 +51,18 @@ bool real_in(const std::string& text, double low, double high, bool open = false
   return open ? value > low && value < high : value >= low && value <= high;
 }
 
+// A whole number, also when written "2.0"; the readers take the leading
+// integer of the text, so a text whose value differs from it ("1e3") is
+// refused too.
 bool whole_in(const std::string& text, double low, double high)
 {
   double value = 0;
   if (text.empty() || !parse_double_text(text.c_str(), &value) || !std::isfinite(value))
     return false;
-  return std::floor(value) == value && value >= low && value <= high;
+  std::int64_t leading = 0;
+  if (scan_leading_integer(text, leading) != t_number_scan::number || static_cast<double>(leading) != value)
+    return false;
+  return value >= low && value <= high;
 }
 
 bool fraction_in(const std::string& text, bool zero_allowed)
@@ -103,8 +110,12 @@ bool number_text_in_range(const char* raw, t_number_range range)
 
 bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range, t_invalid_value& invalid)
 {
+  // An element without text is read as a missing one, with its default;
+  // only a length has none.
   const pugi::xml_node child = parent.child(key);
   if (!child || number_text_in_range(child.text().get(), range))
+    return true;
+  if (range != t_number_range::length && trimmed_text(child.text().get()).empty())
     return true;
   invalid.field = key;
   invalid.text = child.text().get();

@@ -64,12 +64,13 @@ enum class t_number_range {
 
 // Whether `text` (blanks around it allowed) is a number in the range.
 // Lengths are fraction texts ("12.5", "10 3/16"); whole numbers may be
-// written with a decimal point ("2.0") but not hold a fraction of one.
+// written with a decimal point ("2.0") but not hold a fraction of one, nor
+// be written in a form whose leading integer differs from it ("1e3").
 bool number_text_in_range(const char* text, t_number_range range);
 
-// Checks the element `key` of `parent` when it is present; false, with
-// `invalid` filled (table and row are the caller's), when its text is
-// refused.
+// Checks the element `key` of `parent` when it is present and has a text
+// (a length also without one); false, with `invalid` filled (table and row
+// are the caller's), when its text is refused.
 bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range,
                           t_invalid_value& invalid);
 

@@ -74,6 +74,8 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"quantity beyond 32 bits", part("400", "200", "2147483648"), "", "PIECES| Row 2| quantity: 2147483648"},
       {"quantity above the cap", part("400", "200", "1000001"), "", "PIECES| Row 2| quantity: 1000001"},
       {"quantity a word", part("400", "200", "many"), "", "PIECES| Row 2| quantity: many"},
+      {"quantity read otherwise than it reads", part("400", "200", "1e3"), "", "PIECES| Row 2| quantity: 1e3"},
+      {"quantity without text keeps its default", part("400", "200", ""), "", nullptr},
       {"contour within the scale", triangle_with_y("80"), "", nullptr},
       {"contour vertex far away", triangle_with_y("1e308"), "", "PIECES| Row 2| shape: "},
       {"contour vertex beyond the scale", triangle_with_y("-3e8"), "", "PIECES| Row 2| shape: "},
