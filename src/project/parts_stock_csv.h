@@ -44,7 +44,7 @@ struct t_csv_import_result {
 // skipped; a first record whose length is not a number is taken as the
 // column titles. Empty fields and missing trailing fields keep the
 // constructor's values. Either separator, '.' or ',', is taken as decimal
-// point. Length must be a length the files keep (at least 1e-6) and the
+// point. Length must be a length the files keep (at least 1e-5) and the
 // integer scale holds; width and grinding such a length or 0; quantity
 // above 0 and at most max_row_quantity, all records together at most
 // max_list_quantity; allow_rotation and grain -1 (not set) to 2; color not

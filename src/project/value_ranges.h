@@ -25,9 +25,10 @@ struct t_shape_with_holes;
 // one record per piece.
 inline constexpr std::int64_t max_row_quantity = 1000000;
 inline constexpr std::int64_t max_list_quantity = 10000000;
-// The smallest positive length the files keep: texts hold six decimals, so
-// a smaller length would be saved as 0 and come back as something else.
-inline constexpr double smallest_stored_length = 1e-6;
+// The smallest positive length the files keep: lengths are written with at
+// most six decimals and a length within 1e-6 of zero is written as 0, so
+// below this a length would come back smaller, or as 0, after a save.
+inline constexpr double smallest_stored_length = 1e-5;
 // Largest number of worker threads a run may ask for.
 inline constexpr std::int64_t max_thread_count = 1024;
 // Optimisation levels a run may ask for (the dialog offers 1 to 200).

@@ -122,6 +122,7 @@ TEST(PartsCsv, InvalidValuesAreRejectedWithTheirPlace)
       {"100;50;1000001\n", 1, 2},     // beyond the pieces one row may ask for
       {"100;50;2.5\n", 1, 2},         // not a whole quantity
       {"1e-9;50;1\n", 1, 0},          // shorter than the files keep
+      {",00000101\n", 1, 0},          // a save would write it 0.000001, then 0
       {"100;1e-9;1\n", 1, 1},
       {"214748365;50;1\n", 1, 0},  // beyond the integer scale
       {"100;50;1\ninf;50;1\n", 2, 0},

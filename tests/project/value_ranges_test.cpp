@@ -53,7 +53,7 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
   const t_project_case cases[] = {
       {"plain part", part("400"), "", nullptr},
       {"a bar has no width", part("400", "0"), "", nullptr},
-      {"smallest kept length", part("0.000001"), "", nullptr},
+      {"smallest kept length", part("0.00001"), "", nullptr},
       {"largest length", part("214748364"), "", nullptr},
       {"inch fraction", part("10 3/16"), "", nullptr},
       {"quantity written with a point", part("400", "200", "2.0"), "", nullptr},
@@ -65,6 +65,7 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"length negative", part("-5"), "", "PIECES| Row 2| length: -5"},
       {"length zero", part("0"), "", "PIECES| Row 2| length: 0"},
       {"length below what the file keeps", part("1e-9"), "", "PIECES| Row 2| length: 1e-9"},
+      {"length a save would shrink", part("0.0000014"), "", "PIECES| Row 2| length: 0.0000014"},
       {"length beyond the integer scale", part("214748365"), "", "PIECES| Row 2| length: 214748365"},
       {"length missing", "<row><width>5</width></row>", "", "PIECES| Row 2| length: "},
       {"width negative", part("400", "-400"), "", "PIECES| Row 2| width: -400"},
