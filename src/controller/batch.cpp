@@ -4,6 +4,7 @@
 #include "controller/run_worker.h"
 #include "foundation/atomic_file.h"
 #include "project/project_file.h"
+#include "project/value_ranges.h"
 #include "settings/project_header.h"
 #include "texts/message_table.h"
 
@@ -129,6 +130,21 @@ bool has_parts_no_engine_takes(const t_project_document& project)
   return false;
 }
 
+// The report of an input that cannot be optimised goes to standard error
+// and to a file named as the output, never to the stop file or any other
+// argument, and never over the input itself, which stays as it was for the
+// user to mend.
+int refuse_input(const t_batch_arguments& files, const std::string& problem, std::FILE* errors)
+{
+  const std::string report = std::string(program_version_text()) + "\nERROR: " + problem + "\n";
+  std::fputs(report.c_str(), errors);
+  std::string write_error;
+  if (!files.output.empty() && !same_file(files.output, files.input) &&
+      !write_file_atomically(files.output, report, &write_error))
+    std::fprintf(errors, "ERROR: Cannot write %s\n", write_error.c_str());
+  return static_cast<int>(t_batch_exit::failure);
+}
+
 }  // namespace
 
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
@@ -138,20 +154,11 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   load_texts_english();
   t_run_controller project;
   std::string reason;
-  if (!load_batch_project(files.input, project, false, &reason)) {
-    const std::string report =
-        std::string(program_version_text()) + "\nERROR: Cannot open input file!\n" + reason + "\n";
-    std::fputs(report.c_str(), errors);
-    // The report goes only to a file named as the output, never to the
-    // stop file or any other argument, and never over the input itself,
-    // which stays as it was for the user to mend.
-    if (!files.output.empty() && !same_file(files.output, files.input)) {
-      std::string write_error;
-      if (!write_file_atomically(files.output, report, &write_error))
-        std::fprintf(errors, "ERROR: Cannot write %s\n", write_error.c_str());
-    }
-    return static_cast<int>(t_batch_exit::failure);
-  }
+  if (!load_batch_project(files.input, project, false, &reason))
+    return refuse_input(files, "Cannot open input file!\n" + reason, errors);
+  t_invalid_value unusable;
+  if (!check_rows_for_run(project.parts, project.stock, unusable))
+    return refuse_input(files, invalid_value_message(unusable), errors);
   if (files.output.empty()) {
     std::fprintf(errors, "ERROR: No output file is named (its name must end in .xml); nothing was optimised.\n");
     return static_cast<int>(t_batch_exit::failure);

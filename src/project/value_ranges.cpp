@@ -110,12 +110,9 @@ bool number_text_in_range(const char* raw, t_number_range range)
 
 bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range, t_invalid_value& invalid)
 {
-  // An element without text is read as a missing one, with its default;
-  // only a length has none.
+  // An element without text is read as a missing one, with its default.
   const pugi::xml_node child = parent.child(key);
-  if (!child || number_text_in_range(child.text().get(), range))
-    return true;
-  if (range != t_number_range::length && trimmed_text(child.text().get()).empty())
+  if (!child || number_text_in_range(child.text().get(), range) || trimmed_text(child.text().get()).empty())
     return true;
   invalid.field = key;
   invalid.text = child.text().get();
@@ -181,15 +178,13 @@ bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, con
     }
     return true;
   }
+  // A length of 0 (or none) is a row not filled in yet, which the program
+  // saves as it is; a run refuses it (check_rows_for_run).
   const bool older = static_cast<bool>(row.child("height"));
   const char* length_key = older ? "width" : "length";
   const char* width_key = older ? "height" : "width";
-  if (!row.child(length_key)) {
-    invalid.field = length_key;
-    invalid.text = "";
-    return false;
-  }
-  return check_keys(row, {{length_key, t_number_range::length}, {width_key, t_number_range::length_or_zero}}, invalid);
+  return check_keys(row, {{length_key, t_number_range::length_or_zero}, {width_key, t_number_range::length_or_zero}},
+                    invalid);
 }
 
 bool check_four_sides(const pugi::xml_node& element, std::initializer_list<const char*> keys, t_invalid_value& invalid)
@@ -318,4 +313,30 @@ bool check_technical_parameters_element(const pugi::xml_node& element, t_invalid
                         {"num_threads", r::threads}},
                        invalid) &&
          check_section(element.child("dxf"), "dxf", {{"linking_distance", r::distance}}, invalid);
+}
+
+namespace {
+
+template <class t_record>
+bool rows_have_lengths(const std::vector<t_record>& rows, int table_word, t_invalid_value& invalid)
+{
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const t_record& row = rows[i];
+    if (row.use_it != 0 && row.quantity > 0 && row.length.to_double() == 0.0 && !row.has_outer_shape()) {
+      invalid.table = message_texts[table_word];
+      invalid.row = static_cast<int>(i) + 1;
+      invalid.field = "length";
+      invalid.text = fraction_xml_text(row.length);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool check_rows_for_run(const t_parts_list& parts, const t_stock_list& stock, t_invalid_value& invalid)
+{
+  return rows_have_lengths(parts.parts, msg_pieces_434, invalid) &&
+         rows_have_lengths(stock.stock, msg_stock_502, invalid);
 }

@@ -17,7 +17,9 @@ class xml_node;
 }
 
 struct t_part;
+struct t_parts_list;
 struct t_stock;
+struct t_stock_list;
 struct t_shape_with_holes;
 
 // Largest number of pieces one row may ask for, and all rows of a list
@@ -70,8 +72,9 @@ enum class t_number_range {
 bool number_text_in_range(const char* text, t_number_range range);
 
 // Checks the element `key` of `parent` when it is present and has a text
-// (a length also without one); false, with `invalid` filled (table and row
-// are the caller's), when its text is refused.
+// (without one it reads as missing, with its default); false, with
+// `invalid` filled (table and row are the caller's), when its text is
+// refused.
 bool check_number_element(const pugi::xml_node& parent, const char* key, t_number_range range,
                           t_invalid_value& invalid);
 
@@ -85,6 +88,11 @@ bool shape_within_scale(const t_shape_with_holes& shape);
 // the table and row.
 bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_value& invalid);
 bool check_stock_row(const pugi::xml_node& row, const t_stock& entry, t_invalid_value& invalid);
+
+// Rows in use that ask for pieces but have no length yet (a row not filled
+// in, which files keep): a run cannot cut them. False for the first such
+// row, with `invalid` naming it.
+bool check_rows_for_run(const t_parts_list& parts, const t_stock_list& stock, t_invalid_value& invalid);
 
 // The numbers of a "technical_parameters" element, its sections and older
 // flat keys included; `invalid.table` names the section.

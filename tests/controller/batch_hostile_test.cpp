@@ -30,29 +30,32 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
   struct t_case {
     const char* file;
     const char* message;  // what the output and standard error must hold
+    bool unreadable;      // refused by the reader (else read, but not run)
   };
   const t_case cases[] = {
       // A contour vertex at 1e308 would have the raster grids fill the memory.
-      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: "},
-      {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308"},
+      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: ", true},
+      {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308", true},
       // A billion pieces would be a billion records in every engine.
-      {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000"},
+      {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000", true},
       // Values that used to drop or change a part while the run said success.
-      {"length_negative", "Invalid number: PIECES| Row 2| length: -5"},
-      {"width_negative", "Invalid number: PIECES| Row 2| width: -400"},
-      {"length_tiny", "Invalid number: PIECES| Row 2| length: 1e-9"},
-      {"quantity_overflow", "Invalid number: PIECES| Row 2| quantity: 2147483648"},
-      {"quantity_negative", "Invalid number: PIECES| Row 2| quantity: -3"},
-      {"quantity_fraction", "Invalid number: PIECES| Row 2| quantity: 2.5"},
-      {"length_nan", "Invalid number: PIECES| Row 2| length: nan"},
-      {"length_inf", "Invalid number: PIECES| Row 2| length: inf"},
-      {"length_divided_by_zero", "Invalid number: PIECES| Row 2| length: 1/0"},
+      {"length_negative", "Invalid number: PIECES| Row 2| length: -5", true},
+      {"width_negative", "Invalid number: PIECES| Row 2| width: -400", true},
+      {"length_tiny", "Invalid number: PIECES| Row 2| length: 1e-9", true},
+      {"quantity_overflow", "Invalid number: PIECES| Row 2| quantity: 2147483648", true},
+      {"quantity_negative", "Invalid number: PIECES| Row 2| quantity: -3", true},
+      {"quantity_fraction", "Invalid number: PIECES| Row 2| quantity: 2.5", true},
+      {"length_nan", "Invalid number: PIECES| Row 2| length: nan", true},
+      {"length_inf", "Invalid number: PIECES| Row 2| length: inf", true},
+      {"length_divided_by_zero", "Invalid number: PIECES| Row 2| length: 1/0", true},
       // Technical parameters outside their meaning.
-      {"resolution_zero", "Invalid number: technical_parameters/true_shape| resolution: 0"},
-      {"resolution_negative", "Invalid number: technical_parameters/true_shape| resolution: -1"},
-      {"resolution_nan", "Invalid number: technical_parameters/true_shape| resolution: nan"},
-      {"threads_million", "Invalid number: technical_parameters/true_shape| num_threads: 1000000"},
-      {"cutter_diameter_negative", "Invalid number: technical_parameters/true_shape| cutter_diameter: -2"},
+      {"resolution_zero", "Invalid number: technical_parameters/true_shape| resolution: 0", true},
+      {"resolution_negative", "Invalid number: technical_parameters/true_shape| resolution: -1", true},
+      {"resolution_nan", "Invalid number: technical_parameters/true_shape| resolution: nan", true},
+      {"threads_million", "Invalid number: technical_parameters/true_shape| num_threads: 1000000", true},
+      {"cutter_diameter_negative", "Invalid number: technical_parameters/true_shape| cutter_diameter: -2", true},
+      // A row in use without a length is kept by the files, but not run.
+      {"length_zero", "Invalid number: PIECES| Row 2| length: 0", false},
   };
   t_scratch_folder folder;
   for (const t_case& c : cases) {
@@ -62,7 +65,10 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
     EXPECT_EQ(run.exit_status, failure);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     const std::string written = read_file(output);
-    EXPECT_EQ(written.rfind("2023.4.8.4.beta\nERROR: Cannot open input file!\n", 0), 0u) << written;
+    EXPECT_EQ(written.rfind(
+                  c.unreadable ? "2023.4.8.4.beta\nERROR: Cannot open input file!\n" : "2023.4.8.4.beta\nERROR: ", 0),
+              0u)
+        << written;
     EXPECT_NE(written.find(c.message), std::string::npos) << written;
   }
 }

@@ -63,11 +63,11 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"length infinite", part("inf"), "", "PIECES| Row 2| length: inf"},
       {"length divided by zero", part("1/0"), "", "PIECES| Row 2| length: 1/0"},
       {"length negative", part("-5"), "", "PIECES| Row 2| length: -5"},
-      {"length zero", part("0"), "", "PIECES| Row 2| length: 0"},
+      {"a row not filled in yet", part("0"), "", nullptr},
       {"length below what the file keeps", part("1e-9"), "", "PIECES| Row 2| length: 1e-9"},
       {"length a save would shrink", part("0.0000014"), "", "PIECES| Row 2| length: 0.0000014"},
       {"length beyond the integer scale", part("214748365"), "", "PIECES| Row 2| length: 214748365"},
-      {"length missing", "<row><width>5</width></row>", "", "PIECES| Row 2| length: "},
+      {"a row without a length yet", "<row><width>5</width></row>", "", nullptr},
       {"width negative", part("400", "-400"), "", "PIECES| Row 2| width: -400"},
       {"width below what the file keeps", part("400", "1e-9"), "", "PIECES| Row 2| width: 1e-9"},
       {"quantity with a fraction", part("400", "200", "2.5"), "", "PIECES| Row 2| quantity: 2.5"},
@@ -126,6 +126,28 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
     EXPECT_EQ(project.parts.size(), 5);  // nothing was taken over
     EXPECT_EQ(project.technical_parameters.true_shape.resolution, 7);
   }
+}
+
+TEST(ValueRanges, ARunNeedsALengthInEveryRowInUse)
+{
+  load_texts_english();
+  t_parts_list parts;
+  t_stock_list stock;
+  parts.parts.resize(3);
+  parts.parts[0].length.set_double(500);
+  parts.parts[1].use_it = 0;  // not in use: may stay unfinished
+  parts.parts[2].length.set_double(300);
+  stock.stock.resize(2);
+  stock.stock[0].length.set_double(2000);
+  stock.stock[1].quantity = 0;  // used up: nothing to cut from it
+  t_invalid_value invalid;
+  EXPECT_TRUE(check_rows_for_run(parts, stock, invalid));
+  stock.stock[1].quantity = 1;
+  EXPECT_FALSE(check_rows_for_run(parts, stock, invalid));
+  EXPECT_EQ(invalid_value_message(invalid), "Invalid number: STOCK| Row 2| length: 0");
+  parts.parts[1].use_it = 1;
+  EXPECT_FALSE(check_rows_for_run(parts, stock, invalid));
+  EXPECT_EQ(invalid_value_message(invalid), "Invalid number: PIECES| Row 2| length: 0");
 }
 
 TEST(ValueRanges, AllRowsTogetherAreCapped)
