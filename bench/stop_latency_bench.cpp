@@ -61,14 +61,17 @@ void fill_rectangular(t_run_controller& project)
   project.technical_parameters.rectangular.optimization_level = 200;
 }
 
+// Many different lengths with decimals and a fine cut, so that the pattern
+// search has work for longer than the stop takes to come.
 void fill_linear(t_run_controller& project)
 {
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> length(150, 2400);
-  std::uniform_int_distribution<int> count(1, 20);
-  for (int i = 0; i < 2000; ++i)
-    project.parts.parts.push_back(latency_part(length(random), 0, count(random), "pipe"));
-  project.stock.stock.push_back(latency_stock(6000, 0, 100000, "pipe"));
+  std::uniform_int_distribution<int> length(1500, 240000);
+  std::uniform_int_distribution<int> count(1, 40);
+  for (int i = 0; i < 20000; ++i)
+    project.parts.parts.push_back(latency_part(length(random) / 100.0, 0, count(random), "pipe"));
+  project.stock.stock.push_back(latency_stock(6000, 0, 1000000, "pipe"));
+  project.technical_parameters.linear.cutter_thickness.set_double(3.2);
   project.technical_parameters.linear.optimization_level = 200;
 }
 
