@@ -565,7 +565,7 @@ void remainder(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces
   if (always_least_waste || e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0)
     fill_bars_by_least_waste_bar(e, temp, left, free_bars, 1000000000);
   else
-    fill_bars_first_fit_open(temp, left, free_bars, 0, e.BladeWidth);
+    fill_bars_first_fit_open(temp, left, free_bars, 0, e.BladeWidth, &e);
   merge_bar_solution(s, temp);
 }
 

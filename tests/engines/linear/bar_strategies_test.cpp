@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 t_demand_piece piece(int index, std::int32_t length, double a1 = 90.0, double a2 = 90.0)
@@ -261,6 +263,35 @@ TEST(PatternSearch, CutsWholeRepetitionsAndLeavesTheRest)
   EXPECT_EQ(f.s.utilized_part_length, 5 * 498);
   for (int i = 0; i < 5; ++i)
     EXPECT_NE(f.s.piece_stock[i], -1);
+}
+
+TEST(PatternSearch, AStopEndsTheFillOfTheRemainder)
+{
+  // A stop that comes while patterns are chosen leaves the pieces to the fill
+  // of the remainder, which must give way to the stop too instead of placing
+  // a large job piece by piece. Both fills (first fit, and least waste when a
+  // waste bound is set) are asked.
+  t_piece_list pieces;
+  for (int i = 0; i < 60; ++i)
+    pieces.push_back(piece(i, 120 + 7 * i));
+  t_bar_list bars;
+  for (int i = 0; i < 60; ++i)
+    bars.push_back(bar(i, 1000));
+  const std::pair<const char*, std::int32_t> cases[] = {{"first fit", 0}, {"least waste", 50}};
+  for (const auto& [name, max_garbage] : cases) {
+    SCOPED_TRACE(name);
+    t_fixture f(pieces, bars);
+    f.e.MaxGarbageWaste = max_garbage;
+    int calls = 0;
+    f.e.bar_progress = {[](void* user) { ++*static_cast<int*>(user); }, &calls};
+    stop_bar_optimizer(f.e);
+    cutting_pattern_search(f.e, f.s, pieces, bars);
+    EXPECT_GE(calls, 1);
+    int placed = 0;
+    for (const auto& b : f.s.bars)
+      placed += b.num_utilized();
+    EXPECT_EQ(placed, 0);
+  }
 }
 
 TEST(AnglePost, ChainedBarsKeepTheirOrderAndRelayoutUnplacesWhatNoLongerFits)
