@@ -109,6 +109,9 @@ void t_run_controller::convert_bar_solution()
   get_bar_count(e, bars);
   get_bar_placed_piece_count(e, linear_placed_count);
   linear_bar_count = bars;
+  t_bar_index index;
+  for (t_bar_result& existing : bar_results)
+    index[existing.pattern_key()].push_back(&existing);
   for (int i = 0; i < bars; ++i) {
     int repository_index = -1;
     std::uint64_t repository_id = 0;
@@ -181,7 +184,7 @@ void t_run_controller::convert_bar_solution()
     b.waste = linear_waste_value(engine_waste, fractional, keep_digits);
     if (b.waste.is_less(technical_parameters.linear.minimal_useful_size))
       b.garbage_waste = b.waste;
-    add_or_merge_bar(std::move(result));
+    add_or_merge_bar(std::move(result), index);
   }
 }
 

@@ -115,15 +115,16 @@ void t_run_controller::add_or_merge_sheet(std::unique_ptr<t_sheet_result> sheet)
   sheet_results.append(std::move(sheet));
 }
 
-void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar)
+void t_run_controller::add_or_merge_bar(std::unique_ptr<t_bar_result> bar, t_bar_index& index)
 {
-  for (t_bar_result& existing : bar_results) {
-    if (existing.equals(*bar)) {
-      existing.quantity += bar->quantity;
+  std::vector<t_bar_result*>& group = index[bar->pattern_key()];
+  for (t_bar_result* existing : group) {
+    if (existing->equals(*bar)) {
+      existing->quantity += bar->quantity;
       return;
     }
   }
-  bar_results.append(std::move(bar));
+  group.push_back(&bar_results.append(std::move(bar)));
 }
 
 void t_run_controller::add_or_merge_shaped_sheet(std::unique_ptr<t_shaped_sheet_result> sheet)

@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Called often during a run, with no figures; may be called from several
@@ -197,7 +199,11 @@ private:
   static void on_nothing(void*) {}
   void convert_bar_solution();
   t_fraction linear_waste_value(double engine_waste, bool fractional, int keep_digits) const;
-  void add_or_merge_bar(std::unique_ptr<t_bar_result> bar);
+  // Bars of bar_results grouped by pattern_key(), each group in list order.
+  using t_bar_index = std::unordered_map<std::size_t, std::vector<t_bar_result*>>;
+  // Merged into the first equal bar of the list, else appended; the index
+  // spares comparing with every earlier bar.
+  void add_or_merge_bar(std::unique_ptr<t_bar_result> bar, t_bar_index& index);
 
   // True-shape driver.
   void set_nesting_parameters();

@@ -2,6 +2,9 @@
 
 #include "foundation/compare.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
 constexpr double k_tolerance = 1e-6;
@@ -20,6 +23,21 @@ bool pieces_equal(const t_bar_piece& a, const t_bar_piece& b)
 }
 
 }  // namespace
+
+std::size_t t_bar_result::pattern_key() const
+{
+  std::size_t key = pieces.size();
+  const auto mix = [&key](std::size_t value) { key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
+  const std::hash<std::wstring> text_hash;
+  mix(text_hash(material.str()));
+  mix(text_hash(label.str()));
+  for (const t_bar_piece& piece : pieces) {
+    mix(text_hash(piece.label.str()));
+    mix(text_hash(piece.customer.str()));
+    mix(static_cast<std::size_t>(piece.part_index));
+  }
+  return key;
+}
 
 void t_bar_result::free_pieces()
 {

@@ -9,6 +9,7 @@
 #include "foundation/wide_string.h"
 #include "project/four_side_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct t_bar_result {
   // index). Quantity, waste, cost, ids, start_x and turn flags are not
   // compared.
   bool equals(const t_bar_result& other) const;
+  // Equal for any two bars that equals() finds the same: only what equals()
+  // compares exactly goes in (texts, piece count and part indices), so bars
+  // can be grouped by it and only a group searched with equals().
+  std::size_t pattern_key() const;
   // Into a constructed stock entry: sizes, texts, trims, priority, id, row
   // (the stock index), price; quantity 1, grain 0, use_it 1, kind 1.
   void to_stock(t_stock& stock) const;

@@ -95,6 +95,30 @@ TEST(LinearDriver, EqualBarsMergeAndWidthsSplitGroups)
   EXPECT_EQ(bars[0]->quantity, 4);
 }
 
+TEST(LinearDriver, ManyBarsMergeIntoOneResultPerPattern)
+{
+  // Many bars, few patterns, in two materials: every pattern must come out
+  // once, with the count of its bars, and no piece may be lost or doubled.
+  t_run_controller project;
+  project.parts.parts.push_back(make_part(1000, 0, 30, "pipe", "a"));
+  project.parts.parts.push_back(make_part(600, 0, 20, "pipe", "b"));
+  project.parts.parts.push_back(make_part(400, 0, 20, "pipe", "c"));
+  project.parts.parts.push_back(make_part(500, 0, 40, "rod", "a"));
+  project.stock.stock.push_back(make_stock(1000, 0, 100, "pipe"));
+  project.stock.stock.push_back(make_stock(1000, 0, 100, "rod"));
+  const t_solution_totals totals = run_project(project);
+  EXPECT_EQ(totals.status, t_run_status::ok);
+  const auto bars = results_of<t_bar_result>(project.bar_results);
+  ASSERT_GE(bars.size(), 3u);
+  int pieces = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    pieces += bars[i]->quantity * bars[i]->num_pieces();
+    for (std::size_t j = i + 1; j < bars.size(); ++j)
+      EXPECT_FALSE(bars[i]->equals(*bars[j])) << i << " and " << j;
+  }
+  EXPECT_EQ(pieces, 110);
+}
+
 TEST(LinearDriver, WasteIsRoundedFromTheEngineInteger)
 {
   // 0.29 left at scale 100 must not come back as 0.28.

@@ -47,6 +47,47 @@ TEST(BarResult, PatternsCompareInOrderAndIgnoreCountsCostsAndPositions)
   }
 }
 
+TEST(BarResult, EveryBarThatEqualsFindsTheSameHasTheSameKey)
+{
+  // Bars are grouped by their key before equals() is asked, so a bar the
+  // comparison finds the same (within its tolerance, or differing only in
+  // what it ignores) must never land in another group.
+  const t_bar_result a = sample_bar_result();
+  const std::pair<const char*, void (*)(t_bar_result&)> changes[] = {
+      {"nothing", [](t_bar_result&) {}},
+      {"counts, costs and ids",
+       [](t_bar_result& r) {
+         r.quantity = 7;
+         r.waste = mixed(1);
+         r.garbage_waste = mixed(3);
+         r.solution_cost = 0;
+         r.id = 9;
+         r.stock_index = 2;
+         r.accepted = 1;
+         r.priority = 4;
+       }},
+      {"piece positions and turns",
+       [](t_bar_result& r) {
+         r.pieces[0].start_x = mixed(0);
+         r.pieces[0].rotated_ox = 1;
+         r.pieces[1].original_a1 = 60;
+         r.pieces[1].id = 33;
+         r.pieces[1].color = 0;
+       }},
+      {"length within tolerance", [](t_bar_result& r) { r.length.set_double(r.length.to_double() + 1e-7); }},
+      {"price within tolerance", [](t_bar_result& r) { r.bar_price += 1e-7; }},
+      {"piece length within tolerance",
+       [](t_bar_result& r) { r.pieces[1].length.set_double(r.pieces[1].length.to_double() - 1e-7); }},
+      {"piece angle within tolerance", [](t_bar_result& r) { r.pieces[0].a2 += 1e-7; }},
+  };
+  for (const auto& [what, change] : changes) {
+    t_bar_result c = a;
+    change(c);
+    ASSERT_TRUE(a.equals(c)) << what;
+    EXPECT_EQ(a.pattern_key(), c.pattern_key()) << what;
+  }
+}
+
 TEST(BarResult, FreePiecesClearsPiecesUtilizationAndLabel)
 {
   t_bar_result b = sample_bar_result();
