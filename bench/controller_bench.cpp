@@ -2,6 +2,7 @@
 // optimise with all engines, write) on the example project and on a large
 // project of several materials, each in a child process so that its peak
 // memory is its own. Prints time, peak memory, results and the exit status.
+#include "bench_rows.h"
 #include "registry.h"
 
 #include "controller/batch.h"
@@ -20,28 +21,6 @@
 #include <string>
 
 namespace {
-
-t_part bench_part(double length, double width, int quantity, const char* material)
-{
-  t_part part;
-  part.length.set_double(length);
-  part.width.set_double(width);
-  part.quantity = quantity;
-  part.material.assign_multibyte(material);
-  return part;
-}
-
-t_stock bench_stock(double length, double width, int quantity, const char* material)
-{
-  t_stock entry;
-  entry.length.set_double(length);
-  entry.width.set_double(width);
-  entry.quantity = quantity;
-  entry.material.assign_multibyte(material);
-  if (width == 0)
-    entry.kind = 1;
-  return entry;
-}
 
 // Hundreds of parts over three sheet materials and two bar profiles, drawn
 // from a fixed seed.

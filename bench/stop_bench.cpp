@@ -3,6 +3,7 @@
 // has begun, and at several moments while it works. Each engine gets a
 // project large enough that it is still working when Stop comes. Prints the
 // time from Stop to the run's end per moment and the worst of all.
+#include "bench_rows.h"
 #include "registry.h"
 
 #include "controller/run_worker.h"
@@ -19,36 +20,14 @@ namespace {
 
 using t_clock = std::chrono::steady_clock;
 
-t_part sheet_part(double length, double width, int quantity, const char* material)
-{
-  t_part part;
-  part.length.set_double(length);
-  part.width.set_double(width);
-  part.quantity = quantity;
-  part.material.assign_multibyte(material);
-  return part;
-}
-
-t_stock stock_entry(double length, double width, int quantity, const char* material)
-{
-  t_stock entry;
-  entry.length.set_double(length);
-  entry.width.set_double(width);
-  entry.quantity = quantity;
-  entry.material.assign_multibyte(material);
-  if (width == 0)
-    entry.kind = 1;
-  return entry;
-}
-
 void fill_rectangular(t_run_controller& project)
 {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> side(60, 900), count(1, 8);
   for (const char* material : {"oak", "birch", "mdf", "pine"}) {
     for (int i = 0; i < 200; ++i)
-      project.parts.parts.push_back(sheet_part(side(random), side(random), count(random), material));
-    project.stock.stock.push_back(stock_entry(2800, 2070, 1000, material));
+      project.parts.parts.push_back(bench_part(side(random), side(random), count(random), material));
+    project.stock.stock.push_back(bench_stock(2800, 2070, 1000, material));
   }
   project.technical_parameters.rectangular.optimization_level = 200;
 }
@@ -59,8 +38,8 @@ void fill_linear(t_run_controller& project)
   std::uniform_int_distribution<int> length(100, 2900), count(1, 30);
   for (const char* material : {"pipe", "angle", "flat", "tube", "rail", "rod"}) {
     for (int i = 0; i < 400; ++i)
-      project.parts.parts.push_back(sheet_part(length(random), 0, count(random), material));
-    project.stock.stock.push_back(stock_entry(6000, 0, 50000, material));
+      project.parts.parts.push_back(bench_part(length(random), 0, count(random), material));
+    project.stock.stock.push_back(bench_stock(6000, 0, 50000, material));
   }
   project.technical_parameters.linear.optimization_level = 200;
 }

@@ -5,6 +5,7 @@
 // main window; the stop comes after it has run for a while, and the time
 // from the request to the end of the run is printed.
 //   ketrano_bench stop_latency [nesting] [rectangular] [linear] [after=SECONDS]
+#include "bench_rows.h"
 #include "registry.h"
 
 #include "controller/run_worker.h"
@@ -20,34 +21,14 @@ namespace {
 
 using t_clock = std::chrono::steady_clock;
 
-t_part latency_part(double length, double width, int quantity, const char* material)
-{
-  t_part part;
-  part.length.set_double(length);
-  part.width.set_double(width);
-  part.quantity = quantity;
-  part.material.assign_multibyte(material);
-  return part;
-}
-
-t_stock latency_stock(double length, double width, int quantity, const char* material)
-{
-  t_stock entry;
-  entry.length.set_double(length);
-  entry.width.set_double(width);
-  entry.quantity = quantity;
-  entry.material.assign_multibyte(material);
-  return entry;
-}
-
 // Turned by 45 degrees, so the nesting engine takes them, at a fine raster.
 void fill_nesting(t_run_controller& project)
 {
   for (int i = 0; i < 40; ++i) {
-    project.parts.parts.push_back(latency_part(100 + i, 60, 3, "glass"));
+    project.parts.parts.push_back(bench_part(100 + i, 60, 3, "glass"));
     project.parts.parts.back().rotation_step = 45;
   }
-  project.stock.stock.push_back(latency_stock(2000, 1000, 20, "glass"));
+  project.stock.stock.push_back(bench_stock(2000, 1000, 20, "glass"));
   t_nesting_parameters& nesting = project.technical_parameters.true_shape;
   nesting.resolution = 0.001;
   nesting.optimization_level = 200;
@@ -56,8 +37,8 @@ void fill_nesting(t_run_controller& project)
 
 void fill_rectangular(t_run_controller& project)
 {
-  project.parts.parts.push_back(latency_part(10, 10, 100000, "mdf"));
-  project.stock.stock.push_back(latency_stock(2800, 2070, 1000, "mdf"));
+  project.parts.parts.push_back(bench_part(10, 10, 100000, "mdf"));
+  project.stock.stock.push_back(bench_stock(2800, 2070, 1000, "mdf"));
   project.technical_parameters.rectangular.optimization_level = 200;
 }
 
@@ -69,8 +50,8 @@ void fill_linear(t_run_controller& project)
   std::uniform_int_distribution<int> length(1500, 240000);
   std::uniform_int_distribution<int> count(1, 40);
   for (int i = 0; i < 20000; ++i)
-    project.parts.parts.push_back(latency_part(length(random) / 100.0, 0, count(random), "pipe"));
-  project.stock.stock.push_back(latency_stock(6000, 0, 1000000, "pipe"));
+    project.parts.parts.push_back(bench_part(length(random) / 100.0, 0, count(random), "pipe"));
+  project.stock.stock.push_back(bench_stock(6000, 0, 1000000, "pipe"));
   project.technical_parameters.linear.cutter_thickness.set_double(3.2);
   project.technical_parameters.linear.optimization_level = 200;
 }
