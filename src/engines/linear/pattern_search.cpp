@@ -547,6 +547,10 @@ void merge_bar_solution(t_bar_solution& target, t_bar_solution& source)
 void remainder(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
                const t_kinds& k, bool always_least_waste)
 {
+  // The lists can hold millions of bars: a stop is looked at before they are
+  // built and again before the fill.
+  if (poll_bar_stop(e))
+    return;
   t_piece_list left;
   for (const auto& kind : k.pieces)
     for (std::int32_t i = 0; i < kind.count; ++i)
@@ -559,6 +563,8 @@ void remainder(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces
     return;
   if (free_bars.size() >= 2)
     sort_bars_by_unit_price(free_bars, 1e-6);
+  if (poll_bar_stop(e))
+    return;
   t_bar_solution temp;
   set_solution_sizes(temp, s.num_stock, s.num_parts, s.allocated_num_stock, s.allocated_num_parts);
   reset_bar_solution(temp);
