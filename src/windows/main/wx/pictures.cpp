@@ -41,31 +41,11 @@ public:
   void line(double x1, double y1, double x2, double y2) { gc_.StrokeLine(x1, y1, x2, y2); }
   void polygon(std::initializer_list<wxPoint2DDouble> points)
   {
-    wxGraphicsPath path = gc_.CreatePath();
-    bool first = true;
-    for (const wxPoint2DDouble& p : points) {
-      if (first)
-        path.MoveToPoint(p);
-      else
-        path.AddLineToPoint(p);
-      first = false;
-    }
+    wxGraphicsPath path = path_through(points);
     path.CloseSubpath();
     gc_.DrawPath(path);
   }
-  void polyline(std::initializer_list<wxPoint2DDouble> points)
-  {
-    wxGraphicsPath path = gc_.CreatePath();
-    bool first = true;
-    for (const wxPoint2DDouble& p : points) {
-      if (first)
-        path.MoveToPoint(p);
-      else
-        path.AddLineToPoint(p);
-      first = false;
-    }
-    gc_.StrokePath(path);
-  }
+  void polyline(std::initializer_list<wxPoint2DDouble> points) { gc_.StrokePath(path_through(points)); }
   void arc(double cx, double cy, double r, double from, double to)
   {
     wxGraphicsPath path = gc_.CreatePath();
@@ -164,6 +144,21 @@ public:
   }
 
 private:
+  // A path along the points, not closed.
+  wxGraphicsPath path_through(std::initializer_list<wxPoint2DDouble> points)
+  {
+    wxGraphicsPath path = gc_.CreatePath();
+    bool first = true;
+    for (const wxPoint2DDouble& p : points) {
+      if (first)
+        path.MoveToPoint(p);
+      else
+        path.AddLineToPoint(p);
+      first = false;
+    }
+    return path;
+  }
+
   wxGraphicsContext& gc_;
 };
 
