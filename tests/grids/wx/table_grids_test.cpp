@@ -8,6 +8,7 @@
 #include "project/project_file.h"
 #include "settings/interface_settings.h"
 #include "settings/project_header.h"
+#include "settings/wx/font_conversions.h"
 #include "support/true_shape_shapes.h"
 #include "support/wx/window_test.h"
 #include "texts/message_table.h"
@@ -535,6 +536,10 @@ TEST_F(GridWindow, PicturesOfTheFilledGrids)
   ASSERT_TRUE(load_project_xml(KETRANO_EXAMPLE_PROJECT, sections, example));
   example.parts.parts[1].color = 0x4080ff;
   example.parts.parts[2].use_it = 0;
+  // The program starts with the system's font for the tables, not the
+  // settings record's built-in face; the pictures show what a user sees.
+  settings.interface_options.font_grid.face.clear();
+  validate_font_description(settings.interface_options.font_grid);
 
   auto picture_of = [&](auto make_grid, auto fill, const char* name) {
     auto* window = new wxFrame(nullptr, wxID_ANY, name, wxDefaultPosition, wxSize(700, 320));
