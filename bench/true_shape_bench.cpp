@@ -18,7 +18,8 @@
 // Options: budget=S (seconds per instance; strip default 60, terashima none),
 // level=L[,L...] (terashima default 100 when no budget; mixed default
 // 1,42,100), threads=T (default 4), seed=N, rows=R (strip: rows across the
-// strip height, default 200), sample=K (terashima: every K-th instance).
+// strip height, or across the length a full packing would take when that is
+// shorter; default 200), sample=K (terashima: every K-th instance).
 //
 // Every layout is checked with the independent exact-geometry checker; a
 // layout it rejects prints no figures and fails the run.
@@ -248,7 +249,7 @@ struct t_run_settings {
   int threads = 4;
   int seed = 0;
   double budget = 0;  // seconds; 0: none
-  double rows = 200;  // strip: rows across the strip height
+  double rows = 200;  // strip: rows across the strip height or its shortest length, if shorter
 };
 
 struct t_figures {
@@ -314,7 +315,13 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
     // The sheet lies long in x; the engine fills it from the left.
     set_nesting_starting_corner(c, 0);
     set_nesting_starting_direction(c, 1);
-    set_nesting_resolution(c, inst.sheet_height / run.rows);
+    // Rows run along the strip: they divide the shorter of its height and
+    // the length a full packing would take, so that a strip shorter than it
+    // is high gets rows as fine against its length as a long one does.
+    double area = 0;
+    for (const t_bench_part& p : inst.parts)
+      area += polygon_area(p.outline);
+    set_nesting_resolution(c, std::min(inst.sheet_height, area / inst.sheet_height) / run.rows);
   } else {
     set_nesting_resolution(c, std::max(inst.sheet_width, inst.sheet_height) / 200.0);
   }
@@ -552,8 +559,9 @@ int run_strip(t_options o)
     o.run.budget = 60;
   o.run.level = o.levels.empty() ? unbounded_level : o.levels.front();
   const std::map<std::string, double> best = best_densities();
-  std::printf("strip packing: budget %.0f s, %d threads, level %d, seed %d, %.0f rows across the strip\n", o.run.budget,
-              o.run.threads, o.run.level, o.run.seed, o.run.rows);
+  std::printf(
+      "strip packing: budget %.0f s, %d threads, level %d, seed %d, %.0f rows across the strip's shorter side\n",
+      o.run.budget, o.run.threads, o.run.level, o.run.seed, o.run.rows);
   std::printf("%-10s %5s %6s %10s %8s %8s %7s %8s %8s\n", "instance", "parts", "placed", "length", "dens%", "best%",
               "ratio", "wall s", "cpu s");
   int failures = 0, counted = 0;

@@ -54,12 +54,20 @@ uint64_t mix(uint64_t x)
   return x ^ (x >> 31);
 }
 
+// The order in which successful lanes are taken: fewest moves first, then
+// lane order. A lane that has made more moves than the best success so far
+// cannot win any more and stops, so no thread waits long on a slow lane.
+uint64_t success_key(uint64_t moves, int lane)
+{
+  return (std::min<uint64_t>(moves, uint64_t{1} << 55) << 8) | static_cast<uint64_t>(lane);
+}
+
 // One lane: a copy of the layout with its occupancy rows, its weights and its
 // generator.
 class t_lane {
 public:
   t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed, uint64_t move_limit,
-         int index = 0, const std::atomic<int>* first_success = nullptr)
+         int index = 0, const std::atomic<uint64_t>* first_success = nullptr)
       : context_(context), layout_(layout), random_(seed), kappa_(std::max(0.5 * context.row_columns, 1.0)),
         move_limit_(move_limit), index_(index), first_success_(first_success)
   {
@@ -99,6 +107,57 @@ public:
       if (it.row + g.num_rows > rows)
         relocate(static_cast<int32_t>(i));
     }
+  }
+
+  int index() const { return index_; }
+
+  // Swaps the places of two different parts among the larger half, centre
+  // for centre: a search that keeps failing from one arrangement goes on
+  // from another one nearby.
+  void swap_large_parts()
+  {
+    const size_t n = layout_.items.size();
+    if (n < 2)
+      return;
+    std::vector<int32_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+      order[i] = static_cast<int32_t>(i);
+    const auto area = [&](int32_t i) { return part_of(layout_.items[static_cast<size_t>(i)]).area; };
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return area(a) > area(b); });
+    const auto large = static_cast<int32_t>(std::max<size_t>(2, (n + 1) / 2));
+    const int32_t a = order[static_cast<size_t>(uniform(0, large - 1))];
+    int32_t b = -1;
+    for (int tries = 0; tries < 16 && b < 0; ++tries) {
+      const int32_t c = order[static_cast<size_t>(uniform(0, large - 1))];
+      if (c != a && std::fabs(area(c) - area(a)) > 1e-9 * std::max(area(a), area(c)))
+        b = c;
+    }
+    if (b < 0)
+      return;
+    t_grid_item& ia = layout_.items[static_cast<size_t>(a)];
+    t_grid_item& ib = layout_.items[static_cast<size_t>(b)];
+    t_grid_item na = ia, nb = ib;
+    const t_raster_grid& ga = item_grid(context_, ia);
+    const t_raster_grid& gb = item_grid(context_, ib);
+    na.sheet = ib.sheet;
+    na.row = ib.row + (gb.num_rows - ga.num_rows) / 2;
+    na.column = ib.column + (gb.scaled_width - ga.scaled_width) / 2;
+    nb.sheet = ia.sheet;
+    nb.row = ia.row + (ga.num_rows - gb.num_rows) / 2;
+    nb.column = ia.column + (ga.scaled_width - gb.scaled_width) / 2;
+    int32_t last_row_a = 0, last_column_a = 0, last_row_b = 0, last_column_b = 0;
+    if (!room(na, last_row_a, last_column_a) || !room(nb, last_row_b, last_column_b))
+      return;
+    na.row = std::clamp(na.row, 0, last_row_a);
+    na.column = std::clamp(na.column, 0, last_column_a);
+    nb.row = std::clamp(nb.row, 0, last_row_b);
+    nb.column = std::clamp(nb.column, 0, last_column_b);
+    remove(a);
+    remove(b);
+    ia = na;
+    ib = nb;
+    insert(a);
+    insert(b);
   }
 
   // Moves every part of a sheet to the other sheets; the sheet stays empty.
@@ -156,8 +215,12 @@ public:
 private:
   static constexpr double infinity = std::numeric_limits<double>::infinity();
 
-  // An earlier lane has succeeded: this one cannot be taken any more.
-  bool outrun() const { return first_success_ && first_success_->load(std::memory_order_relaxed) < index_; }
+  // Another lane has succeeded with fewer moves than this one has made (or
+  // as few, and comes first): this one cannot be taken any more.
+  bool outrun() const
+  {
+    return first_success_ && first_success_->load(std::memory_order_relaxed) < success_key(moves_, index_);
+  }
 
   const t_raster_grid& paint_grid_of(const t_grid_item& it) const
   {
@@ -586,14 +649,16 @@ private:
   double least_overlap_ = 0;
   uint64_t move_limit_;
   int index_;
-  const std::atomic<int>* first_success_;
+  const std::atomic<uint64_t>* first_success_;
   uint64_t moves_ = 0;
 };
 
-// Runs one attempt on every lane and returns the first lane that succeeded
-// (-1 when none); `prepare` sets a lane's task up before it separates. Lanes
-// after one that has succeeded stop early; they are charged the work of the
-// winner, so that the work counted does not depend on when they stopped.
+// Runs one attempt on every lane and returns the lane taken (-1 when none
+// succeeded): the one that succeeded with the fewest moves, the first in
+// lane order among equals. `prepare` sets a lane's task up before it
+// separates. Lanes stop once they cannot be taken; every lane is charged its
+// moves up to the winner's count, so that the work counted does not depend
+// on when they stopped.
 template <typename t_prepare>
 int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed,
                 t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report, t_prepare prepare,
@@ -602,7 +667,7 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   std::vector<std::unique_ptr<t_lane>> lanes(lane_count);
   std::vector<uint8_t> succeeded(lane_count, 0);
   std::atomic<int> next{0};
-  std::atomic<int> first_success{lane_count};
+  std::atomic<uint64_t> first_success{std::numeric_limits<uint64_t>::max()};
   const uint64_t move_limit = budget.next_attempt_moves(lane_count);
   const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
     for (;;) {
@@ -614,8 +679,9 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       prepare(*lane);
       if (lane->separate()) {
         succeeded[static_cast<size_t>(k)] = 1;
-        int seen = first_success.load();
-        while (k < seen && !first_success.compare_exchange_weak(seen, k)) {
+        const uint64_t key = success_key(lane->moves(), k);
+        uint64_t seen = first_success.load();
+        while (key < seen && !first_success.compare_exchange_weak(seen, key)) {
         }
       }
       lanes[static_cast<size_t>(k)] = std::move(lane);
@@ -625,13 +691,15 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   };
   pool.run_round(task, report);
   int winner = -1;
-  for (int k = 0; k < lane_count && winner < 0; ++k)
-    if (succeeded[static_cast<size_t>(k)])
+  for (int k = 0; k < lane_count; ++k)
+    if (succeeded[static_cast<size_t>(k)] &&
+        (winner < 0 || success_key(lanes[static_cast<size_t>(k)]->moves(), k) <
+                           success_key(lanes[static_cast<size_t>(winner)]->moves(), winner)))
       winner = k;
-  for (int k = 0; k < lane_count; ++k) {
-    const int charged = winner >= 0 && k > winner ? winner : k;
-    budget.used += lanes[static_cast<size_t>(charged)]->moves();
-  }
+  const uint64_t winner_moves =
+      winner >= 0 ? lanes[static_cast<size_t>(winner)]->moves() : std::numeric_limits<uint64_t>::max();
+  for (int k = 0; k < lane_count; ++k)
+    budget.used += std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
   if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();
   } else if (closest) {
@@ -699,9 +767,12 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
   double ratio = 0.02;
   uint64_t attempt = 0;
   // A failed attempt at one row less leaves its closest layout; the next
-  // attempt at the same length goes on from there.
+  // attempts at the same length go on from there, every fourth one from
+  // the last layout without overlap instead, so that a search caught in
+  // one arrangement does not stay in it.
   t_overlap_layout closest;
   int32_t closest_target = -1;
+  int failures = 0;
   while (budget.left() && !context.signals.stopped()) {
     const int32_t rows = used_rows(context, layout, sheet);
     layout.sheets[static_cast<size_t>(sheet)].row_limit = rows;
@@ -709,17 +780,28 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
     const int32_t target = rows - step;
     if (target < lowest)
       break;
-    const bool resume = !closest.items.empty() && closest_target == target;
+    const bool again = !closest.items.empty() && closest_target == target;
+    if (!again)
+      failures = 0;
+    const bool resume = again && failures % 4 != 0;
     t_overlap_layout outcome;
     const int winner = run_attempt(
         context, resume ? closest : layout, mix((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool, report,
-        [&](t_lane& lane) { lane.limit_sheet(sheet, target); }, outcome, &closest);
+        [&](t_lane& lane) {
+          lane.limit_sheet(sheet, target);
+          // Trying the same length again: the first lane from the layout
+          // as it is, the others from neighbours of it.
+          if (again && lane.index() > 0)
+            lane.swap_large_parts();
+        },
+        outcome, &closest);
     closest_target = target;
     if (winner >= 0) {
       layout = outcome;
       shortened = true;
       closest.items.clear();
     } else {
+      ++failures;
       ratio /= 2.0;
     }
   }

@@ -13,8 +13,10 @@
 //
 // Each attempt runs a fixed number of lanes, each on its own copy of the
 // layout with its own generator drawn from the seed and the attempt; the
-// first lane (in lane order) that succeeds is taken. Which threads run the
-// lanes does not matter, so the outcome is the same for any thread count.
+// lane that succeeds with the fewest moves is taken (the first in lane order
+// among equals), and the others stop as soon as they cannot be. Which
+// threads run the lanes does not matter, so the outcome is the same for any
+// thread count.
 #include <cstdint>
 #include <vector>
 

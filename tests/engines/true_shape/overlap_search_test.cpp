@@ -140,4 +140,53 @@ TEST(OverlapSearch, ShorteningKeepsTheLayoutValid)
   EXPECT_EQ(layout_overlap(e.context, layout), 0);
 }
 
+// Parts of several sizes stacked in a narrow strip: shortening takes many
+// attempts, several of them at the same length, and the lanes of an attempt
+// end at different moments on different threads. The layout reached depends
+// on the seed alone, and every one on the way is valid.
+TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
+{
+  std::vector<t_job_part> parts;
+  for (int copy = 0; copy < 3; ++copy) {
+    parts.push_back(part(rectangle(0, 0, 6, 4)));
+    parts.push_back(part(rectangle(0, 0, 4, 3)));
+    parts.push_back(part(rectangle(0, 0, 5, 2)));
+    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
+  }
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  double y = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
+    start.items.push_back(e.at(i, 0, 0, y));
+    y += parts[static_cast<size_t>(i)].outer.polygon->bounds.max_y + 1;
+  }
+  ASSERT_EQ(layout_overlap(e.context, start), 0);
+  const int32_t start_rows = used_rows(e.context, start, 0);
+  std::vector<t_overlap_layout> outcomes;
+  for (int64_t threads : {1, 2, 4}) {
+    SCOPED_TRACE(threads);
+    t_search_threads t;
+    t.count = threads;
+    t_search_pool pool(t);
+    t_overlap_layout layout = start;
+    t_overlap_budget budget;
+    budget.limit = 26000;
+    budget.first_attempt_moves = 12;
+    EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 7, budget, pool, nullptr));
+    EXPECT_LT(used_rows(e.context, layout, 0), start_rows * 2 / 3);
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    outcomes.push_back(layout);
+  }
+  for (size_t k = 1; k < outcomes.size(); ++k)
+    for (size_t i = 0; i < start.items.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(outcomes[0].items[i].entry, outcomes[k].items[i].entry);
+      EXPECT_EQ(outcomes[0].items[i].row, outcomes[k].items[i].row);
+      EXPECT_EQ(outcomes[0].items[i].column, outcomes[k].items[i].column);
+    }
+}
+
 }  // namespace
