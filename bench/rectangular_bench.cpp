@@ -17,6 +17,7 @@
 
 #include "checks/rectangular_checker.h"
 #include "engines/rectangular/rectangular_optimizer.h"
+#include "engines/rectangular/staged_search.h"
 #include "registry.h"
 
 namespace {
@@ -152,14 +153,14 @@ t_run_outcome run_job(const t_bench_instance& instance, const t_run_setup& setup
   check.guillotine = setup.engine != 1;
   check.stage_limit = setup.engine == 2 ? setup.stages + 2 : 0;
   t_run_outcome outcome;
-  double part_area = 0;
-  for (const auto& item : instance.items) {
+  for (const auto& item : instance.items)
     outcome.parts += item.copies;
-    part_area += static_cast<double>(item.length) * item.width * item.copies;
-  }
   const int parts = outcome.parts;
-  const double sheet_area = static_cast<double>(instance.sheet_length) * instance.sheet_width;
-  outcome.lower_bound = static_cast<long>(std::ceil(part_area / sheet_area - 1e-9));
+  std::vector<t_bound_piece> bound_pieces;
+  for (const auto& item : instance.items)
+    bound_pieces.push_back({item.length, item.width, item.copies, setup.rotation});
+  outcome.lower_bound =
+      static_cast<long>(sheet_count_lower_bound(bound_pieces, instance.sheet_length, instance.sheet_width, setup.kerf));
   set_rect_part_count(o, parts);
   set_rect_stock_count(o, parts);
   int i = 0;
@@ -330,6 +331,7 @@ int run_classes(const std::vector<std::string>& arguments)
     int runs = 0;
     double wall = 0, cpu = 0, wall_max = 0, cpu_max = 0;
     int above = 0, below = 0;
+    int over_bound = 0;  // above the lower bound: the instances that might still improve
   };
   std::map<std::string, t_sums> sums;
   bool all_valid = true;
@@ -378,12 +380,15 @@ int run_classes(const std::vector<std::string>& arguments)
             s.above += 1;
           if (best >= 0 && static_cast<int>(r.sheets) < best)
             s.below += 1;
+          if (static_cast<long>(r.sheets) > r.lower_bound)
+            s.over_bound += 1;
         }
       }
   std::printf("\nsheets per class (best known in brackets)\n%-5s", "cfg");
   for (const int klass : classes)
     std::printf(" %11d", klass);
-  std::printf(" %13s %9s %9s %9s %9s %6s\n", "total", "wall mean", "wall max", "cpu mean", "cpu max", "above");
+  std::printf(" %13s %9s %9s %9s %9s %6s %6s\n", "total", "wall mean", "wall max", "cpu mean", "cpu max", "above",
+              "> bound");
   for (const auto& config : configs) {
     const auto& s = sums[config.name];
     std::printf("%-5s", config.name.c_str());
@@ -400,8 +405,8 @@ int run_classes(const std::vector<std::string>& arguments)
     char cell[32];
     std::snprintf(cell, sizeof cell, "%ld (%ld)", total, total_best);
     const double runs = std::max(1, s.runs);
-    std::printf(" %13s %9.3f %9.3f %9.3f %9.3f %6d\n", cell, s.wall / runs, s.wall_max, s.cpu / runs, s.cpu_max,
-                s.above);
+    std::printf(" %13s %9.3f %9.3f %9.3f %9.3f %6d %6d\n", cell, s.wall / runs, s.wall_max, s.cpu / runs, s.cpu_max,
+                s.above, s.over_bound);
   }
   return all_valid ? 0 : 1;
 }

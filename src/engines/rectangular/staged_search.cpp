@@ -71,38 +71,29 @@ void allowed_turns(const t_rect_part& part, const t_rect_stock& sheet, std::uint
   }
 }
 
-// Sheets no layout of a single sheet kind can do with: the area bound, and
-// the parts of which no two fit one sheet side by side or one above the
-// other (both extents beyond half the usable ones, whichever way they lie).
+// Sheets no layout of a single sheet kind can do with.
 i64 sheet_lower_bound(const t_model& model)
 {
   if (model.sheet_kinds.size() != 1)
     return -1;
   const auto& kind = model.sheet_kinds[0];
   const auto& s = kind.shape;
-  const i64 kerf = std::max(model.settings.kerf, 0);
   const i64 lu = static_cast<i64>(s.length) - s.trim.left - s.trim.right;
   const i64 lv = static_cast<i64>(s.width) - s.trim.top - s.trim.bottom;
-  if (lu <= 0 || lv <= 0)
-    return -1;
-  double area = 0;
-  i64 big = 0;
+  std::vector<t_bound_piece> pieces;
   for (std::size_t k = 0; k < model.part_kinds.size(); ++k) {
     const auto& pk = model.part_kinds[k];
-    area += pk.area * static_cast<double>(pk.parts.size());
-    bool alone = true;
-    for (int t = 0; t < 2; ++t) {
-      if (t == 0 ? kind.plain[k] == 0 : kind.turned[k] == 0)
-        continue;
-      const i64 x = t == 0 ? pk.shape.length : pk.shape.width, y = t == 0 ? pk.shape.width : pk.shape.length;
-      if (2 * x + kerf <= lu || 2 * y + kerf <= lv)
-        alone = false;
-    }
-    if (alone)
-      big += static_cast<i64>(pk.parts.size());
+    if (kind.plain[k] == 0 && kind.turned[k] == 0)
+      continue;
+    t_bound_piece piece;
+    const bool turned_only = kind.plain[k] == 0;
+    piece.x = turned_only ? pk.shape.width : pk.shape.length;
+    piece.y = turned_only ? pk.shape.length : pk.shape.width;
+    piece.count = static_cast<i64>(pk.parts.size());
+    piece.turns = kind.plain[k] != 0 && kind.turned[k] != 0;
+    pieces.push_back(piece);
   }
-  const auto by_area = static_cast<i64>(std::ceil(area / static_cast<double>(lu * lv) - 1e-9));
-  return std::max(by_area, big);
+  return sheet_count_lower_bound(pieces, lu, lv, std::max(model.settings.kerf, 0));
 }
 
 t_model make_model(const t_staged_job& job)
@@ -215,6 +206,21 @@ constexpr int chain_setting_count = static_cast<int>(sizeof chain_settings / siz
 // Beam of the searches that lay a few sheets out anew together.
 constexpr int repack_beam = 64;
 
+// Work a chain may spend, on top of its passes, on laying its best plan
+// out on fewer sheets while that plan has more sheets than the bound, as a
+// share of the passes' work.
+constexpr double reduce_share = 0.5;
+
+// Beam of the searches that lay sheets or strips out anew with the pieces
+// left over; how often a move lays strips out anew rather than whole
+// sheets; how much heavier a piece becomes with every move it stays left
+// over; how much more area than at their best the pieces left over may
+// have after a move, as a share of the sheet.
+constexpr int reduce_beam = 64;
+constexpr double strip_move_share = 0.8;
+constexpr double reduce_growth = 1.1;
+constexpr double reduce_tolerance = 0.01;
+
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
 constexpr std::int64_t work_per_level_and_piece = 3000;
@@ -255,12 +261,15 @@ public:
   }
 
   // Passes until the work budget is spent (the first pass always runs),
-  // a stop is asked for, a lower chain reached the bound or this one does.
+  // a stop is asked for, a lower chain reached the bound or this one does;
+  // then, while the best plan has more sheets than the bound, a further
+  // share of the budget goes to laying it out on one sheet fewer.
   void run(std::int64_t budget, const t_staged_job& job, const std::atomic<int>* cutoff, int chain, i64 lower_bound,
            bool reports)
   {
+    auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
     for (int pass = 0; pass == 0 || work() < budget; ++pass) {
-      if (stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain))
+      if (ended())
         return;
       const std::int64_t work_before = work();
       set_values(pass);
@@ -279,6 +288,17 @@ public:
       if (reached(lower_bound) || work() == work_before)
         return;
     }
+    if (lower_bound < 0)
+      return;
+    const std::int64_t reduce_budget = work() + static_cast<std::int64_t>(static_cast<double>(budget) * reduce_share);
+    while (have_best_ && !reached(lower_bound) && work() < reduce_budget && !ended()) {
+      t_tree_solution fewer;
+      if (!drop_one_sheet(reduce_budget, lower_bound, job, ended, fewer))
+        return;
+      best_ = std::move(fewer);
+      if (reports)
+        job.progress.call();
+    }
   }
 
   bool reached(i64 lower_bound) const
@@ -295,7 +315,7 @@ public:
 private:
   std::int64_t work() const
   {
-    std::int64_t w = 0;
+    std::int64_t w = region_work_;
     for (const auto& tree : trees_)
       w += tree->work();
     return w;
@@ -503,6 +523,232 @@ private:
     return false;
   }
 
+  // Lays strips out anew on the sheets chosen: one or two strips of each go
+  // back to the pool (which holds the pieces left over), and the room below
+  // the strips kept is filled from the pool, the most value first, sheet by
+  // sheet in random order. The new sheets come in the chosen order and the
+  // pool keeps what is left; false when a sheet would end with a remainder
+  // no saw can leave.
+  bool refill_strips(const std::vector<std::size_t>& chosen, const std::vector<t_tree_sheet>& sheets, int s,
+                     std::vector<std::int32_t>& pool, const std::vector<double>& values, const t_staged_job& job,
+                     std::vector<t_tree_sheet>& out)
+  {
+    const auto su = static_cast<std::size_t>(s);
+    out.clear();
+    std::vector<std::size_t> order(chosen.size());
+    for (std::size_t c = 0; c < chosen.size(); ++c) {
+      const auto& sheet = sheets[chosen[c]];
+      const auto& options = trees_[su]->options(0, sheet.direction);
+      t_tree_sheet kept;
+      kept.sheet_kind = s;
+      kept.direction = sheet.direction;
+      const std::size_t strips = sheet.strips.size();
+      const std::size_t drop = std::min<std::size_t>(strips, static_cast<std::size_t>(random_int(generator_, 1, 2)));
+      std::vector<char> gone(strips, 0);
+      for (std::size_t d = 0; d < drop;) {
+        const auto i = static_cast<std::size_t>(random_int(generator_, 0, static_cast<int>(strips) - 1));
+        if (gone[i] == 0) {
+          gone[i] = 1;
+          ++d;
+        }
+      }
+      for (std::size_t i = 0; i < strips; ++i) {
+        if (gone[i] == 0) {
+          kept.strips.push_back(sheet.strips[i]);
+          continue;
+        }
+        for (const auto& stack : sheet.strips[i].stacks)
+          for (const int j : stack.options)
+            pool[static_cast<std::size_t>(options[static_cast<std::size_t>(j)].kind)] += 1;
+      }
+      out.push_back(std::move(kept));
+      order[c] = c;
+    }
+    for (std::size_t c = order.size(); c > 1; --c)
+      std::swap(order[c - 1], order[static_cast<std::size_t>(random_int(generator_, 0, static_cast<int>(c) - 1))]);
+    bool sound = true;
+    for (const auto c : order) {
+      auto& sheet = out[c];
+      const auto& frame = trees_[su]->frame(0, sheet.direction);
+      const auto& options = trees_[su]->options(0, sheet.direction);
+      // Depth of the kept strips across the sheet, each with the kerf after it.
+      auto depth = [&]() {
+        i64 v = 0;
+        for (const auto& strip : sheet.strips) {
+          i64 h = -frame.kerf;
+          for (const int j : strip.stacks.front().options)
+            h += frame.kerf + options[static_cast<std::size_t>(j)].b;
+          v += h + frame.kerf;
+        }
+        return v;
+      };
+      const i64 room = frame.lv - depth();
+      if (room > 0) {
+        // A sheet of the same kind whose usable extent across the strips is
+        // the room left: its strips are strips of the whole sheet.
+        t_tree_problem region = singles_[su];
+        auto& shape = region.sheets[0].shape;
+        const i64 across = frame.mv + room + frame.fv;
+        (frame.transposed ? shape.length : shape.width) = static_cast<std::int32_t>(across);
+        region.directions = {sheet.direction};
+        for (std::size_t k = 0; k < region.kinds.size(); ++k) {
+          region.kinds[k].count = pool[k];
+          region.values[k] = values[k];
+        }
+        t_staged_tree tree(region);
+        t_tree_solution filled;
+        const bool found = tree.search(reduce_beam, t_tree_goal::fill_one_sheet, job.stop, filled);
+        region_work_ += tree.work();
+        if (found && !filled.sheets.empty()) {
+          const auto& sub = tree.options(0, sheet.direction);
+          for (auto strip : filled.sheets[0].strips) {
+            for (auto& stack : strip.stacks)
+              for (auto& j : stack.options) {
+                const auto& o = sub[static_cast<std::size_t>(j)];
+                for (std::size_t m = 0; m < options.size(); ++m)
+                  if (options[m].kind == o.kind && options[m].turned == o.turned) {
+                    j = static_cast<int>(m);
+                    break;
+                  }
+                pool[static_cast<std::size_t>(o.kind)] -= 1;
+              }
+            sheet.strips.push_back(std::move(strip));
+          }
+        }
+      }
+      // Strips taken away may leave a remainder at the far edge too narrow
+      // for a usable break.
+      if (!sheet.strips.empty() &&
+          !staged_remainder_ok(frame.lv - (depth() - frame.kerf) + frame.fv, frame.fv, frame.kerf, frame.bv))
+        sound = false;
+      emit_staged_strips(frame, options, sheet.strips, sheet.layout);
+    }
+    return sound;
+  }
+
+  // Lays the best plan out on one sheet fewer: the pieces of its lightest
+  // sheet are left over, and moves lay some strips of one or two other
+  // sheets, or one to three whole sheets, out anew together with the pieces
+  // left over, taking the most value. Pieces that stay left over weigh more
+  // after every move, so that they push others out, which then have to
+  // find a place in turn. A move is kept unless the area left over grows
+  // beyond the least it has been by more than a tolerance. True when
+  // nothing is left over.
+  template <typename t_ended>
+  bool drop_one_sheet(std::int64_t budget, i64 lower_bound, const t_staged_job& job, const t_ended& ended,
+                      t_tree_solution& out)
+  {
+    std::vector<t_tree_sheet> sheets = best_.sheets;
+    if (sheets.size() <= 1 || static_cast<i64>(sheets.size()) <= lower_bound)
+      return false;
+    const int s = sheets[0].sheet_kind;
+    for (const auto& sheet : sheets)
+      if (sheet.sheet_kind != s)
+        return false;
+    const auto su = static_cast<std::size_t>(s);
+    std::size_t victim = 0;
+    for (std::size_t t = 1; t < sheets.size(); ++t)
+      if (sheets[t].layout.area < sheets[victim].layout.area)
+        victim = t;
+    const std::size_t n = area_.size();
+    std::vector<std::int32_t> left(n, 0), pool(n, 0);
+    double left_area = 0;
+    for (const auto& piece : sheets[victim].layout.pieces) {
+      left[static_cast<std::size_t>(piece.kind)] += 1;
+      left_area += area_[static_cast<std::size_t>(piece.kind)];
+    }
+    sheets.erase(sheets.begin() + static_cast<std::ptrdiff_t>(victim));
+    double least_left = left_area;
+    const double tolerance = reduce_tolerance * static_cast<double>(sheet_area(sheets[0]));
+    std::vector<double> weight = area_, values(n);
+    auto& single = singles_[su];
+    const i64 full = sheet_area(sheets[0]);
+    std::vector<std::size_t> chosen;
+    std::vector<t_tree_sheet> repacked;
+    while (left_area > 0) {
+      if (sheets.empty() || work() >= budget || ended())
+        return false;
+      const bool strips = random_unit(generator_) < strip_move_share;
+      // Sheets to lay out anew: the first the more likely the more room it
+      // leaves unused; strips of one or two sheets, or one to three whole.
+      const double r = random_unit(generator_);
+      const auto count = std::min(sheets.size(), static_cast<std::size_t>(strips ? (r < 0.5 ? 1 : 2)
+                                                                                 : (r < 0.2   ? 1
+                                                                                    : r < 0.7 ? 2
+                                                                                              : 3)));
+      double free_total = 0;
+      for (const auto& sheet : sheets)
+        free_total += static_cast<double>(full - sheet.layout.area) + 1.0;
+      double pick = random_unit(generator_) * free_total;
+      chosen.assign(1, sheets.size() - 1);
+      for (std::size_t t = 0; t < sheets.size(); ++t) {
+        pick -= static_cast<double>(full - sheets[t].layout.area) + 1.0;
+        if (pick < 0) {
+          chosen[0] = t;
+          break;
+        }
+      }
+      while (chosen.size() < count) {
+        const auto t = static_cast<std::size_t>(random_int(generator_, 0, static_cast<int>(sheets.size()) - 1));
+        if (std::find(chosen.begin(), chosen.end(), t) == chosen.end())
+          chosen.push_back(t);
+      }
+      for (std::size_t k = 0; k < n; ++k)
+        values[k] = weight[k] * (1.0 + noise_ * (2.0 * random_unit(generator_) - 1.0));
+      pool = left;
+      bool found = false;
+      if (strips) {
+        found = refill_strips(chosen, sheets, s, pool, values, job, repacked);
+      } else {
+        for (const auto t : chosen)
+          for (const auto& piece : sheets[t].layout.pieces)
+            pool[static_cast<std::size_t>(piece.kind)] += 1;
+        for (std::size_t k = 0; k < n; ++k) {
+          single.kinds[k].count = pool[k];
+          single.values[k] = values[k];
+        }
+        single.sheets[0].available = static_cast<std::int32_t>(count);
+        t_tree_solution solution;
+        found = trees_[su]->search(reduce_beam, t_tree_goal::fill_sheets, job.stop, solution);
+        single.sheets[0].available = 1;
+        repacked = std::move(solution.sheets);
+        for (auto& sheet : repacked) {
+          sheet.sheet_kind = s;
+          for (const auto& piece : sheet.layout.pieces)
+            pool[static_cast<std::size_t>(piece.kind)] -= 1;
+        }
+        // The new sheets take the places of the chosen ones in order.
+        std::sort(chosen.begin(), chosen.end());
+      }
+      if (found) {
+        double area_before = 0, area_after = 0;
+        for (const auto t : chosen)
+          area_before += static_cast<double>(sheets[t].layout.area);
+        for (const auto& sheet : repacked)
+          area_after += static_cast<double>(sheet.layout.area);
+        const double left_after = left_area + area_before - area_after;
+        if (left_after <= least_left + tolerance) {
+          left = pool;
+          left_area = left_after;
+          least_left = std::min(least_left, left_area);
+          for (std::size_t c = 0; c < repacked.size(); ++c)
+            sheets[chosen[c]] = std::move(repacked[c]);
+          for (std::size_t c = chosen.size(); c-- > repacked.size();)
+            sheets.erase(sheets.begin() + static_cast<std::ptrdiff_t>(chosen[c]));
+        }
+      }
+      for (std::size_t k = 0; k < n; ++k)
+        if (left[k] > 0)
+          weight[k] *= reduce_growth;
+    }
+    out = t_tree_solution{};
+    for (auto& sheet : sheets)
+      if (!sheet.layout.pieces.empty())
+        out.sheets.push_back(std::move(sheet));
+    total(out);
+    return true;
+  }
+
   void total(t_tree_solution& plan) const
   {
     plan.placed_area = plan.sheet_area = plan.last_used = 0;
@@ -549,6 +795,7 @@ private:
   int beam_ = 16;
   t_tree_solution best_;
   bool have_best_ = false;
+  std::int64_t region_work_ = 0;  // moves of the searches over parts of sheets
 };
 
 // Writes the plan as result sheets: job parts and stock records, cuts tidied
@@ -617,6 +864,88 @@ void write_solution(const t_staged_job& job, const t_model& model, const t_tree_
 }
 
 }  // namespace
+
+std::int64_t sheet_count_lower_bound(const std::vector<t_bound_piece>& pieces, std::int64_t lu, std::int64_t lv,
+                                     std::int64_t kerf)
+{
+  if (lu <= 0 || lv <= 0)
+    return -1;
+  // A layout whose pieces keep a kerf apart stays one when every piece and
+  // the sheet grow by a kerf; the bounds below hold for the grown sizes.
+  const i64 W = lu + kerf, H = lv + kerf;
+  const double sheet = static_cast<double>(W) * static_cast<double>(H);
+  bool turning = false;
+  double area = 0;
+  for (const auto& p : pieces) {
+    area += static_cast<double>(p.x + kerf) * static_cast<double>(p.y + kerf) * static_cast<double>(p.count);
+    turning = turning || p.turns;
+  }
+  auto sheets_for = [&](double a) { return static_cast<i64>(std::ceil(a / sheet - 1e-9)); };
+  // Pieces beyond half the sheet both ways, however they lie: no two share
+  // a sheet.
+  i64 alone = 0;
+  for (const auto& p : pieces) {
+    const i64 x = p.x + kerf, y = p.y + kerf;
+    if (2 * x > W && 2 * y > H && (!p.turns || (2 * y > W && 2 * x > H)))
+      alone += p.count;
+  }
+  i64 best = std::max(sheets_for(area), alone);
+  // Many kinds would make the threshold pairs below too slow for what they add.
+  constexpr std::size_t most_kinds = 400;
+  if ((turning && W != H) || pieces.size() > most_kinds)
+    return best;
+  // For thresholds p, q: the pieces longer than W - p and wider than H - q
+  // leave no room for any piece at least p by q; with those larger than
+  // half the sheet both ways (no two of which share a sheet), only the
+  // remaining room of the latter takes the pieces at least p by q and at
+  // most half the sheet both ways.
+  std::vector<i64> ps, qs;
+  for (const auto& p : pieces) {
+    const i64 x = p.x + kerf, y = p.y + kerf;
+    if (2 * x <= W)
+      ps.push_back(x);
+    if (2 * y <= H)
+      qs.push_back(y);
+    if (turning) {
+      if (2 * y <= W)
+        ps.push_back(y);
+      if (2 * x <= H)
+        qs.push_back(x);
+    }
+  }
+  ps.push_back(1);
+  qs.push_back(1);
+  std::sort(ps.begin(), ps.end());
+  ps.erase(std::unique(ps.begin(), ps.end()), ps.end());
+  std::sort(qs.begin(), qs.end());
+  qs.erase(std::unique(qs.begin(), qs.end()), qs.end());
+  auto bound_at = [&](i64 p, i64 q) {
+    i64 apart = 0, half = 0;
+    double shared = 0;
+    for (const auto& piece : pieces) {
+      const i64 x = piece.x + kerf, y = piece.y + kerf;
+      const double a = static_cast<double>(x) * static_cast<double>(y) * static_cast<double>(piece.count);
+      if (x > W - p && y > H - q) {
+        apart += piece.count;
+      } else if (2 * x > W && 2 * y > H) {
+        half += piece.count;
+        shared += a;
+      } else if (x >= p && 2 * x <= W && y >= q && 2 * y <= H) {
+        shared += a;
+      }
+    }
+    return apart + half + std::max<i64>(0, sheets_for(shared - static_cast<double>(half) * sheet));
+  };
+  if (turning) {
+    for (const i64 p : ps)
+      best = std::max(best, bound_at(p, p));
+  } else {
+    for (const i64 p : ps)
+      for (const i64 q : qs)
+        best = std::max(best, bound_at(p, q));
+  }
+  return best;
+}
 
 t_staged_effort staged_effort(int level, std::int64_t pieces)
 {

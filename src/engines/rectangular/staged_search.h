@@ -43,6 +43,23 @@ struct t_staged_effort {
 };
 t_staged_effort staged_effort(int level, std::int64_t pieces);
 
+// A kind of piece for the sheet bound: its extents along the sheet's length
+// and width as it lies, how many, and whether it may also lie turned.
+struct t_bound_piece {
+  std::int64_t x = 0, y = 0, count = 0;
+  bool turns = false;
+};
+
+// Sheets of usable size lu x lv that no layout with cuts of the given kerf
+// can do with: the larger of the area bound and the bound that counts the
+// pieces no two of which share a sheet and adds the area of the middle-sized
+// pieces that cannot lie beside the largest (Martello and Vigo), with the
+// kerf added to every piece and to the sheet. Pieces that turn are counted
+// by that second bound only on square sheets, where turning changes nothing
+// in it.
+std::int64_t sheet_count_lower_bound(const std::vector<t_bound_piece>& pieces, std::int64_t lu, std::int64_t lv,
+                                     std::int64_t kerf);
+
 // Fills the solution (its map sizes set by the caller) with the best layout
 // found. The solution's sheets name job parts and job stock records.
 void run_staged_search(const t_staged_job& job, t_layout_solution& solution);

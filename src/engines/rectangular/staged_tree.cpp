@@ -39,12 +39,12 @@ struct t_end {
   double value = 0;
   i64 placed = 0, sheet_area = 0, last_used = 0;
   // Placing all: more area placed, less sheet area, less used on the last
-  // sheet. Filling one sheet: more value, more area, less used.
+  // sheet. Filling sheets: more value, more area, less used.
   bool better(t_tree_goal goal, double v, i64 p, i64 s, i64 u) const
   {
     if (!found)
       return true;
-    if (goal == t_tree_goal::fill_one_sheet && v != value)
+    if (goal != t_tree_goal::place_all && v != value)
       return v > value;
     if (p != placed)
       return p > placed;
@@ -226,6 +226,9 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
     children_.clear();
     const bool completes = depth + 1 >= pieces_;
     const bool one_sheet = goal == t_tree_goal::fill_one_sheet;
+    // Filling by value, any partial solution whose open sheet may close is
+    // a candidate: taking a further piece may mean dropping a dearer one.
+    const bool any_end = goal != t_tree_goal::place_all;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const t_node& n = nodes[i];
       const std::int32_t* count = counts_.data() + i * row_;
@@ -238,7 +241,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
                              m, guide(c), c.value});
         ++generated;
-        if ((completes || one_sheet) && sheet_complete(c)) {
+        if ((completes || any_end) && sheet_complete(c)) {
           const i64 sheets = c.closed + frames_[c.frame].sheet_area, used = used_in_sheet(c);
           if (best.better(goal, c.value, c.area, sheets, used))
             best = {true, depth, true, static_cast<std::int32_t>(i), children_.back(), c.value, c.area, sheets, used};

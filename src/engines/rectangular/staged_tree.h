@@ -48,8 +48,9 @@ struct t_tree_solution {
 int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b);
 
 // What a search is after: every piece on as little sheet area as possible,
-// or one sheet (of the first sheet kind) holding the largest value.
-enum class t_tree_goal { place_all, fill_one_sheet };
+// one sheet (of the first sheet kind) holding the largest value, or the
+// sheets available holding the largest value between them.
+enum class t_tree_goal { place_all, fill_one_sheet, fill_sheets };
 
 // Nodes a search may keep over all its depths (about 90 MB).
 constexpr std::int64_t staged_node_budget = std::int64_t{1} << 20;

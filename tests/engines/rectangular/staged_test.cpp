@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engines/rectangular/staged_layout.h"
+#include "engines/rectangular/staged_search.h"
 #include "engines/rectangular/staged_tree.h"
 #include "rect_job_runner.h"
 
@@ -189,6 +190,59 @@ TEST(StagedTree, FillingOneSheetTakesTheLargestValue)
   EXPECT_DOUBLE_EQ(solution.value, 6.0);
   ASSERT_EQ(solution.sheets.size(), 1U);
   EXPECT_EQ(solution.sheets[0].layout.pieces.size(), 2U);
+}
+
+// On a limited number of sheets the pieces of the largest value go in: a
+// whole sheet worth 10 and two halves beat four halves, and nothing goes on
+// a third sheet.
+TEST(StagedTree, FillingSheetsTakesTheLargestValueOnTheSheetsAvailable)
+{
+  t_tree_problem problem;
+  problem.kinds = {kind_of(100, 100), kind_of(100, 50, 4)};
+  problem.values = {10.0, 1.0};
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = 100;
+  sheet.shape.width = 100;
+  sheet.available = 2;
+  sheet.plain = {1, 1};
+  sheet.turned = {0, 0};
+  problem.sheets = {sheet};
+  problem.directions = {0};
+  t_staged_tree tree(problem);
+  t_tree_solution solution;
+  ASSERT_TRUE(tree.search(16, t_tree_goal::fill_sheets, nullptr, solution));
+  EXPECT_DOUBLE_EQ(solution.value, 12.0);
+  ASSERT_EQ(solution.sheets.size(), 2U);
+  EXPECT_EQ(solution.placed_area, 20000);
+}
+
+// Sheets no layout can do with. The area bound counts the kerf around every
+// piece; pieces larger than half the sheet both ways each need a sheet of
+// their own, and so do the middle-sized pieces that cannot lie beside them.
+// Pieces that may turn on a sheet that is not square are counted by area
+// only: turned, two of them may share a sheet.
+TEST(SheetCountLowerBound, CountsTheSheetsNoLayoutCanAvoid)
+{
+  struct t_case {
+    const char* name;
+    std::vector<t_bound_piece> pieces;
+    std::int64_t lu, lv, kerf, sheets;
+  };
+  const t_case cases[] = {
+      {"area", {{30, 30, 20, false}}, 100, 100, 0, 2},
+      {"area with the kerf", {{5, 10, 2, false}}, 10, 10, 1, 2},
+      {"larger than half both ways", {{60, 60, 3, false}}, 100, 100, 0, 3},
+      {"middle pieces beside the large", {{60, 60, 2, false}, {50, 50, 1, false}}, 100, 100, 0, 3},
+      {"middle pieces that fit beside", {{60, 60, 2, false}, {40, 40, 1, false}}, 100, 100, 0, 2},
+      {"turning on a square sheet", {{60, 60, 2, true}, {50, 50, 1, true}}, 100, 100, 0, 3},
+      {"turning on a long sheet", {{11, 7, 2, true}}, 20, 12, 0, 1},
+      {"no turning on a long sheet", {{11, 7, 2, false}}, 20, 12, 0, 2},
+      {"no room", {{1, 1, 1, false}}, 0, 10, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sheet_count_lower_bound(c.pieces, c.lu, c.lv, c.kerf), c.sheets);
+  }
 }
 
 // Small jobs of different character on one sheet size: mixed sizes with
