@@ -16,12 +16,14 @@
 // optimum, the bars against the sum of the optima, and the mean and largest
 // processor time; `jobs=N` spreads the instances over N child processes.
 //
-// ketrano_bench linear stop [level=1,100,200] [after=0.5]
+// ketrano_bench linear stop [level=1,100,200] [after=0.5,2] [job=TEXT]
 //
 // `stop` runs large jobs (up to the largest count a run takes) and asks for a
-// stop `after` seconds into each run, passed on at the next notification as
-// the run controller does; it prints how long each run took to end after
-// that, and fails when one took more than a second.
+// stop `after` seconds into each run (one run per time given), passed on at
+// the next notification as the run controller does; it prints how long each
+// run took to end after that, in wall and in the run thread's processor time,
+// with the bars and pieces the stopped run kept, and fails when one took more
+// than a second. `job=TEXT` runs only the jobs whose name holds TEXT.
 
 #include "registry.h"
 
@@ -31,6 +33,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -540,10 +545,19 @@ struct t_stop_probe {
   std::atomic<bool> wanted{false};
   std::chrono::steady_clock::time_point asked;
   std::chrono::steady_clock::time_point finished;
+  double cpu_asked = 0.0;  // the run thread's processor seconds
+  double cpu_finished = 0.0;
   int bars = 0;
   int placed = 0;
   std::atomic<bool> done{false};
 };
+
+double thread_cpu_seconds(clockid_t clock)
+{
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 void stop_probe_notified(void* user)
 {
@@ -556,6 +570,7 @@ void stop_probe_finished(void* user)
 {
   auto* p = static_cast<t_stop_probe*>(user);
   p->finished = std::chrono::steady_clock::now();
+  p->cpu_finished = thread_cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
   get_bar_count(*p->e, p->bars);
   get_bar_placed_piece_count(*p->e, p->placed);
   p->done.store(true);
@@ -571,9 +586,9 @@ struct t_stop_job {
   std::int32_t reused = 0;
 };
 
-// Prints, per job and level, how long the run took to end after the stop was
-// asked for (`after` seconds into the run), and whether it ended before.
-int run_stop_latency(const std::vector<int>& levels, double after)
+// Prints, per job, level and stop time, how long the run took to end after
+// the stop was asked for, and whether it ended before.
+int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& stop_times, const std::string& only)
 {
   const std::vector<t_stop_job> jobs{
       {"29k pieces, 2000 kinds, 1 length", 29000, 2000, {6000}},
@@ -582,59 +597,72 @@ int run_stop_latency(const std::vector<int>& levels, double after)
       {"29k pieces, waste bounds", 29000, 500, {6000, 5000}, false, 30, 400},
       {"1M pieces, 300 kinds", 1000000, 300, {6000}},
       {"10M pieces, 1000 kinds, 3 lengths", 10000000, 1000, {6000, 5000, 4000}},
+      {"10M pieces, 3 kinds, 3 lengths", 10000000, 3, {6000, 5000, 4000}},
   };
   int failures = 0;
-  std::printf("%-36s %5s %10s %10s %8s\n", "job", "level", "stop at s", "ended s", "latency");
+  std::printf("%-36s %5s %9s %9s %9s %9s %9s %9s\n", "job", "level", "stop at s", "ended s", "latency s", "cpu s",
+              "bars", "placed");
   for (const auto& job : jobs)
-    for (int level : levels) {
-      t_bar_optimizer e;
-      init_bar_optimizer(e);
-      t_stop_probe probe;
-      probe.e = &e;
-      e.progress = {stop_probe_notified, &probe};
-      e.bar_progress = {stop_probe_notified, &probe};
-      e.finished = {stop_probe_finished, &probe};
-      std::mt19937 random(7);
-      std::vector<std::int32_t> kind_lengths;
-      for (int k = 0; k < job.kinds; ++k)
-        kind_lengths.push_back(std::uniform_int_distribution<std::int32_t>(150, 2900)(random));
-      set_NumberOfDemandPieces(e, job.pieces);
-      for (int i = 0; i < job.pieces; ++i) {
-        const double a = job.angled && i % 3 == 0 ? 45.0 : 90.0;
-        SetDemandPiece3(e, i, kind_lengths[static_cast<std::size_t>(i % job.kinds)], a, 90.0, 0.0, 0,
-                        static_cast<std::uint64_t>(i));
+    for (int level : levels)
+      for (double after : stop_times) {
+        if (std::string(job.name).find(only) == std::string::npos)
+          continue;
+        t_bar_optimizer e;
+        init_bar_optimizer(e);
+        t_stop_probe probe;
+        probe.e = &e;
+        e.progress = {stop_probe_notified, &probe};
+        e.bar_progress = {stop_probe_notified, &probe};
+        e.finished = {stop_probe_finished, &probe};
+        std::mt19937 random(7);
+        std::vector<std::int32_t> kind_lengths;
+        for (int k = 0; k < job.kinds; ++k)
+          kind_lengths.push_back(std::uniform_int_distribution<std::int32_t>(150, 2900)(random));
+        set_NumberOfDemandPieces(e, job.pieces);
+        for (int i = 0; i < job.pieces; ++i) {
+          const double a = job.angled && i % 3 == 0 ? 45.0 : 90.0;
+          SetDemandPiece3(e, i, kind_lengths[static_cast<std::size_t>(i % job.kinds)], a, 90.0, 0.0, 0,
+                          static_cast<std::uint64_t>(i));
+        }
+        // As many bars as pieces, but no more than a run takes: a larger count
+        // would be refused and leave the run without stock.
+        const int per_length = std::min(job.pieces, k_max_bar_records) / static_cast<int>(job.stock_lengths.size());
+        set_NumberOfRepositoryPieces(e, per_length * static_cast<int>(job.stock_lengths.size()));
+        int index = 0;
+        for (std::int32_t length : job.stock_lengths)
+          for (int i = 0; i < per_length; ++i, ++index)
+            SetRepositoryPiece2(e, index, length, length / 1000.0, 0, static_cast<std::uint64_t>(index));
+        set_BladeWidth(e, 3);
+        set_MaxGarbageWaste(e, job.garbage);
+        set_MinReusedWaste(e, job.reused);
+        set_OptimizationLevel(e, level);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread run([&e] { optimize_bars(e); });
+        const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(after));
+        while (std::chrono::steady_clock::now() < deadline && !probe.done.load())
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        probe.asked = std::chrono::steady_clock::now();
+        clockid_t run_clock{};
+        pthread_getcpuclockid(run.native_handle(), &run_clock);
+        probe.cpu_asked = thread_cpu_seconds(run_clock);
+        probe.wanted.store(true);
+        run.join();
+        const auto seconds = [&](std::chrono::steady_clock::time_point t) {
+          return std::chrono::duration<double>(t - start).count();
+        };
+        const bool before = probe.finished <= probe.asked;
+        const double latency = before ? 0.0 : std::chrono::duration<double>(probe.finished - probe.asked).count();
+        const double cpu = before ? 0.0 : probe.cpu_finished - probe.cpu_asked;
+        char latency_text[32];
+        std::snprintf(latency_text, sizeof latency_text, "%.3f", latency);
+        std::printf("%-36s %5d %9.3f %9.3f %9s %9.3f %9d %9d\n", job.name, level, seconds(probe.asked),
+                    seconds(probe.finished), before ? "before" : latency_text, cpu, probe.bars, probe.placed);
+        if (latency > 1.0)
+          ++failures;
+        free_bar_optimizer(e);
+        std::fflush(stdout);
       }
-      const int per_length = job.pieces / static_cast<int>(job.stock_lengths.size()) + 1;
-      set_NumberOfRepositoryPieces(e, per_length * static_cast<int>(job.stock_lengths.size()));
-      int index = 0;
-      for (std::int32_t length : job.stock_lengths)
-        for (int i = 0; i < per_length; ++i, ++index)
-          SetRepositoryPiece2(e, index, length, length / 1000.0, 0, static_cast<std::uint64_t>(index));
-      set_BladeWidth(e, 3);
-      set_MaxGarbageWaste(e, job.garbage);
-      set_MinReusedWaste(e, job.reused);
-      set_OptimizationLevel(e, level);
-      const auto start = std::chrono::steady_clock::now();
-      std::thread run([&e] { optimize_bars(e); });
-      const auto deadline =
-          start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(after));
-      while (std::chrono::steady_clock::now() < deadline && !probe.done.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      probe.asked = std::chrono::steady_clock::now();
-      probe.wanted.store(true);
-      run.join();
-      const auto seconds = [&](std::chrono::steady_clock::time_point t) {
-        return std::chrono::duration<double>(t - start).count();
-      };
-      const bool before = probe.finished <= probe.asked;
-      const double latency = before ? 0.0 : std::chrono::duration<double>(probe.finished - probe.asked).count();
-      std::printf("%-36s %5d %10.3f %10.3f %8s\n", job.name, level, seconds(probe.asked), seconds(probe.finished),
-                  before ? "before" : (std::to_string(latency).substr(0, 5) + " s").c_str());
-      if (latency > 1.0)
-        ++failures;
-      free_bar_optimizer(e);
-      std::fflush(stdout);
-    }
   return failures == 0 ? 0 : 1;
 }
 
@@ -648,7 +676,8 @@ int run_linear_bench(const std::vector<std::string>& args)
   bool level_given = false;
   bool classic = false;
   bool stop = false;
-  double after = 0.5;
+  std::vector<double> stop_times{0.5};
+  std::string only;
   for (const auto& a : args) {
     if (a.rfind("level=", 0) == 0) {
       levels = parse_list(a.substr(6));
@@ -664,13 +693,18 @@ int run_linear_bench(const std::vector<std::string>& args)
     } else if (a == "stop") {
       stop = true;
     } else if (a.rfind("after=", 0) == 0) {
-      after = std::atof(a.c_str() + 6);
+      stop_times.clear();
+      std::stringstream list(a.substr(6));
+      for (std::string item; std::getline(list, item, ',');)
+        stop_times.push_back(std::atof(item.c_str()));
+    } else if (a.rfind("job=", 0) == 0) {
+      only = a.substr(4);
     } else {
       sets.push_back(a);
     }
   }
   if (stop)
-    return run_stop_latency(level_given ? levels : std::vector<int>{1, 100, 200}, after);
+    return run_stop_latency(level_given ? levels : std::vector<int>{1, 100, 200}, stop_times, only);
   if (classic)
     return run_classic(level_given && !levels.empty() ? levels.front() : 200, jobs);
   if (sets.empty())

@@ -463,6 +463,11 @@ bool poll_bar_stop(t_bar_optimizer& e)
   return e.idle != 0;
 }
 
+bool bar_stop_asked(t_bar_optimizer& e)
+{
+  return poll_bar_stop(e) && e.stopped != 0;
+}
+
 void stop_bar_optimizer(t_bar_optimizer& e)
 {
   e.stopped = 1;

@@ -212,6 +212,9 @@ void get_strategy_cost(const t_bar_optimizer& e, int slot, double& v);
 // last time, so that a stop asked for in it is seen within that time.
 // Returns whether the run is to end.
 bool poll_bar_stop(t_bar_optimizer& e);
+// Whether a stop was asked for (passing the bar progress notification on
+// when it is due); false outside a run.
+bool bar_stop_asked(t_bar_optimizer& e);
 void group_repository_by_priority(t_bar_optimizer& e, const std::vector<t_repository_bar>& bars);
 void group_demand_by_key(t_bar_optimizer& e, const std::vector<t_demand_piece>& pieces);
 void free_priority_groups(t_bar_optimizer& e);

@@ -12,44 +12,41 @@
 #include <ctime>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
 constexpr int k_many_pieces = 30000;
 
-// Whether a stop was asked for (passing the bar progress notification on when
-// it is due); false outside a run, where the orders are prepared whole.
-bool stop_asked(t_bar_optimizer& e)
+// out := list[from, to), copied a block at a time; false when a stop ended
+// the copy early.
+bool copy_bars(const t_bar_list& list, std::size_t from, std::size_t to, t_bar_list& out, t_bar_optimizer* run)
 {
-  return poll_bar_stop(e) && e.stopped != 0;
+  out.clear();
+  out.reserve(to - from);
+  return for_each_record(to - from, run, [&](std::size_t i) { out.push_back(list[from + i]); });
 }
 
-}  // namespace
-
-void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
+// The work of prepare_bar_orders; false when a stop ended it early.
+bool fill_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
 {
-  o.ascending.clear();
-  for (const auto& bar : e.repository) {
-    if (bar.length <= 0)
-      continue;  // refused or never set
-    t_repository_bar copy = bar;
-    if (e.OptimizationType != 1)
-      copy.price = copy.length;
-    o.ascending.push_back(copy);
-  }
   t_bar_list& bars = o.ascending;
-  // Sorting and copying very large lists takes a while: a stop asked for
-  // meanwhile leaves no bars to cut, since no strategy runs after it anyway.
-  if (stop_asked(e)) {
-    bars.clear();
-    return;
-  }
-  if (bars.size() >= 2)
-    sort_bars_by_length_price(bars, e.tolerance);
-  if (stop_asked(e)) {
-    bars.clear();
-    return;
-  }
+  bars.clear();
+  bars.reserve(e.repository.size());
+  const bool copied = for_each_record(e.repository.size(), &e, [&](std::size_t i) {
+    const t_repository_bar& bar = e.repository[i];
+    if (bar.length <= 0)
+      return;  // refused or never set
+    bars.push_back(bar);
+    if (e.OptimizationType != 1)
+      bars.back().price = bar.length;
+  });
+  if (!copied || bar_stop_asked(e))
+    return false;
+  if (bars.size() >= 2 && !sort_bars_by_length_price(bars, e.tolerance, &e))
+    return false;
+  if (bar_stop_asked(e))
+    return false;
   if (!pieces.empty() && !bars.empty()) {
     // Bars descend by length, pieces ascend.
     if (bars.back().length < pieces.front().length) {
@@ -66,44 +63,58 @@ void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& piece
     }
   }
   {
-    t_bar_list staying;
-    t_bar_list dropped;
+    // Runs of identical bars longer than the number of pieces are cut back
+    // to it, in place.
+    std::size_t kept = 0;
     std::size_t run = 0;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-      const bool continues = i > 0 && bars[i].length == bars[i - 1].length &&
-                             nearly_equal(bars[i].price, bars[i - 1].price, 1e-6) &&
-                             bars[i].priority == bars[i - 1].priority;
+    t_repository_bar previous;
+    const bool done = for_each_record(bars.size(), &e, [&](std::size_t i) {
+      const t_repository_bar bar = bars[i];
+      const bool continues = i > 0 && bar.length == previous.length && nearly_equal(bar.price, previous.price, 1e-6) &&
+                             bar.priority == previous.priority;
       run = continues ? run + 1 : 1;
+      previous = bar;
       if (run <= pieces.size())
-        staying.push_back(bars[i]);
-      else
-        dropped.push_back(bars[i]);
-    }
-    bars = std::move(staying);
+        bars[kept++] = bar;
+    });
+    if (!done)
+      return false;
+    bars.resize(kept);
   }
-  if (pieces.size() >= 2 && !stop_asked(e))
-    sort_pieces_by_group(pieces);
-  o.descending = bars;
-  if (o.descending.size() >= 2 && !stop_asked(e))
-    sort_bars_by_priority_longest(o.descending, e.tolerance);
-  if (bars.size() >= 2 && !stop_asked(e))
-    sort_bars_by_priority_length_price(bars, e.tolerance);
+  if (pieces.size() >= 2 && (bar_stop_asked(e) || !sort_pieces_by_group(pieces, &e)))
+    return false;
+  if (!copy_bars(bars, 0, bars.size(), o.descending, &e))
+    return false;
+  if (o.descending.size() >= 2 && (bar_stop_asked(e) || !sort_bars_by_priority_longest(o.descending, e.tolerance, &e)))
+    return false;
+  if (bars.size() >= 2 && (bar_stop_asked(e) || !sort_bars_by_priority_length_price(bars, e.tolerance, &e)))
+    return false;
   e.all_prices_equal = 1;
   o.by_price.clear();
   o.by_unit_price.clear();
   if (e.OptimizationType == 1) {
-    o.by_price = bars;
-    o.by_unit_price = bars;
-    if (bars.size() >= 2 && !stop_asked(e)) {
-      sort_bars_by_priority_price(o.by_price, e.tolerance);
-      sort_bars_by_unit_price(o.by_unit_price, e.tolerance);
-    }
+    if (!copy_bars(bars, 0, bars.size(), o.by_price, &e) || !copy_bars(bars, 0, bars.size(), o.by_unit_price, &e))
+      return false;
+    if (bars.size() >= 2 && (bar_stop_asked(e) || !sort_bars_by_priority_price(o.by_price, e.tolerance, &e) ||
+                             !sort_bars_by_unit_price(o.by_unit_price, e.tolerance, &e)))
+      return false;
     for (std::size_t i = 1; i < o.by_price.size(); ++i)
       if (o.by_price[i].price != o.by_price[i - 1].price)
         e.all_prices_equal = 0;
   }
-  if (e.OptimizationType == 2 && pieces.size() >= 2 && !stop_asked(e))
-    sort_pieces_by_group_value(pieces);
+  if (e.OptimizationType == 2 && pieces.size() >= 2 && (bar_stop_asked(e) || !sort_pieces_by_group_value(pieces, &e)))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
+{
+  // Sorting and copying very large lists takes a while: a stop asked for
+  // meanwhile leaves no bars to cut, since no strategy runs after it anyway.
+  if (!fill_bar_orders(e, o, pieces))
+    o = t_bar_orders{};
 }
 
 namespace {
@@ -144,9 +155,12 @@ struct t_driver {
     strategy();
     record_strategy_statistics(id, e.statistics.data(), candidate, start);
   }
+  // The candidate is reset before the next strategy fills it, so the two
+  // swap: copying millions of bars would hold a stop up for seconds, and the
+  // candidate keeps maps it need not allocate again.
   void take(int id)
   {
-    best = candidate;
+    std::swap(best, candidate);
     e.best_strategy_id = id;
   }
   void keep(int id)
@@ -416,6 +430,8 @@ void fall_back_to_plain_fill(t_driver& d)
 void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces, const t_bar_orders& o)
 {
   t_driver d{e, best, pieces, o, {}, {}, true};
+  if (d.stopped())
+    return;
   set_solution_sizes(d.candidate, best.num_stock, best.num_parts, best.allocated_num_stock, best.allocated_num_parts);
   reset_bar_solution(d.candidate);
   d.square = all_pieces_square(pieces);
@@ -497,21 +513,18 @@ void merge_pass(t_bar_solution& target, const t_bar_solution& pass)
     target.bars.push_back(bar);
 }
 
-t_bar_list slice(const t_bar_list& list, std::size_t from, std::size_t to)
-{
-  if (list.empty())
-    return {};
-  return t_bar_list(list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
 void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
 {
-  if (pieces.size() >= 2 && !stop_asked(e))
-    sort_pieces_by_length(pieces);
+  if (pieces.size() >= 2 && (bar_stop_asked(e) || !sort_pieces_by_length(pieces, &e)))
+    pieces.clear();  // stopped: nothing is cut
   t_bar_orders o;
   prepare_bar_orders(e, o, pieces);
   group_repository_by_priority(e, o.ascending);
   group_demand_by_key(e, pieces);
+  // Stopped before anything could be cut: the result has no bars, and its
+  // maps of millions of entries are not worth the wait.
+  if (bar_stop_asked(e))
+    return;
   set_solution_sizes(e.solution, static_cast<int>(o.ascending.size()), static_cast<int>(pieces.size()),
                      static_cast<int>(e.repository.size()), static_cast<int>(e.demand.size()));
   reset_bar_solution(e.solution);
@@ -531,19 +544,19 @@ void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
                        e.solution.allocated_num_parts);
     reset_bar_solution(pass);
     t_bar_orders po;
-    po.ascending = slice(o.ascending, from, to);
-    po.descending = slice(o.descending, from, to);
-    if (e.OptimizationType == 1) {
-      po.by_price = slice(o.by_price, from, to);
-      po.by_unit_price = slice(o.by_unit_price, from, to);
-    }
+    bool copied =
+        copy_bars(o.ascending, from, to, po.ascending, &e) && copy_bars(o.descending, from, to, po.descending, &e);
+    if (e.OptimizationType == 1)
+      copied = copied && copy_bars(o.by_price, from, to, po.by_price, &e) &&
+               copy_bars(o.by_unit_price, from, to, po.by_unit_price, &e);
     from = to;
     t_piece_list remaining;
-    for (const auto& p : pieces)
-      if (e.solution.piece_stock[p.index] == -1)
-        remaining.push_back(p);
-    if (remaining.empty())
-      break;
+    copied = copied && for_each_record(pieces.size(), &e, [&](std::size_t i) {
+               if (e.solution.piece_stock[pieces[i].index] == -1)
+                 remaining.push_back(pieces[i]);
+             });
+    if (!copied || remaining.empty())
+      break;  // a stop keeps the passes made
     run_bar_strategies(e, pass, remaining, po);
     if (!all_pieces_square(remaining))
       angle_pass(e, remaining, po, pass, pass);
@@ -647,9 +660,13 @@ void optimize_bars(t_bar_optimizer& e)
   e.idle = 0;
   t_piece_list pieces;
   pieces.reserve(e.demand.size());
-  for (const auto& p : e.demand)
-    if (p.length > 0)  // refused or never set pieces stay unplaced
-      pieces.push_back(p);
+  // The first look at a stop comes within the copy: ten million pieces take
+  // longer than a stop may wait.
+  if (!for_each_record(e.demand.size(), &e, [&](std::size_t i) {
+        if (e.demand[i].length > 0)  // refused or never set pieces stay unplaced
+          pieces.push_back(e.demand[i]);
+      }))
+    pieces.clear();  // stopped: nothing is cut
   e.builder.random.seed(e.RandomSeed);
   e.builder.random_seed = e.RandomSeed;
   e.statistics.fill(t_strategy_statistics{});

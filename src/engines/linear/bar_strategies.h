@@ -53,8 +53,9 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
 void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vector<t_solution_bar>& pool,
                          const t_piece_list& pieces, const t_bar_list& bars);
 // A lower bound on the cost of cutting every piece from the bars (prices
-// as the bars carry them): total length and bar count, without an LP.
-double pattern_cost_bound(const t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars);
+// as the bars carry them): total length and bar count, without an LP; 0
+// when a stop came first.
+double pattern_cost_bound(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars);
 
 // Square bars get their pieces longest first.
 void order_pieces_in_bars(const t_bar_optimizer& e, t_bar_solution& s);

@@ -31,6 +31,9 @@ constexpr double k_base_seconds = 3.0;
 constexpr double k_seconds_per_level = 0.005;
 // Work between two readings of the processor time.
 constexpr i64 k_clock_work = 1'000'000;
+// Single bars handled between two looks at a stop where the loops over the
+// bars of a solution count no work (large jobs have millions of bars).
+constexpr std::size_t k_bars_between_stop_checks = std::size_t{1} << 12;
 // Value tables of one bar up to this many cells; larger ones take the
 // fullest fill instead.
 constexpr double k_bar_table_cells = 400000.0;
@@ -142,6 +145,19 @@ private:
       return false;
     next_clock_ = work_ + k_clock_work;
     return thread_seconds() > deadline_;
+  }
+  // For the loops over single bars: every so many calls, passes the
+  // progress on and says whether a stop was asked for. Unlike
+  // out_of_budget it leaves the work and time limits alone, so a run that
+  // is not stopped makes the same steps.
+  bool stop_seen(std::size_t& count) const
+  {
+    if (++count < k_bars_between_stop_checks)
+      return false;
+    count = 0;
+    if (in_.progress)
+      in_.progress();
+    return in_.stop != nullptr && in_.stop->load() != 0;
   }
   i64 entries_total(const t_entries& e) const
   {
@@ -581,7 +597,17 @@ void t_diver::consider_solution(const std::vector<t_bar>& bars, const std::vecto
                       (uncut == incumbent_uncut_ && cost < incumbent_cost_ - 1e-9 * (1.0 + cost));
   if (!better)
     return;
-  incumbent_ = bars;
+  // The improvement search hands over millions of single bars on large
+  // jobs: a stop during their copy keeps the incumbent there was.
+  std::vector<t_bar> copy;
+  copy.reserve(bars.size());
+  std::size_t checked = 0;
+  for (const auto& b : bars) {
+    if (stop_seen(checked))
+      return;
+    copy.push_back(b);
+  }
+  incumbent_ = std::move(copy);
   incumbent_cost_ = cost;
   incumbent_uncut_ = uncut;
   incumbent_complete_ = uncut == 0;
@@ -751,9 +777,12 @@ bool t_diver::improve(i64 work_share)
   if (!incumbent_complete_ || reached_target())
     return false;
   const i64 stop_at = std::min(work_limit_, work_ + work_share);
+  std::size_t checked = 0;
   std::vector<t_bar> bars;
   for (const auto& b : incumbent_)
     for (i64 c = 0; c < b.copies; ++c) {
+      if (stop_seen(checked))
+        return false;
       t_bar one = b;
       one.copies = 1;
       bars.push_back(std::move(one));
@@ -772,9 +801,12 @@ bool t_diver::improve(i64 work_share)
   bool improved = false;
   while (bars.size() >= 2 && work_ < stop_at && !out_of_budget() && !reached_target()) {
     std::size_t least = 0;
-    for (std::size_t i = 1; i < bars.size(); ++i)
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+      if (stop_seen(checked))
+        return improved;
       if (filled(bars[i]) < filled(bars[least]))
         least = i;
+    }
     std::size_t other = static_cast<std::size_t>(random_.next()) % (bars.size() - 1);
     if (other >= least)
       ++other;
@@ -783,6 +815,8 @@ bool t_diver::improve(i64 work_share)
     std::vector<i64> left(in_.stock_counts.begin(), in_.stock_counts.end());
     double emptied_cost = 0.0;
     for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (stop_seen(checked))
+        return improved;
       if (i == least || i == other) {
         for (const auto& [k, q] : bars[i].pieces)
           loose[static_cast<std::size_t>(k)] += q;
@@ -797,6 +831,8 @@ bool t_diver::improve(i64 work_share)
     for (int round = 0; round < 200 && !success && work_ < stop_at && !out_of_budget(); ++round) {
       const std::size_t start = static_cast<std::size_t>(random_.next()) % trial.size();
       for (std::size_t step = 0; step < trial.size(); ++step) {
+        if (stop_seen(checked))
+          return improved;
         t_bar& b = trial[(start + step) % trial.size()];
         std::vector<t_knapsack_item> items;
         std::vector<int> kind_of;
@@ -928,9 +964,15 @@ t_dive_output t_diver::run()
   if (!have_incumbent_)
     return out;
   // Equal bars together.
+  // Neighbours are often equal (millions of single bars after the
+  // improvement search), so the last group is tried before the map.
   std::map<std::pair<std::int32_t, t_entries>, i64> grouped;
-  for (const auto& b : incumbent_)
-    grouped[{b.stock, b.pieces}] += b.copies;
+  auto last = grouped.end();
+  for (const auto& b : incumbent_) {
+    if (last == grouped.end() || last->first.first != b.stock || last->first.second != b.pieces)
+      last = grouped.try_emplace({b.stock, b.pieces}, 0).first;
+    last->second += b.copies;
+  }
   for (const auto& [key, copies] : grouped) {
     t_dive_bars bars;
     bars.stock = key.first;

@@ -41,10 +41,12 @@ struct t_kinds {
   std::vector<int> stock_map;
 };
 
-void group_kinds(const t_piece_list& pieces, const t_bar_list& bars, std::int32_t blade, t_kinds& k)
+// False when a stop of the run ended it early (millions of records take a while).
+bool group_kinds(const t_piece_list& pieces, const t_bar_list& bars, std::int32_t blade, t_kinds& k,
+                 t_bar_optimizer* run)
 {
   int top = -1;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
+  const bool pieces_grouped = for_each_record(pieces.size(), run, [&](std::size_t i) {
     const t_demand_piece& p = pieces[i];
     if (i == 0 || !demand_pieces_equal(p, pieces[i - 1])) {
       t_merged_piece kind;
@@ -58,18 +60,20 @@ void group_kinds(const t_piece_list& pieces, const t_bar_list& bars, std::int32_
       ++k.pieces.back().count;
     }
     top = std::max(top, p.index);
-  }
+  });
+  if (!pieces_grouped)
+    return false;
   k.piece_map.assign(static_cast<std::size_t>(top + 1), -1);
-  {
-    int kind = -1;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (i == 0 || !demand_pieces_equal(pieces[i], pieces[i - 1]))
-        ++kind;
-      k.piece_map[pieces[i].index] = kind;
-    }
-  }
+  int piece_kind = -1;
+  const bool pieces_mapped = for_each_record(pieces.size(), run, [&](std::size_t i) {
+    if (i == 0 || !demand_pieces_equal(pieces[i], pieces[i - 1]))
+      ++piece_kind;
+    k.piece_map[pieces[i].index] = piece_kind;
+  });
+  if (!pieces_mapped)
+    return false;
   top = -1;
-  for (std::size_t i = 0; i < bars.size(); ++i) {
+  const bool bars_grouped = for_each_record(bars.size(), run, [&](std::size_t i) {
     const t_repository_bar& b = bars[i];
     if (i == 0 || !repository_bars_equal(b, bars[i - 1])) {
       t_merged_stock kind;
@@ -82,14 +86,16 @@ void group_kinds(const t_piece_list& pieces, const t_bar_list& bars, std::int32_
       ++k.stock.back().count;
     }
     top = std::max(top, b.index);
-  }
+  });
+  if (!bars_grouped)
+    return false;
   k.stock_map.assign(static_cast<std::size_t>(top + 1), -1);
-  int kind = -1;
-  for (std::size_t i = 0; i < bars.size(); ++i) {
+  int stock_kind = -1;
+  return for_each_record(bars.size(), run, [&](std::size_t i) {
     if (i == 0 || !repository_bars_equal(bars[i], bars[i - 1]))
-      ++kind;
-    k.stock_map[bars[i].index] = kind;
-  }
+      ++stock_kind;
+    k.stock_map[bars[i].index] = stock_kind;
+  });
 }
 
 // ---------------------------------------------------------------- generation
@@ -299,7 +305,7 @@ bool choose_patterns_bounded(const t_kinds& k, std::vector<t_cutting_pattern>& l
 }
 
 // The dive's view of the kinds: widened lengths, counts, prices.
-t_dive_input dive_input(const t_bar_optimizer& e, const t_kinds& k)
+t_dive_input dive_input(t_bar_optimizer& e, const t_kinds& k)
 {
   t_dive_input in;
   for (const auto& kind : k.pieces) {
@@ -317,8 +323,9 @@ t_dive_input dive_input(const t_bar_optimizer& e, const t_kinds& k)
   in.level = e.OptimizationLevel;
   in.seed = e.RandomSeed;
   in.stop = &e.idle;
-  // The bar progress notification: the owner may answer it with a stop.
-  in.progress = [&e] { e.bar_progress.call(); };
+  // The bar progress notification (at most every few tens of
+  // milliseconds): the owner may answer it with a stop.
+  in.progress = [&e] { poll_bar_stop(e); };
   return in;
 }
 
@@ -326,7 +333,7 @@ t_dive_input dive_input(const t_bar_optimizer& e, const t_kinds& k)
 // patterns, when there are any). The list then holds the bars of the dive,
 // each pattern with its number of bars as repetitions. Returns the dive's
 // lower bound on the cost of cutting every piece (0 when none is known).
-double choose_patterns_by_dive(const t_bar_optimizer& e, const t_kinds& k, std::vector<t_cutting_pattern>& list)
+double choose_patterns_by_dive(t_bar_optimizer& e, const t_kinds& k, std::vector<t_cutting_pattern>& list)
 {
   t_dive_input in = dive_input(e, k);
   if (list.size() <= k_enumeration_cap)
@@ -415,7 +422,26 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
 {
   const std::int32_t blade = e.BladeWidth;
   int made = 0;
+  // Millions of bars can be cut here: a stop is looked at every block of
+  // pieces placed and keeps the bars cut so far.
+  std::size_t placed = 0;
+  bool stopped = false;
+  {
+    // Room for every bar the patterns can cut, so that the list does not
+    // move millions of bars as it grows.
+    std::int64_t stock_left = 0;
+    for (const auto& kind : k.stock)
+      stock_left += kind.count;
+    std::int64_t wanted = 0;
+    for (const t_cutting_pattern& p : list)
+      if (p.repetitions >= 1.0 && p.merged_stock >= 0)
+        wanted +=
+            std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(p.repetitions)), k.stock[p.merged_stock].count);
+    s.bars.reserve(s.bars.size() + static_cast<std::size_t>(std::min(wanted, stock_left)));
+  }
   for (t_cutting_pattern& p : list) {
+    if (stopped)
+      break;
     if (p.repetitions < 1.0 || p.merged_stock < 0)
       continue;
     t_merged_stock& stock = k.stock[p.merged_stock];
@@ -423,6 +449,12 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
     const auto sequence = static_cast<std::int32_t>(s.bars.size());
     std::int64_t cut = 0;
     for (; cut < t; ++cut) {
+      if (placed >= k_records_between_stop_checks) {
+        placed = 0;
+        stopped = poll_bar_stop(e);
+        if (stopped)
+          break;
+      }
       bool any = false;
       for (std::size_t i = 0; i < k.pieces.size() && !any; ++i)
         any = p.quantities[i] > 0 && k.pieces[i].count > 0;
@@ -448,6 +480,7 @@ int cut_patterns(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& piec
         bar.last_blade_thick = blade;
       }
       bar.waste_without_blade = static_cast<double>(bar.length - bar.utilized_part_length);
+      placed += bar.placements.size();
       append_cut_bar(s, std::move(bar), bars, stock, sequence);
     }
     made += count_cut_bars(p, stock, cut, st);
@@ -532,6 +565,7 @@ void merge_bar_solution(t_bar_solution& target, t_bar_solution& source)
       bar.sequence += shift;
   }
   const auto before = static_cast<std::int32_t>(target.bars.size());
+  target.bars.reserve(target.bars.size() + source.bars.size());
   for (auto& bar : source.bars)
     target.bars.push_back(std::move(bar));
   source.bars.clear();
@@ -553,16 +587,18 @@ void remainder(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces
     return;
   t_piece_list left;
   for (const auto& kind : k.pieces)
-    for (std::int32_t i = 0; i < kind.count; ++i)
-      left.push_back(pieces[kind.first + i]);
+    if (!for_each_record(static_cast<std::size_t>(kind.count), &e,
+                         [&](std::size_t i) { left.push_back(pieces[kind.first + i]); }))
+      return;
   t_bar_list free_bars;
   for (const auto& kind : k.stock)
-    for (std::int32_t i = 0; i < kind.count; ++i)
-      free_bars.push_back(bars[kind.first + i]);
+    if (!for_each_record(static_cast<std::size_t>(kind.count), &e,
+                         [&](std::size_t i) { free_bars.push_back(bars[kind.first + i]); }))
+      return;
   if (left.empty() || free_bars.empty())
     return;
-  if (free_bars.size() >= 2)
-    sort_bars_by_unit_price(free_bars, 1e-6);
+  if (free_bars.size() >= 2 && !sort_bars_by_unit_price(free_bars, 1e-6, &e))
+    return;
   if (poll_bar_stop(e))
     return;
   t_bar_solution temp;
@@ -589,7 +625,8 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
 {
   e.pattern_bound = 0.0;
   t_kinds k;
-  group_kinds(pieces, bars, e.BladeWidth, k);
+  if (!group_kinds(pieces, bars, e.BladeWidth, k, &e))
+    return;
   std::vector<t_cutting_pattern> list;
   bool second_chance = false;
   bool first_pass = true;
@@ -634,10 +671,11 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
     remainder(e, s, pieces, bars, k, false);
 }
 
-double pattern_cost_bound(const t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars)
+double pattern_cost_bound(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars)
 {
   t_kinds k;
-  group_kinds(pieces, bars, e.BladeWidth, k);
+  if (!group_kinds(pieces, bars, e.BladeWidth, k, &e))
+    return 0.0;
   return simple_cost_bound(dive_input(e, k));
 }
 
@@ -645,8 +683,7 @@ void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vecto
                          const t_piece_list& pieces, const t_bar_list& bars)
 {
   t_kinds k;
-  group_kinds(pieces, bars, e.BladeWidth, k);
-  if (k.stock.empty() || pool.empty())
+  if (!group_kinds(pieces, bars, e.BladeWidth, k, &e) || k.stock.empty() || pool.empty())
     return;
   const int K = static_cast<int>(k.pieces.size());
   std::vector<t_cutting_pattern> list;

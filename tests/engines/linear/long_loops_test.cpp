@@ -1,0 +1,302 @@
+// The loops and sorts over a run's working lists look at a stop between
+// blocks of records, so that a stop is seen soon also on lists of millions.
+// The bar notification is the seam: it counts the looks and may ask for the
+// stop; resetting the time of the last notification makes every look pass
+// it on, so no test depends on the clock.
+
+#include "engines/linear/bar_sorts.h"
+#include "engines/linear/bar_strategies.h"
+#include "foundation/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t k_block = k_records_between_stop_checks;
+
+// An engine as during a run, whose bar notification counts the looks at the
+// stop and asks for the stop when `stop_when` says so.
+struct t_run {
+  t_bar_optimizer e;
+  int looks = 0;
+  std::function<bool(int look)> stop_when = [](int) { return false; };
+
+  t_run()
+  {
+    init_bar_optimizer(e);
+    e.idle = 0;
+    e.bar_progress = {[](void* user) {
+                        auto* run = static_cast<t_run*>(user);
+                        run->e.last_poll_ms = 0;  // the next look passes the notification on too
+                        if (run->stop_when(++run->looks))
+                          stop_bar_optimizer(run->e);
+                      },
+                      this};
+  }
+  ~t_run() { free_bar_optimizer(e); }
+  t_run(const t_run&) = delete;
+  t_run& operator=(const t_run&) = delete;
+};
+
+// More pieces than two blocks, with few distinct lengths (long runs of equal
+// keys show whether the sort is stable) and a few groups and values.
+std::vector<t_demand_piece> many_pieces()
+{
+  std::mt19937 random(11);
+  std::vector<t_demand_piece> v(2 * k_block + 777);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    v[i].index = static_cast<std::int32_t>(i);
+    v[i].length = 100 + static_cast<std::int32_t>(random() % 37);
+    v[i].group_key = static_cast<std::int32_t>(random() % 3);
+    v[i].value = static_cast<double>(random() % 5);
+  }
+  return v;
+}
+
+// Bars whose prices lie within the tolerance of their neighbours but not of
+// each other, so that the price compare is not transitive and only the same
+// merges as sort_records give its order.
+std::vector<t_repository_bar> many_bars()
+{
+  std::mt19937 random(12);
+  std::vector<t_repository_bar> v(2 * k_block + 555);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    v[i].index = static_cast<std::int32_t>(i);
+    v[i].length = 3000 + 500 * static_cast<std::int32_t>(random() % 4);
+    v[i].priority = static_cast<std::int32_t>(random() % 2);
+    v[i].price = 10.0 + 0.6e-5 * static_cast<double>(random() % 4);
+  }
+  return v;
+}
+
+// sort_records' convention: positive when x belongs first.
+template <class T>
+int key(T x, T y)
+{
+  return x < y ? 1 : (y < x ? -1 : 0);
+}
+
+int price(double x, double y)
+{
+  return -compare_with_tolerance(x, y, 1e-5);
+}
+
+template <class T>
+std::vector<std::int32_t> indexes(const std::vector<T>& v)
+{
+  std::vector<std::int32_t> out;
+  for (const auto& r : v)
+    out.push_back(r.index);
+  return out;
+}
+
+}  // namespace
+
+TEST(LongLoops, ABlockLoopEndsAtTheLookAfterTheStop)
+{
+  struct t_case {
+    const char* name;
+    bool with_run;
+    bool stop_before;
+    std::size_t stop_in_body_at;  // record whose body asks for the stop; npos: none
+    std::size_t bodies;
+    bool finished;
+  };
+  const std::size_t none = static_cast<std::size_t>(-1);
+  const std::size_t n = 3 * k_block + 5;
+  const t_case cases[] = {
+      {"without a run it never stops", false, true, 10, n, true},
+      {"not stopped", true, false, none, n, true},
+      {"stopped before", true, true, none, 0, false},
+      {"stopped in the first block", true, false, 10, k_block, false},
+      {"stopped in the last record of a block", true, false, 2 * k_block - 1, 2 * k_block, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run run;
+    if (c.stop_before)
+      stop_bar_optimizer(run.e);
+    std::size_t bodies = 0;
+    const bool finished = for_each_record(n, c.with_run ? &run.e : nullptr, [&](std::size_t i) {
+      EXPECT_EQ(i, bodies);
+      ++bodies;
+      if (i == c.stop_in_body_at)
+        stop_bar_optimizer(run.e);
+    });
+    EXPECT_EQ(finished, c.finished);
+    EXPECT_EQ(bodies, c.bodies);
+  }
+}
+
+TEST(LongLoops, SortsInStepsGiveTheOrderOfTheWholeSort)
+{
+  const auto pieces = many_pieces();
+  const auto bars = many_bars();
+  const double tolerance = 1e-5;
+  struct t_piece_case {
+    const char* name;
+    bool (*sort)(std::vector<t_demand_piece>&, t_bar_optimizer*);
+    bool (*less)(const t_demand_piece&, const t_demand_piece&);
+  };
+  const t_piece_case piece_cases[] = {
+      {"pieces by length", sort_pieces_by_length,
+       [](const t_demand_piece& x, const t_demand_piece& y) { return x.length < y.length; }},
+      {"pieces by group", sort_pieces_by_group,
+       [](const t_demand_piece& x, const t_demand_piece& y) {
+         if (x.group_key != y.group_key)
+           return x.group_key < y.group_key;
+         return x.length > y.length;
+       }},
+      {"pieces by group and value", sort_pieces_by_group_value,
+       [](const t_demand_piece& x, const t_demand_piece& y) {
+         if (x.group_key != y.group_key)
+           return x.group_key < y.group_key;
+         return x.value > y.value;
+       }},
+  };
+  for (const auto& c : piece_cases) {
+    SCOPED_TRACE(c.name);
+    auto expected = pieces;
+    std::stable_sort(expected.begin(), expected.end(), c.less);
+    t_run run;
+    auto sorted = pieces;
+    EXPECT_TRUE(c.sort(sorted, &run.e));
+    EXPECT_EQ(indexes(sorted), indexes(expected));
+  }
+
+  struct t_bar_case {
+    const char* name;
+    bool (*sort)(std::vector<t_repository_bar>&, double, t_bar_optimizer*);
+    int (*compare)(const t_repository_bar&, const t_repository_bar&);
+  };
+  const t_bar_case bar_cases[] = {
+      {"bars by priority, length, price", sort_bars_by_priority_length_price,
+       [](const t_repository_bar& x, const t_repository_bar& y) {
+         if (int c = key(x.priority, y.priority))
+           return c;
+         if (int c = key(x.length, y.length))
+           return c;
+         return price(x.price, y.price);
+       }},
+      {"bars by priority, longest first", sort_bars_by_priority_longest,
+       [](const t_repository_bar& x, const t_repository_bar& y) {
+         if (int c = key(x.priority, y.priority))
+           return c;
+         if (int c = key(y.length, x.length))
+           return c;
+         return price(x.price, y.price);
+       }},
+      {"bars by length and price", sort_bars_by_length_price,
+       [](const t_repository_bar& x, const t_repository_bar& y) {
+         if (int c = key(y.length, x.length))
+           return c;
+         return price(x.price, y.price);
+       }},
+      {"bars by priority and price", sort_bars_by_priority_price,
+       [](const t_repository_bar& x, const t_repository_bar& y) {
+         if (int c = key(x.priority, y.priority))
+           return c;
+         if (int c = price(x.price, y.price))
+           return c;
+         return key(x.length, y.length);
+       }},
+      {"bars by unit price", sort_bars_by_unit_price,
+       [](const t_repository_bar& x, const t_repository_bar& y) {
+         if (int c = key(x.priority, y.priority))
+           return c;
+         if (int c = price(x.price / x.length, y.price / y.length))
+           return c;
+         return key(x.length, y.length);
+       }},
+  };
+  for (const auto& c : bar_cases) {
+    SCOPED_TRACE(c.name);
+    auto expected = bars;
+    sort_records(expected, c.compare);
+    t_run run;
+    auto sorted = bars;
+    EXPECT_TRUE(c.sort(sorted, tolerance, &run.e));
+    EXPECT_EQ(indexes(sorted), indexes(expected));
+  }
+}
+
+TEST(LongLoops, ASortLooksAtTheStopEveryBlockAndAStopLeavesEveryRecord)
+{
+  const auto pieces = many_pieces();
+  std::vector<std::int32_t> all = indexes(pieces);
+  std::sort(all.begin(), all.end());
+
+  // Not stopped: one look per block sorted alone and at least one per block
+  // of records merged in each of the two merge widths.
+  int looks_of_a_whole_sort = 0;
+  {
+    t_run run;
+    auto sorted = pieces;
+    ASSERT_TRUE(sort_pieces_by_group(sorted, &run.e));
+    looks_of_a_whole_sort = run.looks;
+    EXPECT_GE(run.looks, 3 + 2 * 2);
+  }
+  // Stopped at a look within the merges, and before the first look.
+  for (int stop_at : {looks_of_a_whole_sort - 1, 5, 1}) {
+    SCOPED_TRACE(stop_at);
+    t_run run;
+    run.stop_when = [stop_at](int look) { return look == stop_at; };
+    auto sorted = pieces;
+    EXPECT_FALSE(sort_pieces_by_group(sorted, &run.e));
+    EXPECT_EQ(run.looks, stop_at);  // it ended at the look that saw the stop
+    auto kept = indexes(sorted);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, all);
+  }
+}
+
+TEST(LongLoops, AStopWhileBarsAreCutKeepsTheBarsCutAndPlacesNothingMore)
+{
+  // One kind of piece, ten to a bar, over three blocks of pieces: the search
+  // chooses one pattern and cuts it bar by bar. The stop is asked at the
+  // first look once bars exist, and that look must end the cutting.
+  const std::size_t n = 3 * k_block + 100;
+  t_piece_list pieces(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    pieces[i].index = static_cast<std::int32_t>(i);
+    pieces[i].length = 100;
+  }
+  t_bar_list bars(n / 10 + 1);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    bars[i].index = static_cast<std::int32_t>(i);
+    bars[i].length = 1000;
+    bars[i].price = 1000.0;
+  }
+  t_run run;
+  run.e.demand = pieces;
+  run.e.repository = bars;
+  t_bar_solution s;
+  set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(n), static_cast<int>(bars.size()),
+                     static_cast<int>(n));
+  reset_bar_solution(s);
+  const auto placed_now = [&s] {
+    std::size_t placed = 0;
+    for (const auto& b : s.bars)
+      placed += b.placements.size();
+    return placed;
+  };
+  std::size_t placed_at_stop = 0;
+  run.stop_when = [&](int) {
+    if (s.bars.empty())
+      return false;
+    placed_at_stop = placed_now();
+    return true;
+  };
+  cutting_pattern_search(run.e, s, pieces, bars);
+  ASSERT_GT(placed_at_stop, 0u);
+  EXPECT_EQ(placed_now(), placed_at_stop);
+  EXPECT_LT(placed_at_stop, n);
+  EXPECT_LE(placed_at_stop, k_block + 10);  // within a block of pieces, a whole bar past it at most
+  for (const auto& b : s.bars)
+    EXPECT_EQ(b.placements.size(), 10u);
+}
