@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engines/true_shape/exact_contact.h"
+#include "engines/true_shape/exact_fill.h"
 #include "engines/true_shape/overlap_search.h"
 #include "foundation/compare.h"
 
@@ -619,6 +620,7 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       break;
   }
   improve_results(engine, pool, report, {&engine.stop_flag, &engine.ended_flag, &steps});
+  keep_exact_fill_if_better(engine);
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

@@ -1,0 +1,840 @@
+#include "engines/true_shape/exact_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engines/true_shape/exact_contact.h"
+#include "engines/true_shape/nesting_engine.h"
+#include "engines/true_shape/nesting_evaluation.h"
+#include "engines/true_shape/nesting_run.h"
+#include "foundation/compare.h"
+
+namespace {
+
+constexpr double two_pi = 2.0 * std::numbers::pi;
+// Directions of distinct edges with coordinates up to a million apart differ
+// by far more than this.
+constexpr double angle_tolerance = 1e-9;
+
+using t_loop = std::vector<t_point>;
+
+t_point minus(const t_point& a, const t_point& b)
+{
+  return {a.x - b.x, a.y - b.y};
+}
+
+double cross(const t_point& a, const t_point& b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+
+double dot(const t_point& a, const t_point& b)
+{
+  return a.x * b.x + a.y * b.y;
+}
+
+double length(const t_point& a)
+{
+  return std::hypot(a.x, a.y);
+}
+
+// An angle in [0, 2 pi); values a hair below 2 pi become 0.
+double turned(double a)
+{
+  a = std::fmod(a, two_pi);
+  if (a < 0)
+    a += two_pi;
+  return a > two_pi - angle_tolerance ? 0.0 : a;
+}
+
+double direction_of(const t_point& d)
+{
+  return turned(std::atan2(d.y, d.x));
+}
+
+double loop_area(const t_loop& loop)
+{
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i)
+    a += cross(loop[i], loop[(i + 1) % loop.size()]);
+  return a / 2.0;
+}
+
+struct t_box {
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+};
+
+t_box box_of(const t_loop& loop)
+{
+  t_box b{loop[0].x, loop[0].y, loop[0].x, loop[0].y};
+  for (const t_point& p : loop) {
+    b.min_x = std::min(b.min_x, p.x);
+    b.min_y = std::min(b.min_y, p.y);
+    b.max_x = std::max(b.max_x, p.x);
+    b.max_y = std::max(b.max_y, p.y);
+  }
+  return b;
+}
+
+// Whether the boxes share more than a strip of the tolerance's width.
+bool boxes_meet(const t_box& a, const t_box& b, double tolerance)
+{
+  return a.min_x < b.max_x - tolerance && b.min_x < a.max_x - tolerance && a.min_y < b.max_y - tolerance &&
+         b.min_y < a.max_y - tolerance;
+}
+
+bool box_holds(const t_box& b, const t_point& p, double tolerance)
+{
+  return p.x >= b.min_x - tolerance && p.x <= b.max_x + tolerance && p.y >= b.min_y - tolerance &&
+         p.y <= b.max_y + tolerance;
+}
+
+double segment_distance(const t_point& p, const t_point& a, const t_point& b)
+{
+  const t_point ab = minus(b, a);
+  const double l2 = dot(ab, ab);
+  double t = l2 > 0 ? dot(minus(p, a), ab) / l2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return length(minus(p, {a.x + t * ab.x, a.y + t * ab.y}));
+}
+
+enum class t_side { inside, boundary, outside };
+
+t_side side_of(const t_point& p, const t_loop& loop, double tolerance)
+{
+  bool in = false;
+  for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const t_point& a = loop[i];
+    const t_point& b = loop[j];
+    if (segment_distance(p, a, b) <= tolerance)
+      return t_side::boundary;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      in = !in;
+  }
+  return in ? t_side::inside : t_side::outside;
+}
+
+// Signed distance of p from the line through a and b (positive on the left).
+double line_offset(const t_point& p, const t_point& a, const t_point& b)
+{
+  const double l = length(minus(b, a));
+  return l > 0 ? cross(minus(b, a), minus(p, a)) / l : length(minus(p, a));
+}
+
+bool strictly_apart(double u, double v, double tolerance)
+{
+  return (u > tolerance && v < -tolerance) || (u < -tolerance && v > tolerance);
+}
+
+// Relation of two edges that lie on one line and share more than the
+// tolerance: 1 running the same way, -1 opposite ways, 0 otherwise.
+int collinear_overlap(const t_point& p0, const t_point& p1, const t_point& q0, const t_point& q1, double tolerance)
+{
+  if (std::fabs(line_offset(q0, p0, p1)) > tolerance || std::fabs(line_offset(q1, p0, p1)) > tolerance)
+    return 0;
+  const t_point e = minus(p1, p0);
+  const double l = length(e);
+  if (l <= tolerance)
+    return 0;
+  const t_point u{e.x / l, e.y / l};
+  const double t0 = dot(minus(q0, p0), u), t1 = dot(minus(q1, p0), u);
+  const double lo = std::max(0.0, std::min(t0, t1)), hi = std::min(l, std::max(t0, t1));
+  if (hi - lo <= tolerance)
+    return 0;
+  return t1 > t0 ? 1 : -1;
+}
+
+// Whether some point of a's boundary lies on the given side of b: its
+// vertices, and the middles of its edges cut at b's vertices (between those
+// cuts an edge that crosses no edge of b stays on one side).
+bool boundary_reaches(const t_loop& a, const t_loop& b, t_side side, double tolerance)
+{
+  for (const t_point& v : a)
+    if (side_of(v, b, tolerance) == side)
+      return true;
+  std::vector<double> cuts;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const t_point& p0 = a[i];
+    const t_point& p1 = a[(i + 1) % a.size()];
+    const t_point e = minus(p1, p0);
+    const double l = length(e);
+    if (l <= 2 * tolerance)
+      continue;
+    cuts.assign({0.0, l});
+    for (const t_point& q : b)
+      if (segment_distance(q, p0, p1) <= tolerance) {
+        const double t = dot(minus(q, p0), e) / l;
+        if (t > tolerance && t < l - tolerance)
+          cuts.push_back(t);
+      }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t k = 1; k < cuts.size(); ++k) {
+      if (cuts[k] - cuts[k - 1] <= 2 * tolerance)
+        continue;
+      const double t = (cuts[k] + cuts[k - 1]) / 2.0 / l;
+      if (side_of({p0.x + t * e.x, p0.y + t * e.y}, b, tolerance) == side)
+        return true;
+    }
+  }
+  return false;
+}
+
+bool edges_cross(const t_point& p0, const t_point& p1, const t_point& q0, const t_point& q1, double tolerance)
+{
+  return strictly_apart(line_offset(q0, p0, p1), line_offset(q1, p0, p1), tolerance) &&
+         strictly_apart(line_offset(p0, q0, q1), line_offset(p1, q0, q1), tolerance);
+}
+
+bool overlap_with_boxes(const t_loop& a, const t_box& box_a, const t_loop& b, const t_box& box_b, double tolerance)
+{
+  if (!boxes_meet(box_a, box_b, tolerance))
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const t_point& p0 = a[i];
+    const t_point& p1 = a[(i + 1) % a.size()];
+    for (size_t j = 0; j < b.size(); ++j) {
+      const t_point& q0 = b[j];
+      const t_point& q1 = b[(j + 1) % b.size()];
+      // Shared stretches of boundary with both interiors on one side.
+      if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == 1)
+        return true;
+    }
+  }
+  return boundary_reaches(a, b, t_side::inside, tolerance) || boundary_reaches(b, a, t_side::inside, tolerance);
+}
+
+// One orientation, ready for the search.
+struct t_shape_data {
+  t_loop outline;
+  std::vector<double> out_direction;  // per vertex: direction of the edge leaving it
+  std::vector<double> angle;          // per vertex: interior angle
+  size_t lowest = 0;                  // the lowest, then leftmost vertex
+};
+
+t_shape_data shape_data_of(const t_loop& outline)
+{
+  t_shape_data s;
+  s.outline = outline;
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    const t_point& v = outline[i];
+    const double out = direction_of(minus(outline[(i + 1) % n], v));
+    const double back = direction_of(minus(outline[(i + n - 1) % n], v));
+    s.out_direction.push_back(out);
+    s.angle.push_back(turned(back - out));
+    if (v.y < outline[s.lowest].y || (v.y == outline[s.lowest].y && v.x < outline[s.lowest].x))
+      s.lowest = i;
+  }
+  return s;
+}
+
+struct t_placed {
+  int32_t piece = -1;
+  int32_t orientation = -1;
+  t_point at;
+  t_loop loop;
+  t_box box;
+};
+
+// A free corner of the sheet: a point and the angular gap beside it that no
+// piece, hole or the outside covers, from `start` counter-clockwise.
+struct t_corner {
+  t_point at;
+  double start = 0;
+  double width = 0;
+};
+
+class t_sheet_filler {
+public:
+  t_sheet_filler(const t_fill_sheet& sheet, const std::vector<t_fill_piece>& pieces, const t_fill_limits& limits)
+      : sheet_(sheet), pieces_(pieces), limits_(limits), tolerance_(limits.tolerance)
+  {
+    sheet_box_ = box_of(sheet.outline);
+    sheet_area_ = loop_area(sheet.outline);
+    for (const t_loop& h : sheet.holes) {
+      hole_boxes_.push_back(box_of(h));
+      sheet_area_ -= std::fabs(loop_area(h));
+    }
+    const double extent = sheet_box_.max_x - sheet_box_.min_x + sheet_box_.max_y - sheet_box_.min_y;
+    area_tolerance_ = std::max(tolerance_ * extent * 8.0, 1e-12 * extent * extent);
+    shapes_.resize(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      min_angle_.push_back(two_pi);
+      for (const t_fill_orientation& o : pieces[i].orientations) {
+        shapes_[i].push_back(shape_data_of(o.outline));
+        for (double a : shapes_[i].back().angle)
+          min_angle_[i] = std::min(min_angle_[i], a);
+      }
+      remaining_area_ += pieces[i].area;
+    }
+    // Larger pieces first: the greedy fill takes them while there is room.
+    for (size_t i = 0; i < pieces.size(); ++i)
+      order_.push_back(static_cast<int32_t>(i));
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int32_t a, int32_t b) { return pieces[size_t(a)].area > pieces[size_t(b)].area; });
+    used_.assign(pieces.size(), 0);
+  }
+
+  std::vector<t_fill_placement> run()
+  {
+    // Filling the whole sheet is the aim while the pieces can cover it;
+    // then a corner that no piece fits ends the branch, which prunes most of
+    // the search. Otherwise (or when that fails) corners may stay empty.
+    if (remaining_area_ >= sheet_area_ - area_tolerance_) {
+      whole_ = true;
+      deepen(limits_.nodes);
+      if (found_whole_)
+        return best_;
+    }
+    whole_ = false;
+    deepen(limits_.nodes);
+    return best_;
+  }
+
+private:
+  const t_fill_sheet& sheet_;
+  const std::vector<t_fill_piece>& pieces_;
+  const t_fill_limits& limits_;
+  double tolerance_;
+  double area_tolerance_ = 0;
+  t_box sheet_box_;
+  std::vector<t_box> hole_boxes_;
+  double sheet_area_ = 0;
+  std::vector<std::vector<t_shape_data>> shapes_;
+  std::vector<double> min_angle_;
+  std::vector<int32_t> order_;
+  std::vector<char> used_;
+  std::vector<t_placed> placed_;
+  std::vector<t_point> dead_;
+  double area_ = 0;
+  double remaining_area_ = 0;
+  bool whole_ = false;
+  bool found_whole_ = false;
+  bool halted_ = false;
+  bool cut_ = false;
+  uint64_t nodes_ = 0;
+  uint64_t node_limit_ = 0;
+  std::vector<t_fill_placement> best_;
+  double best_area_ = 0;
+  double best_top_ = 0;
+
+  // Searches with 0, 1, 2, ... deviations from the greedy choice until the
+  // budget is spent or the whole tree was seen.
+  void deepen(uint64_t budget)
+  {
+    nodes_ = 0;
+    node_limit_ = budget;
+    halted_ = false;
+    for (int allowance = 0;; ++allowance) {
+      cut_ = false;
+      search(allowance);
+      if (halted_ || !cut_)
+        return;
+    }
+  }
+
+  double top() const
+  {
+    double t = sheet_box_.min_y;
+    for (const t_placed& p : placed_)
+      t = std::max(t, p.box.max_y);
+    return t;
+  }
+
+  void record()
+  {
+    const double t = top();
+    if (area_ > best_area_ + area_tolerance_ ||
+        (area_ > best_area_ - area_tolerance_ && !best_.empty() && t < best_top_ - tolerance_)) {
+      best_area_ = area_;
+      best_top_ = t;
+      best_.clear();
+      for (const t_placed& p : placed_)
+        best_.push_back({p.piece, p.orientation, p.at});
+    }
+  }
+
+  // The occupied directions around q, as (start, width) pairs; false when
+  // q is covered all round or outside the sheet.
+  bool occupied_around(const t_point& q, std::vector<std::pair<double, double>>& spans) const
+  {
+    spans.clear();
+    auto add_loop = [&](const t_loop& loop, const t_box& box, bool outside_is_taken) {
+      if (!box_holds(box, q, tolerance_))
+        return !outside_is_taken;
+      const size_t n = loop.size();
+      for (size_t i = 0; i < n; ++i) {
+        if (length(minus(loop[i], q)) > tolerance_)
+          continue;
+        const double out = direction_of(minus(loop[(i + 1) % n], q));
+        const double back = direction_of(minus(loop[(i + n - 1) % n], q));
+        if (outside_is_taken)
+          spans.emplace_back(back, turned(out - back));
+        else
+          spans.emplace_back(out, turned(back - out));
+        return true;
+      }
+      for (size_t i = 0; i < n; ++i) {
+        const t_point& a = loop[i];
+        const t_point& b = loop[(i + 1) % n];
+        if (segment_distance(q, a, b) > tolerance_)
+          continue;
+        const double d = direction_of(minus(b, a));
+        spans.emplace_back(outside_is_taken ? turned(d + std::numbers::pi) : d, std::numbers::pi);
+        return true;
+      }
+      const t_side s = side_of(q, loop, tolerance_);
+      return outside_is_taken ? s == t_side::inside : s != t_side::inside;
+    };
+    if (!add_loop(sheet_.outline, sheet_box_, true))
+      return false;
+    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+      if (!add_loop(sheet_.holes[h], hole_boxes_[h], false))
+        return false;
+    for (const t_placed& p : placed_)
+      if (!add_loop(p.loop, p.box, false))
+        return false;
+    return true;
+  }
+
+  // The free gaps around q.
+  void gaps_around(const t_point& q, std::vector<std::pair<double, double>>& spans,
+                   std::vector<std::pair<double, double>>& gaps) const
+  {
+    gaps.clear();
+    if (!occupied_around(q, spans) || spans.empty())
+      return;
+    std::sort(spans.begin(), spans.end());
+    const double first = spans[0].first;
+    double end = first + spans[0].second;
+    for (size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].first > end + angle_tolerance)
+        gaps.emplace_back(turned(end), spans[i].first - end);
+      end = std::max(end, spans[i].first + spans[i].second);
+    }
+    if (first + two_pi > end + angle_tolerance)
+      gaps.emplace_back(turned(end), first + two_pi - end);
+  }
+
+  bool is_dead(const t_point& q) const
+  {
+    for (const t_point& d : dead_)
+      if (length(minus(d, q)) <= tolerance_)
+        return true;
+    return false;
+  }
+
+  // Whether a gap narrower than a straight angle can still be closed by the
+  // corners of the unused pieces: by one of them, or by two or more.
+  bool gap_closable(double width, double smallest, const std::vector<double>& angles) const
+  {
+    if (width >= std::numbers::pi - angle_tolerance || width >= 2 * smallest - angle_tolerance)
+      return true;
+    for (double a : angles)
+      if (std::fabs(a - width) <= 1e-7)
+        return true;
+    return false;
+  }
+
+  // The lowest, then leftmost free corner that is not given up; false when
+  // there is none, or (filling the whole sheet) when some gap can no longer
+  // be closed.
+  bool next_corner(t_corner& corner) const
+  {
+    std::vector<std::pair<double, double>> spans, gaps;
+    double smallest = two_pi;
+    std::vector<double> angles;
+    if (whole_) {
+      for (size_t i = 0; i < pieces_.size(); ++i)
+        if (!used_[i]) {
+          smallest = std::min(smallest, min_angle_[i]);
+          for (const t_shape_data& s : shapes_[i])
+            angles.insert(angles.end(), s.angle.begin(), s.angle.end());
+        }
+    }
+    bool found = false;
+    auto consider = [&](const t_point& q) {
+      if (found &&
+          (q.y > corner.at.y + tolerance_ || (q.y > corner.at.y - tolerance_ && q.x >= corner.at.x - tolerance_)) &&
+          !whole_)
+        return true;
+      gaps_around(q, spans, gaps);
+      for (const auto& [start, width] : gaps) {
+        if (width < angle_tolerance)
+          continue;
+        if (whole_ && !gap_closable(width, smallest, angles))
+          return false;
+        if (is_dead(q))
+          continue;
+        const bool lower = !found || q.y < corner.at.y - tolerance_ ||
+                           (q.y <= corner.at.y + tolerance_ && q.x < corner.at.x - tolerance_);
+        const bool same_point = found && length(minus(q, corner.at)) <= tolerance_;
+        if (lower || (same_point && start < corner.start)) {
+          corner = {q, start, width};
+          found = true;
+        }
+      }
+      return true;
+    };
+    for (const t_point& q : sheet_.outline)
+      if (!consider(q))
+        return false;
+    for (const t_loop& h : sheet_.holes)
+      for (const t_point& q : h)
+        if (!consider(q))
+          return false;
+    for (const t_placed& p : placed_)
+      for (const t_point& q : p.loop)
+        if (!consider(q))
+          return false;
+    return found;
+  }
+
+  bool fits(const t_loop& loop, const t_box& box) const
+  {
+    if (box.min_x < sheet_box_.min_x - tolerance_ || box.max_x > sheet_box_.max_x + tolerance_ ||
+        box.min_y < sheet_box_.min_y - tolerance_ || box.max_y > sheet_box_.max_y + tolerance_)
+      return false;
+    for (const t_placed& p : placed_)
+      if (overlap_with_boxes(loop, box, p.loop, p.box, tolerance_))
+        return false;
+    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+      if (overlap_with_boxes(loop, box, sheet_.holes[h], hole_boxes_[h], tolerance_))
+        return false;
+    return polygon_within(loop, sheet_.outline, tolerance_);
+  }
+
+  // Pieces that can go into the corner, in the order they are tried.
+  std::vector<t_placed> candidates(const t_corner& corner) const
+  {
+    std::vector<t_placed> out;
+    std::vector<int32_t> groups_seen;
+    for (const int32_t i : order_) {
+      if (used_[static_cast<size_t>(i)])
+        continue;
+      const int32_t group = pieces_[static_cast<size_t>(i)].group;
+      if (group >= 0) {
+        if (std::find(groups_seen.begin(), groups_seen.end(), group) != groups_seen.end())
+          continue;
+        groups_seen.push_back(group);
+      }
+      const std::vector<t_shape_data>& shapes = shapes_[static_cast<size_t>(i)];
+      for (size_t o = 0; o < shapes.size(); ++o) {
+        const t_shape_data& s = shapes[o];
+        const size_t first = out.size();
+        for (size_t k = 0; k < s.outline.size(); ++k) {
+          const double angle = s.angle[k];
+          if (angle > corner.width + angle_tolerance)
+            continue;
+          const double from_start = turned(s.out_direction[k] - corner.start);
+          // Along the corner's first side; when corners may stay empty, also
+          // along its second side or with the piece's lowest vertex anywhere
+          // within the gap.
+          const bool along_first = from_start <= angle_tolerance;
+          const bool along_second = std::fabs(from_start + angle - corner.width) <= angle_tolerance;
+          const bool within = k == s.lowest && from_start + angle <= corner.width + angle_tolerance;
+          if (!along_first && (whole_ || !(along_second || within)))
+            continue;
+          t_placed p;
+          p.piece = i;
+          p.orientation = static_cast<int32_t>(o);
+          p.at = minus(corner.at, s.outline[k]);
+          bool repeated = false;
+          for (size_t c = first; c < out.size() && !repeated; ++c)
+            repeated = length(minus(out[c].at, p.at)) <= tolerance_;
+          if (repeated)
+            continue;
+          p.loop = s.outline;
+          for (t_point& v : p.loop)
+            v = {v.x + p.at.x, v.y + p.at.y};
+          p.box = box_of(p.loop);
+          if (fits(p.loop, p.box))
+            out.push_back(std::move(p));
+        }
+      }
+    }
+    return out;
+  }
+
+  bool halt()
+  {
+    ++nodes_;
+    if (nodes_ > node_limit_ || ((nodes_ & 63u) == 0 && limits_.stop && limits_.stop->load()))
+      halted_ = true;
+    return halted_;
+  }
+
+  // Depth-first below the current state, each choice other than the first
+  // using up one of the allowed deviations. True ends the search.
+  bool search(int allowance)
+  {
+    if (halt())
+      return true;
+    record();
+    if (whole_ && area_ >= sheet_area_ - area_tolerance_) {
+      found_whole_ = true;
+      return true;
+    }
+    if (area_ + std::min(remaining_area_, sheet_area_ - area_) < best_area_ - area_tolerance_)
+      return false;
+    t_corner corner;
+    if (!next_corner(corner))
+      return false;
+    std::vector<t_placed> options = candidates(corner);
+    if (options.empty()) {
+      if (whole_)
+        return false;
+      // No piece fits: the corner stays empty.
+      dead_.push_back(corner.at);
+      const bool end = search(allowance);
+      dead_.pop_back();
+      return end;
+    }
+    for (size_t j = 0; j < options.size(); ++j) {
+      const int cost = j == 0 ? 0 : 1;
+      if (cost > allowance) {
+        cut_ = true;
+        return false;
+      }
+      t_placed& p = options[j];
+      const double a = pieces_[static_cast<size_t>(p.piece)].area;
+      used_[static_cast<size_t>(p.piece)] = 1;
+      area_ += a;
+      remaining_area_ -= a;
+      placed_.push_back(std::move(p));
+      const bool end = search(allowance - cost);
+      p = std::move(placed_.back());
+      placed_.pop_back();
+      area_ -= a;
+      remaining_area_ += a;
+      used_[static_cast<size_t>(p.piece)] = 0;
+      if (end)
+        return true;
+    }
+    if (whole_)
+      return false;
+    // Leaving the corner empty although pieces fit it may still pay.
+    if (allowance == 0) {
+      cut_ = true;
+      return false;
+    }
+    dead_.push_back(corner.at);
+    const bool end = search(allowance - 1);
+    dead_.pop_back();
+    return end;
+  }
+};
+
+}  // namespace
+
+bool polygons_overlap(const std::vector<t_point>& a, const std::vector<t_point>& b, double tolerance)
+{
+  if (a.size() < 3 || b.size() < 3)
+    return false;
+  return overlap_with_boxes(a, box_of(a), b, box_of(b), tolerance);
+}
+
+bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point>& outline, double tolerance)
+{
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const t_point& p0 = inner[i];
+    const t_point& p1 = inner[(i + 1) % inner.size()];
+    for (size_t j = 0; j < outline.size(); ++j) {
+      const t_point& q0 = outline[j];
+      const t_point& q1 = outline[(j + 1) % outline.size()];
+      if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == -1)
+        return false;
+    }
+  }
+  return !boundary_reaches(inner, outline, t_side::outside, tolerance);
+}
+
+std::vector<t_fill_placement> fill_sheet_exactly(const t_fill_sheet& sheet, const std::vector<t_fill_piece>& pieces,
+                                                 const t_fill_limits& limits)
+{
+  if (sheet.outline.size() < 3 || pieces.empty() || limits.nodes == 0)
+    return {};
+  t_sheet_filler filler(sheet, pieces, limits);
+  return filler.run();
+}
+
+namespace {
+
+// Corners looked at per sheet, in proportion to the level.
+uint64_t fill_nodes(int32_t level)
+{
+  return 200u * static_cast<uint64_t>(std::clamp(level, 1, 1000000));
+}
+
+bool same_outline(const t_loop& a, const t_loop& b, double tolerance)
+{
+  if (a.size() != b.size())
+    return false;
+  for (const t_point& p : a)
+    if (std::none_of(b.begin(), b.end(), [&](const t_point& q) { return length(minus(p, q)) <= tolerance; }))
+      return false;
+  return true;
+}
+
+// The part's distinct orientations as the search places them: the cutter
+// offset outline with its box at the origin, arcs flattened outwards.
+t_fill_piece fill_piece_of(const t_nesting_engine& engine, const t_nesting_part& part, double max_error,
+                           double tolerance)
+{
+  t_fill_piece piece;
+  const int32_t entries = std::min<int32_t>(part.num_positions_1x, static_cast<int32_t>(part.index_grid.size()));
+  for (int32_t e = 0; e < entries; ++e) {
+    const t_orientation_entry& entry = part.index_grid[static_cast<size_t>(e)];
+    const t_orientation_contours c =
+        orientation_contours(engine, part, entry.relative_rotation_index, entry.mirrored != 0, false);
+    if (c.outer.empty())
+      continue;
+    const t_exact_region region = exact_region_of(c.outer, c.holes, true, max_error);
+    if (region.loops.empty() || region.loops[0].size() < 3)
+      continue;
+    t_loop outline = region.loops[0];
+    if (loop_area(outline) < 0)
+      std::reverse(outline.begin(), outline.end());
+    if (std::any_of(piece.orientations.begin(), piece.orientations.end(),
+                    [&](const t_fill_orientation& o) { return same_outline(o.outline, outline, tolerance); }))
+      continue;
+    piece.area = loop_area(outline);
+    piece.orientations.push_back({e, std::move(outline)});
+  }
+  return piece;
+}
+
+t_fill_sheet fill_sheet_of(const t_nesting_stock& stock, double max_error)
+{
+  t_fill_sheet sheet;
+  const t_orientation_contours c = sheet_contours(stock);
+  if (c.outer.empty())
+    return sheet;
+  const t_exact_region region = exact_region_of(c.outer, c.holes, false, max_error);
+  for (size_t i = 0; i < region.loops.size(); ++i) {
+    t_loop loop = region.loops[i];
+    if (loop.size() < 3)
+      continue;
+    if (loop_area(loop) < 0)
+      std::reverse(loop.begin(), loop.end());
+    if (i == 0)
+      sheet.outline = std::move(loop);
+    else
+      sheet.holes.push_back(std::move(loop));
+  }
+  return sheet;
+}
+
+// Used length of the last result sheet in the engine's frame.
+double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results& results)
+{
+  double top = 0;
+  if (!results.sheets.empty())
+    for (const t_nesting_placement& pl : results.sheets.back().placements)
+      top =
+          std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
+  return top;
+}
+
+bool better_results(const t_nesting_engine& engine, const t_nesting_results& a, const t_nesting_results& b)
+{
+  if (a.placed_total != b.placed_total)
+    return a.placed_total > b.placed_total;
+  if (a.sheets.size() != b.sheets.size())
+    return a.sheets.size() < b.sheets.size();
+  return last_sheet_length(engine, a) < last_sheet_length(engine, b) - engine.parameters.precision;
+}
+
+int32_t next_other_sheet(const t_nesting_engine& engine, int32_t k)
+{
+  const std::vector<int32_t>& groups = engine.sheets.identity_group;
+  const auto count = static_cast<int32_t>(engine.stock_order.size());
+  for (int32_t j = k + 1; j < count; ++j)
+    if (static_cast<size_t>(j) >= groups.size() || groups[static_cast<size_t>(j)] != groups[static_cast<size_t>(k)])
+      return j;
+  return -1;
+}
+
+}  // namespace
+
+void keep_exact_fill_if_better(t_nesting_engine& engine)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  if (p.cutter_type != 0 || engine.stop_flag.load() || engine.parts.count() == 0)
+    return;
+  const double max_error = 0.01 * p.resolution;
+  const double extent = widest_prepared_sheet(engine.sheets);
+  const double tolerance = std::max(p.precision, 1e-10 * extent);
+  std::vector<t_fill_piece> all_pieces;
+  for (const t_nesting_part& part : engine.parts.records) {
+    all_pieces.push_back(fill_piece_of(engine, part, max_error, tolerance));
+    all_pieces.back().group = engine.parts.identity_group.empty()
+                                  ? -1
+                                  : engine.parts.identity_group[static_cast<size_t>(all_pieces.size() - 1)];
+    if (all_pieces.back().orientations.empty())
+      return;
+  }
+
+  t_nesting_results kept = std::move(engine.results);
+  t_nesting_results& results = engine.results;
+  results = t_nesting_results{};
+  results.sheet_count = kept.sheet_count;
+  results.part_count = kept.part_count;
+  results.part_sheet.assign(static_cast<size_t>(results.part_count), results.sheet_count);
+  results.sheet_result.assign(static_cast<size_t>(results.sheet_count), results.sheet_count);
+
+  const auto positions = static_cast<int32_t>(engine.stock_order.size());
+  int32_t k = 0;
+  while (k >= 0 && k < positions && results.placed_total < results.part_count && !engine.stop_flag.load()) {
+    const std::vector<int32_t> list = select_parts_for_sheet(engine, k);
+    const int32_t sheet_index = engine.stock_order[static_cast<size_t>(k)];
+    const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(sheet_index)];
+    const t_fill_sheet sheet = list.empty() ? t_fill_sheet{} : fill_sheet_of(stock, max_error);
+    std::vector<t_fill_piece> pieces;
+    for (int32_t index : list)
+      pieces.push_back(all_pieces[static_cast<size_t>(index)]);
+    t_fill_limits limits;
+    limits.nodes = fill_nodes(p.optimization_level);
+    limits.tolerance = tolerance;
+    limits.stop = &engine.stop_flag;
+    const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+    if (found.empty()) {
+      k = next_other_sheet(engine, k);
+      continue;
+    }
+    t_nesting_candidate best;
+    best.tolerance = p.precision;
+    best.evaluated = 1;
+    for (const t_fill_placement& f : found) {
+      const int32_t index = list[static_cast<size_t>(f.piece)];
+      const t_nesting_part& part = engine.parts.records[static_cast<size_t>(index)];
+      const t_fill_orientation& o =
+          all_pieces[static_cast<size_t>(index)].orientations[static_cast<size_t>(f.orientation)];
+      const t_orientation_entry& entry = part.index_grid[static_cast<size_t>(o.entry)];
+      t_nesting_placement pl;
+      pl.kind = part.type == 1 ? 1 : 0;
+      pl.index = part.index;
+      pl.UserDefinedData = part.UserDefinedData;
+      pl.rotation_index = entry.relative_rotation_index;
+      pl.mirrored = entry.mirrored;
+      pl.x = f.at.x;
+      pl.y = f.at.y;
+      best.placements.push_back(std::move(pl));
+      best.placed_area += part.area;
+    }
+    best.placed_count = static_cast<int32_t>(best.placements.size());
+    best.part_count = best.placed_count;
+    t_nesting_result_sheet result;
+    fill_result_sheet(engine, best, result, sheet_index);
+    result.sheet_index = sheet_index;
+    results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
+    results.placed_total += static_cast<int32_t>(result.placements.size());
+    results.placed_area += result.placed_area;
+    results.sheets.push_back(std::move(result));
+    ++k;
+  }
+  results.nesting_seconds = kept.nesting_seconds;
+  if (!better_results(engine, results, kept))
+    engine.results = std::move(kept);
+}

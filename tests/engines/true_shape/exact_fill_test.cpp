@@ -1,0 +1,245 @@
+#include "engines/true_shape/exact_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "nesting_job.h"
+
+namespace {
+
+using namespace nesting_job;
+using t_loop = std::vector<t_point>;
+
+t_loop moved(t_loop loop, double dx, double dy)
+{
+  for (t_point& p : loop)
+    p = {p.x + dx, p.y + dy};
+  return loop;
+}
+
+// A 10 x 10 square cut into five convex pieces with sloped cuts, none of
+// them at a right angle to the others: only an exact fill puts them back.
+std::vector<t_loop> square_cut_in_five()
+{
+  return {
+      {{0, 0}, {6, 0}, {4, 4}, {0, 4}},     {{6, 0}, {10, 0}, {10, 5}, {4, 4}}, {{0, 4}, {4, 4}, {3, 10}, {0, 10}},
+      {{4, 4}, {10, 5}, {10, 10}, {7, 10}}, {{4, 4}, {7, 10}, {3, 10}},
+  };
+}
+
+// The pieces moved apart, each with its box at the origin, as a user would
+// enter them.
+std::vector<t_loop> pieces_apart(const std::vector<t_loop>& cut)
+{
+  std::vector<t_loop> out;
+  for (size_t i = 0; i < cut.size(); ++i) {
+    double min_x = cut[i][0].x, min_y = cut[i][0].y;
+    for (const t_point& p : cut[i]) {
+      min_x = std::min(min_x, p.x);
+      min_y = std::min(min_y, p.y);
+    }
+    out.push_back(moved(cut[i], -min_x + 40.0 * static_cast<double>(i), -min_y + 25.0));
+  }
+  return out;
+}
+
+t_shape shape_of(const t_loop& loop)
+{
+  std::vector<true_shape_shapes::t_vertex> v;
+  for (const t_point& p : loop)
+    v.push_back({p.x, p.y});
+  return true_shape_shapes::polygon(v);
+}
+
+TEST(ExactFill, PolygonsOverlapOnlyWhenTheirInsidesMeet)
+{
+  const t_loop square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  struct t_case {
+    const char* name;
+    t_loop other;
+    bool overlap;
+  };
+  const std::vector<t_case> cases = {
+      {"beside, sharing an edge", moved(square, 4, 0), false},
+      {"beside, sharing half an edge", moved(square, 4, 2), false},
+      {"touching at a corner", moved(square, 4, 4), false},
+      {"on the same place", square, true},
+      {"shifted along the shared line", moved(square, 2, 0), true},
+      {"a corner inside", moved(square, 3, 3), true},
+      {"crossing without a vertex inside", {{1, -1}, {3, -1}, {3, 5}, {1, 5}}, true},
+      {"inside, touching the border", {{0, 0}, {2, 0}, {0, 2}}, true},
+      {"triangle on the diagonal outside", {{4, 0}, {4, 4}, {0, 4}}, true},
+      {"triangle against the top edge", {{0, 4}, {4, 4}, {2, 7}}, false},
+      {"far away", moved(square, 10, 10), false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(polygons_overlap(square, c.other, 1e-9), c.overlap);
+    EXPECT_EQ(polygons_overlap(c.other, square, 1e-9), c.overlap);
+  }
+}
+
+TEST(ExactFill, PolygonWithinAnOutlineWithANotch)
+{
+  // A U: the notch between its arms is outside.
+  const t_loop outline{{0, 0}, {9, 0}, {9, 6}, {6, 6}, {6, 3}, {3, 3}, {3, 6}, {0, 6}};
+  struct t_case {
+    const char* name;
+    t_loop inner;
+    bool within;
+  };
+  const std::vector<t_case> cases = {
+      {"in a corner", {{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true},
+      {"filling an arm", {{6, 0}, {9, 0}, {9, 6}, {6, 6}}, true},
+      {"filling the notch exactly", {{3, 3}, {6, 3}, {6, 6}, {3, 6}}, false},
+      {"across the notch", {{1, 4}, {8, 4}, {8, 5}, {1, 5}}, false},
+      {"over the border", {{-1, 1}, {1, 1}, {1, 2}, {-1, 2}}, false},
+      {"the whole bottom", {{0, 0}, {9, 0}, {9, 3}, {0, 3}}, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(polygon_within(c.inner, outline, 1e-9), c.within);
+  }
+}
+
+TEST(ExactFill, PiecesCutFromTheSheetGoBackWithoutGap)
+{
+  t_fill_sheet sheet;
+  sheet.outline = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  std::vector<t_fill_piece> pieces;
+  for (const t_loop& loop : pieces_apart(square_cut_in_five())) {
+    t_fill_piece p;
+    p.area = 0;
+    for (size_t i = 0; i < loop.size(); ++i)
+      p.area += (loop[i].x * loop[(i + 1) % loop.size()].y - loop[(i + 1) % loop.size()].x * loop[i].y) / 2.0;
+    // Every quarter turn, the given one last, so that the search has to
+    // find the right turns itself.
+    for (int turn = 1; turn <= 4; ++turn) {
+      t_loop turned = loop;
+      for (int k = 0; k < turn % 4; ++k)
+        for (t_point& v : turned)
+          v = {-v.y, v.x};
+      p.orientations.push_back({turn, turned});
+    }
+    pieces.push_back(std::move(p));
+  }
+  t_fill_limits limits;
+  limits.nodes = 2000;
+  const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+  ASSERT_EQ(found.size(), pieces.size());
+  std::vector<t_loop> placed;
+  for (const t_fill_placement& f : found)
+    placed.push_back(moved(
+        pieces[static_cast<size_t>(f.piece)].orientations[static_cast<size_t>(f.orientation)].outline, f.at.x, f.at.y));
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_TRUE(polygon_within(placed[i], sheet.outline, 1e-6)) << i;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(polygons_overlap(placed[i], placed[j], 1e-6)) << i << " " << j;
+  }
+}
+
+// Through the whole engine: the five pieces and two sheets; the pieces fill
+// the first sheet exactly, from every starting corner and direction.
+TEST(ExactFill, AnExactTilingNeedsOneSheet)
+{
+  std::vector<t_job_part> parts;
+  for (const t_loop& loop : pieces_apart(square_cut_in_five())) {
+    t_job_part p;
+    p.outer = shape_of(loop);
+    p.step = 90;
+    parts.push_back(std::move(p));
+  }
+  std::vector<t_job_sheet> sheets(2);
+  for (t_job_sheet& s : sheets)
+    s.outer = true_shape_shapes::rectangle(0, 0, 10, 10);
+  for (int corner = 0; corner < 4; ++corner)
+    for (int direction = 0; direction < 2; ++direction) {
+      SCOPED_TRACE("corner " + std::to_string(corner) + " direction " + std::to_string(direction));
+      t_job_settings s;
+      s.level = 1;
+      s.corner = corner;
+      s.direction = direction;
+      s.resolution = 0.25;
+      const t_outcome out = run(parts, sheets, s);
+      ASSERT_TRUE(out.finished);
+      EXPECT_EQ(out.placed, static_cast<int32_t>(parts.size()));
+      EXPECT_EQ(out.sheets.size(), 1u);
+      EXPECT_EQ(check(out, sheets, s), "");
+    }
+}
+
+// Parts that do not tile the sheet, on a sheet with a hole and with a
+// spacing between the parts: every layout stays whole and valid.
+TEST(ExactFill, ALooseJobStaysValid)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 4; ++i) {
+    t_job_part p;
+    p.outer = true_shape_shapes::polygon({{0, 0}, {13, 0}, {13, 4}, {4, 4}, {4, 9}, {0, 9}});
+    parts.push_back(std::move(p));
+  }
+  for (int i = 0; i < 5; ++i) {
+    t_job_part p;
+    p.outer = true_shape_shapes::polygon({{0, 0}, {7, 0}, {2, 6}});
+    parts.push_back(std::move(p));
+  }
+  for (int i = 0; i < 2; ++i) {
+    t_job_part p;
+    p.outer = true_shape_shapes::circle(0, 0, 3.5);
+    parts.push_back(std::move(p));
+  }
+  std::vector<t_job_sheet> sheets(3);
+  for (t_job_sheet& s : sheets)
+    s.outer = true_shape_shapes::rectangle(0, 0, 30, 20);
+  sheets[0].holes.push_back(true_shape_shapes::rectangle(12, 7, 17, 12));
+  for (double cutter : {0.0, 0.5}) {
+    SCOPED_TRACE("cutter " + std::to_string(cutter));
+    t_job_settings s;
+    s.level = 4;
+    s.cutter = cutter;
+    s.resolution = 0.5;
+    const t_outcome out = run(parts, sheets, s);
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.placed, static_cast<int32_t>(parts.size()));
+    EXPECT_EQ(out.placed, placed_in_sheets(out));
+    EXPECT_EQ(check(out, sheets, s), "");
+  }
+}
+
+// A search with a budget it could never spend ends once asked to stop, with
+// a valid partial fill.
+TEST(ExactFill, StopEndsTheSearch)
+{
+  t_fill_sheet sheet;
+  sheet.outline = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  std::vector<t_fill_piece> pieces;
+  for (int i = 0; i < 200; ++i) {
+    const double w = 7 + i % 5, h = 5 + i % 7;
+    t_fill_piece p;
+    p.area = w * h / 2;
+    p.orientations.push_back({0, {{0, 0}, {w, 0}, {w * 0.3, h}}});
+    p.orientations.push_back({1, {{0, 0}, {w, 0}, {w * 0.7, h}}});
+    pieces.push_back(std::move(p));
+  }
+  std::atomic<bool> stop{true};
+  t_fill_limits limits;
+  limits.nodes = UINT64_MAX;
+  limits.stop = &stop;
+  const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+  EXPECT_LT(found.size(), pieces.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    const t_fill_placement& f = found[i];
+    const t_loop a = moved(pieces[size_t(f.piece)].orientations[size_t(f.orientation)].outline, f.at.x, f.at.y);
+    EXPECT_TRUE(polygon_within(a, sheet.outline, 1e-6));
+    for (size_t j = 0; j < i; ++j) {
+      const t_fill_placement& g = found[j];
+      EXPECT_FALSE(polygons_overlap(
+          a, moved(pieces[size_t(g.piece)].orientations[size_t(g.orientation)].outline, g.at.x, g.at.y), 1e-6));
+    }
+  }
+}
+
+}  // namespace
