@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engines/true_shape/exact_contact.h"
@@ -36,7 +37,7 @@ double dot(const t_point& a, const t_point& b)
 
 double length(const t_point& a)
 {
-  return std::hypot(a.x, a.y);
+  return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
 // An angle in [0, 2 pi); values a hair below 2 pi become 0.
@@ -129,7 +130,9 @@ bool strictly_apart(double u, double v, double tolerance)
 
 // Relation of two edges that lie on one line and share more than the
 // tolerance: 1 running the same way, -1 opposite ways, 0 otherwise.
-int collinear_overlap(const t_point& p0, const t_point& p1, const t_point& q0, const t_point& q1, double tolerance)
+// Length that two edges share on one line, signed: positive when they run
+// the same way; 0 when they share no more than the tolerance.
+double shared_length(const t_point& p0, const t_point& p1, const t_point& q0, const t_point& q1, double tolerance)
 {
   if (std::fabs(line_offset(q0, p0, p1)) > tolerance || std::fabs(line_offset(q1, p0, p1)) > tolerance)
     return 0;
@@ -142,7 +145,13 @@ int collinear_overlap(const t_point& p0, const t_point& p1, const t_point& q0, c
   const double lo = std::max(0.0, std::min(t0, t1)), hi = std::min(l, std::max(t0, t1));
   if (hi - lo <= tolerance)
     return 0;
-  return t1 > t0 ? 1 : -1;
+  return t1 > t0 ? hi - lo : lo - hi;
+}
+
+int collinear_overlap(const t_point& p0, const t_point& p1, const t_point& q0, const t_point& q1, double tolerance)
+{
+  const double shared = shared_length(p0, p1, q0, q1, tolerance);
+  return shared > 0 ? 1 : shared < 0 ? -1 : 0;
 }
 
 // Whether some point of a's boundary lies on the given side of b: its
@@ -235,6 +244,7 @@ struct t_placed {
   t_point at;
   t_loop loop;
   t_box box;
+  double contact = 0;
 };
 
 // A free corner of the sheet: a point and the angular gap beside it that no
@@ -252,6 +262,9 @@ public:
   {
     sheet_box_ = box_of(sheet.outline);
     sheet_area_ = loop_area(sheet.outline);
+    // A rectangular sheet holds every piece that its box holds.
+    sheet_is_box_ = std::fabs(sheet_area_ - (sheet_box_.max_x - sheet_box_.min_x) *
+                                                (sheet_box_.max_y - sheet_box_.min_y)) <= 1e-12 * sheet_area_;
     for (const t_loop& h : sheet.holes) {
       hole_boxes_.push_back(box_of(h));
       sheet_area_ -= std::fabs(loop_area(h));
@@ -299,6 +312,7 @@ private:
   double tolerance_;
   double area_tolerance_ = 0;
   t_box sheet_box_;
+  bool sheet_is_box_ = false;
   std::vector<t_box> hole_boxes_;
   double sheet_area_ = 0;
   std::vector<std::vector<t_shape_data>> shapes_;
@@ -328,8 +342,9 @@ private:
     halted_ = false;
     for (int allowance = 0;; ++allowance) {
       cut_ = false;
+      open_sheet_corners();
       search(allowance);
-      if (halted_ || !cut_)
+      if (halted_ || found_whole_ || !cut_)
         return;
     }
   }
@@ -437,12 +452,37 @@ private:
     return false;
   }
 
-  // The lowest, then leftmost free corner that is not given up; false when
-  // there is none, or (filling the whole sheet) when some gap can no longer
-  // be closed.
-  bool next_corner(t_corner& corner) const
+  // The corner points that still have a free gap, per depth of the search:
+  // a new piece changes only the points it touches, and adds its own.
+  std::vector<std::vector<t_point>> open_;
+
+  void open_sheet_corners()
   {
+    open_.assign(1, {});
     std::vector<std::pair<double, double>> spans, gaps;
+    auto add = [&](const t_point& q) {
+      gaps_around(q, spans, gaps);
+      if (!gaps.empty())
+        open_[0].push_back(q);
+    };
+    for (const t_point& q : sheet_.outline)
+      add(q);
+    for (const t_loop& h : sheet_.holes)
+      for (const t_point& q : h)
+        add(q);
+  }
+
+  // The open points after the last piece placed; false when (filling the
+  // whole sheet) a gap it leaves can no longer be closed.
+  bool advance_open()
+  {
+    const size_t depth = placed_.size();
+    if (open_.size() <= depth)
+      open_.resize(depth + 1);
+    const std::vector<t_point>& before = open_[depth - 1];
+    std::vector<t_point>& after = open_[depth];
+    after.clear();
+    const t_placed& p = placed_.back();
     double smallest = two_pi;
     std::vector<double> angles;
     if (whole_) {
@@ -453,42 +493,134 @@ private:
             angles.insert(angles.end(), s.angle.begin(), s.angle.end());
         }
     }
-    bool found = false;
-    auto consider = [&](const t_point& q) {
-      if (found &&
-          (q.y > corner.at.y + tolerance_ || (q.y > corner.at.y - tolerance_ && q.x >= corner.at.x - tolerance_)) &&
-          !whole_)
-        return true;
+    std::vector<std::pair<double, double>> spans, gaps;
+    // Whether q keeps a gap; false for the whole search when a gap can no
+    // longer be closed.
+    bool closable = true;
+    auto still_open = [&](const t_point& q) {
       gaps_around(q, spans, gaps);
-      for (const auto& [start, width] : gaps) {
-        if (width < angle_tolerance)
-          continue;
-        if (whole_ && !gap_closable(width, smallest, angles))
-          return false;
-        if (is_dead(q))
-          continue;
-        const bool lower = !found || q.y < corner.at.y - tolerance_ ||
-                           (q.y <= corner.at.y + tolerance_ && q.x < corner.at.x - tolerance_);
-        const bool same_point = found && length(minus(q, corner.at)) <= tolerance_;
-        if (lower || (same_point && start < corner.start)) {
-          corner = {q, start, width};
-          found = true;
-        }
-      }
-      return true;
+      if (whole_)
+        for (const auto& gap : gaps)
+          if (!gap_closable(gap.second, smallest, angles))
+            closable = false;
+      return !gaps.empty();
     };
-    for (const t_point& q : sheet_.outline)
-      if (!consider(q))
-        return false;
-    for (const t_loop& h : sheet_.holes)
-      for (const t_point& q : h)
-        if (!consider(q))
-          return false;
-    for (const t_placed& p : placed_)
-      for (const t_point& q : p.loop)
-        if (!consider(q))
-          return false;
+    for (const t_point& q : before)
+      if (!box_holds(p.box, q, tolerance_) || still_open(q))
+        after.push_back(q);
+    const size_t kept = after.size();
+    for (const t_point& v : p.loop) {
+      bool known = false;
+      for (size_t i = 0; i < kept && !known; ++i)
+        known = length(minus(after[i], v)) <= tolerance_;
+      if (!known && still_open(v))
+        after.push_back(v);
+    }
+    return closable;
+  }
+
+  // The lowest, then leftmost free corner that is not given up, with its
+  // first gap counter-clockwise from the right; false when there is none.
+  bool next_corner(t_corner& corner) const
+  {
+    const std::vector<t_point>& open = open_[placed_.size()];
+    const t_point* lowest = nullptr;
+    for (const t_point& q : open) {
+      if (lowest && (q.y > lowest->y + tolerance_ || (q.y > lowest->y - tolerance_ && q.x >= lowest->x)))
+        continue;
+      if (!is_dead(q))
+        lowest = &q;
+    }
+    if (!lowest)
+      return false;
+    std::vector<std::pair<double, double>> spans, gaps;
+    gaps_around(*lowest, spans, gaps);
+    bool found = false;
+    for (const auto& [start, width] : gaps)
+      if (width >= angle_tolerance && (!found || start < corner.start)) {
+        corner = {*lowest, start, width};
+        found = true;
+      }
     return found;
+  }
+
+  // Filling the whole sheet, the free stretch that runs from the corner
+  // along its first side up to a wall must be covered exactly by edges of
+  // the unused pieces lying on it, one piece beside the other: false when no
+  // choice of their edges adds up to its length.
+  bool first_side_closable(const t_corner& corner) const
+  {
+    const t_point u{std::cos(corner.start), std::sin(corner.start)};
+    const t_point& q = corner.at;
+    // The points on the side's line ahead of the corner, nearest first.
+    std::vector<std::pair<double, t_point>> ahead;
+    auto collect = [&](const t_loop& loop) {
+      for (const t_point& v : loop) {
+        const t_point d = minus(v, q);
+        const double along = dot(d, u);
+        if (along > tolerance_ && std::fabs(cross(u, d)) <= tolerance_)
+          ahead.emplace_back(along, v);
+      }
+    };
+    collect(sheet_.outline);
+    for (const t_loop& h : sheet_.holes)
+      collect(h);
+    for (const t_placed& p : placed_)
+      collect(p.loop);
+    std::sort(ahead.begin(), ahead.end(), [](const std::pair<double, t_point>& a, const std::pair<double, t_point>& b) {
+      return a.first < b.first;
+    });
+    const double back = turned(corner.start + std::numbers::pi);
+    std::vector<std::pair<double, double>> spans, gaps;
+    double stretch = -1;
+    for (const auto& [along, v] : ahead) {
+      gaps_around(v, spans, gaps);
+      double width = -1;
+      for (const auto& [start, w] : gaps)
+        if (std::fabs(turned(start + w - back + angle_tolerance) - angle_tolerance) <= 1e-7)
+          width = w;
+      if (width < 0)
+        return true;  // not free beside the line here: the stretch is not plain
+      if (std::fabs(width - std::numbers::pi) <= 1e-7)
+        continue;  // the side goes on straight
+      if (width > std::numbers::pi)
+        return true;  // the border falls away: a piece may reach over it
+      stretch = along;
+      break;
+    }
+    if (stretch <= 0)
+      return true;
+    const double slack = 16.0 * tolerance_;
+    std::vector<double> sums{0.0}, next;
+    std::vector<double> lengths;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      if (used_[i])
+        continue;
+      lengths.clear();
+      for (const t_shape_data& sd : shapes_[i]) {
+        const size_t n = sd.outline.size();
+        for (size_t k = 0; k < n; ++k)
+          if (std::fabs(turned(sd.out_direction[k] - corner.start + angle_tolerance) - angle_tolerance) <= 1e-7)
+            lengths.push_back(length(minus(sd.outline[(k + 1) % n], sd.outline[k])));
+      }
+      if (lengths.empty())
+        continue;
+      next = sums;
+      for (double s : sums)
+        for (double l : lengths)
+          if (s + l <= stretch + slack)
+            next.push_back(s + l);
+      std::sort(next.begin(), next.end());
+      sums.clear();
+      for (double s : next)
+        if (sums.empty() || s > sums.back() + slack)
+          sums.push_back(s);
+      if (std::fabs(sums.back() - stretch) <= slack)
+        return true;
+      if (sums.size() > 20000)
+        return true;  // too many to follow: no judgement
+    }
+    return std::any_of(sums.begin(), sums.end(), [&](double s) { return std::fabs(s - stretch) <= slack; });
   }
 
   bool fits(const t_loop& loop, const t_box& box) const
@@ -502,11 +634,36 @@ private:
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
       if (overlap_with_boxes(loop, box, sheet_.holes[h], hole_boxes_[h], tolerance_))
         return false;
-    return polygon_within(loop, sheet_.outline, tolerance_);
+    return sheet_is_box_ || polygon_within(loop, sheet_.outline, tolerance_);
+  }
+
+  // Boundary the piece shares with the sheet's border, its holes and the
+  // pieces placed.
+  double contact_of(const t_placed& p) const
+  {
+    double shared = 0;
+    auto along = [&](const t_loop& other, const t_box& box, double sign) {
+      if (p.box.min_x > box.max_x + tolerance_ || box.min_x > p.box.max_x + tolerance_ ||
+          p.box.min_y > box.max_y + tolerance_ || box.min_y > p.box.max_y + tolerance_)
+        return;
+      for (size_t i = 0; i < p.loop.size(); ++i)
+        for (size_t j = 0; j < other.size(); ++j) {
+          const double l = shared_length(p.loop[i], p.loop[(i + 1) % p.loop.size()], other[j],
+                                         other[(j + 1) % other.size()], tolerance_);
+          if (l * sign > 0)
+            shared += std::fabs(l);
+        }
+    };
+    along(sheet_.outline, sheet_box_, 1.0);
+    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+      along(sheet_.holes[h], hole_boxes_[h], -1.0);
+    for (const t_placed& q : placed_)
+      along(q.loop, q.box, -1.0);
+    return shared;
   }
 
   // Pieces that can go into the corner, in the order they are tried.
-  std::vector<t_placed> candidates(const t_corner& corner) const
+  std::vector<t_placed> candidates(const t_corner& corner, size_t wanted) const
   {
     std::vector<t_placed> out;
     std::vector<int32_t> groups_seen;
@@ -549,11 +706,22 @@ private:
           for (t_point& v : p.loop)
             v = {v.x + p.at.x, v.y + p.at.y};
           p.box = box_of(p.loop);
-          if (fits(p.loop, p.box))
+          if (fits(p.loop, p.box)) {
+            if (whole_)
+              p.contact = contact_of(p);
             out.push_back(std::move(p));
+            if (out.size() >= wanted)
+              return out;
+          }
         }
       }
     }
+    // Filling the whole sheet, the pieces that meet their neighbours along
+    // the most boundary come first: the pieces of a cut sheet share whole
+    // edges.
+    if (whole_)
+      std::stable_sort(out.begin(), out.end(),
+                       [&](const t_placed& a, const t_placed& b) { return a.contact > b.contact + tolerance_; });
     return out;
   }
 
@@ -579,9 +747,13 @@ private:
     if (area_ + std::min(remaining_area_, sheet_area_ - area_) < best_area_ - area_tolerance_)
       return false;
     t_corner corner;
-    if (!next_corner(corner))
+    if (!next_corner(corner) || (whole_ && !first_side_closable(corner)))
       return false;
-    std::vector<t_placed> options = candidates(corner);
+    // The k-th choice costs k deviations when corners may stay empty: only
+    // those within the allowance are needed, and one more tells that there
+    // are more to try in a later round.
+    const size_t wanted = whole_ ? std::numeric_limits<size_t>::max() : static_cast<size_t>(allowance) + 2;
+    std::vector<t_placed> options = candidates(corner, wanted);
     if (options.empty()) {
       if (whole_)
         return false;
@@ -592,7 +764,9 @@ private:
       return end;
     }
     for (size_t j = 0; j < options.size(); ++j) {
-      const int cost = j == 0 ? 0 : 1;
+      // Filling the whole sheet, any other choice is one deviation; else
+      // the further down the order, the more it counts.
+      const int cost = whole_ ? (j == 0 ? 0 : 1) : static_cast<int>(j);
       if (cost > allowance) {
         cut_ = true;
         return false;
@@ -603,7 +777,7 @@ private:
       area_ += a;
       remaining_area_ -= a;
       placed_.push_back(std::move(p));
-      const bool end = search(allowance - cost);
+      const bool end = advance_open() && search(allowance - cost);
       p = std::move(placed_.back());
       placed_.pop_back();
       area_ -= a;
