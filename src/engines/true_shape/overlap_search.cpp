@@ -182,6 +182,7 @@ public:
     closest_items_ = best;
     least_overlap_ = best_total;
     for (int strike = 0; strike < strikes; ++strike) {
+      const double strike_start = best_total;
       int idle = 0;
       while (idle < idle_iterations) {
         std::shuffle(overlapping.begin(), overlapping.end(), random_);
@@ -208,6 +209,9 @@ public:
       layout_.items = best;
       rebuild();
       collect_overlaps(overlapping);
+      // A round that brought the overlap down markedly is no strike.
+      if (best_total < 0.98 * strike_start)
+        strike = -1;
     }
     return false;
   }

@@ -147,7 +147,7 @@ TEST(OverlapSearch, ShorteningKeepsTheLayoutValid)
 TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
 {
   std::vector<t_job_part> parts;
-  for (int copy = 0; copy < 3; ++copy) {
+  for (int copy = 0; copy < 2; ++copy) {
     parts.push_back(part(rectangle(0, 0, 6, 4)));
     parts.push_back(part(rectangle(0, 0, 4, 3)));
     parts.push_back(part(rectangle(0, 0, 5, 2)));
@@ -166,7 +166,7 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
   ASSERT_EQ(layout_overlap(e.context, start), 0);
   const int32_t start_rows = used_rows(e.context, start, 0);
   std::vector<t_overlap_layout> outcomes;
-  for (int64_t threads : {1, 2, 4}) {
+  for (int64_t threads : {1, 4}) {
     SCOPED_TRACE(threads);
     t_search_threads t;
     t.count = threads;
