@@ -16,6 +16,8 @@
 //   several levels, with the speed-up of 4 threads over 1 at level 42.
 //
 // Options: budget=S (seconds per instance; strip default 60, terashima none),
+// cpu=S (a budget of S processor seconds of the whole process instead, such
+// as 240 for 60 s on 4 threads, when other work shares the machine),
 // level=L[,L...] (terashima default 100 when no budget; mixed default
 // 1,42,100), threads=T (default 4), seed=N, rows=R (strip: rows across the
 // strip height, or across the length a full packing would take when that is
@@ -248,8 +250,9 @@ struct t_run_settings {
   int level = 1;
   int threads = 4;
   int seed = 0;
-  double budget = 0;  // seconds; 0: none
-  double rows = 200;  // strip: rows across the strip height or its shortest length, if shorter
+  double budget = 0;        // seconds; 0: none
+  bool cpu_budget = false;  // the budget counts processor seconds of the process, not wall time
+  double rows = 200;        // strip: rows across the strip height or its shortest length, if shorter
 };
 
 struct t_figures {
@@ -270,17 +273,28 @@ double process_cpu_seconds()
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Calls stop_nesting once the budget has passed, unless the run ended before.
+// Calls stop_nesting once the budget has passed, unless the run ended before:
+// wall-clock seconds, or with cpu the processor time of the whole process
+// (all its threads), for measuring on a machine that others keep busy.
 class t_stop_timer {
 public:
-  t_stop_timer(t_nesting_component& c, double seconds)
+  t_stop_timer(t_nesting_component& c, double seconds, bool cpu = false)
   {
     if (seconds <= 0)
       return;
-    thread_ = std::thread([this, &c, seconds] {
+    thread_ = std::thread([this, &c, seconds, cpu] {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; }))
-        stop_nesting(c);
+      if (!cpu) {
+        if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; }))
+          stop_nesting(c);
+        return;
+      }
+      const double until = process_cpu_seconds() + seconds;
+      while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; }))
+        if (process_cpu_seconds() >= until) {
+          stop_nesting(c);
+          return;
+        }
     });
   }
   ~t_stop_timer()
@@ -358,7 +372,7 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
   const double cpu_start = process_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   {
-    t_stop_timer timer(c, run.budget);
+    t_stop_timer timer(c, run.budget, run.cpu_budget);
     run_nesting(c, nullptr, nullptr);
   }
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -534,6 +548,10 @@ t_options parse_options(const std::vector<std::string>& args)
     } else if (a.rfind("budget=", 0) == 0) {
       o.run.budget = std::stod(a.substr(7));
       o.budget_given = true;
+    } else if (a.rfind("cpu=", 0) == 0) {
+      o.run.budget = std::stod(a.substr(4));
+      o.run.cpu_budget = true;
+      o.budget_given = true;
     } else if (a.rfind("seed=", 0) == 0) {
       o.run.seed = std::stoi(a.substr(5));
     } else if (a.rfind("rows=", 0) == 0) {
@@ -560,8 +578,8 @@ int run_strip(t_options o)
   o.run.level = o.levels.empty() ? unbounded_level : o.levels.front();
   const std::map<std::string, double> best = best_densities();
   std::printf(
-      "strip packing: budget %.0f s, %d threads, level %d, seed %d, %.0f rows across the strip's shorter side\n",
-      o.run.budget, o.run.threads, o.run.level, o.run.seed, o.run.rows);
+      "strip packing: budget %.0f s%s, %d threads, level %d, seed %d, %.0f rows across the strip's shorter side\n",
+      o.run.budget, o.run.cpu_budget ? " of processor time" : "", o.run.threads, o.run.level, o.run.seed, o.run.rows);
   std::printf("%-10s %5s %6s %10s %8s %8s %7s %8s %8s\n", "instance", "parts", "placed", "length", "dens%", "best%",
               "ratio", "wall s", "cpu s");
   int failures = 0, counted = 0;
