@@ -356,6 +356,53 @@ INSTANTIATE_TEST_SUITE_P(Small, StagedJobs, ::testing::ValuesIn(small_cases()),
                            return name;
                          });
 
+// Jobs on which the search ends with one sheet fewer than its passes gave,
+// by laying strips and sheets out anew with the pieces of the sheet it
+// dropped: with a kerf, trims, breaks, strips either way and two or three
+// stages, the layouts it ends with keep every rule the checker knows.
+TEST(StagedSearch, LayoutsOnFewerSheetsKeepKerfTrimsAndBreaks)
+{
+  struct t_case {
+    const char* name;
+    unsigned seed;
+    int kerf;
+    bool trimmed;
+    int break_width, break_length;
+    int first_direction, stages;
+  };
+  const t_case cases[] = {
+      {"trimmed, strips down the sheet", 7, 2, true, -1, -1, 1, 2},
+      {"two stages, strips down the sheet", 9, 1, false, -1, -1, 1, 1},
+      {"trimmed, two stages, break across", 16, 2, true, 6, -1, 0, 1},
+      {"breaks both ways, thick kerf", 20, 3, false, 6, 5, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 generator(c.seed);
+    t_test_job job;
+    const int n = 25 + static_cast<int>(generator() % 20);
+    for (int i = 0; i < n; ++i) {
+      const int length = 5 + static_cast<int>(generator() % 40);
+      const int width = 5 + static_cast<int>(generator() % 40);
+      job.parts.push_back({length, width, static_cast<std::uint8_t>(generator() % 2)});
+    }
+    job.stock = {{100, 80, {}, n}};
+    if (c.trimmed)
+      job.stock[0].trim = {3, 0, 2, 0};
+    job.kerf = c.kerf;
+    job.break_width = c.break_width;
+    job.break_length = c.break_length;
+    job.first_direction = c.first_direction;
+    job.stages = c.stages;
+    job.engine = 2;
+    job.level = 10;
+    job.seed = static_cast<int>(c.seed);
+    const auto r = run_test_job(job);
+    EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+    EXPECT_EQ(r.placed, r.part_count);
+  }
+}
+
 // Thousands of equal pieces on one sheet: a layout of that many strips,
 // stacks and cuts still comes out whole, with a cut list a saw can follow.
 TEST(StagedSearch, ThousandsOfEqualPiecesGiveOneValidSheet)
