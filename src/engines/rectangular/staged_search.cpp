@@ -220,6 +220,9 @@ constexpr int reduce_beam = 64;
 constexpr double strip_move_share = 0.8;
 constexpr double reduce_growth = 1.1;
 constexpr double reduce_tolerance = 0.01;
+// Work a move of that search counts per part kind and per sheet besides its
+// searches' moves.
+constexpr std::int64_t move_overhead = 8;
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
@@ -668,6 +671,9 @@ private:
     while (left_area > 0) {
       if (sheets.empty() || work() >= budget || ended())
         return false;
+      // Choosing, copying and writing out sheets costs time by itself,
+      // however small the searches of a move are.
+      region_work_ += move_overhead * static_cast<std::int64_t>(n + sheets.size());
       const bool strips = random_unit(generator_) < strip_move_share;
       // Sheets to lay out anew: the first the more likely the more room it
       // leaves unused; strips of one or two sheets, or one to three whole.
