@@ -1,5 +1,6 @@
 #include "engines/linear/bar_strategies.h"
 
+#include "engines/linear/bar_sorts.h"
 #include "foundation/compare.h"
 
 #include <cstdint>
@@ -305,9 +306,13 @@ void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_lis
 
 namespace {
 
-void open_bars(t_bar_solution& s, const t_bar_list& bars)
+// Opens one empty bar per stock bar. The list can hold millions: `run`, when
+// given, is looked at between blocks of bars, and a stop leaves the bars
+// opened so far (the fill then ends at its first look and closes them).
+void open_bars(t_bar_solution& s, const t_bar_list& bars, t_bar_optimizer* run)
 {
-  for (std::size_t p = 0; p < bars.size(); ++p) {
+  s.bars.reserve(s.bars.size() + bars.size());
+  for_each_record(bars.size(), run, [&](std::size_t p) {
     t_solution_bar bar;
     bar.length = bars[p].length;
     bar.waste = bars[p].length;
@@ -318,7 +323,7 @@ void open_bars(t_bar_solution& s, const t_bar_list& bars)
     s.waste += bar.length;
     s.cost += bar.cost;
     s.bars.push_back(std::move(bar));
-  }
+  });
 }
 
 bool can_take(const t_solution_bar& bar, const t_demand_piece& x, std::int32_t limit)
@@ -387,7 +392,7 @@ void close_bars(t_bar_solution& s, bool refill_piece_map)
 double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
                                 std::int32_t piece_limit, std::int32_t blade_width, t_bar_optimizer* run)
 {
-  open_bars(s, bars);
+  open_bars(s, bars, run);
   for (const auto& x : pieces) {
     if (run != nullptr && poll_bar_stop(*run))
       break;
@@ -405,7 +410,7 @@ double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, c
 double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
                                  const t_bar_list& bars)
 {
-  open_bars(s, bars);
+  open_bars(s, bars, &e);
   const int count = static_cast<int>(s.bars.size());
   int reach = -1;
   for (const auto& x : pieces) {
@@ -439,7 +444,7 @@ double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_
 
 double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars)
 {
-  open_bars(s, bars);
+  open_bars(s, bars, &e);
   for (const auto& x : pieces) {
     if (poll_bar_stop(e))
       break;
