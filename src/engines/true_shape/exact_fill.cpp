@@ -728,7 +728,13 @@ private:
   bool halt()
   {
     ++nodes_;
-    if (nodes_ > node_limit_ || ((nodes_ & 63u) == 0 && limits_.stop && limits_.stop->load()))
+    if ((nodes_ & 63u) == 0) {
+      if (limits_.report)
+        limits_.report();
+      if (limits_.stop && limits_.stop->load())
+        halted_ = true;
+    }
+    if (nodes_ > node_limit_)
       halted_ = true;
     return halted_;
   }
@@ -932,7 +938,7 @@ int32_t next_other_sheet(const t_nesting_engine& engine, int32_t k)
 
 }  // namespace
 
-void keep_exact_fill_if_better(t_nesting_engine& engine)
+void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<void()>& report)
 {
   const t_nesting_parameters& p = engine.parameters;
   if (p.cutter_type != 0 || engine.stop_flag.load() || engine.parts.count() == 0)
@@ -972,6 +978,7 @@ void keep_exact_fill_if_better(t_nesting_engine& engine)
     limits.nodes = fill_nodes(p.optimization_level);
     limits.tolerance = tolerance;
     limits.stop = &engine.stop_flag;
+    limits.report = report;
     const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
     if (found.empty()) {
       k = next_other_sheet(engine, k);

@@ -14,6 +14,7 @@
 // then more.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/geometry/point.h"
@@ -50,6 +51,7 @@ struct t_fill_limits {
   uint64_t nodes = 1000;  // corners looked at, at most
   double tolerance = 1e-9;
   const std::atomic<bool>* stop = nullptr;
+  std::function<void()> report;  // called every few corners, where the stop is looked at too
 };
 
 // The best filling of the sheet found from the given pieces: the most area
@@ -69,5 +71,5 @@ bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point
 // keeps it instead of the engine's results when it places more parts, or as
 // many on fewer sheets, or on as many sheets with a shorter last sheet.
 // Layouts with the clearance kept on the raster (cutter type 1) stay as they
-// are.
-void keep_exact_fill_if_better(t_nesting_engine& engine);
+// are. `report` is called as the search goes on.
+void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<void()>& report);

@@ -620,7 +620,10 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
       break;
   }
   improve_results(engine, pool, report, {&engine.stop_flag, &engine.ended_flag, &steps});
-  keep_exact_fill_if_better(engine);
+  keep_exact_fill_if_better(engine, [&] {
+    steps.fetch_add(1, std::memory_order_relaxed);
+    report();
+  });
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

@@ -209,8 +209,8 @@ TEST(ExactFill, ALooseJobStaysValid)
   }
 }
 
-// A search with a budget it could never spend ends once asked to stop, with
-// a valid partial fill.
+// A search with a budget it could never spend reports as it goes and ends
+// once a stop is raised from a report, with a valid partial fill.
 TEST(ExactFill, StopEndsTheSearch)
 {
   t_fill_sheet sheet;
@@ -224,11 +224,17 @@ TEST(ExactFill, StopEndsTheSearch)
     p.orientations.push_back({1, {{0, 0}, {w, 0}, {w * 0.7, h}}});
     pieces.push_back(std::move(p));
   }
-  std::atomic<bool> stop{true};
+  std::atomic<bool> stop{false};
+  int reports = 0;
   t_fill_limits limits;
   limits.nodes = UINT64_MAX;
   limits.stop = &stop;
+  limits.report = [&] {
+    if (++reports == 3)
+      stop = true;
+  };
   const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+  EXPECT_EQ(reports, 3);
   EXPECT_LT(found.size(), pieces.size());
   for (size_t i = 0; i < found.size(); ++i) {
     const t_fill_placement& f = found[i];
