@@ -544,85 +544,6 @@ private:
     return found;
   }
 
-  // Filling the whole sheet, the free stretch that runs from the corner
-  // along its first side up to a wall must be covered exactly by edges of
-  // the unused pieces lying on it, one piece beside the other: false when no
-  // choice of their edges adds up to its length.
-  bool first_side_closable(const t_corner& corner) const
-  {
-    const t_point u{std::cos(corner.start), std::sin(corner.start)};
-    const t_point& q = corner.at;
-    // The points on the side's line ahead of the corner, nearest first.
-    std::vector<std::pair<double, t_point>> ahead;
-    auto collect = [&](const t_loop& loop) {
-      for (const t_point& v : loop) {
-        const t_point d = minus(v, q);
-        const double along = dot(d, u);
-        if (along > tolerance_ && std::fabs(cross(u, d)) <= tolerance_)
-          ahead.emplace_back(along, v);
-      }
-    };
-    collect(sheet_.outline);
-    for (const t_loop& h : sheet_.holes)
-      collect(h);
-    for (const t_placed& p : placed_)
-      collect(p.loop);
-    std::sort(ahead.begin(), ahead.end(), [](const std::pair<double, t_point>& a, const std::pair<double, t_point>& b) {
-      return a.first < b.first;
-    });
-    const double back = turned(corner.start + std::numbers::pi);
-    std::vector<std::pair<double, double>> spans, gaps;
-    double stretch = -1;
-    for (const auto& [along, v] : ahead) {
-      gaps_around(v, spans, gaps);
-      double width = -1;
-      for (const auto& [start, w] : gaps)
-        if (std::fabs(turned(start + w - back + angle_tolerance) - angle_tolerance) <= 1e-7)
-          width = w;
-      if (width < 0)
-        return true;  // not free beside the line here: the stretch is not plain
-      if (std::fabs(width - std::numbers::pi) <= 1e-7)
-        continue;  // the side goes on straight
-      if (width > std::numbers::pi)
-        return true;  // the border falls away: a piece may reach over it
-      stretch = along;
-      break;
-    }
-    if (stretch <= 0)
-      return true;
-    const double slack = 16.0 * tolerance_;
-    std::vector<double> sums{0.0}, next;
-    std::vector<double> lengths;
-    for (size_t i = 0; i < pieces_.size(); ++i) {
-      if (used_[i])
-        continue;
-      lengths.clear();
-      for (const t_shape_data& sd : shapes_[i]) {
-        const size_t n = sd.outline.size();
-        for (size_t k = 0; k < n; ++k)
-          if (std::fabs(turned(sd.out_direction[k] - corner.start + angle_tolerance) - angle_tolerance) <= 1e-7)
-            lengths.push_back(length(minus(sd.outline[(k + 1) % n], sd.outline[k])));
-      }
-      if (lengths.empty())
-        continue;
-      next = sums;
-      for (double s : sums)
-        for (double l : lengths)
-          if (s + l <= stretch + slack)
-            next.push_back(s + l);
-      std::sort(next.begin(), next.end());
-      sums.clear();
-      for (double s : next)
-        if (sums.empty() || s > sums.back() + slack)
-          sums.push_back(s);
-      if (std::fabs(sums.back() - stretch) <= slack)
-        return true;
-      if (sums.size() > 20000)
-        return true;  // too many to follow: no judgement
-    }
-    return std::any_of(sums.begin(), sums.end(), [&](double s) { return std::fabs(s - stretch) <= slack; });
-  }
-
   bool fits(const t_loop& loop, const t_box& box) const
   {
     if (box.min_x < sheet_box_.min_x - tolerance_ || box.max_x > sheet_box_.max_x + tolerance_ ||
@@ -753,7 +674,7 @@ private:
     if (area_ + std::min(remaining_area_, sheet_area_ - area_) < best_area_ - area_tolerance_)
       return false;
     t_corner corner;
-    if (!next_corner(corner) || (whole_ && !first_side_closable(corner)))
+    if (!next_corner(corner))
       return false;
     // The k-th choice costs k deviations when corners may stay empty: only
     // those within the allowance are needed, and one more tells that there
