@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct t_part {
@@ -124,4 +125,23 @@ struct t_parts_list {
   void sort_by_label_descending();
   void sort_by_customer_ascending();
   void sort_by_customer_descending();
+};
+
+// add_or_increase for many calls in a row on one list (a summary of millions
+// of placed pieces): the same first equal entry and the same list, but the
+// search only looks at the entries that can be equal to the part: those with
+// the same exactly compared fields and a length in the same or a neighbouring
+// step. The list must change only through the index while it is in use.
+class t_parts_list_index {
+public:
+  // Indexes the entries the list already holds.
+  explicit t_parts_list_index(t_parts_list& list);
+
+  int add_or_increase(const t_part& part, int amount);
+
+private:
+  std::uint64_t bucket_key(const t_part& part, std::int64_t length_step) const;
+
+  t_parts_list& list_;
+  std::unordered_map<std::uint64_t, std::vector<int>> buckets_;  // entry indices, ascending
 };

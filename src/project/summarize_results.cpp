@@ -10,12 +10,13 @@ void summarize_rectangular_results(t_project_document& project)
   project.sheet_scrap.clear();
   project.sheet_material_summary.clear();
   const t_rectangular_parameters& p = project.technical_parameters.rectangular;
+  t_parts_list_index used_parts(project.used_sheet_parts);
   for (const t_sheet_result& sheet : project.sheet_results) {
     for (const t_placed_piece& piece : sheet.pieces) {
       t_part part;
       piece.to_part(part, p.subtract_band_thickness_from_part_size != 0, p.add_grinding_thickness_to_part_size != 0);
       part.material = sheet.board.material;
-      project.used_sheet_parts.add_or_increase(part, sheet.quantity);
+      used_parts.add_or_increase(part, sheet.quantity);
     }
     for (const t_waste& waste : sheet.wastes) {
       if (!waste.width.is_greater_than_double(0) || !waste.length.is_greater_than_double(0))
@@ -49,13 +50,16 @@ void summarize_linear_results(t_project_document& project)
   project.bar_scrap.clear();
   project.bar_material_summary.clear();
   const t_linear_parameters& p = project.technical_parameters.linear;
+  // Runs of millions of pieces of thousands of parts: a search of the whole
+  // list for every piece would take longer than the run.
+  t_parts_list_index used_parts(project.used_bar_parts);
   for (const t_bar_result& bar : project.bar_results) {
     for (const t_bar_piece& piece : bar.pieces) {
       t_part part;
       piece.to_part(part);
       part.width = bar.width;
       part.material = bar.material;
-      project.used_bar_parts.add_or_increase(part, bar.quantity);
+      used_parts.add_or_increase(part, bar.quantity);
     }
     if (bar.waste.is_at_least_double(p.precision)) {
       project.bar_scrap.add_bar_waste(bar.waste, p.minimal_useful_size, bar.material, bar.quantity, bar.width,
