@@ -913,27 +913,12 @@ void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<voi
       const t_nesting_part& part = engine.parts.records[static_cast<size_t>(index)];
       const t_fill_orientation& o =
           all_pieces[static_cast<size_t>(index)].orientations[static_cast<size_t>(f.orientation)];
-      const t_orientation_entry& entry = part.index_grid[static_cast<size_t>(o.entry)];
-      t_nesting_placement pl;
-      pl.kind = part.type == 1 ? 1 : 0;
-      pl.index = part.index;
-      pl.UserDefinedData = part.UserDefinedData;
-      pl.rotation_index = entry.relative_rotation_index;
-      pl.mirrored = entry.mirrored;
-      pl.x = f.at.x;
-      pl.y = f.at.y;
-      best.placements.push_back(std::move(pl));
+      best.placements.push_back(placement_of(part, part.index_grid[static_cast<size_t>(o.entry)], f.at.x, f.at.y));
       best.placed_area += part.area;
     }
     best.placed_count = static_cast<int32_t>(best.placements.size());
     best.part_count = best.placed_count;
-    t_nesting_result_sheet result;
-    fill_result_sheet(engine, best, result, sheet_index);
-    result.sheet_index = sheet_index;
-    results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
-    results.placed_total += static_cast<int32_t>(result.placements.size());
-    results.placed_area += result.placed_area;
-    results.sheets.push_back(std::move(result));
+    append_result_sheet(engine, best, sheet_index, results);
     ++k;
   }
   results.nesting_seconds = kept.nesting_seconds;

@@ -278,6 +278,33 @@ void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best
   result.placed_area = best.placed_area;
 }
 
+t_nesting_placement placement_of(const t_nesting_part& part, const t_orientation_entry& entry, double x, double y)
+{
+  t_nesting_placement pl;
+  pl.kind = part.type == 1 ? 1 : 0;
+  pl.index = part.index;
+  pl.UserDefinedData = part.UserDefinedData;
+  pl.rotation_index = entry.relative_rotation_index;
+  pl.mirrored = entry.mirrored;
+  pl.x = x;
+  pl.y = y;
+  return pl;
+}
+
+int32_t append_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, int32_t sheet_index,
+                            t_nesting_results& results)
+{
+  t_nesting_result_sheet sheet;
+  fill_result_sheet(engine, best, sheet, sheet_index);
+  sheet.sheet_index = sheet_index;
+  const auto result_index = static_cast<int32_t>(results.sheets.size());
+  results.sheet_result[static_cast<size_t>(sheet_index)] = result_index;
+  results.placed_total += static_cast<int32_t>(sheet.placements.size());
+  results.placed_area += sheet.placed_area;
+  results.sheets.push_back(std::move(sheet));
+  return result_index;
+}
+
 int32_t repeat_on_identical_sheets(t_nesting_engine& engine, int32_t result_index, int32_t count, int32_t position)
 {
   const t_nesting_parameters& p = engine.parameters;
@@ -462,16 +489,8 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
       if (it.sheet != s)
         continue;
       const t_nesting_part& part = engine.parts.records[static_cast<size_t>(it.part)];
-      const t_orientation_entry& e = part.index_grid[static_cast<size_t>(it.entry)];
-      t_nesting_placement pl;
-      pl.kind = part.type == 1 ? 1 : 0;
-      pl.index = part.index;
-      pl.UserDefinedData = part.UserDefinedData;
-      pl.rotation_index = e.relative_rotation_index;
-      pl.mirrored = e.mirrored;
-      pl.x = it.column / engine.scale;
-      pl.y = it.row * p.resolution;
-      best.placements.push_back(std::move(pl));
+      best.placements.push_back(placement_of(part, part.index_grid[static_cast<size_t>(it.entry)],
+                                             it.column / engine.scale, it.row * p.resolution));
       best.placed_area += part.area;
     }
     best.placed_count = static_cast<int32_t>(best.placements.size());
@@ -479,13 +498,7 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
     if (best.placed_count == 0)
       continue;
     slide_into_contact(engine, engine.sheets.records[static_cast<size_t>(sheet_index)], best);
-    t_nesting_result_sheet sheet;
-    fill_result_sheet(engine, best, sheet, sheet_index);
-    sheet.sheet_index = sheet_index;
-    results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
-    results.placed_total += static_cast<int32_t>(sheet.placements.size());
-    results.placed_area += sheet.placed_area;
-    results.sheets.push_back(std::move(sheet));
+    append_result_sheet(engine, best, sheet_index, results);
   }
 }
 
@@ -597,14 +610,7 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
         copy_candidate(best, second);
     }
     if (best.evaluated && best.placed_count > 0 && best.placed_area > 0) {
-      results.sheet_result[static_cast<size_t>(sheet_index)] = static_cast<int32_t>(results.sheets.size());
-      t_nesting_result_sheet sheet;
-      fill_result_sheet(engine, best, sheet, sheet_index);
-      sheet.sheet_index = sheet_index;
-      results.placed_total += static_cast<int32_t>(sheet.placements.size());
-      results.placed_area += sheet.placed_area;
-      results.sheets.push_back(std::move(sheet));
-      const auto result_index = static_cast<int32_t>(results.sheets.size()) - 1;
+      const int32_t result_index = append_result_sheet(engine, best, sheet_index, results);
       int32_t j = k + 1;
       while (j < sheet_count &&
              nesting_sheets_identical(

@@ -66,6 +66,14 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
 void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,
                        int32_t sheet_index);
 
+// The placement of a part in one of its prepared orientations at (x, y).
+t_nesting_placement placement_of(const t_nesting_part& part, const t_orientation_entry& entry, double x, double y);
+
+// Appends the placed shapes of best as the result sheet of sheet_index to
+// results and counts them; returns the new sheet's index in the list.
+int32_t append_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, int32_t sheet_index,
+                            t_nesting_results& results);
+
 // Copies result onto the following count - 1 identical sheets while identical
 // unplaced parts remain; returns the stock-order positions consumed.
 int32_t repeat_on_identical_sheets(t_nesting_engine& engine, int32_t result_index, int32_t count, int32_t position);
