@@ -598,6 +598,7 @@ int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& 
       {"1M pieces, 300 kinds", 1000000, 300, {6000}},
       {"10M pieces, 1000 kinds, 3 lengths", 10000000, 1000, {6000, 5000, 4000}},
       {"10M pieces, 3 kinds, 3 lengths", 10000000, 3, {6000, 5000, 4000}},
+      {"10M angled pieces, 1000 kinds", 10000000, 1000, {6000, 5000, 4000}, true},
   };
   int failures = 0;
   std::printf("%-36s %5s %9s %9s %9s %9s %9s %9s\n", "job", "level", "stop at s", "ended s", "latency s", "cpu s",

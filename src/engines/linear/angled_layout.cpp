@@ -178,7 +178,7 @@ t_piece_placement flags_of(int ox, int oy, int oz, int piece)
 }  // namespace
 
 int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_demand_piece* pieces, t_piece_arrangement& a,
-                         std::vector<t_piece_placement>& placements)
+                         std::vector<t_piece_placement>& placements, t_search_stop* stop)
 {
   const double tol = lp.tolerance;
   const int ox = lp.ox_allowed ? 1 : 0;
@@ -202,7 +202,7 @@ int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_deman
   const int entries = std::min(count, static_cast<int>(a.order.size()));
   for (int k = 0; k < entries; ++k) {
     const int position = a.order[k];
-    if (position < 0)
+    if (position < 0 || (stop != nullptr && stop->look()))
       break;
     const t_demand_piece& x = pieces[position];
     const double h = fold_angle(x.angle_1);
@@ -312,12 +312,14 @@ int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_deman
   return rec_count;
 }
 
-void shuffle_arrangement(t_linear_random& random, int count, t_piece_arrangement& a)
+void shuffle_arrangement(t_linear_random& random, int count, t_piece_arrangement& a, t_search_stop* stop)
 {
   a.order.resize(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i)
     a.order[i] = i;
   for (int k = 0; k < count / 2; ++k) {
+    if (stop != nullptr && stop->look())
+      return;
     const int i = random.next() % count;
     const int j = random.next() % count;
     std::swap(a.order[i], a.order[j]);
@@ -325,12 +327,14 @@ void shuffle_arrangement(t_linear_random& random, int count, t_piece_arrangement
 }
 
 void perturb_arrangement(t_linear_random& random, int count, const t_piece_arrangement& source,
-                         t_piece_arrangement& target)
+                         t_piece_arrangement& target, t_search_stop* stop)
 {
   target.order = source.order;
   target.first_flag = source.first_flag;
   if (count > 0 && target.order.size() >= static_cast<std::size_t>(count)) {
     for (int k = 0; k < count / 10 + 1; ++k) {
+      if (stop != nullptr && stop->look())
+        return;
       const int i = random.next() % count;
       const int j = random.next() % count;
       std::swap(target.order[i], target.order[j]);

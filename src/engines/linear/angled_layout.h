@@ -26,6 +26,34 @@ private:
   std::uint64_t state_ = 0x853c49e6748fea9bULL;
 };
 
+// How many pieces a search over piece orders looks at between two looks at
+// the stop: orders of millions of pieces take seconds to lay out.
+inline constexpr std::int64_t k_candidates_between_stop_checks = std::int64_t{1} << 16;
+
+// The stop of a long search, looked at every `interval` pieces. Without a
+// function to ask it never stops, and once it has stopped it stays stopped.
+struct t_search_stop {
+  bool (*asked)(void* user) = nullptr;
+  void* user = nullptr;
+  std::int64_t interval = k_candidates_between_stop_checks;
+  std::int64_t until_look = 0;  // pieces left before the next look; 0: look at the first one
+  bool stopped = false;
+
+  // Counts one piece looked at; true when the search is to end.
+  bool look()
+  {
+    if (asked == nullptr)
+      return false;
+    if (stopped)
+      return true;
+    if (--until_look > 0)
+      return false;
+    until_look = interval;
+    stopped = asked(user);
+    return stopped;
+  }
+};
+
 // What a layout needs to know about the bar and the cuts.
 struct t_layout_parameters {
   std::int32_t bar_length = 0;
@@ -73,12 +101,16 @@ double remaining_after_last_cut(const t_layout_parameters& lp, std::int32_t angl
 
 // Lays the arrangement's pieces out with the member chosen by the three
 // rotation permissions; returns the number placed and their placements.
+// A stop seen on the way leaves the layout unfinished (`stop->stopped`): the
+// caller drops it.
 int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_demand_piece* pieces, t_piece_arrangement& a,
-                         std::vector<t_piece_placement>& placements);
+                         std::vector<t_piece_placement>& placements, t_search_stop* stop = nullptr);
 
-void shuffle_arrangement(t_linear_random& random, int count, t_piece_arrangement& a);
+// Both draw the same numbers with or without a stop until the stop is seen;
+// a stopped order is to be dropped.
+void shuffle_arrangement(t_linear_random& random, int count, t_piece_arrangement& a, t_search_stop* stop = nullptr);
 void perturb_arrangement(t_linear_random& random, int count, const t_piece_arrangement& source,
-                         t_piece_arrangement& target);
+                         t_piece_arrangement& target, t_search_stop* stop = nullptr);
 // More placed length, or equal and a gross length lower by more than the tolerance.
 bool better_arrangement(const t_piece_arrangement& a, const t_piece_arrangement& b, double tolerance);
 

@@ -132,6 +132,8 @@ int prepare_builder(t_bar_optimizer& e, const t_bar_solution& s, const t_reposit
   b.value_mode = e.OptimizationType == 2 ? 1 : 0;
   b.repeat = repeat ? 1 : 0;
   set_pattern_callbacks(b, &ctx, iteration, ready, nullptr);
+  b.stop_asked = [](void* engine) { return bar_stop_asked(*static_cast<t_bar_optimizer*>(engine)); };
+  b.stop_user = &e;
   const t_piece_list& pieces = *ctx.pieces;
   int unplaced = 0;
   ctx.map.clear();

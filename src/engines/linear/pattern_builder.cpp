@@ -35,6 +35,9 @@ void init_pattern_builder(t_bar_pattern_builder& b)
   b.max_garbage_waste = 0;
   b.min_reused_waste = 0;
   b.last_blade = 0;
+  b.stop_asked = nullptr;
+  b.stop_user = nullptr;
+  b.candidates_between_stop_checks = k_candidates_between_stop_checks;
 }
 
 void free_pattern_builder(t_bar_pattern_builder& b)
@@ -163,10 +166,14 @@ bool pieces_differ(const t_demand_piece& a, const t_demand_piece& b)
          !nearly_equal(a.angle_2, b.angle_2, 1e-6) || !nearly_equal(a.value, b.value, 1e-6);
 }
 
-void select_candidates(t_bar_pattern_builder& b, t_fill& fill)
+void select_candidates(t_bar_pattern_builder& b, t_fill& fill, t_search_stop& stop)
 {
   double running = 0.0;
   for (std::size_t i = 0; i < b.pieces.size(); ++i) {
+    if (stop.look()) {
+      fill.candidates.clear();
+      return;
+    }
     const t_demand_piece& p = b.pieces[i];
     const double own = p.length - angle_allowance(p, b.width, b.tolerance);
     if (i == 0 || pieces_differ(p, b.pieces[i - 1]))
@@ -339,7 +346,7 @@ bool fill_exact(t_bar_pattern_builder& b, t_fill& fill)
   return true;
 }
 
-void search_angled(t_bar_pattern_builder& b, t_fill& fill)
+void search_angled(t_bar_pattern_builder& b, t_fill& fill, t_search_stop& stop)
 {
   fill.order.clear();
   fill.placed = 0;
@@ -377,14 +384,20 @@ void search_angled(t_bar_pattern_builder& b, t_fill& fill)
     have_best = true;
   };
 
+  // A stop drops the order or layout it interrupts and keeps the best whole
+  // layout found before it.
   for (int i = 0; i < k_arrangements; ++i) {
     if (i == 0) {
       arrangements[0].order.resize(static_cast<std::size_t>(count));
       std::iota(arrangements[0].order.begin(), arrangements[0].order.end(), 0);
     } else {
-      shuffle_arrangement(b.random, count, arrangements[i]);
+      shuffle_arrangement(b.random, count, arrangements[i], &stop);
     }
-    placed_counts[i] = layout_angled_pieces(lp, count, pieces.data(), arrangements[i], placements[i]);
+    if (stop.stopped)
+      break;
+    placed_counts[i] = layout_angled_pieces(lp, count, pieces.data(), arrangements[i], placements[i], &stop);
+    if (stop.stopped)
+      break;
     if (!have_best || better_arrangement(arrangements[i], best, b.tolerance))
       adopt(i);
   }
@@ -392,7 +405,7 @@ void search_angled(t_bar_pattern_builder& b, t_fill& fill)
   b.improved = 1;
   t_piece_arrangement neighbour;
   std::vector<t_piece_placement> neighbour_placements;
-  for (;;) {
+  while (!stop.stopped) {
     if (b.iteration_notification != nullptr)
       b.iteration_notification(b.user_data, b.argument);
     else
@@ -401,8 +414,12 @@ void search_angled(t_bar_pattern_builder& b, t_fill& fill)
       break;
     b.improved = 0;
     for (int i = 0; i < k_arrangements; ++i) {
-      perturb_arrangement(b.random, count, arrangements[i], neighbour);
-      const int n = layout_angled_pieces(lp, count, pieces.data(), neighbour, neighbour_placements);
+      perturb_arrangement(b.random, count, arrangements[i], neighbour, &stop);
+      if (stop.stopped)
+        break;
+      const int n = layout_angled_pieces(lp, count, pieces.data(), neighbour, neighbour_placements, &stop);
+      if (stop.stopped)
+        break;
       if (better_arrangement(neighbour, arrangements[i], b.tolerance)) {
         arrangements[i] = neighbour;
         placements[i] = neighbour_placements;
@@ -486,14 +503,18 @@ void build_pattern(t_bar_pattern_builder& b)
   b.last_blade = 0;
 
   t_fill fill;
-  select_candidates(b, fill);
+  t_search_stop stop;
+  stop.asked = b.stop_asked;
+  stop.user = b.stop_user;
+  stop.interval = std::max<std::int64_t>(b.candidates_between_stop_checks, 1);
+  select_candidates(b, fill, stop);
   if (!fill.candidates.empty()) {
     bool square = true;
     for (const auto& c : fill.candidates)
       if (!nearly_equal(c.angle_1, 90.0, b.tolerance) || !nearly_equal(c.angle_2, 90.0, b.tolerance))
         square = false;
     if (!square) {
-      search_angled(b, fill);
+      search_angled(b, fill, stop);
     } else if (b.bar_length > b.exact_fill_limit || !fill_exact(b, fill)) {
       fill_first_fit(b, fill);
     } else if (b.max_pieces_per_bar > 0 && static_cast<int>(fill.order.size()) > b.max_pieces_per_bar) {

@@ -55,6 +55,14 @@ struct t_bar_pattern_builder {
   std::int32_t last_blade = 0;
   std::int32_t spare = 0;  // a setting nothing reads
 
+  // Asked every `candidates_between_stop_checks` pieces looked at while the
+  // candidates are chosen and while angled pieces are searched; true ends the
+  // build with the best whole layout found so far, or with nothing before
+  // there is one.
+  bool (*stop_asked)(void* user) = nullptr;
+  void* stop_user = nullptr;
+  std::int64_t candidates_between_stop_checks = k_candidates_between_stop_checks;
+
   t_pattern_notification iteration_notification = nullptr;
   t_pattern_notification ready_notification = nullptr;
   void* user_data = nullptr;

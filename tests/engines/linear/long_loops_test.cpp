@@ -300,3 +300,175 @@ TEST(LongLoops, AStopWhileBarsAreCutKeepsTheBarsCutAndPlacesNothingMore)
   for (const auto& b : s.bars)
     EXPECT_EQ(b.placements.size(), 10u);
 }
+
+namespace {
+
+// Neighbours differ in length or end angle, so every piece is a candidate of
+// the angled search and one search lays out all of them.
+void set_angled_pieces(std::vector<t_demand_piece>& v, int n)
+{
+  v.assign(static_cast<std::size_t>(n), t_demand_piece{});
+  for (int i = 0; i < n; ++i) {
+    v[i].index = i;
+    v[i].length = 100 + 10 * (i % 7);
+    v[i].angle_1 = i % 2 == 0 ? 45.0 : 90.0;
+    v[i].angle_2 = i % 3 == 0 ? 135.0 : 90.0;
+  }
+}
+
+// A builder whose stop function counts its looks and says stop at look
+// `stop_at` (never when 0), and whose search makes three improvement passes.
+struct t_angled_build {
+  t_bar_pattern_builder b;
+  int looks = 0;
+  int stop_at = 0;
+  int passes = 0;
+  std::vector<t_piece_placement> pattern;
+  double waste = 0.0;
+
+  explicit t_angled_build(bool with_stop)
+  {
+    init_pattern_builder(b);
+    b.bar_length = 1000;
+    b.blade_width = 3;
+    b.random_seed = 5;
+    b.repeat = 0;
+    b.candidates_between_stop_checks = 50;
+    set_angled_pieces(b.pieces, 1000);
+    set_pattern_callbacks(
+        b, this,
+        [](void* user, void*) {
+          auto* t = static_cast<t_angled_build*>(user);
+          if (++t->passes > 3)
+            stop_pattern_builder(t->b);
+        },
+        [](void* user, void*) {
+          auto* t = static_cast<t_angled_build*>(user);
+          t->waste = get_pattern_waste(t->b);
+          for (int c = 0; c < get_pattern_size(t->b); ++c) {
+            t_piece_placement p;
+            EXPECT_TRUE(get_pattern_placement(t->b, c, 0, p));
+            t->pattern.push_back(p);
+          }
+        },
+        nullptr);
+    if (with_stop) {
+      b.stop_asked = [](void* user) {
+        auto* t = static_cast<t_angled_build*>(user);
+        return ++t->looks == t->stop_at;
+      };
+      b.stop_user = this;
+    }
+  }
+  t_angled_build(const t_angled_build&) = delete;
+  t_angled_build& operator=(const t_angled_build&) = delete;
+};
+
+bool same_pattern(const std::vector<t_piece_placement>& x, const std::vector<t_piece_placement>& y)
+{
+  if (x.size() != y.size())
+    return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (x[i].piece != y[i].piece || x[i].rotated_ox != y[i].rotated_ox || x[i].rotated_oy != y[i].rotated_oy ||
+        x[i].rotated_oz != y[i].rotated_oz)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(LongLoops, AnAngledSearchEndsAtTheLookThatSawTheStopWithAWholeLayoutOrNothing)
+{
+  // Looking at the stop changes nothing while no stop comes.
+  t_angled_build plain(false);
+  build_pattern(plain.b);
+  t_angled_build looked(true);
+  build_pattern(looked.b);
+  ASSERT_FALSE(plain.pattern.empty());
+  EXPECT_TRUE(same_pattern(looked.pattern, plain.pattern));
+  EXPECT_EQ(looked.waste, plain.waste);
+  // The choice of candidates, eight orders and three passes of eight
+  // neighbours over a thousand pieces, one look per fifty of them at least.
+  const int all_looks = looked.looks;
+  EXPECT_GE(all_looks, (1 + 8 + 3 * 8) * 1000 / 50);
+
+  struct t_case {
+    const char* name;
+    int stop_at;
+    bool something_placed;
+  };
+  const t_case cases[] = {
+      {"while the candidates are chosen", 1, false},
+      {"during the first layout", 1000 / 50 + 5, false},
+      {"in the last improvement pass", all_looks - 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_angled_build run(true);
+    run.stop_at = c.stop_at;
+    build_pattern(run.b);
+    EXPECT_EQ(run.looks, c.stop_at);  // no look after the one that saw it
+    EXPECT_EQ(!run.pattern.empty(), c.something_placed);
+    // What is kept is a whole layout that fits the bar.
+    std::vector<double> starts, ends;
+    std::vector<int> taken;
+    EXPECT_EQ(
+        layout_bar_positions(builder_layout_parameters(run.b), run.b.pieces.data(), run.pattern, starts, ends, taken),
+        static_cast<int>(run.pattern.size()));
+  }
+}
+
+TEST(LongLoops, AStopDuringTheAngledFillOfABarPlacesNothingMore)
+{
+  // The bar notification asks for the stop at a chosen look within the build
+  // of the second bar; the bars built before are kept and nothing more is.
+  struct t_case {
+    const char* name;
+    int look_in_build;
+  };
+  const t_case cases[] = {
+      {"while its candidates are chosen", 1},
+      {"during its first layout", 2000 / 50 + 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_piece_list pieces;
+    set_angled_pieces(pieces, 2000);
+    t_bar_list bars(40);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      bars[i].index = static_cast<std::int32_t>(i);
+      bars[i].length = 1000;
+      bars[i].price = 1.0;
+    }
+    t_run run;
+    run.e.stagnation_limit = 2;
+    run.e.builder.candidates_between_stop_checks = 50;
+    t_bar_solution s;
+    set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(pieces.size()), static_cast<int>(bars.size()),
+                       static_cast<int>(pieces.size()));
+    reset_bar_solution(s);
+    const auto placed_now = [&s] {
+      std::size_t placed = 0;
+      for (const auto& b : s.bars)
+        placed += b.placements.size();
+      return placed;
+    };
+    int looks_in_build = 0;
+    std::size_t placed_at_stop = 0;
+    std::size_t bars_at_stop = 0;
+    run.stop_when = [&](int) {
+      if (s.bars.size() != 1 || run.e.builder.idle)
+        return false;
+      if (++looks_in_build < c.look_in_build)
+        return false;
+      placed_at_stop = placed_now();
+      bars_at_stop = s.bars.size();
+      return true;
+    };
+    fill_bars_in_order(run.e, s, pieces, bars);
+    ASSERT_EQ(looks_in_build, c.look_in_build);
+    EXPECT_EQ(s.bars.size(), bars_at_stop);
+    EXPECT_EQ(placed_now(), placed_at_stop);
+    EXPECT_GT(placed_at_stop, 0u);
+  }
+}
