@@ -469,11 +469,15 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
 void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orders& o, t_bar_solution& result,
                 const t_bar_solution& sizes)
 {
+  // After a stop the pass could only find nothing; its copies of millions of
+  // pieces would keep the stop waiting.
+  if (bar_stop_asked(e))
+    return;
   t_piece_list widened = pieces;
   // A fractional space is rounded up: rounding down could leave too little
   // room for the real angles when the bars are laid out again.
   const double space = std::ceil(e.SpaceBetweenCuts - e.tolerance);
-  for (std::size_t i = 0; i < widened.size(); ++i) {
+  const bool widened_all = for_each_record(widened.size(), &e, [&](std::size_t i) {
     double c = 0.0;
     if (e.BladeWidth != 0) {
       const double s = sharpest_end_angle(pieces[i], e.tolerance);
@@ -489,7 +493,9 @@ void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orde
                             : static_cast<std::int32_t>(grown);
     widened[i].angle_1 = 90.0;
     widened[i].angle_2 = 90.0;
-  }
+  });
+  if (!widened_all)
+    return;
   t_bar_solution trial;
   set_solution_sizes(trial, sizes.num_stock, sizes.num_parts, sizes.allocated_num_stock, sizes.allocated_num_parts);
   reset_bar_solution(trial);
