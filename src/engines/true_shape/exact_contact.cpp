@@ -4,14 +4,22 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr double two_pi = 2.0 * std::numbers::pi;
-
 double cross(const t_point& a, const t_point& b)
 {
   return a.x * b.y - a.y * b.x;
 }
+
+double signed_area(const std::vector<t_point>& loop)
+{
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i)
+    a += cross(loop[i], loop[(i + 1) % loop.size()]);
+  return a / 2.0;
+}
+
+namespace {
+
+constexpr double two_pi = 2.0 * std::numbers::pi;
 
 // Segments along an arc so that neither chords nor tangents stray further
 // than max_error from it.
@@ -35,14 +43,6 @@ double arc_sweep(const t_raster_edge& e, double& a0, double& radius)
   if (sweep < 1e-12)
     sweep = two_pi;
   return e.clockwise ? -sweep : sweep;
-}
-
-double signed_area(const std::vector<t_point>& loop)
-{
-  double a = 0;
-  for (size_t i = 0; i < loop.size(); ++i)
-    a += cross(loop[i], loop[(i + 1) % loop.size()]);
-  return a / 2.0;
 }
 
 // One loop with the region on the left. region_inside: the region is inside

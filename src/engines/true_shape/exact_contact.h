@@ -14,6 +14,12 @@
 #include "engines/true_shape/raster_grid.h"
 #include "foundation/geometry/point.h"
 
+// The z component of a x b.
+double cross(const t_point& a, const t_point& b);
+
+// Area of a closed loop, positive when it runs counter-clockwise.
+double signed_area(const std::vector<t_point>& loop);
+
 // Closed loops with the region on the left of every edge: the first loop is
 // the outer one, the rest are holes (or, for an obstacle, any loops).
 struct t_exact_region {

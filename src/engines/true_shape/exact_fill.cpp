@@ -25,11 +25,6 @@ t_point minus(const t_point& a, const t_point& b)
   return {a.x - b.x, a.y - b.y};
 }
 
-double cross(const t_point& a, const t_point& b)
-{
-  return a.x * b.y - a.y * b.x;
-}
-
 double dot(const t_point& a, const t_point& b)
 {
   return a.x * b.x + a.y * b.y;
@@ -52,14 +47,6 @@ double turned(double a)
 double direction_of(const t_point& d)
 {
   return turned(std::atan2(d.y, d.x));
-}
-
-double loop_area(const t_loop& loop)
-{
-  double a = 0;
-  for (size_t i = 0; i < loop.size(); ++i)
-    a += cross(loop[i], loop[(i + 1) % loop.size()]);
-  return a / 2.0;
 }
 
 struct t_box {
@@ -195,21 +182,30 @@ bool edges_cross(const t_point& p0, const t_point& p1, const t_point& q0, const 
          strictly_apart(line_offset(p0, q0, q1), line_offset(p1, q0, q1), tolerance);
 }
 
-bool overlap_with_boxes(const t_loop& a, const t_box& box_a, const t_loop& b, const t_box& box_b, double tolerance)
+// Whether an edge of a crosses an edge of b, or shares a stretch with it
+// whose collinear_overlap is `shared`.
+bool edges_meet(const t_loop& a, const t_loop& b, int shared, double tolerance)
 {
-  if (!boxes_meet(box_a, box_b, tolerance))
-    return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const t_point& p0 = a[i];
     const t_point& p1 = a[(i + 1) % a.size()];
     for (size_t j = 0; j < b.size(); ++j) {
       const t_point& q0 = b[j];
       const t_point& q1 = b[(j + 1) % b.size()];
-      // Shared stretches of boundary with both interiors on one side.
-      if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == 1)
+      if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == shared)
         return true;
     }
   }
+  return false;
+}
+
+bool overlap_with_boxes(const t_loop& a, const t_box& box_a, const t_loop& b, const t_box& box_b, double tolerance)
+{
+  if (!boxes_meet(box_a, box_b, tolerance))
+    return false;
+  // Shared stretches of boundary with both interiors on one side.
+  if (edges_meet(a, b, 1, tolerance))
+    return true;
   return boundary_reaches(a, b, t_side::inside, tolerance) || boundary_reaches(b, a, t_side::inside, tolerance);
 }
 
@@ -261,13 +257,13 @@ public:
       : sheet_(sheet), pieces_(pieces), limits_(limits), tolerance_(limits.tolerance)
   {
     sheet_box_ = box_of(sheet.outline);
-    sheet_area_ = loop_area(sheet.outline);
+    sheet_area_ = signed_area(sheet.outline);
     // A rectangular sheet holds every piece that its box holds.
     sheet_is_box_ = std::fabs(sheet_area_ - (sheet_box_.max_x - sheet_box_.min_x) *
                                                 (sheet_box_.max_y - sheet_box_.min_y)) <= 1e-12 * sheet_area_;
     for (const t_loop& h : sheet.holes) {
       hole_boxes_.push_back(box_of(h));
-      sheet_area_ -= std::fabs(loop_area(h));
+      sheet_area_ -= std::fabs(signed_area(h));
     }
     const double extent = sheet_box_.max_x - sheet_box_.min_x + sheet_box_.max_y - sheet_box_.min_y;
     area_tolerance_ = std::max(tolerance_ * extent * 8.0, 1e-12 * extent * extent);
@@ -738,16 +734,8 @@ bool polygons_overlap(const std::vector<t_point>& a, const std::vector<t_point>&
 
 bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point>& outline, double tolerance)
 {
-  for (size_t i = 0; i < inner.size(); ++i) {
-    const t_point& p0 = inner[i];
-    const t_point& p1 = inner[(i + 1) % inner.size()];
-    for (size_t j = 0; j < outline.size(); ++j) {
-      const t_point& q0 = outline[j];
-      const t_point& q1 = outline[(j + 1) % outline.size()];
-      if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == -1)
-        return false;
-    }
-  }
+  if (edges_meet(inner, outline, -1, tolerance))
+    return false;
   return !boundary_reaches(inner, outline, t_side::outside, tolerance);
 }
 
@@ -795,12 +783,12 @@ t_fill_piece fill_piece_of(const t_nesting_engine& engine, const t_nesting_part&
     if (region.loops.empty() || region.loops[0].size() < 3)
       continue;
     t_loop outline = region.loops[0];
-    if (loop_area(outline) < 0)
+    if (signed_area(outline) < 0)
       std::reverse(outline.begin(), outline.end());
     if (std::any_of(piece.orientations.begin(), piece.orientations.end(),
                     [&](const t_fill_orientation& o) { return same_outline(o.outline, outline, tolerance); }))
       continue;
-    piece.area = loop_area(outline);
+    piece.area = signed_area(outline);
     piece.orientations.push_back({e, std::move(outline)});
   }
   return piece;
@@ -817,7 +805,7 @@ t_fill_sheet fill_sheet_of(const t_nesting_stock& stock, double max_error)
     t_loop loop = region.loops[i];
     if (loop.size() < 3)
       continue;
-    if (loop_area(loop) < 0)
+    if (signed_area(loop) < 0)
       std::reverse(loop.begin(), loop.end());
     if (i == 0)
       sheet.outline = std::move(loop);

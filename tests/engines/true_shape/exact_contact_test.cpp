@@ -272,14 +272,6 @@ std::vector<t_point> random_polygon(std::mt19937& random)
   return loop;
 }
 
-double signed_area(const std::vector<t_point>& loop)
-{
-  double a = 0;
-  for (size_t i = 0; i < loop.size(); ++i)
-    a += loop[i].x * loop[(i + 1) % loop.size()].y - loop[(i + 1) % loop.size()].x * loop[i].y;
-  return a / 2;
-}
-
 // Random pairs of star-shaped polygons on a coarse grid, starting apart or
 // touching (edges in line, corners on corners, a tolerance off): moving by
 // the travel found never makes them overlap.
