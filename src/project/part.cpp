@@ -164,92 +164,41 @@ int t_parts_list::add_or_increase(const t_part& part, int amount)
   return size() - 1;
 }
 
-namespace {
-
-// Wider than the tolerance lengths compare with, so that two equal lengths
-// lie in the same step or in neighbouring ones.
-constexpr double k_length_step = 1e-3;
-
-std::int64_t length_step_of(const t_part& part)
-{
-  // Lengths that are not finite never compare equal to anything; they share
-  // one step far from every finite one. Clamping keeps neighbours neighbours.
-  const double scaled = part.length.to_double() / k_length_step;
-  if (!std::isfinite(scaled))
-    return std::int64_t{1} << 62;
-  constexpr double k_limit = 4.0e18;
-  return static_cast<std::int64_t>(std::floor(std::fmax(-k_limit, std::fmin(k_limit, scaled))));
-}
-
-void mix(std::uint64_t& seed, std::uint64_t value)
-{
-  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-void mix_text(std::uint64_t& seed, const t_wide_string& text)
-{
-  mix(seed, std::hash<std::wstring>{}(text.str()));
-}
-
-}  // namespace
-
 t_parts_list_index::t_parts_list_index(t_parts_list& list) : list_(list)
 {
   for (int i = 0; i < list_.size(); ++i) {
     const t_part& part = list_.parts[static_cast<std::size_t>(i)];
-    buckets_[bucket_key(part, length_step_of(part))].push_back(i);
+    index_.add(exact_key(part), part.length.to_double(), part.width.to_double(), i);
   }
 }
 
-// Only the fields t_part::equals compares exactly go into the key, besides
-// the length step; the others are left to equals itself.
-std::uint64_t t_parts_list_index::bucket_key(const t_part& part, std::int64_t length_step) const
+// Only the fields t_part::equals compares exactly go into the key; the
+// lengths and the others are left to equals itself.
+std::uint64_t t_parts_list_index::exact_key(const t_part& part)
 {
-  std::uint64_t seed = static_cast<std::uint64_t>(length_step);
-  mix(seed, part.grain);
-  mix(seed, part.allow_rotation);
-  mix(seed, part.use_it);
-  mix(seed, part.allow_mirror);
-  mix(seed, part.length_number_form);
-  mix(seed, part.width_number_form);
-  mix(seed, static_cast<std::uint32_t>(part.color));
-  mix_text(seed, part.material);
-  mix_text(seed, part.label);
-  mix_text(seed, part.customer);
-  mix_text(seed, part.edge_band.top_name);
-  mix_text(seed, part.edge_band.left_name);
-  mix_text(seed, part.edge_band.bottom_name);
-  mix_text(seed, part.edge_band.right_name);
+  std::uint64_t seed = 0;
+  hash_mix(seed, part.grain);
+  hash_mix(seed, part.allow_rotation);
+  hash_mix(seed, part.use_it);
+  hash_mix(seed, part.allow_mirror);
+  hash_mix(seed, part.length_number_form);
+  hash_mix(seed, part.width_number_form);
+  hash_mix(seed, static_cast<std::uint32_t>(part.color));
+  hash_mix_text(seed, part.material);
+  hash_mix_text(seed, part.label);
+  hash_mix_text(seed, part.customer);
+  hash_mix_text(seed, part.edge_band.top_name);
+  hash_mix_text(seed, part.edge_band.left_name);
+  hash_mix_text(seed, part.edge_band.bottom_name);
+  hash_mix_text(seed, part.edge_band.right_name);
   return seed;
 }
 
 int t_parts_list_index::add_or_increase(const t_part& part, int amount)
 {
   list_.up_to_date = 0;
-  const std::int64_t step = length_step_of(part);
-  int first = -1;
-  for (const std::int64_t neighbour : {step - 1, step, step + 1}) {
-    const auto bucket = buckets_.find(bucket_key(part, neighbour));
-    if (bucket == buckets_.end())
-      continue;
-    for (const int i : bucket->second) {
-      if (first >= 0 && i >= first)
-        break;
-      if (list_.parts[static_cast<std::size_t>(i)].equals(part)) {
-        first = i;
-        break;
-      }
-    }
-  }
-  if (first >= 0) {
-    list_.parts[static_cast<std::size_t>(first)].quantity += amount;
-    return first;
-  }
-  list_.parts.push_back(part);
-  list_.parts.back().quantity = amount;
-  const int index = list_.size() - 1;
-  buckets_[bucket_key(part, step)].push_back(index);
-  return index;
+  return index_.add_or_increase(list_.parts, exact_key(part), part.length.to_double(), part.width.to_double(), part,
+                                amount);
 }
 
 int t_parts_list::append_array(const t_parts_list& other)

@@ -5,6 +5,7 @@
 // optimiser receives a part: the bar optimiser, the rectangular sheet
 // optimiser or the true-shape nesting engine.
 
+#include "foundation/first_equal_index.h"
 #include "foundation/fraction.h"
 #include "foundation/geometry/shape.h"
 #include "foundation/wide_string.h"
@@ -140,8 +141,8 @@ public:
   int add_or_increase(const t_part& part, int amount);
 
 private:
-  std::uint64_t bucket_key(const t_part& part, std::int64_t length_step) const;
+  static std::uint64_t exact_key(const t_part& part);
 
   t_parts_list& list_;
-  std::unordered_map<std::uint64_t, std::vector<int>> buckets_;  // entry indices, ascending
+  t_first_equal_index index_;
 };

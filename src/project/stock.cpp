@@ -106,6 +106,37 @@ void t_stock_list::add_or_increase(const t_stock& entry, int amount)
   stock.back().quantity = amount;
 }
 
+t_stock_list_index::t_stock_list_index(t_stock_list& list) : list_(list)
+{
+  for (std::size_t i = 0; i < list_.stock.size(); ++i) {
+    const t_stock& entry = list_.stock[i];
+    index_.add(exact_key(entry), entry.length.to_double(), entry.width.to_double(), static_cast<int>(i));
+  }
+}
+
+// Only fields t_stock::equals compares exactly go into the key; the lengths
+// and the others are left to equals itself.
+std::uint64_t t_stock_list_index::exact_key(const t_stock& entry)
+{
+  std::uint64_t seed = 0;
+  hash_mix(seed, entry.grain);
+  hash_mix(seed, entry.use_it);
+  hash_mix(seed, static_cast<std::uint64_t>(entry.priority));
+  hash_mix(seed, static_cast<std::uint64_t>(entry.kind));
+  hash_mix(seed, entry.length_number_form);
+  hash_mix(seed, entry.width_number_form);
+  hash_mix_text(seed, entry.material);
+  hash_mix_text(seed, entry.label);
+  return seed;
+}
+
+void t_stock_list_index::add_or_increase(const t_stock& entry, int amount)
+{
+  list_.up_to_date = 0;
+  index_.add_or_increase(list_.stock, exact_key(entry), entry.length.to_double(), entry.width.to_double(), entry,
+                         amount);
+}
+
 bool t_stock_list::has_used_true_shape_of_material(const t_wide_string& wanted) const
 {
   for (const t_stock& entry : stock)

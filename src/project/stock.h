@@ -4,6 +4,7 @@
 // material and price) and the owned list of them. The kind tests decide which
 // optimiser may use an entry.
 
+#include "foundation/first_equal_index.h"
 #include "foundation/fraction.h"
 #include "foundation/geometry/shape.h"
 #include "foundation/wide_string.h"
@@ -64,4 +65,23 @@ struct t_stock_list {
   // stock) than the project's stock list holds.
   void add_or_increase(const t_stock& entry, int amount);
   bool has_used_true_shape_of_material(const t_wide_string& material) const;
+};
+
+// add_or_increase for many calls in a row on one list (a summary of millions
+// of bars): the same first equal entry and the same list, but the search only
+// looks at entries with the same exactly compared fields and lengths in the
+// same or neighbouring steps. The list must change only through the index
+// while it is in use.
+class t_stock_list_index {
+public:
+  // Indexes the entries the list already holds.
+  explicit t_stock_list_index(t_stock_list& list);
+
+  void add_or_increase(const t_stock& entry, int amount);
+
+private:
+  static std::uint64_t exact_key(const t_stock& entry);
+
+  t_stock_list& list_;
+  t_first_equal_index index_;
 };

@@ -11,6 +11,7 @@ void summarize_rectangular_results(t_project_document& project)
   project.sheet_material_summary.clear();
   const t_rectangular_parameters& p = project.technical_parameters.rectangular;
   t_parts_list_index used_parts(project.used_sheet_parts);
+  t_stock_list_index used_sheets(project.used_sheets);
   for (const t_sheet_result& sheet : project.sheet_results) {
     for (const t_placed_piece& piece : sheet.pieces) {
       t_part part;
@@ -28,7 +29,7 @@ void summarize_rectangular_results(t_project_document& project)
     }
     t_stock entry;
     sheet.board.to_stock(entry);
-    project.used_sheets.add_or_increase(entry, sheet.quantity);
+    used_sheets.add_or_increase(entry, sheet.quantity);
     project.sheet_material_summary.add_sheet_result(sheet);
   }
 }
@@ -53,6 +54,7 @@ void summarize_linear_results(t_project_document& project)
   // Runs of millions of pieces of thousands of parts: a search of the whole
   // list for every piece would take longer than the run.
   t_parts_list_index used_parts(project.used_bar_parts);
+  t_stock_list_index used_bars(project.used_bars);
   for (const t_bar_result& bar : project.bar_results) {
     for (const t_bar_piece& piece : bar.pieces) {
       t_part part;
@@ -69,7 +71,7 @@ void summarize_linear_results(t_project_document& project)
     }
     t_stock entry;
     bar.to_stock(entry);
-    project.used_bars.add_or_increase(entry, bar.quantity);
+    used_bars.add_or_increase(entry, bar.quantity);
     project.bar_material_summary.add_bar_result(bar);
   }
 }
@@ -79,6 +81,8 @@ void summarize_true_shape_results(t_project_document& project)
   project.used_shaped_sheets.clear();
   project.used_shaped_parts.clear();
   project.shaped_material_summary.clear();
+  t_parts_list_index used_parts(project.used_shaped_parts);
+  t_stock_list_index used_sheets(project.used_shaped_sheets);
   for (const t_shaped_sheet_result& sheet : project.shaped_sheet_results) {
     t_stock entry;
     bool known = sheet.copy_source_stock(entry, project.stock);
@@ -89,7 +93,7 @@ void summarize_true_shape_results(t_project_document& project)
         break;
       }
       part.material = sheet.sheet_shape.material;
-      project.used_shaped_parts.add_or_increase(part, sheet.quantity);
+      used_parts.add_or_increase(part, sheet.quantity);
     }
     // A result that names no part or sheet of the lists (they were edited)
     // leaves the used lists empty rather than wrong.
@@ -98,7 +102,7 @@ void summarize_true_shape_results(t_project_document& project)
       project.used_shaped_parts.clear();
       return;
     }
-    project.used_shaped_sheets.add_or_increase(entry, sheet.quantity);
+    used_sheets.add_or_increase(entry, sheet.quantity);
     project.shaped_material_summary.add_shaped_sheet_result(sheet);
   }
 }

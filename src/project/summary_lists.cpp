@@ -44,16 +44,70 @@ bool bar_waste_is_scrap(const t_fraction& length, const t_fraction& minimum)
   return length.is_less(minimum) && length.is_at_least_double(k_zero_size);
 }
 
-template <class Qualifies>
-void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, const t_waste& waste, const t_fraction& minimum,
-                        const t_wide_string& material, std::uint8_t grain, int quantity, double price,
-                        Qualifies qualifies)
+enum t_lookup_kind : int { k_sheet_waste_lookup = 1, k_bar_waste_lookup, k_material_lookup };
+
+struct t_lookup_key {
+  std::uint64_t exact = 0;
+  double length = 0;
+  double width = 0;
+};
+
+std::uint64_t material_hash(const t_wide_string& material)
 {
-  for (t_waste_summary_entry& entry : entries) {
-    if (entry.same_size(waste) && wide_strings_equal(entry.material, material)) {
-      entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
-      return;
-    }
+  std::uint64_t seed = 0;
+  hash_mix_text(seed, material);
+  return seed;
+}
+
+// Brings the lookup up to date with the entries for searches of this kind
+// and returns the index of the first entry that is_equal accepts among those
+// whose key can match; -1 when there is none.
+template <class Entry, class KeyOf, class Equal>
+int find_first_entry(std::vector<Entry>& entries, t_summary_lookup& lookup, t_lookup_kind kind, KeyOf key_of,
+                     const t_lookup_key& wanted, Equal is_equal)
+{
+  if (lookup.kind != kind || lookup.indexed > entries.size()) {
+    lookup.clear();
+    lookup.kind = kind;
+  }
+  for (; lookup.indexed < entries.size(); ++lookup.indexed) {
+    const t_lookup_key key = key_of(entries[lookup.indexed]);
+    lookup.index.add(key.exact, key.length, key.width, static_cast<int>(lookup.indexed));
+  }
+  return lookup.index.find_first(wanted.exact, wanted.length, wanted.width,
+                                 [&](int i) { return is_equal(entries[static_cast<std::size_t>(i)]); });
+}
+
+t_lookup_key sheet_waste_key(const t_waste_summary_entry& entry)
+{
+  return {material_hash(entry.material), entry.length.to_double(), entry.width.to_double()};
+}
+
+t_lookup_key bar_waste_key(const t_waste_summary_entry& entry)
+{
+  return {material_hash(entry.material), entry.length.to_double(), 0};
+}
+
+t_lookup_key material_key(const t_material_summary_entry& entry)
+{
+  return {material_hash(entry.material), 0, 0};
+}
+
+template <class Qualifies>
+void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, t_summary_lookup& lookup, const t_waste& waste,
+                        const t_fraction& minimum, const t_wide_string& material, std::uint8_t grain, int quantity,
+                        double price, Qualifies qualifies)
+{
+  const t_lookup_key wanted{material_hash(material), waste.length.to_double(), waste.width.to_double()};
+  const int first =
+      find_first_entry(entries, lookup, k_sheet_waste_lookup, sheet_waste_key, wanted,
+                       [&](const t_waste_summary_entry& entry) {
+                         return entry.same_size(waste) && wide_strings_equal(entry.material, material);
+                       });
+  if (first >= 0) {
+    t_waste_summary_entry& entry = entries[static_cast<std::size_t>(first)];
+    entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
+    return;
   }
   if (!qualifies(waste.length, waste.width, minimum))
     return;
@@ -67,15 +121,20 @@ void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, const t_was
 }
 
 template <class Qualifies>
-void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, const t_fraction& length, const t_fraction& minimum,
-                      const t_wide_string& material, int quantity, const t_fraction& bar_width, double price,
-                      Qualifies qualifies)
+void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, t_summary_lookup& lookup, const t_fraction& length,
+                      const t_fraction& minimum, const t_wide_string& material, int quantity,
+                      const t_fraction& bar_width, double price, Qualifies qualifies)
 {
-  for (t_waste_summary_entry& entry : entries) {
-    if (fraction_equals(entry.length, length) && wide_strings_equal(entry.material, material)) {
-      entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
-      return;
-    }
+  const t_lookup_key wanted{material_hash(material), length.to_double(), 0};
+  const int first = find_first_entry(entries, lookup, k_bar_waste_lookup, bar_waste_key, wanted,
+                                     [&](const t_waste_summary_entry& entry) {
+                                       return fraction_equals(entry.length, length) &&
+                                              wide_strings_equal(entry.material, material);
+                                     });
+  if (first >= 0) {
+    t_waste_summary_entry& entry = entries[static_cast<std::size_t>(first)];
+    entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
+    return;
   }
   if (!qualifies(length, minimum))
     return;
@@ -88,12 +147,14 @@ void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, const t_fract
   entries.push_back(std::move(entry));
 }
 
-t_material_summary_entry* find_material(std::vector<t_material_summary_entry>& entries, const t_wide_string& material)
+t_material_summary_entry* find_material(std::vector<t_material_summary_entry>& entries, t_summary_lookup& lookup,
+                                        const t_wide_string& material)
 {
-  for (t_material_summary_entry& entry : entries)
-    if (wide_strings_equal(entry.material, material))
-      return &entry;
-  return nullptr;
+  const int first = find_first_entry(entries, lookup, k_material_lookup, material_key, {material_hash(material), 0, 0},
+                                     [&](const t_material_summary_entry& entry) {
+                                       return wide_strings_equal(entry.material, material);
+                                     });
+  return first >= 0 ? &entries[static_cast<std::size_t>(first)] : nullptr;
 }
 
 // The seven amounts one sheet result adds to its material.
@@ -148,34 +209,34 @@ bool t_waste_summary_entry::same_size(const t_waste& waste) const
 void t_reused_waste_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
                                           const t_wide_string& material, std::uint8_t grain, int quantity, double price)
 {
-  add_sheet_waste_to(entries, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_reusable);
+  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_reusable);
 }
 
 void t_reused_waste_list::add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
                                         const t_wide_string& material, int quantity, const t_fraction& bar_width,
                                         double price)
 {
-  add_bar_waste_to(entries, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_reusable);
+  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_reusable);
 }
 
 void t_disposed_scrap_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
                                             const t_wide_string& material, std::uint8_t grain, int quantity,
                                             double price)
 {
-  add_sheet_waste_to(entries, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_scrap);
+  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_scrap);
 }
 
 void t_disposed_scrap_list::add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
                                           const t_wide_string& material, int quantity, const t_fraction& bar_width,
                                           double price)
 {
-  add_bar_waste_to(entries, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_scrap);
+  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_scrap);
 }
 
 void t_material_summary_list::add_sheet_result(const t_sheet_result& sheet)
 {
   const t_sheet_amounts a = sheet_amounts(sheet);
-  t_material_summary_entry* entry = find_material(entries, sheet.board.material);
+  t_material_summary_entry* entry = find_material(entries, lookup, sheet.board.material);
   if (entry == nullptr) {
     t_material_summary_entry fresh;
     fresh.material = sheet.board.material;
@@ -200,7 +261,7 @@ void t_material_summary_list::add_sheet_result(const t_sheet_result& sheet)
 
 void t_material_summary_list::remove_sheet_result(const t_sheet_result& sheet)
 {
-  t_material_summary_entry* entry = find_material(entries, sheet.board.material);
+  t_material_summary_entry* entry = find_material(entries, lookup, sheet.board.material);
   if (entry == nullptr)
     return;
   const t_sheet_amounts a = sheet_amounts(sheet);
@@ -225,16 +286,21 @@ void t_material_summary_list::add_bar_result(const t_bar_result& bar)
   const std::int64_t pieces = std::int64_t{q} * bar.num_pieces();
   const double cost = q * bar.solution_cost;
 
-  for (t_material_summary_entry& entry : entries) {
-    if (wide_strings_equal(entry.material, bar.material) && fraction_equals(entry.bar_width, bar.width)) {
-      entry.covered_area.add(covered);
-      entry.reusable_waste.add(reusable);
-      entry.garbage_waste.add(garbage);
-      entry.stock_area.add(stock);
-      entry.piece_count = saturated(entry.piece_count + pieces);
-      entry.cost += cost;
-      return;
-    }
+  const int first = find_first_entry(entries, lookup, k_material_lookup, material_key,
+                                     {material_hash(bar.material), 0, 0},
+                                     [&](const t_material_summary_entry& entry) {
+                                       return wide_strings_equal(entry.material, bar.material) &&
+                                              fraction_equals(entry.bar_width, bar.width);
+                                     });
+  if (first >= 0) {
+    t_material_summary_entry& entry = entries[static_cast<std::size_t>(first)];
+    entry.covered_area.add(covered);
+    entry.reusable_waste.add(reusable);
+    entry.garbage_waste.add(garbage);
+    entry.stock_area.add(stock);
+    entry.piece_count = saturated(entry.piece_count + pieces);
+    entry.cost += cost;
+    return;
   }
   t_material_summary_entry fresh;
   fresh.material = bar.material;
@@ -257,7 +323,7 @@ void t_material_summary_list::add_shaped_sheet_result(const t_shaped_sheet_resul
   const std::int64_t pieces = std::int64_t{shaped.quantity} * shaped.num_pieces();
   const double cost = q * shaped.sheet_shape.solution_cost;
 
-  t_material_summary_entry* entry = find_material(entries, shaped.sheet_shape.material);
+  t_material_summary_entry* entry = find_material(entries, lookup, shaped.sheet_shape.material);
   if (entry == nullptr) {
     t_material_summary_entry fresh;
     fresh.material = shaped.sheet_shape.material;

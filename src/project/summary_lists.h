@@ -8,6 +8,7 @@
 // Fractions compare with the tolerance 1e-6 throughout. Entries keep the
 // order in which they were first added; the lists grow as needed.
 
+#include "foundation/first_equal_index.h"
 #include "foundation/fraction.h"
 #include "foundation/wide_string.h"
 
@@ -33,6 +34,20 @@ struct t_waste_summary_entry {
   bool same_size(const t_waste& waste) const;
 };
 
+// What the summary lists search for the entry to add to: an index over their
+// entries, brought up to date before each search (entries are only appended
+// or the list emptied), so that summaries of millions of bars do not search
+// the whole list for each of them. Which entries are equal depends on what is
+// added (a sheet waste compares its width, a bar left-over does not), so the
+// index is remade when the kind of search changes.
+struct t_summary_lookup {
+  t_first_equal_index index;
+  std::size_t indexed = 0;
+  int kind = 0;
+
+  void clear() { *this = t_summary_lookup{}; }
+};
+
 // The adding operations of both waste lists: a waste of the size and material
 // of an existing entry raises its quantity, whether or not the waste itself
 // would qualify; otherwise a qualifying waste becomes a new entry at the end
@@ -44,8 +59,14 @@ struct t_waste_summary_entry {
 struct t_reused_waste_list {
   std::vector<t_waste_summary_entry> entries;
 
-  void init() { entries.clear(); }
-  void clear() { entries.clear(); }
+  t_summary_lookup lookup;
+
+  void init() { clear(); }
+  void clear()
+  {
+    entries.clear();
+    lookup.clear();
+  }
   int size() const { return static_cast<int>(entries.size()); }
   void add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size, const t_wide_string& material,
                        std::uint8_t grain, int quantity, double price);
@@ -58,8 +79,14 @@ struct t_reused_waste_list {
 struct t_disposed_scrap_list {
   std::vector<t_waste_summary_entry> entries;
 
-  void init() { entries.clear(); }
-  void clear() { entries.clear(); }
+  t_summary_lookup lookup;
+
+  void init() { clear(); }
+  void clear()
+  {
+    entries.clear();
+    lookup.clear();
+  }
   int size() const { return static_cast<int>(entries.size()); }
   void add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size, const t_wide_string& material,
                        std::uint8_t grain, int quantity, double price);
@@ -84,8 +111,14 @@ struct t_material_summary_entry {
 struct t_material_summary_list {
   std::vector<t_material_summary_entry> entries;
 
-  void init() { entries.clear(); }
-  void clear() { entries.clear(); }
+  t_summary_lookup lookup;
+
+  void init() { clear(); }
+  void clear()
+  {
+    entries.clear();
+    lookup.clear();
+  }
   int size() const { return static_cast<int>(entries.size()); }
 
   // Adds the sheet's totals, times its quantity, to its board material's

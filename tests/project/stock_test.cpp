@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 t_stock sheet(double length, double width)
@@ -74,6 +76,42 @@ TEST(Stock, EqualityAndTheList)
   EXPECT_EQ(other.size(), 42);
   other.clear();
   EXPECT_EQ(other.size(), 0);
+}
+
+// The used sheets and bars of a run of thousands of bars go through the
+// index: it must merge into the same first equal entry as the search of the
+// whole list, whichever field tells two entries apart.
+TEST(Stock, TheIndexAddsToTheSameEntriesAsTheSearchOfTheWholeList)
+{
+  std::vector<t_stock> variants(9, sheet(6000, 0));
+  variants[1].material = text(L"alu");
+  variants[2].label = text(L"rest");
+  variants[3].priority = 2;
+  variants[4].price = 3.5;
+  variants[5].price = 0.0000004;  // within the price tolerance of variant 0
+  variants[6].length = mixed(5999.9999996);  // within the length tolerance, one step lower
+  variants[7].length = mixed(6000.001);
+  variants[8].width = mixed(40);
+  std::vector<t_stock> start = {variants[2], variants[0], variants[2]};
+
+  t_stock_list searched, indexed;
+  searched.stock = start;
+  indexed.stock = start;
+  indexed.up_to_date = 1;
+  t_stock_list_index index(indexed);
+  for (int round = 0; round < 40; ++round) {
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      const int amount = 1 + static_cast<int>((round + v) % 3);
+      searched.add_or_increase(variants[v], amount);
+      index.add_or_increase(variants[v], amount);
+    }
+  }
+  EXPECT_EQ(indexed.up_to_date, 0);
+  ASSERT_EQ(indexed.size(), searched.size());
+  for (std::size_t i = 0; i < searched.stock.size(); ++i) {
+    EXPECT_EQ(indexed.stock[i].quantity, searched.stock[i].quantity) << "entry " << i;
+    EXPECT_TRUE(indexed.stock[i].equals(searched.stock[i])) << "entry " << i;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 t_waste waste_of(double length, double width)
@@ -165,3 +168,81 @@ TEST(MaterialSummary, HugeQuantitiesFromADamagedFileSaturate)
 }
 
 }  // namespace
+
+namespace {
+
+// The entry a left-over must go to, found by searching the whole list: what
+// the summaries did before they were indexed, kept here as the reference.
+int first_equal_bar_waste(const std::vector<t_waste_summary_entry>& entries, double length, const wchar_t* material)
+{
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (fraction_equals(entries[i].length, mixed(length)) && entries[i].material.str() == material)
+      return static_cast<int>(i);
+  return -1;
+}
+
+int first_equal_sheet_waste(const std::vector<t_waste_summary_entry>& entries, const t_waste& waste,
+                            const wchar_t* material)
+{
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].same_size(waste) && entries[i].material.str() == material)
+      return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// Long runs of left-overs: the index must find the same first equal entry as
+// a search of the whole list, across the steps it buckets lengths in, for
+// lengths equal only within the tolerance, and after the list is emptied.
+TEST(WasteSummaries, ManyLeftOversGoToTheFirstEqualEntry)
+{
+  struct t_addition {
+    double length, width;
+    const wchar_t* material;
+  };
+  std::vector<t_addition> additions = {
+      {150.0, 0, L"steel"},      {150.0000008, 0, L"steel"}, {150.0000016, 0, L"steel"}, {149.9999996, 0, L"steel"},
+      {150.0009996, 0, L"alu"},  {150.0010004, 0, L"alu"},   {150.0000004, 0, L"alu"},   {20, 0, L"steel"},
+      {20.0000004, 30, L"steel"}, {20, 30.0000009, L"steel"}, {20, 30.001, L"steel"},    {1e300, 5, L"steel"},
+  };
+  for (int i = 0; i < 400; ++i)
+    additions.push_back({200 + (i % 7) * 33.3, 10 + (i % 5) * 0.0005, i % 3 ? L"steel" : L"alu"});
+
+  t_reused_waste_list bars;
+  t_disposed_scrap_list sheets;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first pass" : "after clearing");
+    bars.clear();
+    sheets.clear();
+    std::vector<int> bar_quantities, sheet_quantities;
+    for (std::size_t i = 0; i < additions.size(); ++i) {
+      SCOPED_TRACE("addition " + std::to_string(i));
+      const t_addition& a = additions[i];
+      const int quantity = 1 + static_cast<int>(i % 3);
+
+      const int bar_at = first_equal_bar_waste(bars.entries, a.length, a.material);
+      bars.add_bar_waste(mixed(a.length), mixed(0), text(a.material), quantity, mixed(40), 1.0);
+      if (bar_at < 0) {
+        if (bars.entries.size() > bar_quantities.size())
+          bar_quantities.push_back(quantity);
+      } else
+        bar_quantities[static_cast<std::size_t>(bar_at)] += quantity;
+
+      const t_waste w = waste_of(a.length, a.width);
+      const int sheet_at = first_equal_sheet_waste(sheets.entries, w, a.material);
+      sheets.add_sheet_waste(w, mixed(1e9), text(a.material), 0, quantity, 1.0);
+      if (sheet_at < 0) {
+        if (sheets.entries.size() > sheet_quantities.size())
+          sheet_quantities.push_back(quantity);
+      } else
+        sheet_quantities[static_cast<std::size_t>(sheet_at)] += quantity;
+    }
+    ASSERT_EQ(bars.entries.size(), bar_quantities.size());
+    for (std::size_t i = 0; i < bar_quantities.size(); ++i)
+      EXPECT_EQ(bars.entries[i].quantity, bar_quantities[i]) << "bar entry " << i;
+    ASSERT_EQ(sheets.entries.size(), sheet_quantities.size());
+    for (std::size_t i = 0; i < sheet_quantities.size(); ++i)
+      EXPECT_EQ(sheets.entries[i].quantity, sheet_quantities[i]) << "sheet entry " << i;
+  }
+}
