@@ -57,11 +57,11 @@ public:
   // by amount, or appends a copy with that quantity and indexes it; returns
   // the entry's index. `entries` must be the list the index was made over.
   template <class Entry>
-  int add_or_increase(std::vector<Entry>& entries, std::uint64_t exact, double length, double width,
-                      const Entry& entry, int amount)
+  int add_or_increase(std::vector<Entry>& entries, std::uint64_t exact, double length, double width, const Entry& entry,
+                      int amount)
   {
-    const int first = find_first(exact, length, width,
-                                 [&](int i) { return entries[static_cast<std::size_t>(i)].equals(entry); });
+    const int first =
+        find_first(exact, length, width, [&](int i) { return entries[static_cast<std::size_t>(i)].equals(entry); });
     if (first >= 0) {
       entries[static_cast<std::size_t>(first)].quantity += amount;
       return first;

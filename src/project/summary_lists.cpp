@@ -99,11 +99,10 @@ void add_sheet_waste_to(std::vector<t_waste_summary_entry>& entries, t_summary_l
                         double price, Qualifies qualifies)
 {
   const t_lookup_key wanted{material_hash(material), waste.length.to_double(), waste.width.to_double()};
-  const int first =
-      find_first_entry(entries, lookup, k_sheet_waste_lookup, sheet_waste_key, wanted,
-                       [&](const t_waste_summary_entry& entry) {
-                         return entry.same_size(waste) && wide_strings_equal(entry.material, material);
-                       });
+  const int first = find_first_entry(entries, lookup, k_sheet_waste_lookup, sheet_waste_key, wanted,
+                                     [&](const t_waste_summary_entry& entry) {
+                                       return entry.same_size(waste) && wide_strings_equal(entry.material, material);
+                                     });
   if (first >= 0) {
     t_waste_summary_entry& entry = entries[static_cast<std::size_t>(first)];
     entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
@@ -126,11 +125,10 @@ void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, t_summary_loo
                       const t_fraction& bar_width, double price, Qualifies qualifies)
 {
   const t_lookup_key wanted{material_hash(material), length.to_double(), 0};
-  const int first = find_first_entry(entries, lookup, k_bar_waste_lookup, bar_waste_key, wanted,
-                                     [&](const t_waste_summary_entry& entry) {
-                                       return fraction_equals(entry.length, length) &&
-                                              wide_strings_equal(entry.material, material);
-                                     });
+  const int first = find_first_entry(
+      entries, lookup, k_bar_waste_lookup, bar_waste_key, wanted, [&](const t_waste_summary_entry& entry) {
+        return fraction_equals(entry.length, length) && wide_strings_equal(entry.material, material);
+      });
   if (first >= 0) {
     t_waste_summary_entry& entry = entries[static_cast<std::size_t>(first)];
     entry.quantity = saturated(std::int64_t{entry.quantity} + quantity);
@@ -150,10 +148,9 @@ void add_bar_waste_to(std::vector<t_waste_summary_entry>& entries, t_summary_loo
 t_material_summary_entry* find_material(std::vector<t_material_summary_entry>& entries, t_summary_lookup& lookup,
                                         const t_wide_string& material)
 {
-  const int first = find_first_entry(entries, lookup, k_material_lookup, material_key, {material_hash(material), 0, 0},
-                                     [&](const t_material_summary_entry& entry) {
-                                       return wide_strings_equal(entry.material, material);
-                                     });
+  const int first = find_first_entry(
+      entries, lookup, k_material_lookup, material_key, {material_hash(material), 0, 0},
+      [&](const t_material_summary_entry& entry) { return wide_strings_equal(entry.material, material); });
   return first >= 0 ? &entries[static_cast<std::size_t>(first)] : nullptr;
 }
 
@@ -209,28 +206,32 @@ bool t_waste_summary_entry::same_size(const t_waste& waste) const
 void t_reused_waste_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
                                           const t_wide_string& material, std::uint8_t grain, int quantity, double price)
 {
-  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_reusable);
+  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price,
+                     sheet_waste_is_reusable);
 }
 
 void t_reused_waste_list::add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
                                         const t_wide_string& material, int quantity, const t_fraction& bar_width,
                                         double price)
 {
-  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_reusable);
+  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price,
+                   bar_waste_is_reusable);
 }
 
 void t_disposed_scrap_list::add_sheet_waste(const t_waste& waste, const t_fraction& minimal_useful_size,
                                             const t_wide_string& material, std::uint8_t grain, int quantity,
                                             double price)
 {
-  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price, sheet_waste_is_scrap);
+  add_sheet_waste_to(entries, lookup, waste, minimal_useful_size, material, grain, quantity, price,
+                     sheet_waste_is_scrap);
 }
 
 void t_disposed_scrap_list::add_bar_waste(const t_fraction& length, const t_fraction& minimal_useful_size,
                                           const t_wide_string& material, int quantity, const t_fraction& bar_width,
                                           double price)
 {
-  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price, bar_waste_is_scrap);
+  add_bar_waste_to(entries, lookup, length, minimal_useful_size, material, quantity, bar_width, price,
+                   bar_waste_is_scrap);
 }
 
 void t_material_summary_list::add_sheet_result(const t_sheet_result& sheet)
@@ -287,8 +288,7 @@ void t_material_summary_list::add_bar_result(const t_bar_result& bar)
   const double cost = q * bar.solution_cost;
 
   const int first = find_first_entry(entries, lookup, k_material_lookup, material_key,
-                                     {material_hash(bar.material), 0, 0},
-                                     [&](const t_material_summary_entry& entry) {
+                                     {material_hash(bar.material), 0, 0}, [&](const t_material_summary_entry& entry) {
                                        return wide_strings_equal(entry.material, bar.material) &&
                                               fraction_equals(entry.bar_width, bar.width);
                                      });

@@ -88,7 +88,7 @@ TEST(Stock, TheIndexAddsToTheSameEntriesAsTheSearchOfTheWholeList)
   variants[2].label = text(L"rest");
   variants[3].priority = 2;
   variants[4].price = 3.5;
-  variants[5].price = 0.0000004;  // within the price tolerance of variant 0
+  variants[5].price = 0.0000004;             // within the price tolerance of variant 0
   variants[6].length = mixed(5999.9999996);  // within the length tolerance, one step lower
   variants[7].length = mixed(6000.001);
   variants[8].width = mixed(40);

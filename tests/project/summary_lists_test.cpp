@@ -202,9 +202,9 @@ TEST(WasteSummaries, ManyLeftOversGoToTheFirstEqualEntry)
     const wchar_t* material;
   };
   std::vector<t_addition> additions = {
-      {150.0, 0, L"steel"},      {150.0000008, 0, L"steel"}, {150.0000016, 0, L"steel"}, {149.9999996, 0, L"steel"},
-      {150.0009996, 0, L"alu"},  {150.0010004, 0, L"alu"},   {150.0000004, 0, L"alu"},   {20, 0, L"steel"},
-      {20.0000004, 30, L"steel"}, {20, 30.0000009, L"steel"}, {20, 30.001, L"steel"},    {1e300, 5, L"steel"},
+      {150.0, 0, L"steel"},       {150.0000008, 0, L"steel"}, {150.0000016, 0, L"steel"}, {149.9999996, 0, L"steel"},
+      {150.0009996, 0, L"alu"},   {150.0010004, 0, L"alu"},   {150.0000004, 0, L"alu"},   {20, 0, L"steel"},
+      {20.0000004, 30, L"steel"}, {20, 30.0000009, L"steel"}, {20, 30.001, L"steel"},     {1e300, 5, L"steel"},
   };
   for (int i = 0; i < 400; ++i)
     additions.push_back({200 + (i % 7) * 33.3, 10 + (i % 5) * 0.0005, i % 3 ? L"steel" : L"alu"});
