@@ -3,6 +3,7 @@
 
 #include "engines/linear/angled_layout.h"
 #include "engines/linear/bar_optimizer.h"
+#include "engines/linear/bar_sorts.h"
 #include "foundation/compare.h"
 
 #include <array>
@@ -75,10 +76,13 @@ bool try_piece_orders(t_bar_optimizer& e, t_bar_solution& s)
   static const int factorial[] = {1, 1, 2, 6, 24, 120};
   const auto& table = order_table();
   bool changed = false;
-  for (auto& bar : s.bars) {
+  // Millions of bars take a while: the stop is looked at between blocks of
+  // them, and a stop keeps the orders found so far.
+  for_each_record(s.bars.size(), &e, [&](std::size_t i) {
+    t_solution_bar& bar = s.bars[i];
     const int n = bar.num_utilized();
     if (n < 2 || n > 5 || bar_chains(e, bar))
-      continue;
+      return;
     const t_layout_parameters lp = engine_layout_parameters(e, bar.length);
     double best = bar.length;
     std::vector<t_piece_placement> kept;
@@ -99,7 +103,7 @@ bool try_piece_orders(t_bar_optimizer& e, t_bar_solution& s)
       bar.placements = kept;
       changed = true;
     }
-  }
+  });
   return changed;
 }
 

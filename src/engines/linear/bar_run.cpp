@@ -500,12 +500,17 @@ void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orde
   set_solution_sizes(trial, sizes.num_stock, sizes.num_parts, sizes.allocated_num_stock, sizes.allocated_num_parts);
   reset_bar_solution(trial);
   run_bar_strategies(e, trial, widened, o);
+  // A stop keeps the result there was: laying out again every bar of an
+  // interrupted pass would keep the stop waiting for nothing better.
+  if (bar_stop_asked(e))
+    return;
   relayout_solution_bars(e, trial);
   if (better_solution(trial, result, 0, e.tolerance))
-    result = trial;
+    result = std::move(trial);
 }
 
-void merge_pass(t_bar_solution& target, const t_bar_solution& pass)
+// Moves the pass's bars onto the target.
+void merge_pass(t_bar_solution& target, t_bar_solution& pass)
 {
   add_bar_solution_totals(target, pass);
   for (std::size_t i = 0; i < pass.piece_stock.size() && i < target.piece_stock.size(); ++i)
@@ -515,8 +520,10 @@ void merge_pass(t_bar_solution& target, const t_bar_solution& pass)
   for (std::size_t i = 0; i < pass.utilized_stocks.size() && i < target.utilized_stocks.size(); ++i)
     if (pass.utilized_stocks[i] != -1)
       target.utilized_stocks[i] = pass.utilized_stocks[i] + before;
-  for (const auto& bar : pass.bars)
-    target.bars.push_back(bar);
+  target.bars.reserve(target.bars.size() + pass.bars.size());
+  for (auto& bar : pass.bars)
+    target.bars.push_back(std::move(bar));
+  pass.bars.clear();
 }
 
 void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
@@ -538,7 +545,7 @@ void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
     return;
   if (e.priority_run_ends.size() <= 1) {
     run_bar_strategies(e, e.solution, pieces, o);
-    if (!all_pieces_square(pieces))
+    if (!bar_stop_asked(e) && !all_pieces_square(pieces))
       angle_pass(e, pieces, o, e.solution, e.solution);
     return;
   }
@@ -564,7 +571,7 @@ void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
     if (!copied || remaining.empty())
       break;  // a stop keeps the passes made
     run_bar_strategies(e, pass, remaining, po);
-    if (!all_pieces_square(remaining))
+    if (!bar_stop_asked(e) && !all_pieces_square(remaining))
       angle_pass(e, remaining, po, pass, pass);
     merge_pass(e.solution, pass);
   }

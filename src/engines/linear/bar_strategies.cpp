@@ -111,7 +111,10 @@ void stop_first_iteration(void* user, void*)
 }
 
 // Copies the engine's parameters and the unplaced pieces that fit the bar into
-// the builder. Returns the number of unplaced pieces (fitting or not).
+// the builder. Returns the number of unplaced pieces (fitting or not), or -1
+// when a stop came first: the lists can hold millions of pieces, so the stop
+// is looked at between blocks of them, and a stop leaves the builder without
+// pieces.
 int prepare_builder(t_bar_optimizer& e, const t_bar_solution& s, const t_repository_bar& bar, int level, bool repeat,
                     t_pattern_notification iteration, t_pattern_notification ready, t_commit_context& ctx)
 {
@@ -137,22 +140,28 @@ int prepare_builder(t_bar_optimizer& e, const t_bar_solution& s, const t_reposit
   const t_piece_list& pieces = *ctx.pieces;
   int unplaced = 0;
   ctx.map.clear();
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
+  b.pieces.clear();
+  const bool mapped = for_each_record(pieces.size(), &e, [&](std::size_t k) {
     const t_demand_piece& p = pieces[k];
     if (s.piece_stock[p.index] != -1)
-      continue;
+      return;
     ++unplaced;
     if (p.length <= bar.length)
       ctx.map.push_back(static_cast<int>(k));
+  });
+  if (mapped) {
+    b.pieces.reserve(ctx.map.size());
+    const bool copied = for_each_record(ctx.map.size(), &e, [&](std::size_t i) {
+      t_demand_piece copy = pieces[ctx.map[i]];
+      copy.placed_counter = 0;
+      b.pieces.push_back(copy);
+    });
+    if (copied)
+      return unplaced;
   }
+  ctx.map.clear();
   b.pieces.clear();
-  b.pieces.reserve(ctx.map.size());
-  for (int k : ctx.map) {
-    t_demand_piece copy = pieces[k];
-    copy.placed_counter = 0;
-    b.pieces.push_back(copy);
-  }
-  return unplaced;
+  return -1;
 }
 
 void finish_strategy(t_bar_solution& s)
@@ -182,8 +191,12 @@ void repeated_pattern(t_bar_optimizer& e, t_bar_solution& s, const t_bar_list& b
       break;
     }
     const t_repository_bar& bar = bars[s.bars.size()];
-    prepare_builder(e, s, bar, first_only ? 1 : e.OptimizationLevel, true,
-                    first_only ? stop_first_iteration : stagnation_poll, commit_pattern, ctx);
+    if (prepare_builder(e, s, bar, first_only ? 1 : e.OptimizationLevel, true,
+                        first_only ? stop_first_iteration : stagnation_poll, commit_pattern, ctx) < 0) {
+      if (first_only)
+        e.strategy_keep_switch = 0;
+      break;
+    }
     if (ctx.map.empty())
       break;
     const int handed = static_cast<int>(ctx.map.size());
@@ -214,7 +227,11 @@ void trial_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pie
         continue;
       if (poll_bar_stop(e))
         break;
-      if (prepare_builder(e, s, bars[i], e.OptimizationLevel, false, stagnation_poll, record_trial, ctx) == 0) {
+      const int unplaced =
+          prepare_builder(e, s, bars[i], e.OptimizationLevel, false, stagnation_poll, record_trial, ctx);
+      if (unplaced < 0)
+        break;  // stopped
+      if (unplaced == 0) {
         nothing_left = true;
         break;
       }
@@ -245,8 +262,8 @@ void trial_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pie
     if (nothing_left || chosen < 0 || e.idle)
       break;
     ctx.chosen = chosen;
-    if (prepare_builder(e, s, bars[chosen], e.OptimizationLevel, false, stagnation_poll, commit_pattern, ctx) == 0)
-      break;
+    if (prepare_builder(e, s, bars[chosen], e.OptimizationLevel, false, stagnation_poll, commit_pattern, ctx) <= 0)
+      break;  // nothing left, or stopped
     e.builder.exact_fill_limit = limit;
     build_pattern(e.builder);
     if (ctx.added == 0)
@@ -296,7 +313,11 @@ void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_lis
       break;
     }
     ctx.chosen = static_cast<int>(i);
-    if (prepare_builder(e, s, bars[i], e.OptimizationLevel, false, stagnation_poll, commit_pattern, ctx) == 0)
+    const int unplaced =
+        prepare_builder(e, s, bars[i], e.OptimizationLevel, false, stagnation_poll, commit_pattern, ctx);
+    if (unplaced < 0)
+      e.strategy_keep_switch = 0;  // stopped, as above
+    if (unplaced <= 0)
       break;
     if (!ctx.map.empty())
       build_pattern(e.builder);

@@ -444,10 +444,9 @@ void search_angled(t_bar_pattern_builder& b, t_fill& fill, t_search_stop& stop)
   }
 }
 
+// The pattern's pieces are in row 0 and every other piece in none.
 void find_repetitions(t_bar_pattern_builder& b)
 {
-  for (auto& p : b.pieces)
-    p.placed_counter -= 1;
   b.repetition_rows.clear();
   b.repetition_rows.push_back(std::vector<t_piece_placement>(b.pattern.begin(), b.pattern.begin() + b.size));
   b.rows = 1;
@@ -488,14 +487,14 @@ void find_repetitions(t_bar_pattern_builder& b)
 
 }  // namespace
 
+// The builder can be handed millions of pieces: besides the choice of the
+// candidates, which looks at the stop, a build makes one pass over them.
 void build_pattern(t_bar_pattern_builder& b)
 {
-  for (auto& p : b.pieces)
-    p.placed_counter = 0;
   b.rows = 0;
   b.size = 0;
   b.idle = false;
-  b.pattern.assign(b.pieces.size(), t_piece_placement{});
+  b.pattern.clear();
   b.repetition_rows.clear();
   b.waste = b.bar_length;
   b.waste_without_blade = b.bar_length;
@@ -521,11 +520,15 @@ void build_pattern(t_bar_pattern_builder& b)
       fill_first_fit(b, fill);
     }
   }
+  // The pieces' states: 0 in the pattern (its row), -1 in none; a repeating
+  // build without a pattern leaves every piece at 0.
+  const std::int32_t outside = b.repeat && fill.order.empty() ? 0 : -1;
   for (auto& p : b.pieces)
-    p.placed_counter = 0;
+    p.placed_counter = outside;
+  b.pattern.resize(fill.order.size());
   for (std::size_t k = 0; k < fill.order.size(); ++k) {
     const t_candidate& c = fill.candidates[fill.order[k]];
-    b.pieces[c.piece].placed_counter = 1;
+    b.pieces[c.piece].placed_counter = 0;
     t_piece_placement pl = c.flags;
     pl.piece = c.piece;
     b.pattern[k] = pl;
@@ -543,8 +546,6 @@ void build_pattern(t_bar_pattern_builder& b)
     else
       b.rows = 0;
   } else {
-    for (auto& p : b.pieces)
-      p.placed_counter -= 1;
     b.repetition_rows.assign(1, std::vector<t_piece_placement>(b.pattern.begin(), b.pattern.begin() + b.size));
     b.rows = 1;
   }

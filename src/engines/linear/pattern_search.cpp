@@ -304,19 +304,30 @@ bool choose_patterns_bounded(const t_kinds& k, std::vector<t_cutting_pattern>& l
   return b.leaves < b.limit;
 }
 
-// The dive's view of the kinds: widened lengths, counts, prices.
-t_dive_input dive_input(t_bar_optimizer& e, const t_kinds& k)
+// The dive's view of the kinds: widened lengths, counts, prices. Pieces whose
+// ends differ make millions of kinds: the stop is looked at between blocks of
+// them, and false means it came first.
+bool dive_input(t_bar_optimizer& e, const t_kinds& k, t_dive_input& in)
 {
-  t_dive_input in;
-  for (const auto& kind : k.pieces) {
-    in.piece_lengths.push_back(kind.length);
-    in.piece_counts.push_back(kind.count);
-  }
-  for (const auto& kind : k.stock) {
+  in.piece_lengths.reserve(k.pieces.size());
+  in.piece_counts.reserve(k.pieces.size());
+  const bool pieces_copied = for_each_record(k.pieces.size(), &e, [&](std::size_t i) {
+    in.piece_lengths.push_back(k.pieces[i].length);
+    in.piece_counts.push_back(k.pieces[i].count);
+  });
+  if (!pieces_copied)
+    return false;
+  in.stock_lengths.reserve(k.stock.size());
+  in.stock_counts.reserve(k.stock.size());
+  in.stock_prices.reserve(k.stock.size());
+  const bool stock_copied = for_each_record(k.stock.size(), &e, [&](std::size_t i) {
+    const t_merged_stock& kind = k.stock[i];
     in.stock_lengths.push_back(kind.length);
     in.stock_counts.push_back(kind.count);
     in.stock_prices.push_back(kind.price > 0.0 ? kind.price : 1e-9);
-  }
+  });
+  if (!stock_copied)
+    return false;
   in.blade = e.BladeWidth;
   in.garbage = e.MaxGarbageWaste;
   in.reused = e.MinReusedWaste;
@@ -326,7 +337,7 @@ t_dive_input dive_input(t_bar_optimizer& e, const t_kinds& k)
   // The bar progress notification (at most every few tens of
   // milliseconds): the owner may answer it with a stop.
   in.progress = [&e] { poll_bar_stop(e); };
-  return in;
+  return true;
 }
 
 // Column generation and residual diving (the dive starts from the listed
@@ -335,7 +346,11 @@ t_dive_input dive_input(t_bar_optimizer& e, const t_kinds& k)
 // lower bound on the cost of cutting every piece (0 when none is known).
 double choose_patterns_by_dive(t_bar_optimizer& e, const t_kinds& k, std::vector<t_cutting_pattern>& list)
 {
-  t_dive_input in = dive_input(e, k);
+  t_dive_input in;
+  if (!dive_input(e, k, in)) {
+    list.clear();  // stopped: no pattern is cut
+    return 0.0;
+  }
   if (list.size() <= k_enumeration_cap)
     for (const auto& p : list) {
       in.start_stock.push_back(p.merged_stock);
@@ -674,9 +689,10 @@ void cutting_pattern_search(t_bar_optimizer& e, t_bar_solution& s, const t_piece
 double pattern_cost_bound(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_list& bars)
 {
   t_kinds k;
-  if (!group_kinds(pieces, bars, e.BladeWidth, k, &e))
+  t_dive_input in;
+  if (!group_kinds(pieces, bars, e.BladeWidth, k, &e) || !dive_input(e, k, in))
     return 0.0;
-  return simple_cost_bound(dive_input(e, k));
+  return simple_cost_bound(in);
 }
 
 void pattern_pool_search(t_bar_optimizer& e, t_bar_solution& s, const std::vector<t_solution_bar>& pool,

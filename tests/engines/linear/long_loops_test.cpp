@@ -472,3 +472,148 @@ TEST(LongLoops, AStopDuringTheAngledFillOfABarPlacesNothingMore)
     EXPECT_GT(placed_at_stop, 0u);
   }
 }
+
+TEST(LongLoops, AStopWhileTheBuilderIsGivenItsPiecesEndsTheFillWithTheBarsBuilt)
+{
+  // Square pieces, ten to a bar, over three blocks. Before each bar the fill
+  // hands the builder the pieces left (a pass over the list, then a copy of
+  // those that fit), looking at the stop between blocks. The stop is asked
+  // at a chosen look of the second bar's preparation, and that look ends the
+  // fill: the first bar is kept, the builder gets no pieces, nothing more is
+  // placed.
+  const std::size_t n = 2 * k_block + 500;
+  t_piece_list pieces(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    pieces[i].index = static_cast<std::int32_t>(i);
+    pieces[i].length = 100;
+  }
+  t_bar_list bars(20);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    bars[i].index = static_cast<std::int32_t>(i);
+    bars[i].length = 1000;
+    bars[i].price = 1.0;
+  }
+  struct t_case {
+    const char* name;
+    int look;                  // of the second bar; the first passes its notification on
+    std::size_t handed_at_it;  // pieces the builder holds when the stop is seen
+  };
+  const t_case cases[] = {
+      {"in the first block of the pass", 2, 0},
+      {"in the last block of the pass", 4, 0},
+      {"in the copy, after a block", 6, k_block},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run run;
+    t_bar_solution s;
+    set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(n), static_cast<int>(bars.size()),
+                       static_cast<int>(n));
+    reset_bar_solution(s);
+    int looks_of_second_bar = 0;
+    int looks_after_stop = 0;
+    std::size_t handed = 0;
+    run.stop_when = [&](int) {
+      if (run.e.stopped) {
+        ++looks_after_stop;
+        return false;
+      }
+      if (s.bars.size() != 1 || ++looks_of_second_bar < c.look)
+        return false;
+      handed = run.e.builder.pieces.size();
+      return true;
+    };
+    fill_bars_in_order(run.e, s, pieces, bars);
+    ASSERT_EQ(looks_of_second_bar, c.look);
+    EXPECT_EQ(handed, c.handed_at_it);
+    EXPECT_EQ(looks_after_stop, 0);
+    ASSERT_EQ(s.bars.size(), 1u);
+    EXPECT_EQ(s.bars[0].placements.size(), 10u);
+    EXPECT_TRUE(run.e.builder.pieces.empty());
+    EXPECT_EQ(std::count_if(s.piece_stock.begin(), s.piece_stock.end(), [](std::int32_t b) { return b != -1; }), 10);
+  }
+}
+
+TEST(LongLoops, AStopWhileTheKindsAreHandedToTheBoundEndsItWithoutABound)
+{
+  // Every piece its own kind (lengths all differ), more kinds than a block:
+  // the bound's copy of the kinds looks at the stop between blocks of them,
+  // and a stop seen there gives no bound.
+  const std::size_t n = k_block + 300;
+  t_piece_list pieces(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    pieces[i].index = static_cast<std::int32_t>(i);
+    pieces[i].length = 10 + static_cast<std::int32_t>(i);
+  }
+  t_bar_list bars(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    bars[i].index = static_cast<std::int32_t>(i);
+    bars[i].length = 200000;
+    bars[i].price = 1.0;
+  }
+  int all_looks = 0;
+  {
+    t_run run;
+    EXPECT_GT(pattern_cost_bound(run.e, pieces, bars), 0.0);
+    all_looks = run.looks;
+  }
+  // The grouping of pieces and bars looks twice per block of each; the copy
+  // of the kinds adds its own looks after those.
+  const int grouping_looks = 2 * 2 + 2 * 2;
+  ASSERT_GE(all_looks, grouping_looks + 2);
+  for (int stop_at : {grouping_looks + 1, all_looks}) {
+    SCOPED_TRACE(stop_at);
+    t_run run;
+    run.stop_when = [stop_at](int look) { return look == stop_at; };
+    EXPECT_EQ(pattern_cost_bound(run.e, pieces, bars), 0.0);
+    EXPECT_EQ(run.looks, stop_at);
+  }
+}
+
+TEST(LongLoops, AStopWhileAngledBarsAreReorderedKeepsTheOrdersFoundSoFar)
+{
+  // Three angled pieces to a bar, over two blocks of bars. The search for a
+  // shorter order of each bar's pieces looks at the stop between blocks of
+  // bars; stopped at the second look, the first block has the orders of a
+  // whole search and the rest keeps its own.
+  const std::size_t bar_count = k_block + 200;
+  t_run run;
+  set_angled_pieces(run.e.demand, static_cast<int>(3 * bar_count));
+  run.e.BladeWidth = 3;
+  t_bar_solution original;
+  for (std::size_t b = 0; b < bar_count; ++b) {
+    t_solution_bar bar;
+    bar.length = 1000;
+    for (std::size_t k = 0; k < 3; ++k) {
+      t_piece_placement p;
+      p.piece = static_cast<std::int32_t>(3 * b + (k + b) % 3);
+      bar.placements.push_back(p);
+    }
+    original.bars.push_back(bar);
+  }
+  const auto orders = [](const t_bar_solution& s, std::size_t from, std::size_t to) {
+    std::vector<std::int32_t> out;
+    for (std::size_t b = from; b < to; ++b)
+      for (const auto& p : s.bars[b].placements)
+        out.push_back(p.piece);
+    return out;
+  };
+
+  t_bar_solution whole = original;
+  {
+    t_run plain;
+    plain.e.demand = run.e.demand;
+    plain.e.BladeWidth = 3;
+    ASSERT_TRUE(try_piece_orders(plain.e, whole));
+  }
+  // Bars change in both blocks, so the test shows where the search ended.
+  ASSERT_NE(orders(whole, 0, k_block), orders(original, 0, k_block));
+  ASSERT_NE(orders(whole, k_block, bar_count), orders(original, k_block, bar_count));
+
+  t_bar_solution stopped = original;
+  run.stop_when = [](int look) { return look == 2; };
+  EXPECT_TRUE(try_piece_orders(run.e, stopped));
+  EXPECT_EQ(run.looks, 2);
+  EXPECT_EQ(orders(stopped, 0, k_block), orders(whole, 0, k_block));
+  EXPECT_EQ(orders(stopped, k_block, bar_count), orders(original, k_block, bar_count));
+}

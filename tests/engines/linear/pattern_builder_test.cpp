@@ -133,6 +133,52 @@ TEST(PatternBuilder, RepetitionRowsReuseEqualPieces)
   EXPECT_EQ(b.pieces[4].placed_counter, -1);
 }
 
+TEST(PatternBuilder, EveryPieceEndsInItsRowOrInNone)
+{
+  // The states left by an earlier build are replaced: a piece of row r is at
+  // r, every other piece at -1; a repeating build without a pattern leaves
+  // every piece at 0.
+  struct t_case {
+    const char* name;
+    std::vector<std::int32_t> lengths;
+    std::uint8_t repeat;
+    int rows;
+    int outside;
+  };
+  const t_case cases[] = {
+      {"one row", {450, 2000, 450, 300, 450}, 0, 1, -1},
+      {"repeated rows", {450, 450, 2000, 450, 450, 450}, 1, 2, -1},
+      {"nothing fits, not repeating", {2000, 3000}, 0, 1, -1},
+      {"nothing fits, repeating", {2000, 3000}, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_bar_pattern_builder b;
+    init_pattern_builder(b);
+    t_setup s{1000, 0, c.lengths};
+    s.repeat = c.repeat;
+    b.bar_length = s.bar;
+    b.repeat = s.repeat;
+    set_pattern_piece_count(b, static_cast<int>(s.lengths.size()));
+    for (std::size_t i = 0; i < s.lengths.size(); ++i) {
+      b.pieces[i].length = s.lengths[i];
+      b.pieces[i].placed_counter = 7;
+    }
+    t_built r;
+    set_pattern_callbacks(b, &b, stop_at_once, record, &r);
+    build_pattern(b);
+    ASSERT_EQ(r.rows, c.rows);
+    std::vector<int> expected(c.lengths.size(), c.outside);
+    for (int row = 0; row < r.rows; ++row)
+      for (int piece : r.row_pieces[row])
+        expected[piece] = row;
+    std::vector<int> states;
+    for (const auto& piece : b.pieces)
+      states.push_back(piece.placed_counter);
+    EXPECT_EQ(states, expected);
+  }
+}
+
 TEST(PatternBuilder, ExactFillTablesStayBounded)
 {
   // A common divisor shrinks a huge bar to a tiny table.
