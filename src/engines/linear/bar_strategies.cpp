@@ -329,30 +329,52 @@ void fill_bars_in_order(t_bar_optimizer& e, t_bar_solution& s, const t_piece_lis
 
 namespace {
 
-// Opens one empty bar per stock bar. The list can hold millions: `run`, when
-// given, is looked at between blocks of bars, and a stop leaves the bars
-// opened so far (the fill then ends at its first look and closes them).
-void open_bars(t_bar_solution& s, const t_bar_list& bars, t_bar_optimizer* run)
-{
-  s.bars.reserve(s.bars.size() + bars.size());
-  for_each_record(bars.size(), run, [&](std::size_t p) {
-    t_solution_bar bar;
-    bar.length = bars[p].length;
-    bar.waste = bars[p].length;
-    bar.cost = bars[p].price;
-    bar.stock_index = bars[p].index;
-    bar.sequence = static_cast<std::int32_t>(p);
-    ++s.num_wastes;
-    s.waste += bar.length;
-    s.cost += bar.cost;
-    s.bars.push_back(std::move(bar));
-  });
-}
+// The bars of a direct fill: one per stock bar of the list, in its order.
+// A bar gets its record when its first piece goes onto it; until then it is
+// the whole stock bar. The totals count every bar from the start, as if each
+// were open. The list can hold millions: `run`, when given, is looked at
+// between blocks of bars, and a stop leaves the bars counted so far (the fill
+// then ends at its first look and closes them).
+struct t_open_bars {
+  const t_bar_list& stock;
+  std::size_t count = 0;             // stock bars counted
+  std::vector<std::int32_t> record;  // per stock bar: its position in `open`, -1 none yet
+  std::vector<t_solution_bar> open;  // in the order the bars got a piece
 
-bool can_take(const t_solution_bar& bar, const t_demand_piece& x, std::int32_t limit)
-{
-  return bar.waste >= x.length && (limit == 0 || bar.num_utilized() < limit);
-}
+  t_open_bars(t_bar_solution& s, const t_bar_list& bars, t_bar_optimizer* run) : stock(bars)
+  {
+    for_each_record(bars.size(), run, [&](std::size_t p) {
+      ++s.num_wastes;
+      s.waste += bars[p].length;
+      s.cost += bars[p].price;
+      ++count;
+    });
+    record.assign(count, -1);
+  }
+  double waste(std::size_t p) const
+  {
+    return record[p] < 0 ? static_cast<double>(stock[p].length) : open[record[p]].waste;
+  }
+  int pieces(std::size_t p) const { return record[p] < 0 ? 0 : open[record[p]].num_utilized(); }
+  bool can_take(std::size_t p, const t_demand_piece& x, std::int32_t limit) const
+  {
+    return waste(p) >= x.length && (limit == 0 || pieces(p) < limit);
+  }
+  t_solution_bar& bar(std::size_t p)
+  {
+    if (record[p] < 0) {
+      t_solution_bar bar;
+      bar.length = stock[p].length;
+      bar.waste = stock[p].length;
+      bar.cost = stock[p].price;
+      bar.stock_index = stock[p].index;
+      bar.sequence = static_cast<std::int32_t>(p);
+      record[p] = static_cast<std::int32_t>(open.size());
+      open.push_back(std::move(bar));
+    }
+    return open[record[p]];
+  }
+};
 
 void place_piece(t_bar_solution& s, t_solution_bar& bar, const t_demand_piece& x, std::int32_t blade)
 {
@@ -379,27 +401,28 @@ void place_piece(t_bar_solution& s, t_solution_bar& bar, const t_demand_piece& x
   bar.placements.push_back(p);
 }
 
-void close_bars(t_bar_solution& s, bool refill_piece_map)
+// Gives the solution (reset, without bars) the bars with pieces in stock
+// order and takes the others out of the totals.
+void close_bars(t_bar_solution& s, t_open_bars& o, bool refill_piece_map)
 {
   std::fill(s.utilized_stocks.begin(), s.utilized_stocks.end(), -1);
   s.utilized_part_length = 0;
   s.utilized_stock_length = 0;
-  std::vector<t_solution_bar> kept;
-  kept.reserve(s.bars.size());
-  for (auto& bar : s.bars) {
-    if (bar.placements.empty()) {
-      s.waste -= bar.waste;
+  s.bars.reserve(o.open.size());
+  for (std::size_t p = 0; p < o.count; ++p) {
+    if (o.record[p] < 0) {
+      s.waste -= o.stock[p].length;
       --s.num_wastes;
-      s.cost -= bar.cost;
+      s.cost -= o.stock[p].price;
       continue;
     }
+    t_solution_bar& bar = o.open[o.record[p]];
     if (bar.stock_index >= 0 && static_cast<std::size_t>(bar.stock_index) < s.utilized_stocks.size())
-      s.utilized_stocks[bar.stock_index] = static_cast<std::int32_t>(kept.size());
+      s.utilized_stocks[bar.stock_index] = static_cast<std::int32_t>(s.bars.size());
     s.utilized_part_length += bar.utilized_part_length;
     s.utilized_stock_length += bar.length;
-    kept.push_back(std::move(bar));
+    s.bars.push_back(std::move(bar));
   }
-  s.bars = std::move(kept);
   if (refill_piece_map) {
     std::fill(s.piece_stock.begin(), s.piece_stock.end(), -1);
     for (const auto& bar : s.bars)
@@ -410,31 +433,38 @@ void close_bars(t_bar_solution& s, bool refill_piece_map)
   s.waste_fara_lama = static_cast<double>(s.utilized_stock_length - s.utilized_part_length);
 }
 
+// Each piece onto the first bar that takes it.
+void fill_first_fit(t_bar_solution& s, t_open_bars& o, const t_piece_list& pieces, std::int32_t piece_limit,
+                    std::int32_t blade_width, t_bar_optimizer* run)
+{
+  for (const auto& x : pieces) {
+    if (run != nullptr && poll_bar_stop(*run))
+      break;
+    for (std::size_t p = 0; p < o.count; ++p) {
+      if (o.can_take(p, x, piece_limit)) {
+        place_piece(s, o.bar(p), x, blade_width);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 double fill_bars_first_fit_open(t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars,
                                 std::int32_t piece_limit, std::int32_t blade_width, t_bar_optimizer* run)
 {
-  open_bars(s, bars, run);
-  for (const auto& x : pieces) {
-    if (run != nullptr && poll_bar_stop(*run))
-      break;
-    for (auto& bar : s.bars) {
-      if (can_take(bar, x, piece_limit)) {
-        place_piece(s, bar, x, blade_width);
-        break;
-      }
-    }
-  }
-  close_bars(s, false);
+  t_open_bars o(s, bars, run);
+  fill_first_fit(s, o, pieces, piece_limit, blade_width, run);
+  close_bars(s, o, false);
   return s.waste_fara_lama;
 }
 
 double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces,
                                  const t_bar_list& bars)
 {
-  open_bars(s, bars, &e);
-  const int count = static_cast<int>(s.bars.size());
+  t_open_bars o(s, bars, &e);
+  const int count = static_cast<int>(o.count);
   int reach = -1;
   for (const auto& x : pieces) {
     if (count == 0 || poll_bar_stop(e))
@@ -443,14 +473,13 @@ double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_
     int choice = -1;
     const int end = (reach != -1 && reach + 1 < count) ? reach + 2 : count;
     for (int p = 0; p < end; ++p) {
-      t_solution_bar& bar = s.bars[p];
-      if (!can_take(bar, x, e.MaxPiecesPerBar))
+      if (!o.can_take(p, x, e.MaxPiecesPerBar))
         continue;
       if (reach == -1) {
         choice = p;
         break;
       }
-      const double rest = bar.waste - x.length;
+      const double rest = o.waste(p) - x.length;
       if (rest < best) {
         best = rest;
         choice = p;
@@ -459,26 +488,17 @@ double fill_bars_best_fit_window(t_bar_optimizer& e, t_bar_solution& s, const t_
     if (choice < 0)
       continue;
     reach = std::max(reach, choice);
-    place_piece(s, s.bars[choice], x, e.BladeWidth);
+    place_piece(s, o.bar(choice), x, e.BladeWidth);
   }
-  close_bars(s, false);
+  close_bars(s, o, false);
   return s.waste_fara_lama;
 }
 
 double fill_bars_first_fit(t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& pieces, const t_bar_list& bars)
 {
-  open_bars(s, bars, &e);
-  for (const auto& x : pieces) {
-    if (poll_bar_stop(e))
-      break;
-    for (auto& bar : s.bars) {
-      if (can_take(bar, x, e.MaxPiecesPerBar)) {
-        place_piece(s, bar, x, e.BladeWidth);
-        break;
-      }
-    }
-  }
-  close_bars(s, true);
+  t_open_bars o(s, bars, &e);
+  fill_first_fit(s, o, pieces, e.MaxPiecesPerBar, e.BladeWidth, &e);
+  close_bars(s, o, true);
   return s.waste_fara_lama;
 }
 

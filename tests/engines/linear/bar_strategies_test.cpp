@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,6 +221,87 @@ TEST(DirectFitting, AStopAskedInTheBarNotificationEndsEveryFill)
     for (const auto& b : f.s.bars)
       placed += b.num_utilized();
     EXPECT_EQ(placed, 0);
+  }
+}
+
+TEST(DirectFitting, TotalsAndMapsAgreeWithTheBarsKept)
+{
+  // Short and long stock bars alternate, with different prices; the long
+  // pieces pass over the short bars, so bars without pieces lie between
+  // bars with pieces. Whether the fill ends or a stop ends it after four
+  // pieces, the solution holds the bars with pieces in stock order and its
+  // totals and maps are those of these bars; the stopped fill placed the
+  // first four pieces as the whole fill did and nothing more.
+  t_piece_list pieces;
+  for (int i = 0; i < 12; ++i)
+    pieces.push_back(piece(i, i % 3 == 0 ? 900 : 300 + 40 * i));
+  t_bar_list bars;
+  for (int i = 0; i < 30; ++i)
+    bars.push_back(bar(i, i % 2 == 0 ? 800 : 1000, 0, 0.8 + 0.013 * i));
+  using t_fill = void (*)(t_bar_optimizer&, t_bar_solution&, const t_piece_list&, const t_bar_list&);
+  const std::pair<const char*, t_fill> fills[] = {
+      {"best-fit window", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                             const t_bar_list& b) { fill_bars_best_fit_window(e, s, p, b); }},
+      {"first fit", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                       const t_bar_list& b) { fill_bars_first_fit(e, s, p, b); }},
+      {"first fit on open bars", [](t_bar_optimizer& e, t_bar_solution& s, const t_piece_list& p,
+                                    const t_bar_list& b) { fill_bars_first_fit_open(s, p, b, 0, e.BladeWidth, &e); }},
+  };
+  for (const auto& [name, fill] : fills) {
+    std::vector<std::int32_t> whole;
+    for (const bool stopped : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (stopped ? ", stopped" : ""));
+      t_fixture f(pieces, bars);
+      f.e.BladeWidth = 4;
+      struct t_stopper {
+        t_bar_optimizer* e;
+        int stop_at;
+        int looks = 0;
+      } stopper{&f.e, stopped ? 1 + 5 : 0};  // the look at the bars, then one per piece
+      f.e.bar_progress = {[](void* user) {
+                            auto* s = static_cast<t_stopper*>(user);
+                            s->e->last_poll_ms = 0;
+                            if (++s->looks == s->stop_at)
+                              stop_bar_optimizer(*s->e);
+                          },
+                          &stopper};
+      fill(f.e, f.s, pieces, bars);
+      const t_bar_solution& s = f.s;
+      double cost = 0.0, waste = 0.0;
+      int with_waste = 0, last_stock = -1;
+      std::int64_t used = 0, stock = 0;
+      std::vector<std::int32_t> piece_stock(pieces.size(), -1);
+      for (std::size_t b = 0; b < s.bars.size(); ++b) {
+        const t_solution_bar& r = s.bars[b];
+        EXPECT_FALSE(r.placements.empty());
+        EXPECT_GT(r.stock_index, last_stock);
+        last_stock = r.stock_index;
+        EXPECT_EQ(s.utilized_stocks[r.stock_index], static_cast<std::int32_t>(b));
+        cost += r.cost;
+        waste += r.waste;
+        with_waste += r.waste > 0.0 ? 1 : 0;
+        used += r.utilized_part_length;
+        stock += r.length;
+        for (const auto& p : r.placements)
+          piece_stock[p.piece] = r.stock_index;
+      }
+      EXPECT_NEAR(s.cost, cost, 1e-9);
+      EXPECT_EQ(s.waste, waste);
+      EXPECT_EQ(s.num_wastes, with_waste);
+      EXPECT_EQ(s.utilized_part_length, used);
+      EXPECT_EQ(s.utilized_stock_length, stock);
+      EXPECT_EQ(std::count(s.utilized_stocks.begin(), s.utilized_stocks.end(), -1),
+                static_cast<std::ptrdiff_t>(bars.size() - s.bars.size()));
+      EXPECT_EQ(s.piece_stock, piece_stock);
+      if (!stopped) {
+        whole = piece_stock;
+        EXPECT_GT(s.bars.size(), 4u);
+      } else {
+        for (std::size_t i = 4; i < whole.size(); ++i)
+          whole[i] = -1;
+        EXPECT_EQ(piece_stock, whole);
+      }
+    }
   }
 }
 
