@@ -584,6 +584,9 @@ struct t_stop_job {
   bool angled = false;
   std::int32_t garbage = 0;
   std::int32_t reused = 0;
+  // 0 length; 1 cost (bars of one length have three prices); 2 value (pieces
+  // have seven values).
+  std::int32_t type = 0;
 };
 
 // Prints, per job, level and stop time, how long the run took to end after
@@ -599,6 +602,8 @@ int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& 
       {"10M pieces, 1000 kinds, 3 lengths", 10000000, 1000, {6000, 5000, 4000}},
       {"10M pieces, 3 kinds, 3 lengths", 10000000, 3, {6000, 5000, 4000}},
       {"10M angled pieces, 1000 kinds", 10000000, 1000, {6000, 5000, 4000}, true},
+      {"10M pieces, 1000 kinds, costs", 10000000, 1000, {6000, 5000, 4000}, false, 0, 0, 1},
+      {"10M pieces, 1000 kinds, values", 10000000, 1000, {6000, 5000, 4000}, false, 0, 0, 2},
   };
   int failures = 0;
   std::printf("%-36s %5s %9s %9s %9s %9s %9s %9s\n", "job", "level", "stop at s", "ended s", "latency s", "cpu s",
@@ -622,7 +627,8 @@ int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& 
         set_NumberOfDemandPieces(e, job.pieces);
         for (int i = 0; i < job.pieces; ++i) {
           const double a = job.angled && i % 3 == 0 ? 45.0 : 90.0;
-          SetDemandPiece3(e, i, kind_lengths[static_cast<std::size_t>(i % job.kinds)], a, 90.0, 0.0, 0,
+          const double value = job.type == 2 ? static_cast<double>(i % 7) : 0.0;
+          SetDemandPiece3(e, i, kind_lengths[static_cast<std::size_t>(i % job.kinds)], a, 90.0, value, 0,
                           static_cast<std::uint64_t>(i));
         }
         // As many bars as pieces, but no more than a run takes: a larger count
@@ -632,11 +638,13 @@ int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& 
         int index = 0;
         for (std::int32_t length : job.stock_lengths)
           for (int i = 0; i < per_length; ++i, ++index)
-            SetRepositoryPiece2(e, index, length, length / 1000.0, 0, static_cast<std::uint64_t>(index));
+            SetRepositoryPiece2(e, index, length, length / 1000.0 + (job.type == 1 ? (i % 3) * 0.1 : 0.0), 0,
+                                static_cast<std::uint64_t>(index));
         set_BladeWidth(e, 3);
         set_MaxGarbageWaste(e, job.garbage);
         set_MinReusedWaste(e, job.reused);
         set_OptimizationLevel(e, level);
+        set_OptimizationType(e, job.type);
         const auto start = std::chrono::steady_clock::now();
         std::thread run([&e] { optimize_bars(e); });
         const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
