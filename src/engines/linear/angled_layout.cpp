@@ -187,8 +187,6 @@ int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_deman
   const int member = ox * 4 + oy * 2 + oz;
   const bool mirror = member == 4 || member == 5 || member == 6 || member == 3 || member == 7;
 
-  if (placements.size() < static_cast<std::size_t>(count))
-    placements.resize(static_cast<std::size_t>(count));
   int placed_count = 0;
   std::int64_t placed = 0;
   double net = 0.0;
@@ -288,6 +286,10 @@ int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_deman
       gross += take->added;
       net += x.length - take->overlap;
     }
+    // Room grows with the pieces placed, not with the pieces offered: a bar
+    // takes a few of millions.
+    if (placements.size() <= static_cast<std::size_t>(placed_count))
+      placements.resize(static_cast<std::size_t>(placed_count) + 1);
     placements[placed_count] = chosen;
     ++placed_count;
     placed += x.length;

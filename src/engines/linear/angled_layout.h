@@ -100,7 +100,8 @@ double remaining_after_last_cut(const t_layout_parameters& lp, std::int32_t angl
                                 double& waste_without_blade);
 
 // Lays the arrangement's pieces out with the member chosen by the three
-// rotation permissions; returns the number placed and their placements.
+// rotation permissions; returns the number placed, whose placements are the
+// first entries of `placements` (grown as needed, never shrunk).
 // A stop seen on the way leaves the layout unfinished (`stop->stopped`): the
 // caller drops it.
 int layout_angled_pieces(const t_layout_parameters& lp, int count, const t_demand_piece* pieces, t_piece_arrangement& a,
