@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engines/rectangular/rect_orders.h"
+#include "engines/rectangular/staged_dive.h"
 #include "engines/rectangular/staged_tree.h"
 #include "engines/rectangular/strategy_state.h"
 
@@ -223,6 +224,10 @@ constexpr double reduce_tolerance = 0.01;
 // Work a move of that search counts per part kind and per sheet besides its
 // searches' moves.
 constexpr std::int64_t move_overhead = 8;
+
+// Work of the column generation after the chains, as a share of one
+// chain's budget.
+constexpr double dive_share = 5.0;
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
@@ -1037,6 +1042,14 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     if (best < 0 ||
         compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(best)]) < 0)
       best = c;
+  }
+  // A plan still above the bound gets a further try by column generation.
+  if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job)) {
+    auto problem = make_problem(model);
+    if (job.both_directions)
+      problem.directions = {0, 1};
+    dive_for_fewer_sheets(problem, model.lower_bound, static_cast<std::int64_t>(dive_share * effort.work), job.stop,
+                          job.progress, results[static_cast<std::size_t>(best)]);
   }
   reset_layout_solution(solution);
   if (best >= 0)

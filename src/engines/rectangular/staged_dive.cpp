@@ -1,0 +1,678 @@
+#include "engines/rectangular/staged_dive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engines/lp/pattern_master.h"
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Beams of the pricing searches (the wider one only when the narrow one
+// prices nothing out), of laying a fixed pattern's pieces out again when
+// the demand left takes only part of them, and of the staged builder that
+// takes a remainder.
+constexpr int price_beam = 8;
+constexpr int wide_price_beam = 32;
+constexpr int relay_beam = 64;
+constexpr int remainder_beam = 64;
+// Pricing rounds per node of the dive; the first node prices until nothing
+// prices out (or the budget ends), as the dive steers by its LP.
+constexpr int rounds_per_node = 25;
+constexpr int root_rounds = 1000;
+// Patterns tried in turn at a node; each after the first spends a
+// discrepancy; discrepancies per dive.
+constexpr int branching = 3;
+constexpr int discrepancies = 2;
+// A dive goes on while the sheets fixed and the LP value of the rest stay
+// within this much of the sheets it aims at (pricing is not exact, so the
+// LP value may lie above the true one).
+constexpr double prune_slack = 0.2;
+// The staged builder takes the remainder once the LP says it needs at
+// most this many sheets.
+constexpr double remainder_sheets = 2.0;
+// Steps of the LP counted as one move of a search.
+constexpr i64 lp_steps_per_move = 16;
+// Strip heights the knapsack pricer tries for each strip, one sheet each.
+constexpr std::size_t strip_height_counts[] = {3, 6, 12};
+// Cells of knapsack tables one pricing may fill.
+constexpr i64 pricing_cells = i64{1} << 23;
+// Cells of the knapsack tables counted as one move.
+constexpr i64 knapsack_cells_per_move = 16;
+// A column of one piece per row stands for a sheet holding that piece
+// alone, so the LP is never without a solution.
+constexpr double artificial_cost = 1.0;
+constexpr double eps = 1e-6;
+
+struct t_pattern {
+  t_tree_sheet sheet;
+  std::vector<std::int32_t> counts;  // per part kind
+};
+
+// Lays one sheet out for the most value by knapsacks per level, greedily:
+// strip after strip, each the one of the most value per depth among strips
+// of a few heights; a strip stack after stack, each the one of the most
+// value per width, its pieces the most valuable that fit its height (a
+// knapsack over the pieces no wider than the stack, solved for every width
+// at once). Fast, and a good match for sheets of many different pieces.
+class t_knapsack_pricer {
+public:
+  t_knapsack_pricer(const t_staged_frame& f, const std::vector<t_staged_option>& options, const t_staged_settings& s)
+      : f_(f), options_(options), s_(s)
+  {}
+
+  // Strips of the most value found for the values per kind with at most
+  // avail pieces of each kind; their value.
+  double build(const std::vector<double>& values, std::vector<std::int32_t> avail, std::size_t strip_heights,
+               t_staged_strips& strips, i64& work)
+  {
+    strips.clear();
+    double total = 0;
+    i64 v_left = f_.lv + f_.kerf;
+    // Jobs of very many pieces or very large sheets end the sheet early
+    // rather than spend long on one pricing.
+    limit_ = work + pricing_cells;
+    while (work < limit_) {
+      // Strip heights to try: the heights of pieces still wanted, those
+      // with the most value first.
+      std::vector<std::pair<double, i64>> heights;
+      for (const auto& o : options_) {
+        const auto k = static_cast<std::size_t>(o.kind);
+        if (avail[k] <= 0 || values[k] <= 0 || o.b + f_.kerf > v_left)
+          continue;
+        auto it = std::find_if(heights.begin(), heights.end(), [&](const auto& h) { return h.second == o.b; });
+        if (it == heights.end())
+          heights.push_back({values[k], o.b});
+        else
+          it->first += values[k];
+      }
+      if (heights.empty())
+        break;
+      std::stable_sort(heights.begin(), heights.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      if (heights.size() > strip_heights)
+        heights.resize(strip_heights);
+      double best_ratio = 0, best_value = 0;
+      t_staged_strip best;
+      i64 best_h = 0;
+      for (const auto& [weight, h] : heights) {
+        t_staged_strip strip;
+        i64 real_h = 0;
+        const double value = make_strip(h, values, avail, strip, real_h, work);
+        if (strip.stacks.empty())
+          continue;
+        const double ratio = value / static_cast<double>(real_h + f_.kerf);
+        if (ratio > best_ratio) {
+          best_ratio = ratio;
+          best_value = value;
+          best = std::move(strip);
+          best_h = real_h;
+        }
+      }
+      if (best.stacks.empty())
+        break;
+      for (const auto& stack : best.stacks)
+        for (const int j : stack.options)
+          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
+      strips.push_back(std::move(best));
+      total += best_value;
+      v_left -= best_h + f_.kerf;
+    }
+    return total;
+  }
+
+private:
+  i64 stack_height(const t_staged_stack& stack) const
+  {
+    i64 h = -f_.kerf;
+    for (const int j : stack.options)
+      h += f_.kerf + options_[static_cast<std::size_t>(j)].b;
+    return h;
+  }
+
+  // A strip of height at most h; its value and its height (that of its
+  // tallest stack, which goes first).
+  double make_strip(i64 h, const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strip& strip,
+                    i64& real_h, i64& work)
+  {
+    const i64 kerf = f_.kerf;
+    const i64 cap = h + kerf;
+    i64 u_left = f_.lu + kerf;
+    double total = 0;
+    while (work < limit_) {
+      // Items: copies of the options still wanted, narrowest first.
+      items_.clear();
+      for (std::size_t q = options_.size(); q-- > 0;) {
+        const auto& o = options_[q];
+        const auto k = static_cast<std::size_t>(o.kind);
+        if (avail[k] <= 0 || values[k] <= 0 || o.b > h || o.a + kerf > u_left)
+          continue;
+        // Copies in groups of 1, 2, 4, ... so that many pieces of a kind
+        // make few items.
+        i64 copies = s_.stages <= 2 ? 1 : std::min<i64>(avail[k], cap / (o.b + kerf));
+        for (i64 group = 1; copies > 0; group *= 2) {
+          const i64 take = std::min(group, copies);
+          items_.push_back({static_cast<int>(q), take});
+          copies -= take;
+        }
+      }
+      if (items_.empty())
+        break;
+      const std::size_t m = items_.size();
+      const auto width = static_cast<std::size_t>(cap + 1);
+      dp_.assign((m + 1) * width, 0.0);
+      keep_.assign(m * width, 0);
+      for (std::size_t i = 0; i < m; ++i) {
+        const auto& o = options_[static_cast<std::size_t>(items_[i].option)];
+        const double v = values[static_cast<std::size_t>(o.kind)] * static_cast<double>(items_[i].copies);
+        const i64 wt = (o.b + kerf) * items_[i].copies;
+        const double* prev = dp_.data() + i * width;
+        double* row = dp_.data() + (i + 1) * width;
+        for (i64 c = 0; c <= cap; ++c) {
+          double best = prev[c];
+          // Two stages: one piece per stack.
+          const double with = c >= wt ? (s_.stages <= 2 ? v : prev[c - wt] + v) : -1;
+          if (with > best) {
+            best = with;
+            keep_[i * width + static_cast<std::size_t>(c)] = 1;
+          }
+          row[c] = best;
+        }
+      }
+      work += static_cast<i64>(m * width);
+      // The stack of the most value per width: a prefix ends at the last
+      // item of its width.
+      double best_ratio = 0;
+      std::size_t best_end = 0;
+      for (std::size_t i = 1; i <= m; ++i) {
+        if (i < m && option_of(i).a == option_of(i - 1).a)
+          continue;
+        const double v = dp_[i * width + static_cast<std::size_t>(cap)];
+        const i64 w = option_of(i - 1).a;
+        const double ratio = v / static_cast<double>(w + kerf);
+        if (v > 0 && ratio > best_ratio) {
+          best_ratio = ratio;
+          best_end = i;
+        }
+      }
+      if (best_end == 0)
+        break;
+      t_staged_stack stack;
+      i64 c = cap;
+      for (std::size_t i = best_end; i-- > 0;) {
+        if (keep_[i * width + static_cast<std::size_t>(c)] == 0)
+          continue;
+        const int j = items_[i].option;
+        const auto& o = options_[static_cast<std::size_t>(j)];
+        c -= (o.b + kerf) * items_[i].copies;
+        const auto k = static_cast<std::size_t>(o.kind);
+        // Both ways of a kind count against the same pieces.
+        for (i64 copy = 0; copy < items_[i].copies && avail[k] > 0; ++copy) {
+          avail[k] -= 1;
+          stack.options.push_back(j);
+          total += values[k];
+        }
+        if (s_.stages <= 2)
+          break;
+      }
+      if (stack.options.empty())
+        break;
+      std::sort(stack.options.begin(), stack.options.end());
+      u_left -= options_[static_cast<std::size_t>(stack.options.front())].a + kerf;
+      strip.stacks.push_back(std::move(stack));
+    }
+    std::stable_sort(strip.stacks.begin(), strip.stacks.end(), [&](const t_staged_stack& x, const t_staged_stack& y) {
+      return stack_height(x) > stack_height(y);
+    });
+    real_h = strip.stacks.empty() ? 0 : stack_height(strip.stacks.front());
+    return total;
+  }
+
+  const t_staged_option& option_of(std::size_t item) const
+  {
+    return options_[static_cast<std::size_t>(items_[item].option)];
+  }
+
+  const t_staged_frame& f_;
+  const std::vector<t_staged_option>& options_;
+  const t_staged_settings& s_;
+  struct t_item {
+    int option;
+    i64 copies;
+  };
+  std::vector<t_item> items_;
+  i64 limit_ = 0;
+  std::vector<double> dp_;
+  std::vector<std::uint8_t> keep_;
+};
+
+// True when strips keep every rule of a staged layout on the frame: stacks
+// as wide as their first piece and no narrower than the others, trims the
+// saw can make, strips as high as their first stack and room for them all,
+// remainders that are nothing, a kerf or a usable break.
+bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_option>& options,
+                         const t_staged_settings& s, const t_staged_strips& strips)
+{
+  auto option = [&](int j) -> const t_staged_option& { return options[static_cast<std::size_t>(j)]; };
+  auto trim_ok = [&](i64 r, i64 brk) {
+    return (s.trim_tolerance < 0 || r <= s.trim_tolerance) && staged_remainder_ok(r, 0, f.kerf, brk);
+  };
+  auto stack_height = [&](const t_staged_stack& stack) {
+    i64 h = -f.kerf;
+    for (const int j : stack.options)
+      h += f.kerf + option(j).b;
+    return h;
+  };
+  i64 depth = -f.kerf;
+  for (const auto& strip : strips) {
+    if (strip.stacks.empty())
+      return false;
+    const i64 h = stack_height(strip.stacks.front());
+    i64 length = -f.kerf;
+    for (const auto& stack : strip.stacks) {
+      if (stack.options.empty() || (s.stages <= 2 && stack.options.size() > 1))
+        return false;
+      const i64 w = option(stack.options.front()).a;
+      for (const int j : stack.options)
+        if (option(j).a > w || !trim_ok(w - option(j).a, f.bu))
+          return false;
+      const i64 sh = stack_height(stack);
+      if (sh > h || !(s.stages <= 2 ? trim_ok(h - sh, f.bv) : staged_remainder_ok(h - sh, 0, f.kerf, f.bv)))
+        return false;
+      length += f.kerf + w;
+    }
+    if (length > f.lu || !staged_remainder_ok(f.lu - length + f.fu, f.fu, f.kerf, f.bu))
+      return false;
+    depth += f.kerf + h;
+  }
+  return strips.empty() || (depth <= f.lv && staged_remainder_ok(f.lv - depth + f.fv, f.fv, f.kerf, f.bv));
+}
+
+class t_dive {
+public:
+  t_dive(const t_tree_problem& problem, i64 budget, const std::atomic<bool>* stop, const t_notification& progress)
+      : single_(problem), budget_(budget), stop_(stop), progress_(progress)
+  {
+    single_.sheets.resize(1);
+    single_.sheets[0].available = 1;
+    single_.sheets[0].group = 0;
+    rest_ = single_;
+    tree_ = std::make_unique<t_staged_tree>(single_);
+    rest_tree_ = std::make_unique<t_staged_tree>(rest_);
+    n_ = single_.kinds.size();
+    const auto& shape = single_.sheets[0].shape;
+    sheet_area_ = static_cast<double>(rect_area(shape.length, shape.width));
+    for (std::size_t k = 0; k < n_; ++k)
+      area_.push_back(static_cast<double>(rect_area(single_.kinds[k].length, single_.kinds[k].width)));
+    for (const int d : single_.directions)
+      pricers_.push_back(
+          std::make_unique<t_knapsack_pricer>(tree_->frame(0, d), tree_->options(0, d), single_.settings));
+    master_.reset(static_cast<int>(n_));
+    for (std::size_t k = 0; k < n_; ++k) {
+      t_master_column artificial;
+      artificial.entries.push_back({static_cast<std::int32_t>(k), 1.0});
+      artificial.cost = artificial_cost;
+      master_.add_column(std::move(artificial));
+    }
+  }
+
+  // Aims at one sheet fewer than the plan, again and again while the dive
+  // finds them and the bound allows.
+  bool run(i64 lower_bound, t_tree_solution& plan)
+  {
+    demand_.assign(n_, 0);
+    for (std::size_t k = 0; k < n_; ++k)
+      demand_[k] = std::max(single_.kinds[k].count, 0);
+    for (const auto& sheet : plan.sheets)
+      add_pattern(sheet);
+    std::vector<int> basic(n_);
+    for (std::size_t k = 0; k < n_; ++k)
+      basic[k] = static_cast<int>(k);
+    if (!master_.start_basis(basic))
+      return false;
+    const auto start = demand_;
+    bool improved = false;
+    while (static_cast<i64>(plan.sheets.size()) > std::max<i64>(lower_bound, 1) && !spent()) {
+      goal_ = static_cast<i64>(plan.sheets.size()) - 1;
+      demand_ = start;
+      sync_columns();
+      fixed_.clear();
+      found_.clear();
+      if (!dive(discrepancies))
+        break;
+      plan.sheets = std::move(found_);
+      totals(plan);
+      improved = true;
+    }
+    return improved;
+  }
+
+private:
+  bool spent() const { return work() >= budget_ || (stop_ != nullptr && stop_->load()); }
+  i64 work() const
+  {
+    return tree_->work() + rest_tree_->work() + lp_work_ / lp_steps_per_move + knapsack_work_ / knapsack_cells_per_move;
+  }
+
+  std::vector<std::int32_t> counts_of(const t_tree_sheet& sheet) const
+  {
+    std::vector<std::int32_t> counts(n_, 0);
+    for (const auto& piece : sheet.layout.pieces)
+      counts[static_cast<std::size_t>(piece.kind)] += 1;
+    return counts;
+  }
+
+  // False when the master has that pattern already.
+  bool add_pattern(const t_tree_sheet& sheet)
+  {
+    auto counts = counts_of(sheet);
+    if (!known_.emplace(counts, static_cast<int>(patterns_.size())).second)
+      return false;
+    t_master_column column;
+    column.cost = 1.0;
+    column.entries = clipped(counts);
+    master_.add_column(std::move(column));
+    patterns_.push_back({sheet, std::move(counts)});
+    patterns_.back().sheet.sheet_kind = 0;
+    return true;
+  }
+
+  std::vector<t_master_entry> clipped(const std::vector<std::int32_t>& counts) const
+  {
+    std::vector<t_master_entry> entries;
+    for (std::size_t k = 0; k < n_; ++k) {
+      const auto c = std::min(counts[k], demand_[k]);
+      if (c > 0)
+        entries.push_back({static_cast<std::int32_t>(k), static_cast<double>(c)});
+    }
+    return entries;
+  }
+
+  // A pattern counts in the LP with no more pieces of a kind than are
+  // still to place.
+  void sync_columns()
+  {
+    std::vector<double> demand(demand_.begin(), demand_.end());
+    master_.set_demand(demand);
+    for (std::size_t p = 0; p < patterns_.size(); ++p) {
+      const int j = static_cast<int>(n_ + p);
+      auto entries = clipped(patterns_[p].counts);
+      const auto& old = master_.column(j).entries;
+      bool same = old.size() == entries.size();
+      for (std::size_t e = 0; same && e < entries.size(); ++e)
+        same = old[e].row == entries[e].row && old[e].value == entries[e].value;
+      if (!same)
+        master_.replace_column(j, std::move(entries));
+    }
+  }
+
+  bool solve()
+  {
+    t_master_limits limits;
+    limits.max_pivots = 20 * (static_cast<i64>(n_) + master_.column_count()) + 1000;
+    limits.work = &lp_work_;
+    auto status = master_.has_basis() ? master_.solve(limits) : t_lp_status::unsolved;
+    if (status == t_lp_status::unsolved || status == t_lp_status::infeasible) {
+      // Clipping may leave the basis singular: start again from the
+      // artificial columns.
+      std::vector<int> basic(n_);
+      for (std::size_t k = 0; k < n_; ++k)
+        basic[k] = static_cast<int>(k);
+      if (!master_.start_basis(basic))
+        return false;
+      status = master_.solve(limits);
+    }
+    return status == t_lp_status::optimal || status == t_lp_status::not_optimal;
+  }
+
+  // Column generation at the current demands: rounds of pricing until no
+  // sheet is worth more than its price or the rounds run out. False when
+  // the LP could not be solved.
+  bool price()
+  {
+    const int rounds = fixed_.empty() ? root_rounds : rounds_per_node;
+    for (int round = 0; round < rounds; ++round) {
+      if (!solve())
+        return false;
+      if (spent())
+        return true;
+      const auto& y = master_.duals();
+      for (std::size_t k = 0; k < n_; ++k) {
+        single_.kinds[k].count = demand_[k];
+        // A tiny share of the area lets pieces without a price fill the
+        // sheet rather than leave it empty.
+        single_.values[k] = std::max(y[k], 0.0) + 1e-4 * area_[k] / sheet_area_;
+      }
+      bool added = price_by_knapsacks(y);
+      for (const int beam : {price_beam, wide_price_beam}) {
+        if (added)
+          break;
+        t_tree_solution solution;
+        if (!tree_->search(beam, t_tree_goal::fill_one_sheet, stop_, solution) || solution.sheets.empty())
+          break;
+        double value = 0;
+        for (const auto& piece : solution.sheets[0].layout.pieces)
+          value += std::max(y[static_cast<std::size_t>(piece.kind)], 0.0);
+        if (value > 1.0 + eps && add_pattern(solution.sheets[0])) {
+          added = true;
+          break;
+        }
+      }
+      if (!added)
+        return solve();
+    }
+    return solve();
+  }
+
+  // The knapsack pricer in every direction the sheet may take; adds its
+  // best sheet when that prices out.
+  bool price_by_knapsacks(const std::vector<double>& y)
+  {
+    bool added = false;
+    for (std::size_t i = 0; i < pricers_.size(); ++i) {
+      const int d = single_.directions[i];
+      const auto& frame = tree_->frame(0, d);
+      const auto& options = tree_->options(0, d);
+      for (const std::size_t heights : strip_height_counts) {
+        t_tree_sheet sheet;
+        pricers_[i]->build(single_.values, demand_, heights, sheet.strips, knapsack_work_);
+        if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
+          continue;
+        double value = 0;
+        for (const auto& strip : sheet.strips)
+          for (const auto& stack : strip.stacks)
+            for (const int j : stack.options)
+              value += std::max(y[static_cast<std::size_t>(options[static_cast<std::size_t>(j)].kind)], 0.0);
+        if (value <= 1.0 + eps)
+          continue;
+        sheet.sheet_kind = 0;
+        sheet.direction = d;
+        emit_staged_strips(frame, options, sheet.strips, sheet.layout);
+        added = add_pattern(sheet) || added;
+      }
+    }
+    return added;
+  }
+
+  i64 pieces_left() const
+  {
+    i64 left = 0;
+    for (const auto d : demand_)
+      left += d;
+    return left;
+  }
+
+  // The staged builder lays the remainder out on the sheets the goal
+  // leaves; true (and the plan found) when it places everything.
+  bool take_remainder()
+  {
+    const i64 room = goal_ - static_cast<i64>(fixed_.size());
+    if (room <= 0)
+      return false;
+    for (std::size_t k = 0; k < n_; ++k) {
+      rest_.kinds[k].count = demand_[k];
+      rest_.values[k] = area_[k];
+    }
+    rest_.sheets[0].available = static_cast<std::int32_t>(std::min<i64>(room, 1 << 20));
+    t_tree_solution solution;
+    const bool found = rest_tree_->search(remainder_beam, t_tree_goal::place_all, stop_, solution);
+    double placed = 0, asked = 0;
+    for (std::size_t k = 0; k < n_; ++k)
+      asked += area_[k] * demand_[k];
+    placed = static_cast<double>(solution.placed_area);
+    if (!found || placed < asked || static_cast<i64>(solution.sheets.size()) > room)
+      return false;
+    found_ = fixed_;
+    for (auto& sheet : solution.sheets) {
+      sheet.sheet_kind = 0;
+      found_.push_back(std::move(sheet));
+    }
+    return true;
+  }
+
+  // The sheet of pattern p with no more pieces than are still to place:
+  // the pattern as it is, or its pieces that are still asked for laid out
+  // again. False when they do not fit one sheet that way.
+  bool sheet_for(std::size_t p, t_tree_sheet& out)
+  {
+    const auto& pattern = patterns_[p];
+    bool whole = true;
+    for (std::size_t k = 0; k < n_; ++k)
+      whole = whole && pattern.counts[k] <= demand_[k];
+    if (whole) {
+      out = pattern.sheet;
+      return true;
+    }
+    i64 asked = 0;
+    for (std::size_t k = 0; k < n_; ++k) {
+      single_.kinds[k].count = std::min(pattern.counts[k], demand_[k]);
+      single_.values[k] = area_[k];
+      asked += rect_area(single_.kinds[k].length, single_.kinds[k].width) * single_.kinds[k].count;
+    }
+    t_tree_solution solution;
+    if (asked == 0 || !tree_->search(relay_beam, t_tree_goal::place_all, stop_, solution) ||
+        solution.sheets.size() != 1 || solution.placed_area < asked)
+      return false;
+    out = std::move(solution.sheets[0]);
+    out.sheet_kind = 0;
+    return true;
+  }
+
+  // One node of the dive: price, then either hand the remainder to the
+  // staged builder or fix a pattern and go deeper. True when the plan on
+  // the goal's sheets is found.
+  bool dive(int left)
+  {
+    if (spent())
+      return false;
+    progress_.call();
+    if (pieces_left() == 0) {
+      found_ = fixed_;
+      return static_cast<i64>(found_.size()) <= goal_;
+    }
+    if (!price())
+      return false;
+    const double z = master_.objective();
+    const auto fixed = static_cast<double>(fixed_.size());
+    if (fixed + z > static_cast<double>(goal_) + prune_slack)
+      return false;
+    if (z <= remainder_sheets + eps && take_remainder())
+      return true;
+    if (static_cast<i64>(fixed_.size()) + 1 > goal_)
+      return false;
+    struct t_candidate {
+      double x;
+      std::size_t p;
+    };
+    std::vector<t_candidate> candidates;
+    for (std::size_t p = 0; p < patterns_.size(); ++p) {
+      const double x = master_.value(static_cast<int>(n_ + p));
+      if (x > eps && !master_.column(static_cast<int>(n_ + p)).entries.empty())
+        candidates.push_back({x, p});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const t_candidate& a, const t_candidate& b) { return a.x > b.x; });
+    // A pattern the LP takes whole is fixed without alternatives.
+    const bool integral = !candidates.empty() && candidates[0].x >= 1.0 - eps;
+    const int tries =
+        integral ? 1 : std::min<int>(static_cast<int>(candidates.size()), 1 + std::min(left, branching - 1));
+    const auto before = demand_;
+    for (int i = 0, used = 0; i < static_cast<int>(candidates.size()) && used < tries; ++i) {
+      t_tree_sheet sheet;
+      if (!sheet_for(candidates[static_cast<std::size_t>(i)].p, sheet))
+        continue;
+      for (const auto& piece : sheet.layout.pieces)
+        demand_[static_cast<std::size_t>(piece.kind)] -= 1;
+      fixed_.push_back(std::move(sheet));
+      sync_columns();
+      if (dive(left - used))
+        return true;
+      fixed_.pop_back();
+      demand_ = before;
+      sync_columns();
+      ++used;
+      if (spent())
+        return false;
+    }
+    return false;
+  }
+
+  void totals(t_tree_solution& plan) const
+  {
+    plan.placed_area = plan.sheet_area = plan.last_used = 0;
+    plan.value = 0;
+    for (const auto& sheet : plan.sheets) {
+      plan.placed_area += sheet.layout.area;
+      plan.sheet_area += static_cast<i64>(sheet_area_);
+    }
+    if (!plan.sheets.empty()) {
+      plan.last_used = plan.sheets.front().layout.area;
+      for (const auto& sheet : plan.sheets)
+        plan.last_used = std::min(plan.last_used, sheet.layout.area);
+    }
+  }
+
+  t_tree_problem single_, rest_;
+  i64 budget_;
+  const std::atomic<bool>* stop_;
+  const t_notification& progress_;
+  std::unique_ptr<t_staged_tree> tree_, rest_tree_;
+  std::size_t n_ = 0;
+  double sheet_area_ = 1;
+  std::vector<double> area_;
+  t_pattern_master master_;
+  i64 lp_work_ = 0;
+  i64 knapsack_work_ = 0;
+  std::vector<std::unique_ptr<t_knapsack_pricer>> pricers_;
+  std::vector<t_pattern> patterns_;
+  std::map<std::vector<std::int32_t>, int> known_;
+  std::vector<std::int32_t> demand_;
+  std::vector<t_tree_sheet> fixed_, found_;
+  i64 goal_ = 0;
+};
+
+}  // namespace
+
+bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
+                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+{
+  if (problem.sheets.size() != 1 || problem.kinds.empty() ||
+      problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) || plan.sheets.size() <= 1 ||
+      static_cast<i64>(plan.sheets.size()) <= lower_bound)
+    return false;
+  i64 asked = 0;
+  for (const auto& kind : problem.kinds)
+    asked += rect_area(kind.length, kind.width) * std::max(kind.count, 0);
+  i64 placed = 0;
+  for (const auto& sheet : plan.sheets) {
+    if (sheet.sheet_kind != 0)
+      return false;
+    placed += sheet.layout.area;
+  }
+  if (placed < asked)
+    return false;
+  t_dive dive(problem, work, stop, progress);
+  return dive.run(lower_bound, plan);
+}
