@@ -248,48 +248,6 @@ private:
   std::vector<std::uint8_t> keep_;
 };
 
-// True when strips keep every rule of a staged layout on the frame: stacks
-// as wide as their first piece and no narrower than the others, trims the
-// saw can make, strips as high as their first stack and room for them all,
-// remainders that are nothing, a kerf or a usable break.
-bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_option>& options,
-                         const t_staged_settings& s, const t_staged_strips& strips)
-{
-  auto option = [&](int j) -> const t_staged_option& { return options[static_cast<std::size_t>(j)]; };
-  auto trim_ok = [&](i64 r, i64 brk) {
-    return (s.trim_tolerance < 0 || r <= s.trim_tolerance) && staged_remainder_ok(r, 0, f.kerf, brk);
-  };
-  auto stack_height = [&](const t_staged_stack& stack) {
-    i64 h = -f.kerf;
-    for (const int j : stack.options)
-      h += f.kerf + option(j).b;
-    return h;
-  };
-  i64 depth = -f.kerf;
-  for (const auto& strip : strips) {
-    if (strip.stacks.empty())
-      return false;
-    const i64 h = stack_height(strip.stacks.front());
-    i64 length = -f.kerf;
-    for (const auto& stack : strip.stacks) {
-      if (stack.options.empty() || (s.stages <= 2 && stack.options.size() > 1))
-        return false;
-      const i64 w = option(stack.options.front()).a;
-      for (const int j : stack.options)
-        if (option(j).a > w || !trim_ok(w - option(j).a, f.bu))
-          return false;
-      const i64 sh = stack_height(stack);
-      if (sh > h || !(s.stages <= 2 ? trim_ok(h - sh, f.bv) : staged_remainder_ok(h - sh, 0, f.kerf, f.bv)))
-        return false;
-      length += f.kerf + w;
-    }
-    if (length > f.lu || !staged_remainder_ok(f.lu - length + f.fu, f.fu, f.kerf, f.bu))
-      return false;
-    depth += f.kerf + h;
-  }
-  return strips.empty() || (depth <= f.lv && staged_remainder_ok(f.lv - depth + f.fv, f.fv, f.kerf, f.bv));
-}
-
 class t_dive {
 public:
   t_dive(const t_tree_problem& problem, i64 budget, const std::atomic<bool>* stop, const t_notification& progress)
@@ -654,6 +612,44 @@ private:
 };
 
 }  // namespace
+
+bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_option>& options,
+                         const t_staged_settings& s, const t_staged_strips& strips)
+{
+  auto option = [&](int j) -> const t_staged_option& { return options[static_cast<std::size_t>(j)]; };
+  auto trim_ok = [&](i64 r, i64 brk) {
+    return (s.trim_tolerance < 0 || r <= s.trim_tolerance) && staged_remainder_ok(r, 0, f.kerf, brk);
+  };
+  auto stack_height = [&](const t_staged_stack& stack) {
+    i64 h = -f.kerf;
+    for (const int j : stack.options)
+      h += f.kerf + option(j).b;
+    return h;
+  };
+  i64 depth = -f.kerf;
+  for (const auto& strip : strips) {
+    if (strip.stacks.empty())
+      return false;
+    const i64 h = stack_height(strip.stacks.front());
+    i64 length = -f.kerf;
+    for (const auto& stack : strip.stacks) {
+      if (stack.options.empty() || (s.stages <= 2 && stack.options.size() > 1))
+        return false;
+      const i64 w = option(stack.options.front()).a;
+      for (const int j : stack.options)
+        if (option(j).a > w || !trim_ok(w - option(j).a, f.bu))
+          return false;
+      const i64 sh = stack_height(stack);
+      if (sh > h || !(s.stages <= 2 ? trim_ok(h - sh, f.bv) : staged_remainder_ok(h - sh, 0, f.kerf, f.bv)))
+        return false;
+      length += f.kerf + w;
+    }
+    if (length > f.lu || !staged_remainder_ok(f.lu - length + f.fu, f.fu, f.kerf, f.bu))
+      return false;
+    depth += f.kerf + h;
+  }
+  return strips.empty() || (depth <= f.lv && staged_remainder_ok(f.lv - depth + f.fv, f.fv, f.kerf, f.bv));
+}
 
 bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
                            const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)

@@ -12,9 +12,18 @@
 // plan it starts from and its budget only.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engines/rectangular/block_search.h"
 #include "engines/rectangular/staged_tree.h"
+
+// True when strips keep every rule of a staged layout on the frame: stacks
+// as wide as their first piece and no narrower than the others (one piece
+// each with two stages), trims the saw can make, stacks no higher than the
+// first of their strip, room for the strips and their stacks, remainders
+// that are nothing, a kerf or a usable break.
+bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_option>& options,
+                         const t_staged_settings& s, const t_staged_strips& strips);
 
 // Replaces `plan` (every piece of the problem placed, on sheets of the
 // problem's only sheet kind) by a plan on fewer sheets when the dive finds

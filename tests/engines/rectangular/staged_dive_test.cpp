@@ -134,6 +134,12 @@ TEST(StagedDive, LaysAPoorPlanOutOnFewerSheetsThatKeepTheRules)
     EXPECT_LT(plan.sheets.size(), before / 2);
     EXPECT_GE(static_cast<std::int64_t>(plan.sheets.size()), bound);
     check_plan(problem, plan, c.stages + 2);
+    // The checker does not know breaks: the strips keep them.
+    for (const auto& sheet : plan.sheets) {
+      t_staged_tree tree(problem);
+      EXPECT_TRUE(staged_strips_valid(tree.frame(0, sheet.direction), tree.options(0, sheet.direction),
+                                      problem.settings, sheet.strips));
+    }
   }
 }
 
@@ -150,4 +156,45 @@ TEST(StagedDive, LeavesPlansAtTheBoundOrIncompleteAlone)
   plan.sheets.pop_back();
   EXPECT_FALSE(dive_for_fewer_sheets(problem, 1, 20000000, nullptr, t_notification{}, plan));
   EXPECT_EQ(plan.sheets.size(), sheets - 1);
+}
+
+// Strips on a sheet of 100 x 80 with a kerf of 2 and breaks of 5 both ways:
+// a remainder of up to a kerf goes with the cut, one between a kerf and a
+// kerf and a break is a sliver no saw leaves.
+TEST(StagedDive, StripsThatBreakARuleAreRefused)
+{
+  t_rect_stock stock;
+  stock.length = 100;
+  stock.width = 80;
+  t_staged_settings settings;
+  settings.kerf = 2;
+  settings.break_length = settings.break_width = 5;
+  const auto frame = make_staged_frame(stock, settings, 0);
+  // Extents along the strip (a) and across it (b).
+  const std::vector<t_staged_option> options = {
+      {0, 0, 40, 30}, {1, 0, 37, 20}, {2, 0, 30, 30}, {3, 0, 40, 26}, {4, 0, 60, 50}, {5, 0, 30, 24}, {6, 0, 38, 20},
+  };
+  struct t_case {
+    const char* name;
+    int stages;
+    t_staged_strips strips;
+    bool valid;
+  };
+  const t_case cases[] = {
+      {"two stacks side by side", 3, {{{{{0}}, {{2}}}}}, true},
+      {"a narrower piece trimmed by a kerf", 3, {{{{{0, 6}}}}}, true},
+      {"a narrower piece trimmed to a sliver", 3, {{{{{0, 1}}}}}, false},
+      {"a stack higher than the first of its strip", 3, {{{{{2}}, {{0, 6}}}}}, false},
+      {"a stack that leaves a sliver below it", 3, {{{{{0}}, {{3}}}}}, false},
+      {"a strip longer than the sheet", 3, {{{{{4}}, {{0}}}}}, false},
+      {"strips that leave a sliver at the far edge", 3, {{{{{4}}}}, {{{{5}}}}}, false},
+      {"strips that fill the sheet to a usable remainder", 3, {{{{{4}}}}, {{{{1}}}}}, true},
+      {"two stages, one piece a stack", 2, {{{{{0}}, {{2}}}}}, true},
+      {"two stages, two pieces in a stack", 2, {{{{{0, 6}}}}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.stages = c.stages;
+    EXPECT_EQ(staged_strips_valid(frame, options, settings, c.strips), c.valid);
+  }
 }
