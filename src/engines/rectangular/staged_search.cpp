@@ -1035,21 +1035,29 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
   const int last = std::min(cutoff.load(), chains - 1);
-  int best = -1;
-  for (int c = 0; c <= last; ++c) {
-    if (finished[static_cast<std::size_t>(c)] == 0)
-      continue;
-    if (best < 0 ||
-        compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(best)]) < 0)
-      best = c;
-  }
-  // A plan still above the bound gets a further try by column generation.
-  if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job)) {
-    auto problem = make_problem(model);
-    if (job.both_directions)
-      problem.directions = {0, 1};
-    dive_for_fewer_sheets(problem, model.lower_bound, static_cast<std::int64_t>(dive_share * effort.work), job.stop,
-                          job.progress, results[static_cast<std::size_t>(best)]);
+  auto best_up_to = [&](int end) {
+    int found = -1;
+    for (int c = 0; c <= end; ++c) {
+      if (finished[static_cast<std::size_t>(c)] == 0)
+        continue;
+      if (found < 0 ||
+          compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(found)]) < 0)
+        found = c;
+    }
+    return found;
+  };
+  const int best = best_up_to(last);
+  // A plan still above the bound gets a further try by column generation,
+  // from the best of the staged chains, so that layouts without a stage
+  // limit come out as the staged ones would or better.
+  const int staged = best_up_to(std::min(last, effort.chains - 1));
+  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
+      static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound) {
+    auto plan = results[static_cast<std::size_t>(staged)];
+    if (dive_for_fewer_sheets(make_problem(model), model.lower_bound,
+                              static_cast<std::int64_t>(dive_share * effort.work), job.stop, job.progress, plan) &&
+        compare_tree_solutions(plan, results[static_cast<std::size_t>(best)]) < 0)
+      results[static_cast<std::size_t>(best)] = std::move(plan);
   }
   reset_layout_solution(solution);
   if (best >= 0)
