@@ -301,7 +301,7 @@ public:
       if (!dive(discrepancies))
         break;
       plan.sheets = std::move(found_);
-      totals(plan);
+      count_tree_solution(plan, single_.sheets);
       improved = true;
     }
     return improved;
@@ -575,21 +575,6 @@ private:
         return false;
     }
     return false;
-  }
-
-  void totals(t_tree_solution& plan) const
-  {
-    plan.placed_area = plan.sheet_area = plan.last_used = 0;
-    plan.value = 0;
-    for (const auto& sheet : plan.sheets) {
-      plan.placed_area += sheet.layout.area;
-      plan.sheet_area += static_cast<i64>(sheet_area_);
-    }
-    if (!plan.sheets.empty()) {
-      plan.last_used = plan.sheets.front().layout.area;
-      for (const auto& sheet : plan.sheets)
-        plan.last_used = std::min(plan.last_used, sheet.layout.area);
-    }
   }
 
   t_tree_problem single_, rest_;

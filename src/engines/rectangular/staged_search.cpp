@@ -406,7 +406,7 @@ private:
       }
       first = last;
     }
-    total(plan);
+    count_tree_solution(plan, whole_.sheets);
   }
 
   // Empties the sheet with the least area of pieces: into the gaps of the
@@ -424,7 +424,7 @@ private:
       if (!empty_into_gaps(plan, victim) && !repack_with_others(plan, victim))
         break;
     }
-    total(plan);
+    count_tree_solution(plan, whole_.sheets);
   }
 
   bool empty_into_gaps(t_tree_solution& plan, std::size_t victim)
@@ -756,23 +756,8 @@ private:
     for (auto& sheet : sheets)
       if (!sheet.layout.pieces.empty())
         out.sheets.push_back(std::move(sheet));
-    total(out);
+    count_tree_solution(out, whole_.sheets);
     return true;
-  }
-
-  void total(t_tree_solution& plan) const
-  {
-    plan.placed_area = plan.sheet_area = plan.last_used = 0;
-    plan.value = 0;
-    for (const auto& sheet : plan.sheets) {
-      plan.placed_area += sheet.layout.area;
-      plan.sheet_area += sheet_area(sheet);
-    }
-    if (!plan.sheets.empty()) {
-      plan.last_used = plan.sheets.front().layout.area;
-      for (const auto& sheet : plan.sheets)
-        plan.last_used = std::min(plan.last_used, sheet.layout.area);
-    }
   }
 
   // Pieces on sheets they filled badly cost more in the next pass, so that

@@ -56,6 +56,22 @@ struct t_end {
 
 }  // namespace
 
+void count_tree_solution(t_tree_solution& plan, const std::vector<t_tree_sheet_kind>& sheet_kinds)
+{
+  plan.placed_area = plan.sheet_area = plan.last_used = 0;
+  plan.value = 0;
+  for (const auto& sheet : plan.sheets) {
+    const auto& shape = sheet_kinds[static_cast<std::size_t>(sheet.sheet_kind)].shape;
+    plan.placed_area += sheet.layout.area;
+    plan.sheet_area += rect_area(shape.length, shape.width);
+  }
+  if (!plan.sheets.empty()) {
+    plan.last_used = plan.sheets.front().layout.area;
+    for (const auto& sheet : plan.sheets)
+      plan.last_used = std::min(plan.last_used, sheet.layout.area);
+  }
+}
+
 int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b)
 {
   if (a.placed_area != b.placed_area)

@@ -43,6 +43,10 @@ struct t_tree_solution {
   std::int64_t last_used = 0;    // area the last sheet has used up (smaller: larger leftover)
 };
 
+// Sets the plan's placed area, sheet area and the area its emptiest sheet
+// uses from its sheets (of the given sheet kinds); the value is set to 0.
+void count_tree_solution(t_tree_solution& plan, const std::vector<t_tree_sheet_kind>& sheet_kinds);
+
 // -1 when a is better: more area placed, then less sheet area, then more
 // left over on the last sheet.
 int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b);

@@ -6,6 +6,7 @@
 
 #include "checks/rectangular_checker.h"
 #include "engines/rectangular/rectangular_optimizer.h"
+#include "engines/rectangular/staged_layout.h"
 
 struct t_test_part {
   int length, width;
@@ -168,6 +169,38 @@ inline std::vector<t_rect_violation> check_single_sheet(const std::vector<t_rect
   job.cutter_thickness = kerf;
   job.stage_limit = stage_limit;
   return check_rect_layout(job, {sheet}, static_cast<std::int32_t>(parts.size()));
+}
+
+// A sheet of a staged layout whose pieces name part kinds, through the
+// checker: each piece becomes a part of its own, so the checker sees every
+// piece once.
+inline std::vector<t_rect_violation> staged_sheet_violations(const t_staged_sheet& layout,
+                                                             const std::vector<t_staged_kind>& kinds,
+                                                             const t_rect_stock& stock, int kerf, int stage_limit)
+{
+  t_rect_check_job job;
+  job.stock = {stock};
+  job.stock[0].index = 0;
+  job.cutter_thickness = kerf;
+  job.stage_limit = stage_limit;
+  t_layout_sheet sheet = single_result_sheet(stock.length, stock.width, {}, layout.cuts);
+  for (const auto& piece : layout.pieces) {
+    t_rect_part part;
+    part.length = kinds[static_cast<std::size_t>(piece.kind)].length;
+    part.width = kinds[static_cast<std::size_t>(piece.kind)].width;
+    part.allow_rotation = 1;
+    part.index = static_cast<std::int32_t>(job.parts.size());
+    job.parts.push_back(part);
+    t_layout_piece p;
+    p.x1 = piece.x1;
+    p.y1 = piece.y1;
+    p.x2 = piece.x2;
+    p.y2 = piece.y2;
+    p.rotated = piece.turned;
+    p.part_index = part.index;
+    sheet.pieces.push_back(p);
+  }
+  return check_rect_layout(job, {sheet}, static_cast<std::int32_t>(sheet.pieces.size()));
 }
 
 // Whether two runs gave the same sheets: the same stock records, pieces in

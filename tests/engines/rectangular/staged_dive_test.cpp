@@ -74,31 +74,10 @@ void check_plan(const t_tree_problem& problem, const t_tree_solution& plan, int 
 {
   std::vector<int> placed(problem.kinds.size(), 0);
   for (const auto& built : plan.sheets) {
-    t_rect_check_job job;
-    job.stock = {problem.sheets[0].shape};
-    job.stock[0].index = 0;
-    job.cutter_thickness = problem.settings.kerf;
-    job.stage_limit = stage_limit;
-    t_layout_sheet sheet =
-        single_result_sheet(problem.sheets[0].shape.length, problem.sheets[0].shape.width, {}, built.layout.cuts);
-    for (const auto& piece : built.layout.pieces) {
+    for (const auto& piece : built.layout.pieces)
       placed[static_cast<std::size_t>(piece.kind)] += 1;
-      t_rect_part part;
-      part.length = problem.kinds[static_cast<std::size_t>(piece.kind)].length;
-      part.width = problem.kinds[static_cast<std::size_t>(piece.kind)].width;
-      part.allow_rotation = 1;
-      part.index = static_cast<std::int32_t>(job.parts.size());
-      job.parts.push_back(part);
-      t_layout_piece p;
-      p.x1 = piece.x1;
-      p.y1 = piece.y1;
-      p.x2 = piece.x2;
-      p.y2 = piece.y2;
-      p.rotated = piece.turned;
-      p.part_index = part.index;
-      sheet.pieces.push_back(p);
-    }
-    const auto violations = check_rect_layout(job, {sheet}, static_cast<std::int32_t>(sheet.pieces.size()));
+    const auto violations = staged_sheet_violations(built.layout, problem.kinds, problem.sheets[0].shape,
+                                                    problem.settings.kerf, stage_limit);
     EXPECT_TRUE(violations.empty()) << describe_violations(violations);
   }
   for (std::size_t k = 0; k < problem.kinds.size(); ++k)
