@@ -604,6 +604,7 @@ int run_stop_latency(const std::vector<int>& levels, const std::vector<double>& 
       {"10M angled pieces, 1000 kinds", 10000000, 1000, {6000, 5000, 4000}, true},
       {"10M pieces, 1000 kinds, costs", 10000000, 1000, {6000, 5000, 4000}, false, 0, 0, 1},
       {"10M pieces, 1000 kinds, values", 10000000, 1000, {6000, 5000, 4000}, false, 0, 0, 2},
+      {"10M pieces, waste bounds, 1 length", 10000000, 1000, {6000}, false, 30, 400},
   };
   int failures = 0;
   std::printf("%-36s %5s %9s %9s %9s %9s %9s %9s\n", "job", "level", "stop at s", "ended s", "latency s", "cpu s",

@@ -450,6 +450,12 @@ void find_repetitions(t_bar_pattern_builder& b)
   b.repetition_rows.clear();
   b.repetition_rows.push_back(std::vector<t_piece_placement>(b.pattern.begin(), b.pattern.begin() + b.size));
   b.rows = 1;
+  // Pieces are only ever taken here (the last, incomplete row is given back
+  // just before the end), so every piece before a position's cursor that
+  // matches its model is taken already: each search goes on where the last
+  // one for that position ended instead of starting over, which makes the
+  // whole search linear in the pieces instead of growing with the rows.
+  std::vector<std::size_t> cursor(static_cast<std::size_t>(std::max(b.size, 0)), 0);
   for (;;) {
     std::vector<t_piece_placement> row;
     std::vector<int> taken;
@@ -457,7 +463,7 @@ void find_repetitions(t_bar_pattern_builder& b)
     for (int j = 0; j < b.size; ++j) {
       const t_demand_piece& model = b.pieces[b.pattern[j].piece];
       int found = -1;
-      for (std::size_t i = 0; i < b.pieces.size(); ++i) {
+      for (std::size_t i = cursor[static_cast<std::size_t>(j)]; i < b.pieces.size(); ++i) {
         const t_demand_piece& p = b.pieces[i];
         if (p.placed_counter == -1 && p.length == model.length && nearly_equal(p.angle_1, model.angle_1, b.tolerance) &&
             nearly_equal(p.angle_2, model.angle_2, b.tolerance)) {
@@ -469,6 +475,7 @@ void find_repetitions(t_bar_pattern_builder& b)
         complete = false;
         break;
       }
+      cursor[static_cast<std::size_t>(j)] = static_cast<std::size_t>(found) + 1;
       t_piece_placement pl = b.pattern[j];
       pl.piece = found;
       row.push_back(pl);

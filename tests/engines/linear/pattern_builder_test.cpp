@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +132,37 @@ TEST(PatternBuilder, RepetitionRowsReuseEqualPieces)
   EXPECT_EQ(r.row_pieces[0], (std::vector<int>{0, 1}));
   EXPECT_EQ(r.row_pieces[1], (std::vector<int>{2, 3}));
   EXPECT_EQ(b.pieces[4].placed_counter, -1);
+}
+
+TEST(PatternBuilder, RepetitionRowsTakeTheLowestFreePieceOfEachLength)
+{
+  // Two lengths interleaved with each other and with a piece no row needs:
+  // each repeated row takes, for each place of the pattern, the free piece
+  // of that length with the lowest index.
+  const std::vector<std::int32_t> lengths{600, 400, 400, 600, 600, 400, 250, 400, 600, 600, 400};
+  t_bar_pattern_builder b;
+  init_pattern_builder(b);
+  t_setup s{1000, 0, lengths};
+  s.repeat = 1;
+  const t_built r = build(b, s);
+  ASSERT_EQ(r.size, 2);
+  ASSERT_EQ(r.rows, 5);
+  std::vector<bool> used(lengths.size(), false);
+  for (int piece : r.row_pieces[0])
+    used[static_cast<std::size_t>(piece)] = true;
+  for (int row = 1; row < r.rows; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    std::vector<int> expected;
+    for (int piece : r.row_pieces[0]) {
+      std::size_t i = 0;
+      while (used[i] || lengths[i] != lengths[static_cast<std::size_t>(piece)])
+        ++i;
+      used[i] = true;
+      expected.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(r.row_pieces[static_cast<std::size_t>(row)], expected);
+  }
+  EXPECT_EQ(b.pieces[6].placed_counter, -1);
 }
 
 TEST(PatternBuilder, EveryPieceEndsInItsRowOrInNone)
