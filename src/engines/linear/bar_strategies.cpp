@@ -54,6 +54,9 @@ void commit_pattern(void* user, void*)
   }
   const auto sequence = static_cast<std::int32_t>(s.bars.size());
   for (int r = 0; r < repetitions; ++r) {
+    // A pattern can repeat over millions of bars: a stop keeps those cut.
+    if (r > 0 && r % static_cast<int>(k_records_between_stop_checks) == 0 && bar_stop_asked(e))
+      break;
     const int bar_position = ctx->repeating ? first + r : ctx->chosen;
     const t_repository_bar& stock = (*ctx->bars)[bar_position];
     t_solution_bar bar;

@@ -445,7 +445,7 @@ void search_angled(t_bar_pattern_builder& b, t_fill& fill, t_search_stop& stop)
 }
 
 // The pattern's pieces are in row 0 and every other piece in none.
-void find_repetitions(t_bar_pattern_builder& b)
+void find_repetitions(t_bar_pattern_builder& b, t_search_stop& stop)
 {
   b.repetition_rows.clear();
   b.repetition_rows.push_back(std::vector<t_piece_placement>(b.pattern.begin(), b.pattern.begin() + b.size));
@@ -464,6 +464,8 @@ void find_repetitions(t_bar_pattern_builder& b)
       const t_demand_piece& model = b.pieces[b.pattern[j].piece];
       int found = -1;
       for (std::size_t i = cursor[static_cast<std::size_t>(j)]; i < b.pieces.size(); ++i) {
+        if (stop.look())
+          break;
         const t_demand_piece& p = b.pieces[i];
         if (p.placed_counter == -1 && p.length == model.length && nearly_equal(p.angle_1, model.angle_1, b.tolerance) &&
             nearly_equal(p.angle_2, model.angle_2, b.tolerance)) {
@@ -549,7 +551,7 @@ void build_pattern(t_bar_pattern_builder& b)
   b.idle = true;
   if (b.repeat) {
     if (b.size > 0)
-      find_repetitions(b);
+      find_repetitions(b, stop);
     else
       b.rows = 0;
   } else {

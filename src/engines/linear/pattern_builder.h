@@ -56,9 +56,10 @@ struct t_bar_pattern_builder {
   std::int32_t spare = 0;  // a setting nothing reads
 
   // Asked every `candidates_between_stop_checks` pieces looked at while the
-  // candidates are chosen and while angled pieces are searched; true ends the
-  // build with the best whole layout found so far, or with nothing before
-  // there is one.
+  // candidates are chosen, while angled pieces are searched and while the
+  // rows of a repeated pattern are found; true ends the build with the best
+  // whole layout found so far (and the whole rows found), or with nothing
+  // before there is one.
   bool (*stop_asked)(void* user) = nullptr;
   void* stop_user = nullptr;
   std::int64_t candidates_between_stop_checks = k_candidates_between_stop_checks;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,55 @@ TEST(PatternBuilder, RepetitionRowsTakeTheLowestFreePieceOfEachLength)
     EXPECT_EQ(r.row_pieces[static_cast<std::size_t>(row)], expected);
   }
   EXPECT_EQ(b.pieces[6].placed_counter, -1);
+}
+
+TEST(PatternBuilder, AStopWhileRowsAreRepeatedKeepsTheWholeRowsFound)
+{
+  // Three thousand equal pieces, two to a bar: without a stop 1500 rows. A
+  // stop seen while the rows are found ends the search with whole rows, the
+  // pieces of no row left free.
+  struct t_counter {
+    int looks = 0;
+    int stop_at = 0;  // 0: never
+  };
+  const auto asked = [](void* user) {
+    auto* c = static_cast<t_counter*>(user);
+    ++c->looks;
+    return c->stop_at > 0 && c->looks >= c->stop_at;
+  };
+  const auto run = [&](t_counter& counter) {
+    t_bar_pattern_builder b;
+    init_pattern_builder(b);
+    b.stop_asked = asked;
+    b.stop_user = &counter;
+    b.candidates_between_stop_checks = 10;
+    t_setup s{1000, 0, std::vector<std::int32_t>(3000, 500)};
+    s.repeat = 1;
+    const t_built r = build(b, s);
+    std::vector<int> states;
+    for (const auto& piece : b.pieces)
+      states.push_back(piece.placed_counter);
+    return std::make_pair(r, states);
+  };
+  t_counter plain;
+  const auto [whole, whole_states] = run(plain);
+  ASSERT_EQ(whole.rows, 1500);
+  for (const int stop_at : {plain.looks - 20, plain.looks / 2}) {
+    SCOPED_TRACE("stop at look " + std::to_string(stop_at));
+    t_counter counter;
+    counter.stop_at = stop_at;
+    const auto [r, states] = run(counter);
+    EXPECT_EQ(counter.looks, stop_at);  // no look after the one that saw it
+    EXPECT_GT(r.rows, 1);
+    EXPECT_LT(r.rows, 1500);
+    std::vector<int> expected(states.size(), -1);
+    for (int row = 0; row < r.rows; ++row) {
+      ASSERT_EQ(r.row_pieces[static_cast<std::size_t>(row)].size(), 2u);
+      for (int piece : r.row_pieces[static_cast<std::size_t>(row)])
+        expected[static_cast<std::size_t>(piece)] = row;
+    }
+    EXPECT_EQ(states, expected);
+  }
 }
 
 TEST(PatternBuilder, EveryPieceEndsInItsRowOrInNone)
