@@ -95,6 +95,46 @@ std::vector<std::int32_t> indexes(const std::vector<T>& v)
   return out;
 }
 
+// n pieces; piece i is length_of(i) long.
+template <class Length>
+t_piece_list pieces_of(std::size_t n, Length length_of)
+{
+  t_piece_list pieces(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    pieces[i].index = static_cast<std::int32_t>(i);
+    pieces[i].length = length_of(i);
+  }
+  return pieces;
+}
+
+t_bar_list stock_bars(std::size_t n, std::int32_t length, double price)
+{
+  t_bar_list bars(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    bars[i].index = static_cast<std::int32_t>(i);
+    bars[i].length = length;
+    bars[i].price = price;
+  }
+  return bars;
+}
+
+// An empty solution sized for these bars and pieces.
+void start_solution(t_bar_solution& s, const t_bar_list& bars, const t_piece_list& pieces)
+{
+  const int b = static_cast<int>(bars.size());
+  const int p = static_cast<int>(pieces.size());
+  set_solution_sizes(s, b, p, b, p);
+  reset_bar_solution(s);
+}
+
+std::size_t placed_pieces(const t_bar_solution& s)
+{
+  std::size_t placed = 0;
+  for (const auto& b : s.bars)
+    placed += b.placements.size();
+  return placed;
+}
+
 }  // namespace
 
 TEST(LongLoops, ABlockLoopEndsAtTheLookAfterTheStop)
@@ -261,30 +301,14 @@ TEST(LongLoops, AStopWhileBarsAreCutKeepsTheBarsCutAndPlacesNothingMore)
   // chooses one pattern and cuts it bar by bar. The stop is asked at the
   // first look once bars exist, and that look must end the cutting.
   const std::size_t n = 3 * k_block + 100;
-  t_piece_list pieces(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    pieces[i].index = static_cast<std::int32_t>(i);
-    pieces[i].length = 100;
-  }
-  t_bar_list bars(n / 10 + 1);
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    bars[i].index = static_cast<std::int32_t>(i);
-    bars[i].length = 1000;
-    bars[i].price = 1000.0;
-  }
+  const t_piece_list pieces = pieces_of(n, [](std::size_t) { return 100; });
+  const t_bar_list bars = stock_bars(n / 10 + 1, 1000, 1000.0);
   t_run run;
   run.e.demand = pieces;
   run.e.repository = bars;
   t_bar_solution s;
-  set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(n), static_cast<int>(bars.size()),
-                     static_cast<int>(n));
-  reset_bar_solution(s);
-  const auto placed_now = [&s] {
-    std::size_t placed = 0;
-    for (const auto& b : s.bars)
-      placed += b.placements.size();
-    return placed;
-  };
+  start_solution(s, bars, pieces);
+  const auto placed_now = [&s] { return placed_pieces(s); };
   std::size_t placed_at_stop = 0;
   run.stop_when = [&](int) {
     if (s.bars.empty())
@@ -434,25 +458,13 @@ TEST(LongLoops, AStopDuringTheAngledFillOfABarPlacesNothingMore)
     SCOPED_TRACE(c.name);
     t_piece_list pieces;
     set_angled_pieces(pieces, 2000);
-    t_bar_list bars(40);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-      bars[i].index = static_cast<std::int32_t>(i);
-      bars[i].length = 1000;
-      bars[i].price = 1.0;
-    }
+    const t_bar_list bars = stock_bars(40, 1000, 1.0);
     t_run run;
     run.e.stagnation_limit = 2;
     run.e.builder.candidates_between_stop_checks = 50;
     t_bar_solution s;
-    set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(pieces.size()), static_cast<int>(bars.size()),
-                       static_cast<int>(pieces.size()));
-    reset_bar_solution(s);
-    const auto placed_now = [&s] {
-      std::size_t placed = 0;
-      for (const auto& b : s.bars)
-        placed += b.placements.size();
-      return placed;
-    };
+    start_solution(s, bars, pieces);
+    const auto placed_now = [&s] { return placed_pieces(s); };
     int looks_in_build = 0;
     std::size_t placed_at_stop = 0;
     std::size_t bars_at_stop = 0;
@@ -482,17 +494,8 @@ TEST(LongLoops, AStopWhileTheBuilderIsGivenItsPiecesEndsTheFillWithTheBarsBuilt)
   // fill: the first bar is kept, the builder gets no pieces, nothing more is
   // placed.
   const std::size_t n = 2 * k_block + 500;
-  t_piece_list pieces(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    pieces[i].index = static_cast<std::int32_t>(i);
-    pieces[i].length = 100;
-  }
-  t_bar_list bars(20);
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    bars[i].index = static_cast<std::int32_t>(i);
-    bars[i].length = 1000;
-    bars[i].price = 1.0;
-  }
+  const t_piece_list pieces = pieces_of(n, [](std::size_t) { return 100; });
+  const t_bar_list bars = stock_bars(20, 1000, 1.0);
   struct t_case {
     const char* name;
     int look;                  // of the second bar; the first passes its notification on
@@ -507,9 +510,7 @@ TEST(LongLoops, AStopWhileTheBuilderIsGivenItsPiecesEndsTheFillWithTheBarsBuilt)
     SCOPED_TRACE(c.name);
     t_run run;
     t_bar_solution s;
-    set_solution_sizes(s, static_cast<int>(bars.size()), static_cast<int>(n), static_cast<int>(bars.size()),
-                       static_cast<int>(n));
-    reset_bar_solution(s);
+    start_solution(s, bars, pieces);
     int looks_of_second_bar = 0;
     int looks_after_stop = 0;
     std::size_t handed = 0;
@@ -540,17 +541,8 @@ TEST(LongLoops, AStopWhileTheKindsAreHandedToTheBoundEndsItWithoutABound)
   // the bound's copy of the kinds looks at the stop between blocks of them,
   // and a stop seen there gives no bound.
   const std::size_t n = k_block + 300;
-  t_piece_list pieces(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    pieces[i].index = static_cast<std::int32_t>(i);
-    pieces[i].length = 10 + static_cast<std::int32_t>(i);
-  }
-  t_bar_list bars(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    bars[i].index = static_cast<std::int32_t>(i);
-    bars[i].length = 200000;
-    bars[i].price = 1.0;
-  }
+  const t_piece_list pieces = pieces_of(n, [](std::size_t i) { return 10 + static_cast<std::int32_t>(i); });
+  const t_bar_list bars = stock_bars(n, 200000, 1.0);
   int all_looks = 0;
   {
     t_run run;
