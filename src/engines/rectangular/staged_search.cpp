@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -228,6 +229,17 @@ constexpr std::int64_t move_overhead = 8;
 // Work of the column generation after the chains, as a share of one
 // chain's budget.
 constexpr double dive_share = 5.0;
+
+// Searches that lay every piece out at once, each partial solution kept
+// once: how much the sheet area used counts against a partial solution and
+// whether stacks keep the order of their first pieces. Each runs with
+// wider beams while its work allows, a share of one chain's budget.
+struct t_whole_setting {
+  double sheet_weight;
+  bool ordered_stacks;
+};
+const t_whole_setting whole_settings[] = {{0.02, true}, {0.05, false}, {0.01, false}, {0.1, true}};
+constexpr double whole_share = 1.0;
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
@@ -796,6 +808,92 @@ private:
 
 // Writes the plan as result sheets: job parts and stock records, cuts tidied
 // and ordered as the strategy reports them, totals.
+// Runs body(calling_thread) on up to `threads` threads, this one included.
+// The calling thread keeps reporting progress while the others finish, so
+// that a stop asked for in the progress notification still reaches them.
+void run_on_threads(int threads, const t_staged_job& job, const std::function<void(bool)>& body)
+{
+  std::vector<std::thread> workers;
+  std::atomic<int> running{0};
+  std::mutex done_mutex;
+  std::condition_variable done;
+  auto worker_body = [&]() {
+    body(false);
+    std::lock_guard<std::mutex> lock(done_mutex);
+    running.fetch_sub(1);
+    done.notify_all();
+  };
+  for (int t = 1; t < threads; ++t) {
+    running.fetch_add(1);
+    try {
+      workers.emplace_back(worker_body);
+    } catch (const std::system_error&) {
+      running.fetch_sub(1);
+      break;  // the threads that did start, and this one, do the work
+    }
+  }
+  body(true);
+  while (running.load() > 0) {
+    job.progress.call();
+    std::unique_lock<std::mutex> lock(done_mutex);
+    done.wait_for(lock, std::chrono::milliseconds(20), [&]() { return running.load() == 0; });
+  }
+  for (auto& worker : workers)
+    worker.join();
+}
+
+// Lays every piece out in one search per whole setting, the beam doubling
+// while the setting's work allows and its plan is above the bound. The
+// best plan of the settings, the first on a tie, so that the threads'
+// timing cannot matter; false when no search ended.
+bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, t_tree_solution& out)
+{
+  const t_tree_problem problem = make_problem(model);
+  constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
+  std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
+  std::vector<char> found(static_cast<std::size_t>(settings), 0);
+  std::atomic<int> next{0};
+  run_on_threads(std::clamp(job.threads, 1, settings), job, [&](bool calling_thread) {
+    while (true) {
+      const int w = next.fetch_add(1);
+      if (w >= settings || stop_requested(job))
+        return;
+      t_tree_search_options how;
+      how.merge_equal = true;
+      how.ordered_stacks = whole_settings[w].ordered_stacks;
+      how.sheet_weight = whole_settings[w].sheet_weight;
+      t_staged_tree tree(problem);
+      auto& plan = plans[static_cast<std::size_t>(w)];
+      for (int beam = 1;; beam *= 2) {
+        const i64 before = tree.work();
+        t_tree_solution solution;
+        if (tree.search(beam, t_tree_goal::place_all, how, job.stop, solution) && !stop_requested(job) &&
+            (found[static_cast<std::size_t>(w)] == 0 || compare_tree_solutions(solution, plan) < 0)) {
+          plan = std::move(solution);
+          found[static_cast<std::size_t>(w)] = 1;
+        }
+        if (calling_thread)
+          job.progress.call();
+        // The next beam, twice as wide, costs about twice as much.
+        const bool at_bound =
+            found[static_cast<std::size_t>(w)] != 0 && static_cast<i64>(plan.sheets.size()) <= model.lower_bound;
+        if (at_bound || stop_requested(job) || tree.work() + 2 * (tree.work() - before) > work || beam >= (1 << 20))
+          break;
+      }
+    }
+  });
+  int best = -1;
+  for (int w = 0; w < settings; ++w)
+    if (found[static_cast<std::size_t>(w)] != 0 &&
+        (best < 0 ||
+         compare_tree_solutions(plans[static_cast<std::size_t>(w)], plans[static_cast<std::size_t>(best)]) < 0))
+      best = w;
+  if (best < 0)
+    return false;
+  out = std::move(plans[static_cast<std::size_t>(best)]);
+  return true;
+}
+
 void write_solution(const t_staged_job& job, const t_model& model, const t_tree_solution& plan,
                     t_layout_solution& solution)
 {
@@ -986,36 +1084,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       }
     }
   };
-  const int threads = std::clamp(job.threads, 1, std::max(1, chains));
-  std::vector<std::thread> workers;
-  std::atomic<int> running{0};
-  std::mutex done_mutex;
-  std::condition_variable done;
-  auto worker_body = [&]() {
-    work(false);
-    std::lock_guard<std::mutex> lock(done_mutex);
-    running.fetch_sub(1);
-    done.notify_all();
-  };
-  for (int t = 1; t < threads; ++t) {
-    running.fetch_add(1);
-    try {
-      workers.emplace_back(worker_body);
-    } catch (const std::system_error&) {
-      running.fetch_sub(1);
-      break;  // the threads that did start, and this one, do the work
-    }
-  }
-  work(true);
-  // The calling thread keeps reporting progress while the others finish, so
-  // that a stop asked for in the progress notification still reaches them.
-  while (running.load() > 0) {
-    job.progress.call();
-    std::unique_lock<std::mutex> lock(done_mutex);
-    done.wait_for(lock, std::chrono::milliseconds(20), [&]() { return running.load() == 0; });
-  }
-  for (auto& worker : workers)
-    worker.join();
+  run_on_threads(std::clamp(job.threads, 1, std::max(1, chains)), job, work);
 
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
@@ -1032,14 +1101,24 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     return found;
   };
   const int best = best_up_to(last);
-  // A plan still above the bound gets a further try by column generation,
-  // from the best of the staged chains, so that layouts without a stage
-  // limit come out as the staged ones would or better.
+  // A plan still above the bound gets further tries: whole solutions laid
+  // out at once, and column generation from the best staged plan of the
+  // chains, so that layouts without a stage limit come out as the staged
+  // ones would or better. The better of the two wins.
   const int staged = best_up_to(std::min(last, effort.chains - 1));
-  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
-      static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound) {
+  auto above_bound = [&]() {
+    return static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound;
+  };
+  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) && above_bound()) {
     auto plan = results[static_cast<std::size_t>(staged)];
-    if (dive_for_fewer_sheets(make_problem(model), model.lower_bound,
+    t_tree_solution whole;
+    const bool found_whole =
+        search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), whole) &&
+        compare_tree_solutions(whole, results[static_cast<std::size_t>(best)]) < 0;
+    if (found_whole)
+      results[static_cast<std::size_t>(best)] = std::move(whole);
+    if (above_bound() && !stop_requested(job) &&
+        dive_for_fewer_sheets(make_problem(model), model.lower_bound,
                               static_cast<std::int64_t>(dive_share * effort.work), job.stop, job.progress, plan) &&
         compare_tree_solutions(plan, results[static_cast<std::size_t>(best)]) < 0)
       results[static_cast<std::size_t>(best)] = std::move(plan);

@@ -8,6 +8,15 @@ using i64 = std::int64_t;
 using t_node = t_staged_tree::t_node;
 using t_child = t_staged_tree::t_child;
 
+// Spreads the bits of a number over a word (splitmix64's finaliser).
+std::uint64_t spread(std::uint64_t x)
+{
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
 i64 strip_height(const t_node& n)
 {
   return n.first_stack != 0 ? n.stack_h : n.strip_h;
@@ -120,6 +129,8 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
   c.frame = static_cast<std::uint16_t>(fr);
   c.area = n.area + o.a * o.b;
   c.value = n.value + problem_.values[static_cast<std::size_t>(o.kind)];
+  // A sum, so that the same pieces placed in any order give the same hash.
+  c.pieces = n.pieces + spread(static_cast<std::uint64_t>(o.kind) + 1);
   if (m == t_staged_move::onto_stack) {
     if (s.stages <= 2 || o.a > n.stack_w || j < n.stack_last || !trim_ok(n.stack_w - o.a, f.bu))
       return false;
@@ -138,6 +149,8 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
     if (o.a > f.lu - u || o.b > h || !stack_closes())
       return false;
     if (s.stages <= 2 && !trim_ok(h - o.b, f.bv))
+      return false;
+    if (options_.ordered_stacks && n.first_stack == 0 && j < n.stack_first)
       return false;
     c.strip_h = h;
     c.first_stack = 0;
@@ -164,6 +177,7 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
   c.stack_w = o.a;
   c.stack_h = o.b;
   c.stack_last = j;
+  c.stack_first = j;
   return true;
 }
 
@@ -184,8 +198,64 @@ std::int64_t t_staged_tree::used_in_sheet(const t_node& n) const
 
 double t_staged_tree::guide(const t_node& n) const
 {
-  const double waste = static_cast<double>(n.closed + used_in_sheet(n) - n.area);
+  double waste = static_cast<double>(n.closed + used_in_sheet(n) - n.area);
+  if (options_.sheet_weight != 0)
+    waste += options_.sheet_weight * static_cast<double>(n.closed + frames_[n.frame].sheet_area);
   return n.value > 0 ? waste / n.value : waste;
+}
+
+std::uint64_t t_staged_tree::key(const t_node& n) const
+{
+  std::uint64_t k = n.pieces;
+  for (const i64 x : {n.closed, n.v_strip, strip_height(n), n.u_stack, n.stack_w, n.stack_h,
+                      static_cast<i64>(n.first_stack), static_cast<i64>(n.frame), static_cast<i64>(n.stack_last),
+                      static_cast<i64>(options_.ordered_stacks ? n.stack_first : 0)})
+    k = spread(k ^ static_cast<std::uint64_t>(x));
+  return k;
+}
+
+void t_staged_tree::keep_best_children(std::size_t beam)
+{
+  if (!options_.merge_equal) {
+    if (children_.size() > beam) {
+      std::nth_element(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(beam), children_.end(),
+                       child_before);
+      children_.resize(beam);
+    }
+    std::sort(children_.begin(), children_.end(), child_before);
+    return;
+  }
+  // The best children in order, each partial solution once: rounds take the
+  // best of those not looked at yet until the beam is full.
+  std::size_t capacity = 64;
+  while (capacity < 2 * beam)
+    capacity *= 2;
+  seen_.assign(capacity, 0);
+  auto first_time = [&](std::uint64_t k) {
+    k = k == 0 ? 1 : k;
+    for (std::size_t at = k & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+      if (seen_[at] == k)
+        return false;
+      if (seen_[at] == 0) {
+        seen_[at] = k;
+        return true;
+      }
+    }
+  };
+  std::size_t kept = 0, next = 0;
+  while (kept < beam && next < children_.size()) {
+    const std::size_t take = std::min(children_.size() - next, 2 * (beam - kept));
+    const auto from = children_.begin() + static_cast<std::ptrdiff_t>(next);
+    const auto to = from + static_cast<std::ptrdiff_t>(take);
+    if (to != children_.end())
+      std::nth_element(from, to, children_.end(), child_before);
+    std::sort(from, to, child_before);
+    for (std::size_t q = next; q < next + take && kept < beam; ++q)
+      if (first_time(children_[q].key))
+        children_[kept++] = children_[q];
+    next += take;
+  }
+  children_.resize(kept);
 }
 
 void t_staged_tree::allowed_frames(const std::int32_t* counts, std::vector<int>& frames) const
@@ -211,6 +281,13 @@ void t_staged_tree::allowed_frames(const std::int32_t* counts, std::vector<int>&
 
 bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out)
 {
+  return search(beam_width, goal, t_tree_search_options{}, stop, out);
+}
+
+bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search_options& how,
+                           const std::atomic<bool>* stop, t_tree_solution& out)
+{
+  options_ = how;
   if (levels_.empty())
     levels_.resize(1);
   levels_[0].assign(1, t_node{});
@@ -255,7 +332,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
         if (!make_child(n, m, fr, j, c))
           return;
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
-                             m, guide(c), c.value});
+                             m, guide(c), c.value, options_.merge_equal ? key(c) : 0});
         ++generated;
         if ((completes || any_end) && sheet_complete(c)) {
           const i64 sheets = c.closed + frames_[c.frame].sheet_area, used = used_in_sheet(c);
@@ -291,12 +368,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const std::atomic<b
     }
     if (children_.empty() || completes)
       break;
-    if (children_.size() > beam) {
-      std::nth_element(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(beam), children_.end(),
-                       child_before);
-      children_.resize(beam);
-    }
-    std::sort(children_.begin(), children_.end(), child_before);
+    keep_best_children(beam);
     if (levels_.size() < static_cast<std::size_t>(depth) + 2)
       levels_.resize(static_cast<std::size_t>(depth) + 2);
     auto& next = levels_[static_cast<std::size_t>(depth) + 1];

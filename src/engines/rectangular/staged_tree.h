@@ -56,6 +56,19 @@ int compare_tree_solutions(const t_tree_solution& a, const t_tree_solution& b);
 // sheets available holding the largest value between them.
 enum class t_tree_goal { place_all, fill_one_sheet, fill_sheets };
 
+// How a search ranks and keeps partial solutions. The defaults are those
+// of the sheet builder; whole solutions laid out in one search do better
+// when partial solutions that differ only in the order of their moves are
+// kept once, when stacks after the first of a strip come in the order of
+// their first pieces (so that one set of stacks is one partial solution),
+// and when the sheet area used counts against a partial solution besides
+// its waste, so that nearly full sheets are closed before new ones open.
+struct t_tree_search_options {
+  bool merge_equal = false;
+  bool ordered_stacks = false;
+  double sheet_weight = 0;  // share of the sheet area used added to the waste
+};
+
 // Nodes a search may keep over all its depths (about 90 MB).
 constexpr std::int64_t staged_node_budget = std::int64_t{1} << 20;
 
@@ -66,6 +79,8 @@ public:
   // values as they are now; false when it found nothing to place (or was
   // stopped before its first solution).
   bool search(int beam, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out);
+  bool search(int beam, t_tree_goal goal, const t_tree_search_options& how, const std::atomic<bool>* stop,
+              t_tree_solution& out);
 
   struct t_node {
     std::int32_t parent = -1;
@@ -74,6 +89,8 @@ public:
     t_staged_move move = t_staged_move::none;
     std::uint8_t first_stack = 0;
     std::int32_t stack_last = -1;
+    std::int32_t stack_first = -1;  // option of the open stack's first piece
+    std::uint64_t pieces = 0;       // hash of the kinds placed, whatever their order
     std::int64_t v_strip = 0, strip_h = 0, u_stack = 0, stack_w = 0, stack_h = 0;
     std::int64_t closed = 0;  // area of the closed sheets
     std::int64_t area = 0;    // area of the pieces
@@ -86,6 +103,7 @@ public:
     t_staged_move move;
     double guide;
     double value;
+    std::uint64_t key;  // the partial solution the move leads to
   };
 
   // Moves tried by all searches so far: a measure of the work done that
@@ -107,6 +125,8 @@ private:
   bool make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
   bool sheet_complete(const t_node& n) const;
   double guide(const t_node& n) const;
+  std::uint64_t key(const t_node& n) const;
+  void keep_best_children(std::size_t beam);
   std::int64_t used_in_sheet(const t_node& n) const;
   void allowed_frames(const std::int32_t* counts, std::vector<int>& frames) const;
   const t_frame_entry& entry(int sheet_kind, int direction) const;
@@ -122,5 +142,7 @@ private:
   std::vector<std::vector<t_node>> levels_;
   std::vector<std::int32_t> counts_, next_counts_;
   std::vector<t_child> children_;
+  std::vector<std::uint64_t> seen_;  // open addressing set of child keys
+  t_tree_search_options options_;
   std::int64_t work_ = 0;
 };

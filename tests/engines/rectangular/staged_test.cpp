@@ -112,9 +112,24 @@ TEST(StagedLayout, PiecesGoIntoTheGapsOfStagesAndTrims)
   }
 }
 
+// The ways of searching: the sheet builder's, and those of the searches
+// that lay whole solutions out at once.
+std::vector<t_tree_search_options> search_ways()
+{
+  std::vector<t_tree_search_options> ways(4);
+  ways[1].merge_equal = true;
+  ways[2].merge_equal = ways[2].ordered_stacks = true;
+  ways[3].merge_equal = true;
+  ways[3].sheet_weight = 0.05;
+  return ways;
+}
+
 // Pieces cut from a 100 x 100 sheet in three stages without waste, given in
-// a shuffled order: the search lays them all out on the one sheet there is.
-TEST(StagedTree, PiecesOfAWholeSheetGoBackOnOneSheet)
+// a shuffled order: every way of searching lays them all out on the one
+// sheet there is. Three such sets go on three sheets when partial solutions
+// are kept once: the builder's search, whose beam fills with the same
+// partial solutions reached in other orders, leaves a piece over there.
+TEST(StagedTree, PiecesOfWholeSheetsGoBackOnAsManySheets)
 {
   // Strips of 40, 35 and 25; stacks of pieces of their stack's width.
   const std::vector<std::pair<int, int>> sizes = {{30, 40}, {45, 25}, {45, 15}, {25, 40}, {50, 35}, {20, 35},
@@ -137,12 +152,27 @@ TEST(StagedTree, PiecesOfAWholeSheetGoBackOnOneSheet)
   sheet.turned.assign(problem.kinds.size(), 0);
   problem.sheets = {sheet};
   problem.directions = {0};
-  t_staged_tree tree(problem);
-  t_tree_solution solution;
-  ASSERT_TRUE(tree.search(64, t_tree_goal::place_all, nullptr, solution));
-  EXPECT_EQ(solution.placed_area, 10000);
-  ASSERT_EQ(solution.sheets.size(), 1U);
-  check_staged_sheet(solution.sheets[0].layout, problem.kinds, sheet.shape, 0, 4);
+  for (const int sets : {1, 3}) {
+    for (auto& kind : problem.kinds)
+      kind.count = sets;
+    problem.sheets[0].available = sets;
+    t_staged_tree tree(problem);
+    const auto ways = search_ways();
+    for (std::size_t w = sets == 1 ? 0 : 1; w < ways.size(); ++w) {
+      SCOPED_TRACE(testing::Message() << sets << " sets, way " << w);
+      t_tree_solution solution;
+      ASSERT_TRUE(tree.search(64, t_tree_goal::place_all, ways[w], nullptr, solution));
+      EXPECT_EQ(solution.placed_area, 10000 * sets);
+      ASSERT_EQ(solution.sheets.size(), static_cast<std::size_t>(sets));
+      std::vector<int> placed(problem.kinds.size(), 0);
+      for (const auto& built : solution.sheets) {
+        check_staged_sheet(built.layout, problem.kinds, sheet.shape, 0, 4);
+        for (const auto& piece : built.layout.pieces)
+          ++placed[static_cast<std::size_t>(piece.kind)];
+      }
+      EXPECT_EQ(placed, std::vector<int>(problem.kinds.size(), sets));
+    }
+  }
 }
 
 // Filling one sheet picks the pieces of the largest value, not of the
