@@ -843,17 +843,22 @@ void run_on_threads(int threads, const t_staged_job& job, const std::function<vo
 }
 
 // Lays every piece out in one search per whole setting, the beam doubling
-// while the setting's work allows and its plan is above the bound. The
-// best plan of the settings, the first on a tie, so that the threads'
-// timing cannot matter; false when no search ended.
-bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, t_tree_solution& out)
+// while the setting's work allows and its plan is above the bound; `beside`
+// runs first on the calling thread (the column generation, which keeps to
+// one thread) while the other threads take the settings. The best plan of
+// the settings, the first on a tie, so that the threads' timing cannot
+// matter; false when no search ended.
+bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, const std::function<void()>& beside,
+                        t_tree_solution& out)
 {
   const t_tree_problem problem = make_problem(model);
   constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
   std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
   std::vector<char> found(static_cast<std::size_t>(settings), 0);
   std::atomic<int> next{0};
-  run_on_threads(std::clamp(job.threads, 1, settings), job, [&](bool calling_thread) {
+  run_on_threads(std::clamp(job.threads, 1, settings + 1), job, [&](bool calling_thread) {
+    if (calling_thread)
+      beside();
     while (true) {
       const int w = next.fetch_add(1);
       if (w >= settings || stop_requested(job))
@@ -1102,25 +1107,24 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   };
   const int best = best_up_to(last);
   // A plan still above the bound gets further tries: whole solutions laid
-  // out at once, and column generation from the best staged plan of the
-  // chains, so that layouts without a stage limit come out as the staged
-  // ones would or better. The better of the two wins.
+  // out at once, and beside them column generation from the best staged
+  // plan of the chains, so that layouts without a stage limit come out as
+  // the staged ones would or better. The best of the three wins.
   const int staged = best_up_to(std::min(last, effort.chains - 1));
-  auto above_bound = [&]() {
-    return static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound;
-  };
-  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) && above_bound()) {
+  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
+      static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound) {
     auto plan = results[static_cast<std::size_t>(staged)];
+    bool dived = false;
+    auto dive = [&]() {
+      dived = !stop_requested(job) &&
+              dive_for_fewer_sheets(make_problem(model), model.lower_bound,
+                                    static_cast<std::int64_t>(dive_share * effort.work), job.stop, job.progress, plan);
+    };
     t_tree_solution whole;
-    const bool found_whole =
-        search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), whole) &&
-        compare_tree_solutions(whole, results[static_cast<std::size_t>(best)]) < 0;
-    if (found_whole)
+    if (search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), dive, whole) &&
+        compare_tree_solutions(whole, results[static_cast<std::size_t>(best)]) < 0)
       results[static_cast<std::size_t>(best)] = std::move(whole);
-    if (above_bound() && !stop_requested(job) &&
-        dive_for_fewer_sheets(make_problem(model), model.lower_bound,
-                              static_cast<std::int64_t>(dive_share * effort.work), job.stop, job.progress, plan) &&
-        compare_tree_solutions(plan, results[static_cast<std::size_t>(best)]) < 0)
+    if (dived && compare_tree_solutions(plan, results[static_cast<std::size_t>(best)]) < 0)
       results[static_cast<std::size_t>(best)] = std::move(plan);
   }
   reset_layout_solution(solution);
