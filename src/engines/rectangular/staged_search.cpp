@@ -806,8 +806,6 @@ private:
   std::int64_t region_work_ = 0;  // moves of the searches over parts of sheets
 };
 
-// Writes the plan as result sheets: job parts and stock records, cuts tidied
-// and ordered as the strategy reports them, totals.
 // Runs body(calling_thread) on up to `threads` threads, this one included.
 // The calling thread keeps reporting progress while the others finish, so
 // that a stop asked for in the progress notification still reaches them.
@@ -899,6 +897,8 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
   return true;
 }
 
+// Writes the plan as result sheets: job parts and stock records, cuts tidied
+// and ordered as the strategy reports them, totals.
 void write_solution(const t_staged_job& job, const t_model& model, const t_tree_solution& plan,
                     t_layout_solution& solution)
 {
