@@ -129,8 +129,10 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
   c.frame = static_cast<std::uint16_t>(fr);
   c.area = n.area + o.a * o.b;
   c.value = n.value + problem_.values[static_cast<std::size_t>(o.kind)];
-  // A sum, so that the same pieces placed in any order give the same hash.
-  c.pieces = n.pieces + spread(static_cast<std::uint64_t>(o.kind) + 1);
+  // A sum, so that the same pieces placed in any order give the same hash;
+  // only searches that merge partial solutions need it.
+  if (options_.merge_equal)
+    c.pieces = n.pieces + spread(static_cast<std::uint64_t>(o.kind) + 1);
   if (m == t_staged_move::onto_stack) {
     if (s.stages <= 2 || o.a > n.stack_w || j < n.stack_last || !trim_ok(n.stack_w - o.a, f.bu))
       return false;
