@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -208,9 +209,9 @@ constexpr int chain_setting_count = static_cast<int>(sizeof chain_settings / siz
 // Beam of the searches that lay a few sheets out anew together.
 constexpr int repack_beam = 64;
 
-// Work a chain may spend, on top of its passes, on laying its best plan
-// out on fewer sheets while that plan has more sheets than the bound, as a
-// share of the passes' work.
+// Work a chain may spend, on top of its passes, on laying the plan of a
+// checkpoint out on fewer sheets while its best plan has more sheets than
+// the bound, as a share of the work the checkpoint reaches.
 constexpr double reduce_share = 0.5;
 
 // Beam of the searches that lay sheets or strips out anew with the pieces
@@ -226,8 +227,8 @@ constexpr double reduce_tolerance = 0.01;
 // searches' moves.
 constexpr std::int64_t move_overhead = 8;
 
-// Work of the column generation after the chains, as a share of one
-// chain's budget.
+// Work of the column generation from the chains' plan of a checkpoint, as
+// a share of the work the checkpoint reaches.
 constexpr double dive_share = 5.0;
 
 // Searches that lay every piece out at once, each partial solution kept
@@ -245,6 +246,24 @@ constexpr double whole_share = 1.0;
 // in about two seconds of processor time over all chains.
 constexpr std::int64_t work_per_level_and_piece = 3000;
 
+// Levels at which the chains keep their best plan so far. What follows the
+// passes starts from these plans: laying them out on fewer sheets, and the
+// column generation. The checkpoints do not depend on the level asked for,
+// which only decides how many of them a run reaches and how much work the
+// steps from the last one get, so that a run at a higher level takes every
+// step a lower level takes, with at least as much work, and never ends
+// with more sheets.
+constexpr int checkpoint_levels[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+
+// A checkpoint a run reaches: the passes' work up to it, and the work that
+// measures the steps from it, a chain's work at the next checkpoint or at
+// the level asked for, whichever is less.
+struct t_checkpoint {
+  int level = 1;
+  std::int64_t passes = 0;
+  std::int64_t reach = 0;
+};
+
 // One chain of passes. A pass lays the sheets out one after another, each a
 // knapsack of the pieces still to place; the lightest sheets are then
 // emptied into the others where possible; the pieces' values change so
@@ -256,6 +275,8 @@ public:
   {
     if (both_directions)
       whole_.directions = {0, 1};
+    seed_ = seed;
+    chain_ = chain;
     // The job's seed and the chain's number, wrapping rather than overflowing.
     seed_random_generator(
         generator_, static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(chain)),
@@ -281,13 +302,24 @@ public:
   }
 
   // Passes until the work budget is spent (the first pass always runs),
-  // a stop is asked for, a lower chain reached the bound or this one does;
-  // then, while the best plan has more sheets than the bound, a further
-  // share of the budget goes to laying it out on one sheet fewer.
-  void run(std::int64_t budget, const t_staged_job& job, const std::atomic<int>* cutoff, int chain, i64 lower_bound,
-           bool reports)
+  // a stop is asked for, a lower chain reached the bound or this one does.
+  // The best plan is kept at every checkpoint the passes reach; then,
+  // while the best plan has more sheets than the bound, each of the plans
+  // kept is laid out on fewer sheets in turn, with the work its checkpoint
+  // allows.
+  void run(std::int64_t budget, const std::vector<t_checkpoint>& points, const t_staged_job& job,
+           const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
   {
     auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
+    kept_.clear();
+    kept_version_.clear();
+    int version = 0;
+    auto keep = [&](bool all) {
+      while (kept_.size() < points.size() && (all || work() >= points[kept_.size()].passes)) {
+        kept_.push_back(best_);
+        kept_version_.push_back(version);
+      }
+    };
     for (int pass = 0; pass == 0 || work() < budget; ++pass) {
       if (ended())
         return;
@@ -299,23 +331,56 @@ public:
       if (!have_best_ || compare_tree_solutions(plan, best_) < 0) {
         best_ = plan;
         have_best_ = true;
+        ++version;
       }
       correct_values(plan);
       if (reports)
         job.progress.call();
+      keep(false);
       // A pass that tried no move has nothing to place: further passes
       // would not either.
-      if (reached(lower_bound) || work() == work_before)
+      if (work() == work_before)
         return;
+      if (reached(lower_bound))
+        break;
     }
+    keep(true);
     if (lower_bound < 0)
       return;
-    const std::int64_t reduce_budget = work() + static_cast<std::int64_t>(static_cast<double>(budget) * reduce_share);
-    while (have_best_ && !reached(lower_bound) && work() < reduce_budget && !ended()) {
+    for (std::size_t a = 0; a < kept_.size() && !reached(lower_bound) && !ended();) {
+      // Checkpoints that kept the same plan lay it out once, with the work of
+      // the last of them.
+      std::size_t b = a;
+      while (b + 1 < kept_.size() && kept_version_[b + 1] == kept_version_[a])
+        ++b;
+      // Each plan kept has its own random numbers, so that what happens
+      // from it does not depend on how far the passes went.
+      seed_random_generator(generator_,
+                            static_cast<std::int32_t>(static_cast<std::uint32_t>(seed_) +
+                                                      static_cast<std::uint32_t>(chain_) +
+                                                      0x9e3779b9U * static_cast<std::uint32_t>(a + 1)),
+                            seed_);
+      reduce(kept_[a], static_cast<std::int64_t>(static_cast<double>(points[b].reach) * reduce_share), lower_bound, job,
+             ended, reports);
+      a = b + 1;
+    }
+  }
+
+  // Lays a plan out on fewer sheets, one sheet at a time, while the work
+  // allows; the best plan takes every one found.
+  template <typename t_ended>
+  void reduce(const t_tree_solution& start, std::int64_t budget, i64 lower_bound, const t_staged_job& job,
+              const t_ended& ended, bool reports)
+  {
+    t_tree_solution current = start;
+    const std::int64_t until = work() + budget;
+    while (!reached(lower_bound) && work() < until && !ended()) {
       t_tree_solution fewer;
-      if (!drop_one_sheet(reduce_budget, lower_bound, job, ended, fewer))
+      if (!drop_one_sheet(current, until, lower_bound, job, ended, fewer))
         return;
-      best_ = std::move(fewer);
+      current = std::move(fewer);
+      if (compare_tree_solutions(current, best_) < 0)
+        best_ = current;
       if (reports)
         job.progress.call();
     }
@@ -331,6 +396,10 @@ public:
   }
   const t_tree_solution& best() const { return best_; }
   bool has_best() const { return have_best_; }
+  // The best plan of the passes at each checkpoint reached, and for each a
+  // number that is the same exactly when the plan is.
+  const std::vector<t_tree_solution>& kept() const { return kept_; }
+  const std::vector<int>& kept_version() const { return kept_version_; }
 
 private:
   std::int64_t work() const
@@ -655,10 +724,10 @@ private:
   // beyond the least it has been by more than a tolerance. True when
   // nothing is left over.
   template <typename t_ended>
-  bool drop_one_sheet(std::int64_t budget, i64 lower_bound, const t_staged_job& job, const t_ended& ended,
-                      t_tree_solution& out)
+  bool drop_one_sheet(const t_tree_solution& from, std::int64_t budget, i64 lower_bound, const t_staged_job& job,
+                      const t_ended& ended, t_tree_solution& out)
   {
-    std::vector<t_tree_sheet> sheets = best_.sheets;
+    std::vector<t_tree_sheet> sheets = from.sheets;
     if (sheets.size() <= 1 || static_cast<i64>(sheets.size()) <= lower_bound)
       return false;
     const int s = sheets[0].sheet_kind;
@@ -803,6 +872,10 @@ private:
   int beam_ = 16;
   t_tree_solution best_;
   bool have_best_ = false;
+  std::vector<t_tree_solution> kept_;
+  std::vector<int> kept_version_;
+  std::int32_t seed_ = 0;
+  int chain_ = 0;
   std::int64_t region_work_ = 0;  // moves of the searches over parts of sheets
 };
 
@@ -841,26 +914,31 @@ void run_on_threads(int threads, const t_staged_job& job, const std::function<vo
 }
 
 // Lays every piece out in one search per whole setting, the beam doubling
-// while the setting's work allows and its plan is above the bound; `beside`
-// runs first on the calling thread (the column generation, which keeps to
-// one thread) while the other threads take the settings. The best plan of
-// the settings, the first on a tie, so that the threads' timing cannot
-// matter; false when no search ended.
-bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, const std::function<void()>& beside,
-                        t_tree_solution& out)
+// while the setting's work allows and its plan is above the bound. The
+// `others` run first on the same threads (the column generations, which
+// keep to one thread each); each is told whether it runs on the calling
+// thread, the one that may report progress. The best plan of the settings,
+// the first on a tie, so that the threads' timing cannot matter; false when
+// no search ended.
+bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
+                        const std::vector<std::function<void(bool)>>& others, t_tree_solution& out)
 {
   const t_tree_problem problem = make_problem(model);
   constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
   std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
   std::vector<char> found(static_cast<std::size_t>(settings), 0);
   std::atomic<int> next{0};
-  run_on_threads(std::clamp(job.threads, 1, settings + 1), job, [&](bool calling_thread) {
-    if (calling_thread)
-      beside();
+  const int tasks = static_cast<int>(others.size()) + settings;
+  run_on_threads(std::clamp(job.threads, 1, tasks), job, [&](bool calling_thread) {
     while (true) {
-      const int w = next.fetch_add(1);
-      if (w >= settings || stop_requested(job))
+      const int t = next.fetch_add(1);
+      if (t >= tasks || stop_requested(job))
         return;
+      if (t < static_cast<int>(others.size())) {
+        others[static_cast<std::size_t>(t)](calling_thread);
+        continue;
+      }
+      const int w = t - static_cast<int>(others.size());
       t_tree_search_options how;
       how.merge_equal = true;
       how.ordered_stacks = whole_settings[w].ordered_stacks;
@@ -1055,6 +1133,24 @@ t_staged_effort staged_effort(int level, std::int64_t pieces)
   return effort;
 }
 
+namespace {
+
+// The checkpoints a run at the level reaches.
+std::vector<t_checkpoint> staged_checkpoints(int level, std::int64_t pieces)
+{
+  const int l = std::clamp(level, 1, 1000);
+  const std::size_t n = std::size(checkpoint_levels);
+  std::vector<t_checkpoint> points;
+  for (std::size_t j = 0; j < n && checkpoint_levels[j] <= l; ++j) {
+    const int next = j + 1 < n ? std::min(l, checkpoint_levels[j + 1]) : l;
+    points.push_back(
+        {checkpoint_levels[j], staged_effort(checkpoint_levels[j], pieces).work, staged_effort(next, pieces).work});
+  }
+  return points;
+}
+
+}  // namespace
+
 void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
 {
   const t_model model = make_model(job);
@@ -1062,8 +1158,11 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   for (const auto& pk : model.part_kinds)
     pieces += static_cast<std::int64_t>(pk.parts.size());
   const auto effort = staged_effort(job.level, pieces);
+  const auto points = staged_checkpoints(job.level, pieces);
   const int chains = effort.chains * (job.both_directions ? 2 : 1);
   std::vector<t_tree_solution> results(static_cast<std::size_t>(chains));
+  std::vector<std::vector<t_tree_solution>> kept(static_cast<std::size_t>(chains));
+  std::vector<std::vector<int>> kept_version(static_cast<std::size_t>(chains));
   std::vector<char> finished(static_cast<std::size_t>(chains), 0);
   std::atomic<int> next{0};
   std::atomic<int> cutoff{chains};
@@ -1077,11 +1176,14 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       // the same chains again with strips either way on every sheet, so
       // that they never come out worse than the staged ones.
       t_chain chain(model, c % effort.chains, job.both_directions && c >= effort.chains, job.parameters.random_seed);
-      chain.run(effort.work, job, &cutoff, c, model.lower_bound, calling_thread);
+      chain.run(effort.work, points, job, &cutoff, c, model.lower_bound, calling_thread);
       if (!chain.has_best())
         continue;
-      results[static_cast<std::size_t>(c)] = chain.best();
-      finished[static_cast<std::size_t>(c)] = 1;
+      const auto i = static_cast<std::size_t>(c);
+      results[i] = chain.best();
+      kept[i] = chain.kept();
+      kept_version[i] = chain.kept_version();
+      finished[i] = 1;
       if (chain.reached(model.lower_bound)) {
         int current = cutoff.load();
         while (c < current && !cutoff.compare_exchange_weak(current, c)) {
@@ -1094,38 +1196,65 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
   const int last = std::min(cutoff.load(), chains - 1);
-  auto best_up_to = [&](int end) {
-    int found = -1;
-    for (int c = 0; c <= end; ++c) {
-      if (finished[static_cast<std::size_t>(c)] == 0)
-        continue;
-      if (found < 0 ||
-          compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(found)]) < 0)
-        found = c;
-    }
-    return found;
-  };
-  const int best = best_up_to(last);
+  int best = -1;
+  for (int c = 0; c <= last; ++c)
+    if (finished[static_cast<std::size_t>(c)] != 0 &&
+        (best < 0 ||
+         compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(best)]) < 0))
+      best = c;
   // A plan still above the bound gets further tries: whole solutions laid
   // out at once, and beside them column generation from the best staged
-  // plan of the chains, so that layouts without a stage limit come out as
-  // the staged ones would or better. The best of the three wins.
-  const int staged = best_up_to(std::min(last, effort.chains - 1));
-  if (staged >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
+  // plan of the chains at each checkpoint, so that layouts without a stage
+  // limit come out as the staged ones would or better. Checkpoints with
+  // the same plan start one column generation, with the work of the last
+  // of them. The best of all wins.
+  if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
       static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound) {
-    auto plan = results[static_cast<std::size_t>(staged)];
-    bool dived = false;
-    auto dive = [&]() {
-      dived = !stop_requested(job) &&
-              dive_for_fewer_sheets(make_problem(model), model.lower_bound,
-                                    static_cast<std::int64_t>(dive_share * effort.work), job.stop, job.progress, plan);
+    struct t_start {
+      int chain = -1;
+      std::size_t first = 0, last = 0;
     };
+    std::vector<t_start> starts;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      // The staged chains a run at the checkpoint's level has.
+      const int staged = std::min({last, effort.chains - 1, staged_effort(points[j].level, pieces).chains - 1});
+      int from = -1;
+      for (int c = 0; c <= staged; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (finished[i] != 0 && j < kept[i].size() &&
+            (from < 0 || compare_tree_solutions(kept[i][j], kept[static_cast<std::size_t>(from)][j]) < 0))
+          from = c;
+      }
+      if (from < 0)
+        continue;
+      const auto f = static_cast<std::size_t>(from);
+      if (!starts.empty() && starts.back().chain == from && starts.back().last + 1 == j &&
+          kept_version[f][starts.back().last] == kept_version[f][j])
+        starts.back().last = j;
+      else
+        starts.push_back({from, j, j});
+    }
+    std::vector<t_tree_solution> dived(starts.size());
+    std::vector<char> fewer(starts.size(), 0);
+    std::vector<std::function<void(bool)>> dives;
+    // The longest first, so that the threads finish together.
+    for (std::size_t d = starts.size(); d-- > 0;)
+      dives.push_back([&, d](bool calling_thread) {
+        const auto& start = starts[d];
+        dived[d] = kept[static_cast<std::size_t>(start.chain)][start.first];
+        fewer[d] =
+            !stop_requested(job) &&
+            dive_for_fewer_sheets(make_problem(model), model.lower_bound,
+                                  static_cast<std::int64_t>(dive_share * static_cast<double>(points[start.last].reach)),
+                                  job.stop, calling_thread ? job.progress : t_notification{}, dived[d]);
+      });
     t_tree_solution whole;
-    if (search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), dive, whole) &&
+    if (search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), dives, whole) &&
         compare_tree_solutions(whole, results[static_cast<std::size_t>(best)]) < 0)
       results[static_cast<std::size_t>(best)] = std::move(whole);
-    if (dived && compare_tree_solutions(plan, results[static_cast<std::size_t>(best)]) < 0)
-      results[static_cast<std::size_t>(best)] = std::move(plan);
+    for (std::size_t d = 0; d < starts.size(); ++d)
+      if (fewer[d] != 0 && compare_tree_solutions(dived[d], results[static_cast<std::size_t>(best)]) < 0)
+        results[static_cast<std::size_t>(best)] = std::move(dived[d]);
   }
   reset_layout_solution(solution);
   if (best >= 0)

@@ -353,6 +353,51 @@ TEST_P(StagedJobs, HigherLevelsAndEdgeToEdgeNeverNeedMoreSheets)
   }
 }
 
+// Two jobs of 40 turnable pieces on which a higher level once needed one
+// sheet more than a lower one, because what followed the passes started
+// from wherever the passes had got to. Every level from 1 to 6 here lays
+// them out on as few sheets as the level before or fewer.
+TEST(StagedSearch, AHigherLevelNeverNeedsMoreSheets)
+{
+  struct t_case {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;
+    int sheet;
+  };
+  const t_case cases[] = {
+      {"one full sheet",
+       {{71, 57}, {87, 34}, {36, 52}, {8, 30},  {26, 27}, {44, 29}, {51, 60}, {71, 75}, {57, 63}, {100, 45},
+        {21, 79}, {77, 52}, {55, 86}, {78, 39}, {2, 97},  {15, 83}, {40, 54}, {33, 98}, {82, 36}, {9, 26},
+        {70, 54}, {54, 45}, {83, 53}, {12, 67}, {32, 9},  {63, 36}, {61, 35}, {15, 30}, {48, 75}, {15, 60},
+        {5, 6},   {40, 70}, {76, 40}, {1, 38},  {37, 20}, {42, 75}, {2, 26},  {41, 27}, {13, 67}, {9, 69}},
+       300},
+      {"small pieces on small sheets",
+       {{4, 7}, {1, 3}, {6, 7}, {8, 2}, {9, 4},  {6, 2},  {7, 7},  {3, 6}, {2, 7}, {1, 3},
+        {3, 8}, {4, 3}, {1, 9}, {8, 1}, {1, 10}, {7, 6},  {9, 5},  {3, 7}, {8, 3}, {6, 9},
+        {2, 5}, {5, 1}, {8, 4}, {6, 3}, {7, 10}, {5, 10}, {5, 2},  {5, 9}, {9, 6}, {10, 2},
+        {9, 9}, {7, 2}, {1, 2}, {8, 9}, {2, 10}, {7, 2},  {3, 10}, {2, 7}, {9, 4}, {3, 1}},
+       10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_test_job job;
+    for (const auto& [length, width] : c.sizes)
+      job.parts.push_back({length, width, 1});
+    job.stock = {{c.sheet, c.sheet, {}, 40}};
+    job.engine = 2;
+    std::size_t before = 1000;
+    for (int level = 1; level <= 6; ++level) {
+      SCOPED_TRACE(level);
+      job.level = level;
+      const auto result = run_test_job(job);
+      EXPECT_TRUE(result.violations.empty()) << describe_violations(result.violations);
+      EXPECT_EQ(result.placed, result.part_count);
+      EXPECT_LE(result.sheets.size(), before);
+      before = result.sheets.size();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Small, StagedJobs, ::testing::ValuesIn(small_cases()),
                          [](const ::testing::TestParamInfo<t_small_case>& param) {
                            std::string name;
