@@ -1,5 +1,6 @@
 #include "engines/linear/angled_layout.h"
 
+#include "foundation/bit_mix.h"
 #include "foundation/compare.h"
 
 #include <algorithm>
@@ -14,11 +15,8 @@ void t_linear_random::seed(std::int32_t s)
 std::int32_t t_linear_random::next()
 {
   // splitmix64; the top 31 bits give the C library's range.
+  const std::uint64_t z = mix_bits(state_);
   state_ += 0x9e3779b97f4a7c15ULL;
-  std::uint64_t z = state_;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  z ^= z >> 31;
   return static_cast<std::int32_t>(z >> 33);
 }
 

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/bit_mix.h"
+
 namespace {
 
 using i64 = std::int64_t;
 using t_node = t_staged_tree::t_node;
 using t_child = t_staged_tree::t_child;
-
-// Spreads the bits of a number over a word (splitmix64's finaliser).
-std::uint64_t spread(std::uint64_t x)
-{
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
 
 i64 strip_height(const t_node& n)
 {
@@ -132,7 +125,7 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
   // A sum, so that the same pieces placed in any order give the same hash;
   // only searches that merge partial solutions need it.
   if (options_.merge_equal)
-    c.pieces = n.pieces + spread(static_cast<std::uint64_t>(o.kind) + 1);
+    c.pieces = n.pieces + mix_bits(static_cast<std::uint64_t>(o.kind) + 1);
   if (m == t_staged_move::onto_stack) {
     if (s.stages <= 2 || o.a > n.stack_w || j < n.stack_last || !trim_ok(n.stack_w - o.a, f.bu))
       return false;
@@ -212,7 +205,7 @@ std::uint64_t t_staged_tree::key(const t_node& n) const
   for (const i64 x : {n.closed, n.v_strip, strip_height(n), n.u_stack, n.stack_w, n.stack_h,
                       static_cast<i64>(n.first_stack), static_cast<i64>(n.frame), static_cast<i64>(n.stack_last),
                       static_cast<i64>(options_.ordered_stacks ? n.stack_first : 0)})
-    k = spread(k ^ static_cast<std::uint64_t>(x));
+    k = mix_bits(k ^ static_cast<std::uint64_t>(x));
   return k;
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "foundation/bit_mix.h"
+
 namespace {
 
 // Lanes per attempt: independent searches from the same layout.
@@ -44,14 +46,6 @@ const t_raster_grid& grid_at(const t_raster_grid_array& grids, const t_nesting_p
 int32_t entry_count(const t_nesting_part& part)
 {
   return std::min<int32_t>(part.num_positions_1x, static_cast<int32_t>(part.index_grid.size()));
-}
-
-uint64_t mix(uint64_t x)
-{
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
 }
 
 // The order in which successful lanes are taken: fewest moves first, then
@@ -678,7 +672,7 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       const int k = next.fetch_add(1);
       if (k >= lane_count)
         return;
-      auto lane = std::make_unique<t_lane>(context, layout, mix(seed * lane_count + static_cast<uint64_t>(k)),
+      auto lane = std::make_unique<t_lane>(context, layout, mix_bits(seed * lane_count + static_cast<uint64_t>(k)),
                                            move_limit, k, &first_success);
       prepare(*lane);
       if (lane->separate()) {
@@ -790,7 +784,8 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
     const bool resume = again && failures % 4 != 0;
     t_overlap_layout outcome;
     const int winner = run_attempt(
-        context, resume ? closest : layout, mix((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool, report,
+        context, resume ? closest : layout, mix_bits((static_cast<uint64_t>(seed) << 32) ^ attempt++), budget, pool,
+        report,
         [&](t_lane& lane) {
           lane.limit_sheet(sheet, target);
           // Trying the same length again: the first lane from the layout
@@ -827,8 +822,8 @@ bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uin
     const auto emptiest = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
     t_overlap_layout outcome;
     const int winner = run_attempt(
-        context, layout, mix((static_cast<uint64_t>(seed) << 32) ^ (0x5eedull << 20) ^ attempt++), budget, pool, report,
-        [&](t_lane& lane) { lane.empty_sheet(emptiest); }, outcome);
+        context, layout, mix_bits((static_cast<uint64_t>(seed) << 32) ^ (0x5eedull << 20) ^ attempt++), budget, pool,
+        report, [&](t_lane& lane) { lane.empty_sheet(emptiest); }, outcome);
     if (winner < 0) {
       failures += budget.full_size() ? 1 : 0;
       continue;
