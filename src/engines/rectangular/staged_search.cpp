@@ -1196,12 +1196,21 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
   const int last = std::min(cutoff.load(), chains - 1);
-  int best = -1;
-  for (int c = 0; c <= last; ++c)
-    if (finished[static_cast<std::size_t>(c)] != 0 &&
-        (best < 0 ||
-         compare_tree_solutions(results[static_cast<std::size_t>(c)], results[static_cast<std::size_t>(best)]) < 0))
-      best = c;
+  // The chain up to `end` with the best plan, given by plan_of (null when
+  // the chain has none); -1 when no chain has one.
+  auto best_chain = [&](int end, const auto& plan_of) {
+    int found = -1;
+    const t_tree_solution* found_plan = nullptr;
+    for (int c = 0; c <= end; ++c) {
+      const t_tree_solution* plan = finished[static_cast<std::size_t>(c)] != 0 ? plan_of(c) : nullptr;
+      if (plan != nullptr && (found < 0 || compare_tree_solutions(*plan, *found_plan) < 0)) {
+        found = c;
+        found_plan = plan;
+      }
+    }
+    return found;
+  };
+  const int best = best_chain(last, [&](int c) { return &results[static_cast<std::size_t>(c)]; });
   // A plan still above the bound gets further tries: whole solutions laid
   // out at once, and beside them column generation from the best staged
   // plan of the chains at each checkpoint, so that layouts without a stage
@@ -1218,13 +1227,10 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     for (std::size_t j = 0; j < points.size(); ++j) {
       // The staged chains a run at the checkpoint's level has.
       const int staged = std::min({last, effort.chains - 1, staged_effort(points[j].level, pieces).chains - 1});
-      int from = -1;
-      for (int c = 0; c <= staged; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (finished[i] != 0 && j < kept[i].size() &&
-            (from < 0 || compare_tree_solutions(kept[i][j], kept[static_cast<std::size_t>(from)][j]) < 0))
-          from = c;
-      }
+      const int from = best_chain(staged, [&](int c) -> const t_tree_solution* {
+        const auto& plans = kept[static_cast<std::size_t>(c)];
+        return j < plans.size() ? &plans[j] : nullptr;
+      });
       if (from < 0)
         continue;
       const auto f = static_cast<std::size_t>(from);
