@@ -15,20 +15,24 @@ i64 strip_height(const t_node& n)
   return n.first_stack != 0 ? n.stack_h : n.strip_h;
 }
 
-bool child_before(const t_child& x, const t_child& y)
-{
-  if (x.guide != y.guide)
-    return x.guide < y.guide;
-  if (x.value != y.value)
-    return x.value > y.value;
-  if (x.parent != y.parent)
-    return x.parent < y.parent;
-  if (x.frame != y.frame)
-    return x.frame < y.frame;
-  if (x.option != y.option)
-    return x.option < y.option;
-  return x.move < y.move;
-}
+// A function object rather than a function, so that the sorts inline it.
+struct t_child_before {
+  bool operator()(const t_child& x, const t_child& y) const
+  {
+    if (x.guide != y.guide)
+      return x.guide < y.guide;
+    if (x.value != y.value)
+      return x.value > y.value;
+    if (x.parent != y.parent)
+      return x.parent < y.parent;
+    if (x.frame != y.frame)
+      return x.frame < y.frame;
+    if (x.option != y.option)
+      return x.option < y.option;
+    return x.move < y.move;
+  }
+};
+constexpr t_child_before child_before;
 
 // The best end met so far: a child that completes the solution, or a node
 // from which nothing more can be placed.
@@ -296,6 +300,17 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
   }
   if (pieces_ == 0)
     return false;
+  // Counts only fall during a search: options of kinds with no piece left
+  // at the start (most of them, late in a pass of the sheet builder) are
+  // left out of every node's moves.
+  live_.resize(frames_.size());
+  for (std::size_t fr = 0; fr < frames_.size(); ++fr) {
+    live_[fr].clear();
+    const auto& options = frames_[fr].options;
+    for (std::size_t j = 0; j < options.size(); ++j)
+      if (counts_[static_cast<std::size_t>(options[j].kind)] > 0)
+        live_[fr].push_back(static_cast<int>(j));
+  }
   // Every depth keeps its nodes for the way back to the best end; where a
   // search goes so deep (a sheet taking many thousands of small pieces)
   // that they would outgrow the budget, the beam narrows.
@@ -321,9 +336,9 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       const t_node& n = nodes[i];
       const std::int32_t* count = counts_.data() + i * row_;
       std::size_t generated = 0;
+      // Counts as one move tried; the caller has counted it in work_.
       auto consider = [&](t_staged_move m, int fr, int j) {
         t_node c;
-        ++work_;
         if (!make_child(n, m, fr, j, c))
           return;
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
@@ -336,22 +351,44 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
         }
       };
       if (n.move != t_staged_move::none) {
+        // Most moves do not fit. What the node allows is worked out once,
+        // so that a move that cannot fit is passed over before a child is
+        // built; make_child still decides on the others. Every move counts
+        // as tried either way, so the work does not depend on this.
+        const auto& f = frames_[n.frame].frame;
         const auto& options = frames_[n.frame].options;
-        for (std::size_t j = 0; j < options.size(); ++j) {
-          if (count[options[j].kind] <= 0)
+        const i64 h = strip_height(n);
+        const bool stacks = problem_.settings.stages > 2;
+        const bool closes = staged_remainder_ok(h - n.stack_h, 0, f.kerf, f.bv);
+        const bool strips = closes && staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu);
+        const i64 onto_room = (n.first_stack != 0 ? f.lv - n.v_strip : n.strip_h) - n.stack_h - f.kerf;
+        const i64 stack_room = f.lu - (n.u_stack + n.stack_w + f.kerf);
+        const i64 strip_room = f.lv - (n.v_strip + h + f.kerf);
+        std::int64_t tried = 0;
+        for (const int option : live_[n.frame]) {
+          const auto& o = options[static_cast<std::size_t>(option)];
+          if (count[o.kind] <= 0)
             continue;
-          for (const auto m : {t_staged_move::onto_stack, t_staged_move::new_stack, t_staged_move::new_strip})
-            consider(m, n.frame, static_cast<int>(j));
+          tried += 3;
+          if (stacks && option >= n.stack_last && o.b <= onto_room)
+            consider(t_staged_move::onto_stack, n.frame, option);
+          if (closes && o.a <= stack_room && o.b <= h)
+            consider(t_staged_move::new_stack, n.frame, option);
+          if (strips && o.b <= strip_room)
+            consider(t_staged_move::new_strip, n.frame, option);
         }
+        work_ += tried;
       }
       const bool may_open = n.move == t_staged_move::none || (!one_sheet && sheet_complete(n));
       if (generated == 0 && may_open) {
         allowed_frames(count, frames);
         for (const int fr : frames) {
           const auto& options = frames_[static_cast<std::size_t>(fr)].options;
-          for (std::size_t j = 0; j < options.size(); ++j)
-            if (count[options[j].kind] > 0)
-              consider(t_staged_move::new_sheet, fr, static_cast<int>(j));
+          for (const int option : live_[static_cast<std::size_t>(fr)])
+            if (count[options[static_cast<std::size_t>(option)].kind] > 0) {
+              ++work_;
+              consider(t_staged_move::new_sheet, fr, option);
+            }
         }
         // Nothing more goes anywhere: the partial solution ends here.
         if (generated == 0 && n.move != t_staged_move::none) {

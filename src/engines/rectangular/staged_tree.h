@@ -136,9 +136,10 @@ private:
 
   const t_tree_problem& problem_;
   std::vector<t_frame_entry> frames_;
-  std::size_t row_ = 0;      // counts per node: part kinds, then sheets used per sheet kind
-  std::int64_t pieces_ = 0;  // pieces the search places
-  std::vector<char> fits_;   // per kind: some sheet takes it
+  std::size_t row_ = 0;                 // counts per node: part kinds, then sheets used per sheet kind
+  std::int64_t pieces_ = 0;             // pieces the search places
+  std::vector<char> fits_;              // per kind: some sheet takes it
+  std::vector<std::vector<int>> live_;  // per frame: options of kinds with pieces left
   std::vector<std::vector<t_node>> levels_;
   std::vector<std::int32_t> counts_, next_counts_;
   std::vector<t_child> children_;
