@@ -162,23 +162,29 @@ private:
         break;
       const std::size_t m = items_.size();
       const auto width = static_cast<std::size_t>(cap + 1);
-      dp_.assign((m + 1) * width, 0.0);
-      keep_.assign(m * width, 0);
+      // Row 0 is the empty knapsack; every later row is written whole.
+      dp_.resize((m + 1) * width);
+      keep_.resize(m * width);
+      std::fill_n(dp_.begin(), width, 0.0);
+      const bool one_per_stack = s_.stages <= 2;
       for (std::size_t i = 0; i < m; ++i) {
         const auto& o = options_[static_cast<std::size_t>(items_[i].option)];
         const double v = values[static_cast<std::size_t>(o.kind)] * static_cast<double>(items_[i].copies);
-        const i64 wt = (o.b + kerf) * items_[i].copies;
+        const auto wt = static_cast<std::size_t>((o.b + kerf) * items_[i].copies);
         const double* prev = dp_.data() + i * width;
         double* row = dp_.data() + (i + 1) * width;
-        for (i64 c = 0; c <= cap; ++c) {
-          double best = prev[c];
-          // Two stages: one piece per stack.
-          const double with = c >= wt ? (s_.stages <= 2 ? v : prev[c - wt] + v) : -1;
-          if (with > best) {
-            best = with;
-            keep_[i * width + static_cast<std::size_t>(c)] = 1;
-          }
-          row[c] = best;
+        std::uint8_t* keep = keep_.data() + i * width;
+        // Too little height for the item: the row above, without it.
+        const std::size_t narrow = std::min(wt, width);
+        std::copy_n(prev, narrow, row);
+        std::fill_n(keep, narrow, std::uint8_t{0});
+        // Values are never negative, so an item is taken only where it
+        // adds; two stages hold one piece per stack.
+        for (std::size_t c = narrow; c < width; ++c) {
+          const double with = one_per_stack ? v : prev[c - wt] + v;
+          const bool take = with > prev[c];
+          keep[c] = take ? 1 : 0;
+          row[c] = take ? with : prev[c];
         }
       }
       work += static_cast<i64>(m * width);
