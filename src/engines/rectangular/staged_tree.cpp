@@ -110,16 +110,57 @@ t_staged_tree::t_staged_tree(const t_tree_problem& problem) : problem_(problem)
       fits_[static_cast<std::size_t>(o.kind)] = 1;
 }
 
-bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, t_node& c) const
+t_staged_tree::t_room t_staged_tree::room(const t_node& n) const
+{
+  const auto& f = frames_[n.frame].frame;
+  t_room r;
+  r.strip_h = strip_height(n);
+  r.onto = (n.first_stack != 0 ? f.lv - n.v_strip : n.strip_h) - n.stack_h - f.kerf;
+  r.beside = f.lu - (n.u_stack + n.stack_w + f.kerf);
+  r.below = f.lv - (n.v_strip + r.strip_h + f.kerf);
+  r.stack_closes = staged_remainder_ok(r.strip_h - n.stack_h, 0, f.kerf, f.bv);
+  r.strip_closes = r.stack_closes && staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu);
+  return r;
+}
+
+// Asked for every option of every node: inlined, so that the checks of
+// each move fold into the loop over the options.
+[[gnu::always_inline]] inline bool t_staged_tree::fits(const t_node& n, const t_room& r, t_staged_move m, int j) const
+{
+  const auto& entry = frames_[n.frame];
+  const auto& f = entry.frame;
+  const auto& o = entry.options[static_cast<std::size_t>(j)];
+  const auto& s = problem_.settings;
+  // A piece narrower than its stack, or lower than its strip at two
+  // stages, leaves a trim cut off beside it.
+  auto trim_ok = [&](i64 t, i64 brk) {
+    return (s.trim_tolerance < 0 || t <= s.trim_tolerance) && staged_remainder_ok(t, 0, f.kerf, brk);
+  };
+  switch (m) {
+  case t_staged_move::onto_stack:
+    // Three stages or more; a stack's pieces come in the order of their
+    // options, so that one stack is one partial solution.
+    return s.stages > 2 && j >= n.stack_last && o.b <= r.onto && o.a <= n.stack_w && trim_ok(n.stack_w - o.a, f.bu);
+  case t_staged_move::new_stack:
+    return r.stack_closes && o.a <= r.beside && o.b <= r.strip_h && (s.stages > 2 || trim_ok(r.strip_h - o.b, f.bv)) &&
+           !(options_.ordered_stacks && n.first_stack == 0 && j < n.stack_first);
+  case t_staged_move::new_strip: return r.strip_closes && o.b <= r.below && o.a <= f.lu;
+  default: return false;
+  }
+}
+
+bool t_staged_tree::fits_new_sheet(int fr, int j) const
+{
+  const auto& entry = frames_[static_cast<std::size_t>(fr)];
+  const auto& o = entry.options[static_cast<std::size_t>(j)];
+  return o.a <= entry.frame.lu && o.b <= entry.frame.lv;
+}
+
+void t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, t_node& c) const
 {
   const auto& entry = frames_[static_cast<std::size_t>(fr)];
   const auto& f = entry.frame;
   const auto& o = entry.options[static_cast<std::size_t>(j)];
-  const auto& s = problem_.settings;
-  auto trim_ok = [&](i64 r, i64 brk) {
-    return (s.trim_tolerance < 0 || r <= s.trim_tolerance) && staged_remainder_ok(r, 0, f.kerf, brk);
-  };
-  auto stack_closes = [&]() { return staged_remainder_ok(strip_height(n) - n.stack_h, 0, f.kerf, f.bv); };
   c = n;
   c.option = j;
   c.move = m;
@@ -130,54 +171,37 @@ bool t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
   // only searches that merge partial solutions need it.
   if (options_.merge_equal)
     c.pieces = n.pieces + mix_bits(static_cast<std::uint64_t>(o.kind) + 1);
-  if (m == t_staged_move::onto_stack) {
-    if (s.stages <= 2 || o.a > n.stack_w || j < n.stack_last || !trim_ok(n.stack_w - o.a, f.bu))
-      return false;
-    const i64 h = n.stack_h + f.kerf + o.b;
-    if (h > (n.first_stack != 0 ? f.lv - n.v_strip : n.strip_h))
-      return false;
-    c.stack_h = h;
+  switch (m) {
+  case t_staged_move::onto_stack:
+    c.stack_h = n.stack_h + f.kerf + o.b;
     if (n.first_stack != 0)
-      c.strip_h = h;
+      c.strip_h = c.stack_h;
     c.stack_last = j;
-    return true;
-  }
-  if (m == t_staged_move::new_stack) {
-    const i64 h = strip_height(n);
-    const i64 u = n.u_stack + n.stack_w + f.kerf;
-    if (o.a > f.lu - u || o.b > h || !stack_closes())
-      return false;
-    if (s.stages <= 2 && !trim_ok(h - o.b, f.bv))
-      return false;
-    if (options_.ordered_stacks && n.first_stack == 0 && j < n.stack_first)
-      return false;
-    c.strip_h = h;
+    return;
+  case t_staged_move::new_stack:
+    c.strip_h = strip_height(n);
     c.first_stack = 0;
-    c.u_stack = u;
-  } else if (m == t_staged_move::new_strip) {
-    const i64 v = n.v_strip + strip_height(n) + f.kerf;
-    if (o.a > f.lu || o.b > f.lv - v || !stack_closes() ||
-        !staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu))
-      return false;
-    c.v_strip = v;
+    c.u_stack = n.u_stack + n.stack_w + f.kerf;
+    break;
+  case t_staged_move::new_strip:
+    c.v_strip = n.v_strip + strip_height(n) + f.kerf;
     c.strip_h = o.b;
     c.first_stack = 1;
     c.u_stack = 0;
-  } else {
-    if (o.a > f.lu || o.b > f.lv)
-      return false;
+    break;
+  default:
     if (n.move != t_staged_move::none)
       c.closed = n.closed + frames_[n.frame].sheet_area;
     c.v_strip = 0;
     c.strip_h = o.b;
     c.first_stack = 1;
     c.u_stack = 0;
+    break;
   }
   c.stack_w = o.a;
   c.stack_h = o.b;
   c.stack_last = j;
   c.stack_first = j;
-  return true;
 }
 
 bool t_staged_tree::sheet_complete(const t_node& n) const
@@ -339,8 +363,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       // Counts as one move tried; the caller has counted it in work_.
       auto consider = [&](t_staged_move m, int fr, int j) {
         t_node c;
-        if (!make_child(n, m, fr, j, c))
-          return;
+        make_child(n, m, fr, j, c);
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
                              m, guide(c), c.value, options_.merge_equal ? key(c) : 0});
         ++generated;
@@ -351,30 +374,20 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
         }
       };
       if (n.move != t_staged_move::none) {
-        // Most moves do not fit. What the node allows is worked out once,
-        // so that a move that cannot fit is passed over before a child is
-        // built; make_child still decides on the others. Every move counts
-        // as tried either way, so the work does not depend on this.
-        const auto& f = frames_[n.frame].frame;
-        const auto& options = frames_[n.frame].options;
-        const i64 h = strip_height(n);
-        const bool stacks = problem_.settings.stages > 2;
-        const bool closes = staged_remainder_ok(h - n.stack_h, 0, f.kerf, f.bv);
-        const bool strips = closes && staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu);
-        const i64 onto_room = (n.first_stack != 0 ? f.lv - n.v_strip : n.strip_h) - n.stack_h - f.kerf;
-        const i64 stack_room = f.lu - (n.u_stack + n.stack_w + f.kerf);
-        const i64 strip_room = f.lv - (n.v_strip + h + f.kerf);
+        // What the node leaves is worked out once; most moves do not fit.
+        // Every move of an option with pieces left counts as tried, so
+        // that the work does not depend on how quickly a move is ruled out.
+        const t_room r = room(n);
         std::int64_t tried = 0;
         for (const int option : live_[n.frame]) {
-          const auto& o = options[static_cast<std::size_t>(option)];
-          if (count[o.kind] <= 0)
+          if (count[frames_[n.frame].options[static_cast<std::size_t>(option)].kind] <= 0)
             continue;
           tried += 3;
-          if (stacks && option >= n.stack_last && o.b <= onto_room)
+          if (fits(n, r, t_staged_move::onto_stack, option))
             consider(t_staged_move::onto_stack, n.frame, option);
-          if (closes && o.a <= stack_room && o.b <= h)
+          if (fits(n, r, t_staged_move::new_stack, option))
             consider(t_staged_move::new_stack, n.frame, option);
-          if (strips && o.b <= strip_room)
+          if (fits(n, r, t_staged_move::new_strip, option))
             consider(t_staged_move::new_strip, n.frame, option);
         }
         work_ += tried;
@@ -387,7 +400,8 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
           for (const int option : live_[static_cast<std::size_t>(fr)])
             if (count[options[static_cast<std::size_t>(option)].kind] > 0) {
               ++work_;
-              consider(t_staged_move::new_sheet, fr, option);
+              if (fits_new_sheet(fr, option))
+                consider(t_staged_move::new_sheet, fr, option);
             }
         }
         // Nothing more goes anywhere: the partial solution ends here.

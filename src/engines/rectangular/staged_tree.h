@@ -122,7 +122,22 @@ private:
     std::vector<t_staged_option> options;
     std::int64_t sheet_area;
   };
-  bool make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
+  // What a node's open sheet leaves for a further piece, worked out once
+  // per node: the open strip's height, the height left on the open stack,
+  // the width beside it and the height below the strip, and whether the
+  // open stack, and then the open strip, may be closed.
+  struct t_room {
+    std::int64_t strip_h = 0;
+    std::int64_t onto = 0, beside = 0, below = 0;
+    bool stack_closes = false, strip_closes = false;
+  };
+  t_room room(const t_node& n) const;
+  // Whether a move of the option fits the node's open sheet; a new sheet
+  // only needs the option to fit the frame.
+  bool fits(const t_node& n, const t_room& r, t_staged_move move, int option) const;
+  bool fits_new_sheet(int frame, int option) const;
+  // The node a move that fits leads to.
+  void make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
   bool sheet_complete(const t_node& n) const;
   double guide(const t_node& n) const;
   std::uint64_t key(const t_node& n) const;
