@@ -264,6 +264,15 @@ struct t_checkpoint {
   std::int64_t reach = 0;
 };
 
+// Whether a plan places every piece on no more sheets than the bound.
+bool plan_reaches(const t_tree_problem& problem, const t_tree_solution& plan, i64 lower_bound)
+{
+  i64 target = 0;
+  for (const auto& kind : problem.kinds)
+    target += rect_area(kind.length, kind.width) * kind.count;
+  return lower_bound >= 0 && plan.placed_area >= target && static_cast<i64>(plan.sheets.size()) <= lower_bound;
+}
+
 // One chain of passes. A pass lays the sheets out one after another, each a
 // knapsack of the pieces still to place; the lightest sheets are then
 // emptied into the others where possible; the pieces' values change so
@@ -303,12 +312,12 @@ public:
 
   // Passes until the work budget is spent (the first pass always runs),
   // a stop is asked for, a lower chain reached the bound or this one does.
-  // The best plan is kept at every checkpoint the passes reach; then,
-  // while the best plan has more sheets than the bound, each of the plans
-  // kept is laid out on fewer sheets in turn, with the work its checkpoint
-  // allows.
-  void run(std::int64_t budget, const std::vector<t_checkpoint>& points, const t_staged_job& job,
-           const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
+  // The best plan is kept at every checkpoint the passes reach. True when
+  // the passes ran to their end and the best plan is still above the
+  // bound: the plans kept are then to be laid out on fewer sheets, one
+  // reduction per group of checkpoints (reductions()).
+  bool run_passes(std::int64_t budget, const std::vector<t_checkpoint>& points, const t_staged_job& job,
+                  const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
   {
     auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
     kept_.clear();
@@ -322,7 +331,7 @@ public:
     };
     for (int pass = 0; pass == 0 || work() < budget; ++pass) {
       if (ended())
-        return;
+        return false;
       const std::int64_t work_before = work();
       set_values(pass);
       t_tree_solution plan;
@@ -340,30 +349,52 @@ public:
       // A pass that tried no move has nothing to place: further passes
       // would not either.
       if (work() == work_before)
-        return;
+        return false;
       if (reached(lower_bound))
         break;
     }
     keep(true);
-    if (lower_bound < 0)
-      return;
-    for (std::size_t a = 0; a < kept_.size() && !reached(lower_bound) && !ended();) {
-      // Checkpoints that kept the same plan lay it out once, with the work of
-      // the last of them.
+    return lower_bound >= 0 && !reached(lower_bound) && !ended();
+  }
+
+  // The reductions after the passes: checkpoints that kept the same plan
+  // lay it out once, with the work of the last of them (first and last
+  // checkpoint of each).
+  std::vector<std::pair<std::size_t, std::size_t>> reductions() const
+  {
+    std::vector<std::pair<std::size_t, std::size_t>> groups;
+    for (std::size_t a = 0; a < kept_.size();) {
       std::size_t b = a;
       while (b + 1 < kept_.size() && kept_version_[b + 1] == kept_version_[a])
         ++b;
-      // Each plan kept has its own random numbers, so that what happens
-      // from it does not depend on how far the passes went.
-      seed_random_generator(generator_,
-                            static_cast<std::int32_t>(static_cast<std::uint32_t>(seed_) +
-                                                      static_cast<std::uint32_t>(chain_) +
-                                                      0x9e3779b9U * static_cast<std::uint32_t>(a + 1)),
-                            seed_);
-      reduce(kept_[a], static_cast<std::int64_t>(static_cast<double>(points[b].reach) * reduce_share), lower_bound, job,
-             ended, reports);
+      groups.push_back({a, b});
       a = b + 1;
     }
+    return groups;
+  }
+
+  // One reduction: the plan kept at checkpoint `first`, laid out on fewer
+  // sheets with the work of checkpoint `last`, on a chain whose passes
+  // ended with `passes_best`. It depends on nothing else of the chain, so
+  // that the reductions of a chain may run side by side, each on a chain
+  // of its own; the best plan of each is then the best of `passes_best`
+  // and the plans the reduction found.
+  void run_reduction(const t_tree_solution& passes_best, const t_tree_solution& start, std::size_t first,
+                     std::size_t last, const std::vector<t_checkpoint>& points, const t_staged_job& job,
+                     const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
+  {
+    auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
+    best_ = passes_best;
+    have_best_ = true;
+    // Each plan kept has its own random numbers, so that what happens
+    // from it does not depend on how far the passes went.
+    seed_random_generator(generator_,
+                          static_cast<std::int32_t>(static_cast<std::uint32_t>(seed_) +
+                                                    static_cast<std::uint32_t>(chain_) +
+                                                    0x9e3779b9U * static_cast<std::uint32_t>(first + 1)),
+                          seed_);
+    reduce(start, static_cast<std::int64_t>(static_cast<double>(points[last].reach) * reduce_share), lower_bound, job,
+           ended, reports);
   }
 
   // Lays a plan out on fewer sheets, one sheet at a time, while the work
@@ -386,14 +417,7 @@ public:
     }
   }
 
-  bool reached(i64 lower_bound) const
-  {
-    i64 target = 0;
-    for (std::size_t k = 0; k < whole_.kinds.size(); ++k)
-      target += rect_area(whole_.kinds[k].length, whole_.kinds[k].width) * whole_.kinds[k].count;
-    return have_best_ && lower_bound >= 0 && best_.placed_area >= target &&
-           static_cast<i64>(best_.sheets.size()) <= lower_bound;
-  }
+  bool reached(i64 lower_bound) const { return have_best_ && plan_reaches(whole_, best_, lower_bound); }
   const t_tree_solution& best() const { return best_; }
   bool has_best() const { return have_best_; }
   // The best plan of the passes at each checkpoint reached, and for each a
@@ -1160,38 +1184,133 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   const auto effort = staged_effort(job.level, pieces);
   const auto points = staged_checkpoints(job.level, pieces);
   const int chains = effort.chains * (job.both_directions ? 2 : 1);
+  // A chain's passes, and then its reductions, each a task of its own so
+  // that the threads share the work evenly; the reductions of a chain start
+  // from what its passes kept and do not depend on one another.
+  struct t_chain_run {
+    bool has_best = false;
+    t_tree_solution best;
+    std::vector<t_tree_solution> kept;
+    std::vector<int> kept_version;
+    std::vector<std::pair<std::size_t, std::size_t>> groups;
+    std::vector<t_tree_solution> reduced;  // per group: the best of the passes' plan and the group's
+    std::vector<char> reduced_done;
+  };
+  std::vector<t_chain_run> runs(static_cast<std::size_t>(chains));
+  std::atomic<int> cutoff{chains};
+  auto reached_bound = [&](int c) {
+    int current = cutoff.load();
+    while (c < current && !cutoff.compare_exchange_weak(current, c)) {
+    }
+  };
+  // Layouts without a stage limit run the staged chains first and then
+  // the same chains again with strips either way on every sheet, so that
+  // they never come out worse than the staged ones.
+  auto make_chain = [&](int c) {
+    return t_chain(model, c % effort.chains, job.both_directions && c >= effort.chains, job.parameters.random_seed);
+  };
+  struct t_task {
+    int chain;
+    int group;  // -1: the chain's passes
+  };
+  // The lowest chain's task first: a chain that reaches the bound early
+  // spares the chains after it, and on one thread the chains run one
+  // after another as they always did.
+  std::vector<t_task> tasks;
+  for (int c = 0; c < chains; ++c)
+    tasks.push_back({c, -1});
+  std::mutex tasks_mutex;
+  std::condition_variable tasks_changed;
+  int running = 0;
+  auto run_task = [&](const t_task& task, bool calling_thread) {
+    const int c = task.chain;
+    auto& run = runs[static_cast<std::size_t>(c)];
+    if (c > cutoff.load() || stop_requested(job))
+      return;
+    t_chain chain = make_chain(c);
+    if (task.group < 0) {
+      const bool reduce = chain.run_passes(effort.work, points, job, &cutoff, c, model.lower_bound, calling_thread);
+      if (!chain.has_best())
+        return;
+      run.best = chain.best();
+      run.kept = chain.kept();
+      run.kept_version = chain.kept_version();
+      if (chain.reached(model.lower_bound))
+        reached_bound(c);
+      if (reduce) {
+        run.groups = chain.reductions();
+        run.reduced.resize(run.groups.size());
+        run.reduced_done.assign(run.groups.size(), 0);
+      }
+      run.has_best = true;
+      return;
+    }
+    const auto g = static_cast<std::size_t>(task.group);
+    const auto [first, last] = run.groups[g];
+    chain.run_reduction(run.best, run.kept[first], first, last, points, job, &cutoff, c, model.lower_bound,
+                        calling_thread);
+    run.reduced[g] = chain.best();
+    run.reduced_done[g] = 1;
+    if (chain.reached(model.lower_bound))
+      reached_bound(c);
+  };
+  auto work = [&](bool calling_thread) {
+    std::unique_lock<std::mutex> lock(tasks_mutex);
+    while (true) {
+      if (tasks.empty()) {
+        if (running == 0)
+          return;
+        // Tasks still running may add reductions.
+        tasks_changed.wait_for(lock, std::chrono::milliseconds(20));
+        if (calling_thread) {
+          lock.unlock();
+          job.progress.call();
+          lock.lock();
+        }
+        continue;
+      }
+      const auto next_task = std::min_element(tasks.begin(), tasks.end(), [](const t_task& x, const t_task& y) {
+        return x.chain != y.chain ? x.chain < y.chain : x.group < y.group;
+      });
+      const t_task task = *next_task;
+      tasks.erase(next_task);
+      ++running;
+      lock.unlock();
+      run_task(task, calling_thread);
+      lock.lock();
+      if (task.group < 0)
+        for (std::size_t g = 0; g < runs[static_cast<std::size_t>(task.chain)].groups.size(); ++g)
+          tasks.push_back({task.chain, static_cast<int>(g)});
+      --running;
+      tasks_changed.notify_all();
+    }
+  };
+  run_on_threads(std::clamp(job.threads, 1, std::max(1, chains)), job, work);
+
+  // Each chain's result as if its reductions had run one after another:
+  // they stop at the first that reaches the bound, and a later plan wins
+  // only when it is better.
   std::vector<t_tree_solution> results(static_cast<std::size_t>(chains));
   std::vector<std::vector<t_tree_solution>> kept(static_cast<std::size_t>(chains));
   std::vector<std::vector<int>> kept_version(static_cast<std::size_t>(chains));
   std::vector<char> finished(static_cast<std::size_t>(chains), 0);
-  std::atomic<int> next{0};
-  std::atomic<int> cutoff{chains};
-
-  auto work = [&](bool calling_thread) {
-    while (true) {
-      const int c = next.fetch_add(1);
-      if (c >= chains || c > cutoff.load() || stop_requested(job))
-        return;
-      // Layouts without a stage limit run the staged chains first and then
-      // the same chains again with strips either way on every sheet, so
-      // that they never come out worse than the staged ones.
-      t_chain chain(model, c % effort.chains, job.both_directions && c >= effort.chains, job.parameters.random_seed);
-      chain.run(effort.work, points, job, &cutoff, c, model.lower_bound, calling_thread);
-      if (!chain.has_best())
-        continue;
-      const auto i = static_cast<std::size_t>(c);
-      results[i] = chain.best();
-      kept[i] = chain.kept();
-      kept_version[i] = chain.kept_version();
-      finished[i] = 1;
-      if (chain.reached(model.lower_bound)) {
-        int current = cutoff.load();
-        while (c < current && !cutoff.compare_exchange_weak(current, c)) {
-        }
-      }
+  const t_tree_problem problem = make_problem(model);
+  for (int c = 0; c < chains; ++c) {
+    auto& run = runs[static_cast<std::size_t>(c)];
+    if (!run.has_best)
+      continue;
+    const auto i = static_cast<std::size_t>(c);
+    results[i] = std::move(run.best);
+    for (std::size_t g = 0; g < run.groups.size(); ++g) {
+      if (plan_reaches(problem, results[i], model.lower_bound))
+        break;
+      if (run.reduced_done[g] != 0 && compare_tree_solutions(run.reduced[g], results[i]) < 0)
+        results[i] = std::move(run.reduced[g]);
     }
-  };
-  run_on_threads(std::clamp(job.threads, 1, std::max(1, chains)), job, work);
+    kept[i] = std::move(run.kept);
+    kept_version[i] = std::move(run.kept_version);
+    finished[i] = 1;
+  }
 
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
