@@ -228,8 +228,11 @@ constexpr double reduce_tolerance = 0.01;
 constexpr std::int64_t move_overhead = 8;
 
 // Work of the column generation from the chains' plan of a checkpoint, as
-// a share of the work the checkpoint reaches.
-constexpr double dive_share = 5.0;
+// a share of the work the checkpoint reaches. It runs on one thread, so on
+// the hardest plans the others wait for it; over the classic instances
+// half the former share (5) ends every run on the same sheets, while a
+// share of 1 loses some.
+constexpr double dive_share = 2.5;
 
 // Searches that lay every piece out at once, each partial solution kept
 // once: how much the sheet area used counts against a partial solution and
