@@ -206,10 +206,11 @@ void t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, 
 
 bool t_staged_tree::sheet_complete(const t_node& n) const
 {
+  // The open stack and strip close, and the room below the strip may be
+  // left as it is.
   const auto& f = frames_[n.frame].frame;
-  return staged_remainder_ok(strip_height(n) - n.stack_h, 0, f.kerf, f.bv) &&
-         staged_remainder_ok(f.lu - (n.u_stack + n.stack_w) + f.fu, f.fu, f.kerf, f.bu) &&
-         staged_remainder_ok(f.lv - (n.v_strip + strip_height(n)) + f.fv, f.fv, f.kerf, f.bv);
+  const t_room r = room(n);
+  return r.strip_closes && staged_remainder_ok(f.lv - (n.v_strip + r.strip_h) + f.fv, f.fv, f.kerf, f.bv);
 }
 
 std::int64_t t_staged_tree::used_in_sheet(const t_node& n) const
