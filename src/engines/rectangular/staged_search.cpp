@@ -1293,27 +1293,15 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // Each chain's result as if its reductions had run one after another:
   // they stop at the first that reaches the bound, and a later plan wins
   // only when it is better.
-  std::vector<t_tree_solution> results(static_cast<std::size_t>(chains));
-  std::vector<std::vector<t_tree_solution>> kept(static_cast<std::size_t>(chains));
-  std::vector<std::vector<int>> kept_version(static_cast<std::size_t>(chains));
-  std::vector<char> finished(static_cast<std::size_t>(chains), 0);
   const t_tree_problem problem = make_problem(model);
-  for (int c = 0; c < chains; ++c) {
-    auto& run = runs[static_cast<std::size_t>(c)];
-    if (!run.has_best)
-      continue;
-    const auto i = static_cast<std::size_t>(c);
-    results[i] = std::move(run.best);
-    for (std::size_t g = 0; g < run.groups.size(); ++g) {
-      if (plan_reaches(problem, results[i], model.lower_bound))
+  for (auto& run : runs)
+    for (std::size_t g = 0; run.has_best && g < run.groups.size(); ++g) {
+      if (plan_reaches(problem, run.best, model.lower_bound))
         break;
-      if (run.reduced_done[g] != 0 && compare_tree_solutions(run.reduced[g], results[i]) < 0)
-        results[i] = std::move(run.reduced[g]);
+      if (run.reduced_done[g] != 0 && compare_tree_solutions(run.reduced[g], run.best) < 0)
+        run.best = std::move(run.reduced[g]);
     }
-    kept[i] = std::move(run.kept);
-    kept_version[i] = std::move(run.kept_version);
-    finished[i] = 1;
-  }
+  auto run_of = [&](int c) -> t_chain_run& { return runs[static_cast<std::size_t>(c)]; };
 
   // The best solution of the chains up to the first that reached the bound;
   // on a tie the lower chain wins, so the threads' timing cannot matter.
@@ -1324,7 +1312,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     int found = -1;
     const t_tree_solution* found_plan = nullptr;
     for (int c = 0; c <= end; ++c) {
-      const t_tree_solution* plan = finished[static_cast<std::size_t>(c)] != 0 ? plan_of(c) : nullptr;
+      const t_tree_solution* plan = run_of(c).has_best ? plan_of(c) : nullptr;
       if (plan != nullptr && (found < 0 || compare_tree_solutions(*plan, *found_plan) < 0)) {
         found = c;
         found_plan = plan;
@@ -1332,7 +1320,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     }
     return found;
   };
-  const int best = best_chain(last, [&](int c) { return &results[static_cast<std::size_t>(c)]; });
+  const int best = best_chain(last, [&](int c) { return &run_of(c).best; });
   // A plan still above the bound gets further tries: whole solutions laid
   // out at once, and beside them column generation from the best staged
   // plan of the chains at each checkpoint, so that layouts without a stage
@@ -1340,7 +1328,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // the same plan start one column generation, with the work of the last
   // of them. The best of all wins.
   if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
-      static_cast<i64>(results[static_cast<std::size_t>(best)].sheets.size()) > model.lower_bound) {
+      static_cast<i64>(run_of(best).best.sheets.size()) > model.lower_bound) {
     struct t_start {
       int chain = -1;
       std::size_t first = 0, last = 0;
@@ -1350,14 +1338,14 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       // The staged chains a run at the checkpoint's level has.
       const int staged = std::min({last, effort.chains - 1, staged_effort(points[j].level, pieces).chains - 1});
       const int from = best_chain(staged, [&](int c) -> const t_tree_solution* {
-        const auto& plans = kept[static_cast<std::size_t>(c)];
+        const auto& plans = run_of(c).kept;
         return j < plans.size() ? &plans[j] : nullptr;
       });
       if (from < 0)
         continue;
-      const auto f = static_cast<std::size_t>(from);
+      const auto& versions = run_of(from).kept_version;
       if (!starts.empty() && starts.back().chain == from && starts.back().last + 1 == j &&
-          kept_version[f][starts.back().last] == kept_version[f][j])
+          versions[starts.back().last] == versions[j])
         starts.back().last = j;
       else
         starts.push_back({from, j, j});
@@ -1369,7 +1357,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     for (std::size_t d = starts.size(); d-- > 0;)
       dives.push_back([&, d](bool calling_thread) {
         const auto& start = starts[d];
-        dived[d] = kept[static_cast<std::size_t>(start.chain)][start.first];
+        dived[d] = run_of(start.chain).kept[start.first];
         fewer[d] =
             !stop_requested(job) &&
             dive_for_fewer_sheets(make_problem(model), model.lower_bound,
@@ -1378,13 +1366,13 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       });
     t_tree_solution whole;
     if (search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), dives, whole) &&
-        compare_tree_solutions(whole, results[static_cast<std::size_t>(best)]) < 0)
-      results[static_cast<std::size_t>(best)] = std::move(whole);
+        compare_tree_solutions(whole, run_of(best).best) < 0)
+      run_of(best).best = std::move(whole);
     for (std::size_t d = 0; d < starts.size(); ++d)
-      if (fewer[d] != 0 && compare_tree_solutions(dived[d], results[static_cast<std::size_t>(best)]) < 0)
-        results[static_cast<std::size_t>(best)] = std::move(dived[d]);
+      if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
+        run_of(best).best = std::move(dived[d]);
   }
   reset_layout_solution(solution);
   if (best >= 0)
-    write_solution(job, model, results[static_cast<std::size_t>(best)], solution);
+    write_solution(job, model, run_of(best).best, solution);
 }
