@@ -125,11 +125,11 @@ t_staged_tree::t_room t_staged_tree::room(const t_node& n) const
 
 // Asked for every option of every node: inlined, so that the checks of
 // each move fold into the loop over the options.
-[[gnu::always_inline]] inline bool t_staged_tree::fits(const t_node& n, const t_room& r, t_staged_move m, int j) const
+[[gnu::always_inline]] inline bool t_staged_tree::fits(const t_node& n, const t_room& r, t_staged_move m,
+                                                       const t_live& o) const
 {
-  const auto& entry = frames_[n.frame];
-  const auto& f = entry.frame;
-  const auto& o = entry.options[static_cast<std::size_t>(j)];
+  const auto& f = frames_[n.frame].frame;
+  const int j = o.option;
   const auto& s = problem_.settings;
   // A piece narrower than its stack, or lower than its strip at two
   // stages, leaves a trim cut off beside it.
@@ -334,7 +334,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
     const auto& options = frames_[fr].options;
     for (std::size_t j = 0; j < options.size(); ++j)
       if (counts_[static_cast<std::size_t>(options[j].kind)] > 0)
-        live_[fr].push_back(static_cast<int>(j));
+        live_[fr].push_back({static_cast<std::int32_t>(j), options[j].kind, options[j].a, options[j].b});
   }
   // Every depth keeps its nodes for the way back to the best end; where a
   // search goes so deep (a sheet taking many thousands of small pieces)
@@ -380,16 +380,16 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
         // that the work does not depend on how quickly a move is ruled out.
         const t_room r = room(n);
         std::int64_t tried = 0;
-        for (const int option : live_[n.frame]) {
-          if (count[frames_[n.frame].options[static_cast<std::size_t>(option)].kind] <= 0)
+        for (const t_live& o : live_[n.frame]) {
+          if (count[o.kind] <= 0)
             continue;
           tried += 3;
-          if (fits(n, r, t_staged_move::onto_stack, option))
-            consider(t_staged_move::onto_stack, n.frame, option);
-          if (fits(n, r, t_staged_move::new_stack, option))
-            consider(t_staged_move::new_stack, n.frame, option);
-          if (fits(n, r, t_staged_move::new_strip, option))
-            consider(t_staged_move::new_strip, n.frame, option);
+          if (fits(n, r, t_staged_move::onto_stack, o))
+            consider(t_staged_move::onto_stack, n.frame, o.option);
+          if (fits(n, r, t_staged_move::new_stack, o))
+            consider(t_staged_move::new_stack, n.frame, o.option);
+          if (fits(n, r, t_staged_move::new_strip, o))
+            consider(t_staged_move::new_strip, n.frame, o.option);
         }
         work_ += tried;
       }
@@ -397,12 +397,11 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       if (generated == 0 && may_open) {
         allowed_frames(count, frames);
         for (const int fr : frames) {
-          const auto& options = frames_[static_cast<std::size_t>(fr)].options;
-          for (const int option : live_[static_cast<std::size_t>(fr)])
-            if (count[options[static_cast<std::size_t>(option)].kind] > 0) {
+          for (const t_live& o : live_[static_cast<std::size_t>(fr)])
+            if (count[o.kind] > 0) {
               ++work_;
-              if (fits_new_sheet(fr, option))
-                consider(t_staged_move::new_sheet, fr, option);
+              if (fits_new_sheet(fr, o.option))
+                consider(t_staged_move::new_sheet, fr, o.option);
             }
         }
         // Nothing more goes anywhere: the partial solution ends here.

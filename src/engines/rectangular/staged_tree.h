@@ -132,9 +132,17 @@ private:
     bool stack_closes = false, strip_closes = false;
   };
   t_room room(const t_node& n) const;
+  // An option of a kind with pieces left, with what the moves ask of it,
+  // side by side with the others of its frame: every node goes through
+  // them all.
+  struct t_live {
+    std::int32_t option;
+    std::int32_t kind;
+    std::int64_t a, b;
+  };
   // Whether a move of the option fits the node's open sheet; a new sheet
   // only needs the option to fit the frame.
-  bool fits(const t_node& n, const t_room& r, t_staged_move move, int option) const;
+  bool fits(const t_node& n, const t_room& r, t_staged_move move, const t_live& o) const;
   bool fits_new_sheet(int frame, int option) const;
   // The node a move that fits leads to.
   void make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
@@ -151,10 +159,10 @@ private:
 
   const t_tree_problem& problem_;
   std::vector<t_frame_entry> frames_;
-  std::size_t row_ = 0;                 // counts per node: part kinds, then sheets used per sheet kind
-  std::int64_t pieces_ = 0;             // pieces the search places
-  std::vector<char> fits_;              // per kind: some sheet takes it
-  std::vector<std::vector<int>> live_;  // per frame: options of kinds with pieces left
+  std::size_t row_ = 0;                    // counts per node: part kinds, then sheets used per sheet kind
+  std::int64_t pieces_ = 0;                // pieces the search places
+  std::vector<char> fits_;                 // per kind: some sheet takes it
+  std::vector<std::vector<t_live>> live_;  // per frame: options of kinds with pieces left
   std::vector<std::vector<t_node>> levels_;
   std::vector<std::int32_t> counts_, next_counts_;
   std::vector<t_child> children_;
