@@ -46,6 +46,8 @@ struct t_end {
   i64 placed = 0, sheet_area = 0, last_used = 0;
   // Placing all: more area placed, less sheet area, less used on the last
   // sheet. Filling sheets: more value, more area, less used.
+  // False when an end of that value cannot be better, whatever else.
+  bool may_beat(t_tree_goal goal, double v) const { return !found || goal == t_tree_goal::place_all || v >= value; }
   bool better(t_tree_goal goal, double v, i64 p, i64 s, i64 u) const
   {
     if (!found)
@@ -368,7 +370,9 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
                              m, guide(c), c.value, options_.merge_equal ? key(c) : 0});
         ++generated;
-        if ((completes || any_end) && sheet_complete(c)) {
+        // Filling by value, a child worth less than the best end cannot
+        // replace it, so whether its sheet may close need not be asked.
+        if ((completes || any_end) && best.may_beat(goal, c.value) && sheet_complete(c)) {
           const i64 sheets = c.closed + frames_[c.frame].sheet_area, used = used_in_sheet(c);
           if (best.better(goal, c.value, c.area, sheets, used))
             best = {true, depth, true, static_cast<std::int32_t>(i), children_.back(), c.value, c.area, sheets, used};
