@@ -211,7 +211,12 @@ constexpr int repack_beam = 64;
 
 // Work a chain may spend, on top of its passes, on laying the plan of a
 // checkpoint out on fewer sheets while its best plan has more sheets than
-// the bound, as a share of the work the checkpoint reaches.
+// the bound: a share of the work the checkpoint reaches, and the same
+// share again of the passes' work from the first checkpoint that kept the
+// plan to that reach. A plan the passes could not better for long is
+// where further passes help least and laying it out anew helps most.
+// Both depend on the checkpoints only, so that at a higher level every
+// reduction gets at least as much work.
 constexpr double reduce_share = 0.5;
 
 // Beam of the searches that lay sheets or strips out anew with the pieces
@@ -361,8 +366,7 @@ public:
   }
 
   // The reductions after the passes: checkpoints that kept the same plan
-  // lay it out once, with the work of the last of them (first and last
-  // checkpoint of each).
+  // lay it out once (first and last checkpoint of each).
   std::vector<std::pair<std::size_t, std::size_t>> reductions() const
   {
     std::vector<std::pair<std::size_t, std::size_t>> groups;
@@ -376,12 +380,12 @@ public:
     return groups;
   }
 
-  // One reduction: the plan kept at checkpoint `first`, laid out on fewer
-  // sheets with the work of checkpoint `last`, on a chain whose passes
-  // ended with `passes_best`. It depends on nothing else of the chain, so
-  // that the reductions of a chain may run side by side, each on a chain
-  // of its own; the best plan of each is then the best of `passes_best`
-  // and the plans the reduction found.
+  // One reduction: the plan kept from checkpoint `first` to `last`, laid
+  // out on fewer sheets with the work those checkpoints give, on a chain
+  // whose passes ended with `passes_best`. It depends on nothing else of
+  // the chain, so that the reductions of a chain may run side by side,
+  // each on a chain of its own; the best plan of each is then the best of
+  // `passes_best` and the plans the reduction found.
   void run_reduction(const t_tree_solution& passes_best, const t_tree_solution& start, std::size_t first,
                      std::size_t last, const std::vector<t_checkpoint>& points, const t_staged_job& job,
                      const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
@@ -396,8 +400,9 @@ public:
                                                     static_cast<std::uint32_t>(chain_) +
                                                     0x9e3779b9U * static_cast<std::uint32_t>(first + 1)),
                           seed_);
-    reduce(start, static_cast<std::int64_t>(static_cast<double>(points[last].reach) * reduce_share), lower_bound, job,
-           ended, reports);
+    const auto reach = static_cast<double>(points[last].reach);
+    const auto since = reach - static_cast<double>(points[first].passes);
+    reduce(start, static_cast<std::int64_t>(reduce_share * (reach + since)), lower_bound, job, ended, reports);
   }
 
   // Lays a plan out on fewer sheets, one sheet at a time, while the work

@@ -41,4 +41,27 @@ TEST(RectClassicInstance, Class08Of100WithoutRotationGivesGuillotineSheets)
   }
 }
 
+// Class_08.2bp_40_2: 40 parts, bins of 100 x 100, no rotation. At level 5
+// the passes end on a plan of 14 sheets that they found early and could
+// not better; laid out anew with the more work that earns it, it goes on
+// 13, the best known.
+TEST(RectClassicInstance, APlanThePassesCouldNotBetterGoesOnFewerSheets)
+{
+  const std::vector<std::pair<int, int>> class_08_40_2 = {
+      {11, 79}, {84, 31}, {18, 91}, {78, 55}, {27, 87}, {8, 88},  {40, 68}, {16, 74}, {54, 53}, {2, 98},
+      {24, 88}, {65, 82}, {45, 92}, {7, 80},  {79, 23}, {26, 74}, {47, 35}, {24, 71}, {76, 75}, {99, 55},
+      {59, 93}, {2, 70},  {95, 89}, {33, 72}, {34, 13}, {42, 77}, {83, 15}, {29, 83}, {21, 96}, {44, 92},
+      {18, 66}, {37, 68}, {68, 87}, {8, 80},  {22, 66}, {6, 95},  {29, 94}, {83, 66}, {38, 73}, {37, 96}};
+  t_test_job job;
+  for (const auto& [length, width] : class_08_40_2)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({100, 100, {}, 40});
+  job.engine = 2;
+  job.level = 5;
+  const auto r = run_test_job(job);
+  EXPECT_EQ(r.placed, 40);
+  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+  EXPECT_EQ(r.sheets.size(), 13U);
+}
+
 }  // namespace
