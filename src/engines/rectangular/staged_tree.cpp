@@ -44,10 +44,10 @@ struct t_end {
   t_child move{};
   double value = 0;
   i64 placed = 0, sheet_area = 0, last_used = 0;
-  // Placing all: more area placed, less sheet area, less used on the last
-  // sheet. Filling sheets: more value, more area, less used.
   // False when an end of that value cannot be better, whatever else.
   bool may_beat(t_tree_goal goal, double v) const { return !found || goal == t_tree_goal::place_all || v >= value; }
+  // Placing all: more area placed, less sheet area, less used on the last
+  // sheet. Filling sheets: more value, more area, less used.
   bool better(t_tree_goal goal, double v, i64 p, i64 s, i64 u) const
   {
     if (!found)
@@ -151,11 +151,10 @@ t_staged_tree::t_room t_staged_tree::room(const t_node& n) const
   }
 }
 
-bool t_staged_tree::fits_new_sheet(int fr, int j) const
+bool t_staged_tree::fits_new_sheet(int fr, const t_live& o) const
 {
-  const auto& entry = frames_[static_cast<std::size_t>(fr)];
-  const auto& o = entry.options[static_cast<std::size_t>(j)];
-  return o.a <= entry.frame.lu && o.b <= entry.frame.lv;
+  const auto& f = frames_[static_cast<std::size_t>(fr)].frame;
+  return o.a <= f.lu && o.b <= f.lv;
 }
 
 void t_staged_tree::make_child(const t_node& n, t_staged_move m, int fr, int j, t_node& c) const
@@ -404,7 +403,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
           for (const t_live& o : live_[static_cast<std::size_t>(fr)])
             if (count[o.kind] > 0) {
               ++work_;
-              if (fits_new_sheet(fr, o.option))
+              if (fits_new_sheet(fr, o))
                 consider(t_staged_move::new_sheet, fr, o.option);
             }
         }

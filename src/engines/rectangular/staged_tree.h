@@ -143,7 +143,7 @@ private:
   // Whether a move of the option fits the node's open sheet; a new sheet
   // only needs the option to fit the frame.
   bool fits(const t_node& n, const t_room& r, t_staged_move move, const t_live& o) const;
-  bool fits_new_sheet(int frame, int option) const;
+  bool fits_new_sheet(int frame, const t_live& o) const;
   // The node a move that fits leads to.
   void make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
   bool sheet_complete(const t_node& n) const;
