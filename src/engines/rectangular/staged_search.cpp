@@ -240,15 +240,26 @@ constexpr std::int64_t move_overhead = 8;
 constexpr double dive_share = 2.5;
 
 // Searches that lay every piece out at once, each partial solution kept
-// once: how much the sheet area used counts against a partial solution and
-// whether stacks keep the order of their first pieces. Each runs with
-// wider beams while its work allows, a share of one chain's budget.
+// once: how much the sheet area used counts against a partial solution,
+// whether stacks keep the order of their first pieces, and the power of its
+// area a piece is worth. Each runs with wider beams while its work allows,
+// a share of one chain's budget. The last seeks only plans on fewer sheets
+// than the chains' best: a partial solution that already wastes more than
+// such a plan may is dropped, so that the beam keeps only those that can
+// still lead to one. Such plans fill their sheets to within a few per cent,
+// which takes wide beams; large pieces placed first find them soonest.
 struct t_whole_setting {
   double sheet_weight;
   bool ordered_stacks;
+  double value_power;
+  bool fewer_only;
+  double share;
 };
-const t_whole_setting whole_settings[] = {{0.02, true}, {0.05, false}, {0.01, false}, {0.1, true}};
-constexpr double whole_share = 1.0;
+const t_whole_setting whole_settings[] = {{0.02, true, 1, false, 1},
+                                          {0.05, false, 1, false, 1},
+                                          {0.01, false, 1, false, 1},
+                                          {0.1, true, 1, false, 1},
+                                          {0, true, 4, true, 4}};
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
@@ -946,41 +957,68 @@ void run_on_threads(int threads, const t_staged_job& job, const std::function<vo
 }
 
 // Lays every piece out in one search per whole setting, the beam doubling
-// while the setting's work allows and its plan is above the bound. The
-// `others` run first on the same threads (the column generations, which
-// keep to one thread each); each is told whether it runs on the calling
-// thread, the one that may report progress. The best plan of the settings,
-// the first on a tie, so that the threads' timing cannot matter; false when
-// no search ended.
-bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
+// while the setting's share of `work` (one chain's budget) allows and its
+// plan is above the bound, or until the search for fewer sheets than
+// `chains_best` finds such a plan. The `others` run on the same threads
+// (the column generations, which keep to one thread each); each is told
+// whether it runs on the calling thread, the one that may report progress.
+// The best plan of the settings, the first on a tie, so that the threads'
+// timing cannot matter; false when no search ended.
+bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, const t_tree_solution& chains_best,
                         const std::vector<std::function<void(bool)>>& others, t_tree_solution& out)
 {
   const t_tree_problem problem = make_problem(model);
   constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
+  // A plan on one sheet fewer than the chains' best that places as much
+  // wastes at most this much.
+  const i64 fewer_waste =
+      (static_cast<i64>(chains_best.sheets.size()) - 1) * model.sheet_kinds.front().area - chains_best.placed_area;
   std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
   std::vector<char> found(static_cast<std::size_t>(settings), 0);
+  // Tasks: a setting's number, or -1 - the number of one of the others. The
+  // search for fewer sheets has the most work and starts first, so that
+  // the threads finish together.
+  std::vector<int> order;
+  for (int w = 0; w < settings; ++w)
+    if (whole_settings[w].fewer_only && fewer_waste >= 0)
+      order.push_back(w);
+  for (std::size_t o = 0; o < others.size(); ++o)
+    order.push_back(-1 - static_cast<int>(o));
+  for (int w = 0; w < settings; ++w)
+    if (!whole_settings[w].fewer_only)
+      order.push_back(w);
   std::atomic<int> next{0};
-  const int tasks = static_cast<int>(others.size()) + settings;
+  const int tasks = static_cast<int>(order.size());
   run_on_threads(std::clamp(job.threads, 1, tasks), job, [&](bool calling_thread) {
     while (true) {
       const int t = next.fetch_add(1);
       if (t >= tasks || stop_requested(job))
         return;
-      if (t < static_cast<int>(others.size())) {
-        others[static_cast<std::size_t>(t)](calling_thread);
+      const int w = order[static_cast<std::size_t>(t)];
+      if (w < 0) {
+        others[static_cast<std::size_t>(-1 - w)](calling_thread);
         continue;
       }
-      const int w = t - static_cast<int>(others.size());
+      const auto& setting = whole_settings[w];
       t_tree_search_options how;
       how.merge_equal = true;
-      how.ordered_stacks = whole_settings[w].ordered_stacks;
-      how.sheet_weight = whole_settings[w].sheet_weight;
-      t_staged_tree tree(problem);
+      how.ordered_stacks = setting.ordered_stacks;
+      how.sheet_weight = setting.sheet_weight;
+      if (setting.fewer_only)
+        how.waste_limit = fewer_waste;
+      t_tree_problem valued = problem;
+      if (setting.value_power != 1)
+        for (auto& v : valued.values)
+          v = std::pow(v, setting.value_power);
+      const i64 budget = static_cast<i64>(setting.share * static_cast<double>(work));
+      t_staged_tree tree(valued);
       auto& plan = plans[static_cast<std::size_t>(w)];
       for (int beam = 1;; beam *= 2) {
         const i64 before = tree.work();
         t_tree_solution solution;
         if (tree.search(beam, t_tree_goal::place_all, how, job.stop, solution) && !stop_requested(job) &&
+            (!setting.fewer_only ||
+             (solution.placed_area >= chains_best.placed_area && solution.sheets.size() < chains_best.sheets.size())) &&
             (found[static_cast<std::size_t>(w)] == 0 || compare_tree_solutions(solution, plan) < 0)) {
           plan = std::move(solution);
           found[static_cast<std::size_t>(w)] = 1;
@@ -988,9 +1026,9 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
         if (calling_thread)
           job.progress.call();
         // The next beam, twice as wide, costs about twice as much.
-        const bool at_bound =
-            found[static_cast<std::size_t>(w)] != 0 && static_cast<i64>(plan.sheets.size()) <= model.lower_bound;
-        if (at_bound || stop_requested(job) || tree.work() + 2 * (tree.work() - before) > work || beam >= (1 << 20))
+        const bool at_bound = found[static_cast<std::size_t>(w)] != 0 &&
+                              (setting.fewer_only || static_cast<i64>(plan.sheets.size()) <= model.lower_bound);
+        if (at_bound || stop_requested(job) || tree.work() + 2 * (tree.work() - before) > budget || beam >= (1 << 20))
           break;
       }
     }
@@ -1370,7 +1408,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
                                   job.stop, calling_thread ? job.progress : t_notification{}, dived[d]);
       });
     t_tree_solution whole;
-    if (search_whole_plans(model, job, static_cast<std::int64_t>(whole_share * effort.work), dives, whole) &&
+    if (search_whole_plans(model, job, effort.work, run_of(best).best, dives, whole) &&
         compare_tree_solutions(whole, run_of(best).best) < 0)
       run_of(best).best = std::move(whole);
     for (std::size_t d = 0; d < starts.size(); ++d)

@@ -366,6 +366,8 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       auto consider = [&](t_staged_move m, int fr, int j) {
         t_node c;
         make_child(n, m, fr, j, c);
+        if (options_.waste_limit >= 0 && c.closed + used_in_sheet(c) - c.area > options_.waste_limit)
+          return;
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
                              m, guide(c), c.value, options_.merge_equal ? key(c) : 0});
         ++generated;

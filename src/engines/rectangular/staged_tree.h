@@ -67,6 +67,10 @@ struct t_tree_search_options {
   bool merge_equal = false;
   bool ordered_stacks = false;
   double sheet_weight = 0;  // share of the sheet area used added to the waste
+  // Partial solutions whose closed sheets, strips and stacks waste more than
+  // this are dropped (negative: none is): a search for plans that waste no
+  // more keeps its beam for those that still may.
+  std::int64_t waste_limit = -1;
 };
 
 // Nodes a search may keep over all its depths (about 90 MB).

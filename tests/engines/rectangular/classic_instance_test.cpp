@@ -64,4 +64,29 @@ TEST(RectClassicInstance, APlanThePassesCouldNotBetterGoesOnFewerSheets)
   EXPECT_EQ(r.sheets.size(), 13U);
 }
 
+// Class_10.2bp_60_8: 60 parts, bins of 100 x 100, no rotation. At level 5
+// the best plan of the chains and of the searches after them has 11 sheets;
+// the search that keeps only partial solutions which may still fit on 10
+// finds such a plan, the best known.
+TEST(RectClassicInstance, ASearchForFewerSheetsFindsAPlanOnFullSheets)
+{
+  const std::vector<std::pair<int, int>> class_10_60_8 = {
+      {45, 14}, {33, 22}, {21, 50}, {4, 16},  {50, 13}, {3, 12},  {32, 5},  {86, 12}, {16, 25}, {90, 14},
+      {4, 22},  {18, 19}, {45, 48}, {28, 27}, {38, 1},  {77, 38}, {84, 82}, {83, 51}, {34, 42}, {28, 19},
+      {36, 29}, {50, 92}, {91, 94}, {66, 12}, {49, 37}, {29, 37}, {59, 57}, {35, 16}, {24, 6},  {19, 47},
+      {40, 33}, {31, 32}, {59, 87}, {21, 19}, {88, 20}, {39, 9},  {8, 31},  {35, 3},  {37, 19}, {8, 49},
+      {18, 35}, {10, 48}, {2, 29},  {39, 49}, {39, 2},  {47, 4},  {30, 2},  {32, 12}, {23, 29}, {45, 23},
+      {68, 85}, {36, 91}, {17, 19}, {5, 3},   {19, 31}, {67, 22}, {73, 70}, {27, 44}, {31, 38}, {80, 69}};
+  t_test_job job;
+  for (const auto& [length, width] : class_10_60_8)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({100, 100, {}, 60});
+  job.engine = 2;
+  job.level = 5;
+  const auto r = run_test_job(job);
+  EXPECT_EQ(r.placed, 60);
+  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+  EXPECT_EQ(r.sheets.size(), 10U);
+}
+
 }  // namespace

@@ -175,6 +175,61 @@ TEST(StagedTree, PiecesOfWholeSheetsGoBackOnAsManySheets)
   }
 }
 
+// A search told how much waste a plan may have keeps only partial solutions
+// whose closed sheets, strips and stacks waste no more. Three sets of the
+// pieces above leave no waste on three sheets. Allowed none, a narrow beam
+// (which without the limit closes sheets with waste) ends with fewer pieces
+// on full sheets, a wider one finds the three; with one more small piece
+// that wider beam fills three sheets whole and puts it on a fourth.
+TEST(StagedTree, AWasteLimitKeepsOnlyPartialSolutionsThatMayKeepIt)
+{
+  const std::vector<std::pair<int, int>> sizes = {{30, 40}, {45, 25}, {45, 15}, {25, 40}, {50, 35}, {20, 35},
+                                                  {30, 20}, {30, 15}, {60, 25}, {40, 10}, {40, 15}};
+  t_tree_problem problem;
+  for (const auto& [length, width] : sizes) {
+    problem.kinds.push_back(kind_of(length, width, 3));
+    problem.values.push_back(static_cast<double>(rect_area(length, width)));
+  }
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = sheet.shape.width = 100;
+  sheet.available = 4;
+  sheet.plain.assign(problem.kinds.size() + 1, 1);
+  sheet.turned.assign(problem.kinds.size() + 1, 0);
+  problem.sheets = {sheet};
+  problem.directions = {0};
+  t_tree_search_options how;
+  how.merge_equal = true;
+  how.waste_limit = 0;
+  struct t_case {
+    int beam;
+    bool small_piece;
+    std::int64_t placed;  // 0: fewer than all
+    std::size_t sheets;
+  };
+  for (const t_case& c : {t_case{4, false, 0, 0}, t_case{32, false, 30000, 3}, t_case{32, true, 30100, 4}}) {
+    SCOPED_TRACE(testing::Message() << "beam " << c.beam << (c.small_piece ? ", small piece" : ""));
+    if (c.small_piece) {
+      problem.kinds.push_back(kind_of(10, 10));
+      problem.values.push_back(100);
+    }
+    t_staged_tree tree(problem);
+    t_tree_solution plan;
+    ASSERT_TRUE(tree.search(c.beam, t_tree_goal::place_all, how, nullptr, plan));
+    if (c.placed == 0) {
+      EXPECT_LT(plan.placed_area, 30000);
+    } else {
+      EXPECT_EQ(plan.placed_area, c.placed);
+      EXPECT_EQ(plan.sheets.size(), c.sheets);
+    }
+    for (std::size_t t = 0; t < plan.sheets.size(); ++t) {
+      check_staged_sheet(plan.sheets[t].layout, problem.kinds, sheet.shape, 0, 4);
+      if (t + 1 < plan.sheets.size()) {
+        EXPECT_EQ(plan.sheets[t].layout.area, 10000);
+      }
+    }
+  }
+}
+
 // Filling one sheet picks the pieces of the largest value, not of the
 // largest area: two halves worth 3 each beat a whole sheet worth 5.
 TEST(StagedTree, FillingOneSheetTakesTheLargestValue)
