@@ -247,7 +247,9 @@ constexpr double dive_share = 2.5;
 // than the chains' best: a partial solution that already wastes more than
 // such a plan may is dropped, so that the beam keeps only those that can
 // still lead to one. Such plans fill their sheets to within a few per cent,
-// which takes wide beams; large pieces placed first find them soonest.
+// which takes wide beams; large pieces placed first find them soonest. Two
+// further settings (sheet weights 0.02 and 0.01) found no plan over the
+// classic instances at several levels and kerfs that these do not.
 struct t_whole_setting {
   double sheet_weight;
   bool ordered_stacks;
@@ -255,11 +257,7 @@ struct t_whole_setting {
   bool fewer_only;
   double share;
 };
-const t_whole_setting whole_settings[] = {{0.02, true, 1, false, 1},
-                                          {0.05, false, 1, false, 1},
-                                          {0.01, false, 1, false, 1},
-                                          {0.1, true, 1, false, 1},
-                                          {0, true, 4, true, 4}};
+const t_whole_setting whole_settings[] = {{0.05, false, 1, false, 1}, {0.1, true, 1, false, 1}, {0, true, 4, true, 4}};
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
