@@ -24,17 +24,23 @@ const std::vector<std::pair<int, int>> class_08_100_2 = {
     {12, 82}, {11, 48},  {41, 99},  {21, 79},  {47, 84}, {35, 78}, {87, 9},  {2, 96},  {43, 96}, {22, 100},
     {33, 87}, {44, 87},  {100, 70}, {79, 42},  {46, 75}, {48, 31}, {20, 10}, {79, 97}, {21, 72}, {63, 91}};
 
+// The classic instances' parts (no rotation) on as many bins of 100 x 100.
+t_test_result run_on_bins_of_100(const std::vector<std::pair<int, int>>& parts, int engine, int level)
+{
+  t_test_job job;
+  for (const auto& [length, width] : parts)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({100, 100, {}, static_cast<int>(parts.size())});
+  job.engine = engine;
+  job.level = level;
+  return run_test_job(job);
+}
+
 TEST(RectClassicInstance, Class08Of100WithoutRotationGivesGuillotineSheets)
 {
   for (int engine : {0, 2}) {
     SCOPED_TRACE(engine);
-    t_test_job job;
-    for (const auto& [length, width] : class_08_100_2)
-      job.parts.push_back({length, width, 0});
-    job.stock.push_back({100, 100, {}, 100});
-    job.engine = engine;
-    job.level = 10;
-    const auto r = run_test_job(job);
+    const auto r = run_on_bins_of_100(class_08_100_2, engine, 10);
     ASSERT_TRUE(r.notified);
     EXPECT_EQ(r.placed, 100);
     EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
@@ -52,13 +58,7 @@ TEST(RectClassicInstance, APlanThePassesCouldNotBetterGoesOnFewerSheets)
       {24, 88}, {65, 82}, {45, 92}, {7, 80},  {79, 23}, {26, 74}, {47, 35}, {24, 71}, {76, 75}, {99, 55},
       {59, 93}, {2, 70},  {95, 89}, {33, 72}, {34, 13}, {42, 77}, {83, 15}, {29, 83}, {21, 96}, {44, 92},
       {18, 66}, {37, 68}, {68, 87}, {8, 80},  {22, 66}, {6, 95},  {29, 94}, {83, 66}, {38, 73}, {37, 96}};
-  t_test_job job;
-  for (const auto& [length, width] : class_08_40_2)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({100, 100, {}, 40});
-  job.engine = 2;
-  job.level = 5;
-  const auto r = run_test_job(job);
+  const auto r = run_on_bins_of_100(class_08_40_2, 2, 5);
   EXPECT_EQ(r.placed, 40);
   EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
   EXPECT_EQ(r.sheets.size(), 13U);
@@ -77,13 +77,7 @@ TEST(RectClassicInstance, ASearchForFewerSheetsFindsAPlanOnFullSheets)
       {40, 33}, {31, 32}, {59, 87}, {21, 19}, {88, 20}, {39, 9},  {8, 31},  {35, 3},  {37, 19}, {8, 49},
       {18, 35}, {10, 48}, {2, 29},  {39, 49}, {39, 2},  {47, 4},  {30, 2},  {32, 12}, {23, 29}, {45, 23},
       {68, 85}, {36, 91}, {17, 19}, {5, 3},   {19, 31}, {67, 22}, {73, 70}, {27, 44}, {31, 38}, {80, 69}};
-  t_test_job job;
-  for (const auto& [length, width] : class_10_60_8)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({100, 100, {}, 60});
-  job.engine = 2;
-  job.level = 5;
-  const auto r = run_test_job(job);
+  const auto r = run_on_bins_of_100(class_10_60_8, 2, 5);
   EXPECT_EQ(r.placed, 60);
   EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
   EXPECT_EQ(r.sheets.size(), 10U);
