@@ -221,9 +221,14 @@ std::int64_t t_staged_tree::used_in_sheet(const t_node& n) const
   return f.lu * n.v_strip + closed_stacks + n.stack_w * n.stack_h;
 }
 
+std::int64_t t_staged_tree::waste(const t_node& n) const
+{
+  return n.closed + used_in_sheet(n) - n.area;
+}
+
 double t_staged_tree::guide(const t_node& n) const
 {
-  double waste = static_cast<double>(n.closed + used_in_sheet(n) - n.area);
+  auto waste = static_cast<double>(t_staged_tree::waste(n));
   if (options_.sheet_weight != 0)
     waste += options_.sheet_weight * static_cast<double>(n.closed + frames_[n.frame].sheet_area);
   return n.value > 0 ? waste / n.value : waste;
@@ -366,7 +371,7 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       auto consider = [&](t_staged_move m, int fr, int j) {
         t_node c;
         make_child(n, m, fr, j, c);
-        if (options_.waste_limit >= 0 && c.closed + used_in_sheet(c) - c.area > options_.waste_limit)
+        if (options_.waste_limit >= 0 && waste(c) > options_.waste_limit)
           return;
         children_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), static_cast<std::uint16_t>(fr),
                              m, guide(c), c.value, options_.merge_equal ? key(c) : 0});

@@ -151,6 +151,9 @@ private:
   // The node a move that fits leads to.
   void make_child(const t_node& n, t_staged_move move, int frame, int option, t_node& c) const;
   bool sheet_complete(const t_node& n) const;
+  // Area of the closed sheets, strips and stacks and of the open stack's
+  // pieces that no piece fills.
+  std::int64_t waste(const t_node& n) const;
   double guide(const t_node& n) const;
   std::uint64_t key(const t_node& n) const;
   void keep_best_children(std::size_t beam);
