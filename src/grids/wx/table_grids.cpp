@@ -51,6 +51,12 @@ t_table_grid::t_table_grid(wxWindow* parent, t_grid_host& host, wxWindowID id)
 {
   for (std::wstring_view choice : k_grain_choices)
     grain_choices.Add(wxString(choice.data(), choice.size()));
+  // Both tables share these handlers; each stands for the two tables' own:
+  // on_left_click for on_parts_grid_cell_left_click and
+  // on_stock_grid_left_click, on_right_click for on_parts_grid_right_click
+  // and on_stock_grid_right_click, on_cell_changed for
+  // on_parts_grid_cell_changed and on_stock_grid_cell_changed, on_key_down
+  // for on_parts_grid_key_down and on_stock_grid_key_down.
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_table_grid::on_left_click, this);
   Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_table_grid::on_right_click, this);
   Bind(wxEVT_GRID_CELL_CHANGING, &t_table_grid::on_cell_changing, this);

@@ -14,6 +14,7 @@
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window_tables.h"
 #include "windows/main/wx/pictures.h"
 
 t_main_ktro_window* the_main_window = nullptr;
@@ -152,16 +153,9 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   data_panel->SetSizer(data_sizer);
 
   parts_context_menu = std::make_unique<wxMenu>();
-  parts_context_menu->Append(id_delete_parts_row, "Delete row");
-  parts_context_menu->Append(id_copy_parts, "Copy");
-  parts_context_menu->Append(id_paste_parts, "Paste");
+  create_menu(*this, *parts_context_menu, parts_context_menu_rows());
   stock_context_menu = std::make_unique<wxMenu>();
-  stock_context_menu->Append(id_delete_stock_row, "Delete row");
-  stock_context_menu->Append(id_copy_stock, "Copy");
-  stock_context_menu->Append(id_paste_stock, "Paste");
-  for (int id :
-       {id_delete_parts_row, id_copy_parts, id_paste_parts, id_delete_stock_row, id_copy_stock, id_paste_stock})
-    Bind(wxEVT_MENU, &t_main_ktro_window::on_grid_menu, this, id);
+  create_menu(*this, *stock_context_menu, stock_context_menu_rows());
 }
 
 void t_main_ktro_window::create_results_panel()
@@ -228,25 +222,16 @@ void t_main_ktro_window::create_popup_menus()
 void t_main_ktro_window::create_start_page()
 {
   start_page_row = new wxBoxSizer(wxHORIZONTAL);
-  auto add = [this](wxButton*& button, const char* label, t_picture picture,
-                    void (t_main_ktro_window::*command)(wxCommandEvent&)) {
-    button =
-        new wxButton(start_page, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    button->SetBitmap(make_picture(picture, 32), wxLEFT);
-    button->Bind(wxEVT_BUTTON, command, this);
-    start_page_row->Add(button, 0, wxEXPAND, 0);
-  };
-  add(start_button, "Start", t_picture::start, &t_main_ktro_window::on_start_button_clicked);
-  add(project_button, "Project", t_picture::project, &t_main_ktro_window::on_not_implemented);
-  add(settings_button, "Settings", t_picture::settings, &t_main_ktro_window::on_not_implemented);
-  add(interface_button, "Interface", t_picture::interface, &t_main_ktro_window::on_not_implemented);
-  add(language_button, "Language", t_picture::language, &t_main_ktro_window::on_language_clicked);
-  add(about_button, "About", t_picture::about, &t_main_ktro_window::on_not_implemented);
-  add(updates_button, "Update", t_picture::updates, &t_main_ktro_window::on_not_implemented);
-  two_panels_check = new wxCheckBox(start_page, wxID_ANY, "2 Panels", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "check");
-  two_panels_check->Bind(wxEVT_CHECKBOX, &t_main_ktro_window::on_two_panels_checked, this);
-  start_page_row->Add(two_panels_check, 0, wxEXPAND | wxLEFT, 10);
+  wxSizer* const rows[] = {start_page_row};
+  create_buttons(*this, start_page, start_page_buttons(), rows, 0, 32);
+  for (const t_check_row& row : start_page_checks()) {
+    auto* check = new wxCheckBox(start_page, wxID_ANY, row.created.make(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "check");
+    check->Bind(wxEVT_CHECKBOX, row.command, this);
+    // A gap sets the layout switch apart from the commands.
+    start_page_row->Add(check, 0, wxEXPAND | wxLEFT, 10);
+    this->*row.member = check;
+  }
   start_page->SetSizer(start_page_row);
 }
 
@@ -359,22 +344,8 @@ void t_main_ktro_window::invalidate_results()
 void t_main_ktro_window::restore_table_layout()
 {
   const t_interface_layout& l = layout();
-  const std::pair<int, unsigned char> parts_items[] = {
-      {id_parts_length, l.show_parts_length},     {id_parts_width, l.show_parts_width},
-      {id_parts_quantity, l.show_parts_quantity}, {id_parts_material, l.show_parts_material},
-      {id_parts_grain, l.show_parts_grain},       {id_parts_label, l.show_parts_label},
-      {id_parts_customer, l.show_parts_customer}, {id_parts_color, l.show_parts_color},
-      {id_parts_use_it, l.show_parts_use_it}};
-  for (const auto& [id, shown] : parts_items)
-    parts_columns_menu->Check(id, shown != 0);
-  const std::pair<int, unsigned char> stock_items[] = {
-      {id_stock_length, l.show_stock_length},     {id_stock_width, l.show_stock_width},
-      {id_stock_quantity, l.show_stock_quantity}, {id_stock_material, l.show_stock_material},
-      {id_stock_grain, l.show_stock_grain},       {id_stock_label, l.show_stock_label},
-      {id_stock_price, l.show_stock_price},       {id_stock_priority, l.show_stock_priority},
-      {id_stock_use_it, l.show_stock_use_it}};
-  for (const auto& [id, shown] : stock_items)
-    stock_columns_menu->Check(id, shown != 0);
+  check_columns_menu(*parts_columns_menu, parts_columns_items(), l);
+  check_columns_menu(*stock_columns_menu, stock_columns_items(), l);
   restore_table_columns();
   two_panels_check->SetValue(l.two_panels != 0);
   set_two_panels_layout(l.two_panels != 0);

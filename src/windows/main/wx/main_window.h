@@ -128,8 +128,31 @@ public:
   // Start, and the parts Save button.
   void on_start_button_clicked(wxCommandEvent& event);
   void on_save_parts_button_clicked(wxCommandEvent& event);
-  // Commands whose windows are not built yet.
+  // Commands whose windows are not built yet (the tables of
+  // main_window_tables.cpp name the handler each such row waits for).
   void on_not_implemented(wxCommandEvent& event);
+
+  // ---- Dispatchers of the tables' context and Columns menus ----------------------
+  // Delete row, Copy and Paste of the two tables' context menus, told apart
+  // by the menu id: on_delete_parts_row_clicked, on_copy_parts_clicked,
+  // on_paste_parts_clicked, on_stock_delete_row_clicked,
+  // on_stock_copy_clicked, on_stock_paste_clicked.
+  void on_grid_menu(wxCommandEvent& event);
+  // The eighteen Columns-menu items, told apart by the menu id; each flips
+  // its column's flag and shows or hides the column:
+  // on_parts_column_length_toggled, on_parts_column_width_toggled,
+  // on_parts_column_quantity_toggled, on_parts_column_material_toggled,
+  // on_parts_column_grain_toggled, on_parts_column_label_toggled,
+  // on_parts_column_customer_toggled, on_parts_column_color_toggled,
+  // on_parts_column_use_it_toggled, on_stock_column_length_toggled,
+  // on_stock_column_width_toggled, on_stock_column_quantity_toggled,
+  // on_stock_column_material_toggled, on_stock_column_grain_toggled,
+  // on_stock_column_label_toggled, on_stock_column_price_toggled,
+  // on_stock_column_priority_toggled, on_stock_column_use_it_toggled.
+  void on_columns_menu(wxCommandEvent& event);
+  // The two Columns buttons, each popping up its menu:
+  // on_parts_columns_button_clicked, on_stock_columns_button_clicked.
+  void on_columns_button(wxCommandEvent& event);
 
   // ---- Parts ---------------------------------------------------------------------
   // Saves the parts to parts_file_path, asking for a name when there is
@@ -278,11 +301,6 @@ private:
   void create_results_panel();
   void create_start_page();
   void create_grids();
-  // Delete row, Copy and Paste of the tables' context menus.
-  void on_grid_menu(wxCommandEvent& event);
-  // The Columns menus' items, and the Columns buttons that show them.
-  void on_columns_menu(wxCommandEvent& event);
-  void on_columns_button(wxCommandEvent& event);
   void create_parts_toolbar();
   void create_parts_columns_menu();
   void create_parts_additional_menu();

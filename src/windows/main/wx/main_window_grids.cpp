@@ -8,6 +8,7 @@
 #include "grids/column_layout.h"
 #include "settings/interface_settings.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window_tables.h"
 
 namespace {
 
@@ -52,22 +53,6 @@ public:
 private:
   t_main_ktro_window& window_;
 };
-
-// Columns-menu ids in the order of parts_column_flags() / stock_column_flags().
-constexpr int parts_column_items[] = {id_parts_length,   id_parts_width, id_parts_quantity,
-                                      id_parts_material, id_parts_grain, id_parts_label,
-                                      id_parts_customer, id_parts_color, id_parts_use_it};
-constexpr int stock_column_items[] = {id_stock_length,   id_stock_width,    id_stock_quantity,
-                                      id_stock_material, id_stock_grain,    id_stock_label,
-                                      id_stock_price,    id_stock_priority, id_stock_use_it};
-
-int item_of(const int (&ids)[9], int id)
-{
-  for (int k = 0; k < 9; ++k)
-    if (ids[k] == id)
-      return k;
-  return -1;
-}
 
 }  // namespace
 
@@ -120,9 +105,9 @@ void t_main_ktro_window::on_grid_menu(wxCommandEvent& event)
 void t_main_ktro_window::on_columns_menu(wxCommandEvent& event)
 {
   t_interface_layout& l = *the_settings->interface_layout;
-  if (const int item = item_of(parts_column_items, event.GetId()); item >= 0)
+  if (const int item = columns_item_of(parts_columns_items(), event.GetId()); item >= 0)
     toggle_parts_column(*parts_grid, l, item);
-  else if (const int stock_item = item_of(stock_column_items, event.GetId()); stock_item >= 0)
+  else if (const int stock_item = columns_item_of(stock_columns_items(), event.GetId()); stock_item >= 0)
     toggle_stock_column(*stock_grid, l, stock_item);
 }
 

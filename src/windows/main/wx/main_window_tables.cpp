@@ -1,0 +1,290 @@
+#include "windows/main/wx/main_window_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "grids/column_layout.h"
+#include "texts/message_table.h"
+
+wxString t_window_text::make() const
+{
+  wxString text;
+  if (message != k_no_message)
+    text += wxString::FromUTF8(message_texts[message]);
+  if (fixed != nullptr)
+    text += wxString::FromUTF8(fixed);
+  if (then != k_no_message)
+    text += wxString::FromUTF8(message_texts[then]);
+  return text;
+}
+
+namespace {
+
+using W = t_main_ktro_window;
+// The commands whose windows are not built yet.
+constexpr t_window_command later = &W::on_not_implemented;
+
+// ---- Start page (32 x 32 pictures) -------------------------------------------------
+
+// "Start" and "Language" read the same in every language.
+constexpr t_button_row start_page_button_table[] = {
+    {&W::start_button, 0, fixed_text("Start"), fixed_text("Start"), no_text, false, t_picture::start,
+     &W::on_start_button_clicked},
+    // on_project_clicked
+    {&W::project_button, 0, fixed_text("Project"), message_text(msg_project), no_text, false, t_picture::project,
+     later},
+    // on_technical_settings_clicked
+    {&W::settings_button, 0, fixed_text("Settings"), message_text(msg_settings), no_text, false, t_picture::settings,
+     later},
+    // on_interface_settings_clicked
+    {&W::interface_button, 0, fixed_text("Interface"), message_text(msg_interface), no_text, false,
+     t_picture::interface, later},
+    {&W::language_button, 0, fixed_text("Language"), fixed_text("Language"), no_text, false, t_picture::language,
+     &W::on_language_clicked},
+    // on_about_clicked
+    {&W::about_button, 0, fixed_text("About"), message_text(msg_about), no_text, false, t_picture::about, later},
+    // on_check_updates_clicked
+    {&W::updates_button, 0, fixed_text("Update"), message_text(msg_updates), no_text, false, t_picture::updates, later},
+};
+
+constexpr t_check_row start_page_check_table[] = {
+    {&W::two_panels_check, fixed_text("2 Panels"), message_text(msg_n_2_panels), &W::on_two_panels_checked},
+};
+
+// ---- Parts toolbar (16 x 16 pictures; rows 0 and 1) --------------------------------
+
+// "Export", "Label", "Sort", "Columns" and "Additional" are created with the
+// message texts as the table holds them while the window is built.
+constexpr t_button_row parts_toolbar_table[] = {
+    // on_load_parts_button_clicked
+    {&W::open_parts_button, 0, fixed_text("Load"), message_text(msg_open), fixed_text("xml"), false,
+     t_picture::open_folder, later},
+    // on_import_parts_button_clicked
+    {&W::import_parts_button, 0, fixed_text("Import"), message_text(msg_import), fixed_text("csv"), false,
+     t_picture::table, later},
+    {&W::save_parts_button, 0, fixed_text("Save"), message_text(msg_save), fixed_text("xml"), false, t_picture::floppy,
+     &W::on_save_parts_button_clicked},
+    // on_new_parts_button_clicked
+    {&W::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,
+     later},
+    // on_print_parts_button_clicked
+    {&W::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
+     later},
+    // on_export_parts_button_clicked
+    {&W::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
+     t_picture::table, later},
+    // on_adhesive_labels_clicked
+    {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag, later},
+    // on_sort_parts_button_clicked
+    {&W::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
+     later},
+    {&W::parts_columns_button, 1, message_text(msg_columns), message_text(msg_columns), no_text, false,
+     t_picture::columns, &W::on_columns_button},
+    // on_parts_additional_button_clicked
+    {&W::additional_button, 1, message_text(msg_additional), message_text(msg_additional, "..."), no_text, false,
+     t_picture::dots, later},
+};
+
+// ---- Stock toolbar (16 x 16 pictures) ---------------------------------------------
+
+// Clear, Print and Export take their new best size when relabelled.
+constexpr t_button_row stock_toolbar_table[] = {
+    // on_clear_stock_button_clicked
+    {&W::clear_stock_button, 0, fixed_text("Clear"), message_text(msg_clear), no_text, true, t_picture::blank_page,
+     later},
+    // on_print_stock_button_clicked
+    {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer, later},
+    // on_export_stock_button_clicked
+    {&W::export_stock_button, 0, message_text(msg_export), message_text(msg_export), fixed_text("csv"), true,
+     t_picture::table, later},
+    {&W::stock_columns_button, 0, message_text(msg_columns), message_text(msg_columns), no_text, false,
+     t_picture::columns, &W::on_columns_button},
+};
+
+// ---- Menus -----------------------------------------------------------------------------
+
+constexpr t_menu_row additional_menu_table[] = {
+    // on_append_parts_clicked
+    {id_append_parts, message_text(msg_open, "+", msg_append_641), fixed_text("xml"),
+     message_text(msg_open, "+", msg_append_641), later},
+    // on_save_parts_as_clicked
+    {id_save_parts_as, message_text(msg_save_as), no_text, message_text(msg_save_as), later},
+    // on_append_more_rows_clicked
+    {id_append_more_rows, message_text(msg_append_more_rows), no_text, message_text(msg_append_more_rows), later},
+};
+
+// Copy and Paste keep the captions they are created with.
+constexpr t_menu_row parts_context_menu_table[] = {
+    {id_delete_parts_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &W::on_grid_menu},
+    {id_copy_parts, fixed_text("Copy"), no_text, no_text, &W::on_grid_menu},
+    {id_paste_parts, fixed_text("Paste"), no_text, no_text, &W::on_grid_menu},
+};
+
+constexpr t_menu_row stock_context_menu_table[] = {
+    {id_delete_stock_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &W::on_grid_menu},
+    {id_copy_stock, fixed_text("Copy"), no_text, no_text, &W::on_grid_menu},
+    {id_paste_stock, fixed_text("Paste"), no_text, no_text, &W::on_grid_menu},
+};
+
+// The Columns menus: id and created caption of item k, whose column, flag
+// and shown title are entry k of the table's column list.
+struct t_columns_entry {
+  int id;
+  const char* created;
+};
+
+constexpr t_columns_entry parts_columns_table[] = {
+    {id_parts_length, "Length"},     {id_parts_width, "Width"}, {id_parts_quantity, "Quantity"},
+    {id_parts_material, "Material"}, {id_parts_grain, "Grain"}, {id_parts_label, "Label"},
+    {id_parts_customer, "Customer"}, {id_parts_color, "Color"}, {id_parts_use_it, "Use it"},
+};
+
+// The grain column's item is created as "Quantity" and shows "Texture" once
+// relabelled.
+constexpr t_columns_entry stock_columns_table[] = {
+    {id_stock_length, "Length"},     {id_stock_width, "Width"},       {id_stock_quantity, "Quantity"},
+    {id_stock_material, "Material"}, {id_stock_grain, "Quantity"},    {id_stock_label, "Label"},
+    {id_stock_price, "Price"},       {id_stock_priority, "Priority"}, {id_stock_use_it, "Use It"},
+};
+
+static_assert(std::size(parts_columns_table) == std::tuple_size_v<std::remove_cvref_t<decltype(parts_column_flags())>>);
+static_assert(std::size(stock_columns_table) == std::tuple_size_v<std::remove_cvref_t<decltype(stock_column_flags())>>);
+
+template <std::size_t N, class Flags>
+std::array<t_columns_item, N> join_columns(const t_columns_entry (&entries)[N], const Flags& flags)
+{
+  std::array<t_columns_item, N> items{};
+  for (std::size_t k = 0; k < N; ++k)
+    items[k] = {entries[k].id, entries[k].created, flags[k].flag, flags[k].title};
+  return items;
+}
+
+}  // namespace
+
+// ---- The tables -------------------------------------------------------------------
+
+std::span<const t_button_row> start_page_buttons()
+{
+  return start_page_button_table;
+}
+
+std::span<const t_check_row> start_page_checks()
+{
+  return start_page_check_table;
+}
+
+std::span<const t_button_row> parts_toolbar_buttons()
+{
+  return parts_toolbar_table;
+}
+
+std::span<const t_button_row> stock_toolbar_buttons()
+{
+  return stock_toolbar_table;
+}
+
+std::span<const t_menu_row> additional_menu_rows()
+{
+  return additional_menu_table;
+}
+
+std::span<const t_menu_row> parts_context_menu_rows()
+{
+  return parts_context_menu_table;
+}
+
+std::span<const t_menu_row> stock_context_menu_rows()
+{
+  return stock_context_menu_table;
+}
+
+std::span<const t_columns_item> parts_columns_items()
+{
+  static const auto items = join_columns(parts_columns_table, parts_column_flags());
+  return items;
+}
+
+std::span<const t_columns_item> stock_columns_items()
+{
+  static const auto items = join_columns(stock_columns_table, stock_column_flags());
+  return items;
+}
+
+// ---- Buttons and check boxes ---------------------------------------------------------
+
+void create_buttons(t_main_ktro_window& window, wxWindow* parent, std::span<const t_button_row> rows,
+                    std::span<wxSizer* const> sizers, long style, int picture_size)
+{
+  for (const t_button_row& row : rows) {
+    auto* button = new wxButton(parent, wxID_ANY, row.created.make(), wxDefaultPosition, wxDefaultSize, style,
+                                wxDefaultValidator, "button");
+    button->SetBitmap(make_picture(row.picture, picture_size), wxLEFT);
+    button->Bind(wxEVT_BUTTON, row.command, &window);
+    sizers[static_cast<std::size_t>(row.row)]->Add(button, 0, wxEXPAND, 0);
+    window.*row.member = button;
+  }
+}
+
+void set_button_texts(t_main_ktro_window& window, std::span<const t_button_row> rows)
+{
+  for (const t_button_row& row : rows) {
+    wxButton* button = window.*row.member;
+    if (!row.shown.empty())
+      button->SetLabel(row.shown.make());
+    if (row.fitted)
+      button->SetSize(button->GetBestSize());
+    if (!row.tooltip.empty())
+      button->SetToolTip(row.tooltip.make());
+  }
+}
+
+void set_check_texts(t_main_ktro_window& window, std::span<const t_check_row> rows)
+{
+  for (const t_check_row& row : rows)
+    (window.*row.member)->SetLabel(row.shown.make());
+}
+
+// ---- Menus -----------------------------------------------------------------------------
+
+void create_menu(t_main_ktro_window& window, wxMenu& menu, std::span<const t_menu_row> rows)
+{
+  for (const t_menu_row& row : rows) {
+    menu.Append(row.id, row.created.make(), row.help.make());
+    window.Bind(wxEVT_MENU, row.command, &window, row.id);
+  }
+}
+
+void set_menu_texts(wxMenu& menu, std::span<const t_menu_row> rows)
+{
+  for (const t_menu_row& row : rows)
+    if (!row.shown.empty())
+      menu.SetLabel(row.id, row.shown.make());
+}
+
+void create_columns_menu(t_main_ktro_window& window, wxMenu& menu, std::span<const t_columns_item> items)
+{
+  for (const t_columns_item& item : items) {
+    menu.AppendCheckItem(item.id, item.created);
+    window.Bind(wxEVT_MENU, &t_main_ktro_window::on_columns_menu, &window, item.id);
+  }
+}
+
+void set_columns_menu_texts(wxMenu& menu, std::span<const t_columns_item> items)
+{
+  for (const t_columns_item& item : items)
+    menu.SetLabel(item.id, wxString::FromUTF8(message_texts[item.title]));
+}
+
+void check_columns_menu(wxMenu& menu, std::span<const t_columns_item> items, const t_interface_layout& layout)
+{
+  for (const t_columns_item& item : items)
+    menu.Check(item.id, layout.*item.flag != 0);
+}
+
+int columns_item_of(std::span<const t_columns_item> items, int id)
+{
+  const auto found =
+      std::find_if(items.begin(), items.end(), [id](const t_columns_item& item) { return item.id == id; });
+  return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
