@@ -92,12 +92,12 @@ void t_main_ktro_window::store_table_columns()
 void t_main_ktro_window::on_grid_menu(wxCommandEvent& event)
 {
   switch (event.GetId()) {
-  case id_delete_parts_row: parts_grid->delete_row(context_menu_row); break;
-  case id_copy_parts: parts_grid->copy_selection_to_clipboard(); break;
-  case id_paste_parts: parts_grid->paste_from_clipboard(); break;
-  case id_delete_stock_row: stock_grid->delete_row(context_menu_row); break;
-  case id_copy_stock: stock_grid->copy_selection_to_clipboard(); break;
-  case id_paste_stock: stock_grid->paste_from_clipboard(); break;
+  case id_delete_parts_row: parts_grid->delete_row(context_menu_row); break;  // on_delete_parts_row_clicked
+  case id_copy_parts: parts_grid->copy_selection_to_clipboard(); break;       // on_copy_parts_clicked
+  case id_paste_parts: parts_grid->paste_from_clipboard(); break;             // on_paste_parts_clicked
+  case id_delete_stock_row: stock_grid->delete_row(context_menu_row); break;  // on_stock_delete_row_clicked
+  case id_copy_stock: stock_grid->copy_selection_to_clipboard(); break;       // on_stock_copy_clicked
+  case id_paste_stock: stock_grid->paste_from_clipboard(); break;             // on_stock_paste_clicked
   default: break;
   }
 }
