@@ -10,12 +10,18 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "controller/run_controller.h"
 #include "drawing/results_view.h"
+#include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "project/example_project.h"
+#include "project/parts_stock_xml.h"
+#include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
@@ -168,6 +174,128 @@ TEST_F(RunFaults, EveryRunShowsTheProgressDialogAlsoAfterARunThatEndedAtOnce)
   EXPECT_FALSE(window->run_in_progress());
   EXPECT_FALSE(progress_dialog->IsShown());
   EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+// ---- The exception barrier ---------------------------------------------------------------
+
+// The program's own application object stands in for the test program's
+// while it exists, so that an event a control handles meets the program's
+// exception barrier just as under the toolkit's own loop. It notes whether
+// the barrier asked the main loop to end.
+class t_program_application {
+public:
+  t_program_application() : saved_(wxApp::GetInstance()), app_(std::make_unique<t_app>()) {}
+  ~t_program_application()
+  {
+    app_.reset();
+    wxApp::SetInstance(saved_);
+  }
+  bool ended() const { return app_->ended; }
+
+private:
+  struct t_app : KTROApp {
+    void ExitMainLoop() override { ended = true; }
+    bool ended = false;
+  };
+  wxAppConsole* saved_;
+  std::unique_ptr<t_app> app_;
+};
+
+// A click on the button as the toolkit delivers it: an exception out of a
+// handler goes to the application's barrier.
+void click_as_the_toolkit(wxButton& button)
+{
+  wxCommandEvent event(wxEVT_BUTTON, button.GetId());
+  event.SetEventObject(&button);
+  button.HandleWindowEvent(event);
+}
+
+TEST_F(RunFaults, AnExceptionInAHandlerIsReportedAndTheProgramGoesOnWithTheTablesAsTyped)
+{
+  const int length = the_settings->parts_columns.Length;
+  window->parts_grid->SetCellValue(0, length, "1234");
+  auto thrower = [](wxCommandEvent&) { throw std::runtime_error("the disk is full"); };
+  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  bool ended = true;
+  {
+    t_program_application program;
+    click_as_the_toolkit(*window->start_button);
+    ended = program.ended();
+  }
+  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(reporter.messages.size(), 1u) << "told, and asked nothing";
+  EXPECT_EQ(reporter.messages[0].text, "Error: the disk is full");
+  EXPECT_EQ(reporter.messages[0].caption, "Error");
+  EXPECT_EQ(window->parts_grid->GetCellValue(0, length), "1234");
+
+  // The window goes on: the next Start runs.
+  fill_example_project(*the_project);
+  window->fill_tables_from_project();
+  the_project->technical_parameters.rectangular.optimization_level = 1;
+  t_dialog_answers dialogs;
+  std::vector<t_showing> showings;
+  press_start(*window, dialogs, showings);
+  EXPECT_EQ(view_drawing.results_state, 1);
+}
+
+// An exception that is not a standard one cannot be judged: the program
+// ends, after the user has saved the parts and the stock typed. They are
+// there at the next start.
+TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSaveWhatWasTyped)
+{
+  ASSERT_TRUE(window->parts_modified);
+  window->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
+  window->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
+  auto thrower = [](wxCommandEvent&) { throw 42; };
+  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  const std::string parts_path = test_home() + "/rescued_parts.xml";
+  t_dialog_answers dialogs;
+  reporter.answer_next(t_message_answer::yes);
+  dialogs.then([&parts_path](wxDialog& dialog) {
+    answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), parts_path);
+    return wxID_OK;
+  });
+  reporter.answer_next(t_message_answer::yes);
+  bool ended = false;
+  {
+    t_program_application program;
+    click_as_the_toolkit(*window->start_button);
+    ended = program.ended();
+  }
+  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  EXPECT_TRUE(ended);
+  ASSERT_EQ(reporter.messages.size(), 3u);
+  EXPECT_EQ(reporter.messages[0].text, "Error: unknown error");
+  EXPECT_EQ(reporter.messages[1].text, message_texts[msg_do_you_want_to_save_the]);
+  EXPECT_EQ(reporter.messages[2].text, message_texts[msg_the_stock_has_been_changed_do]);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+
+  // The next start: the stock file holds the stock typed, the parts file
+  // the parts.
+  finish_window_program();
+  pump_events();
+  std::string program = "ketrano";
+  char* argv[] = {program.data(), nullptr};
+  ASSERT_TRUE(start_window_program(1, argv));
+  window = the_main_window;
+  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Length), "2777");
+  t_parts_list parts;
+  ASSERT_TRUE(load_parts_file(parts, parts_path));
+  window->parts_grid->parts_list_to_grid(parts);
+  EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Length), "1234");
+
+  // An exception that escapes the event loop: told, and nothing to save,
+  // since the stock table holds what the stock file does.
+  window->parts_modified = false;
+  reporter.messages.clear();
+  try {
+    throw std::logic_error("lost");
+  } catch (...) {
+    handle_unhandled_exception();
+  }
+  ASSERT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
+  EXPECT_EQ(reporter.messages[0].text, "Error: lost");
 }
 
 }  // namespace
