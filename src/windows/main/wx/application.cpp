@@ -19,6 +19,7 @@
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
+#include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/message_box_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
@@ -156,6 +157,7 @@ bool start_window_program(int argc, char** argv)
   }
   window_program = t_window_program{};
   window_program.folders = program_folders_in(documents);
+  set_first_file_dialog_folder(documents);
   settings_paths_known = true;
   std::string folder_error;
   window_program.folders_ready = create_program_folders(window_program.folders, folder_error);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/timer.h>
 
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -296,6 +298,40 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   }
   ASSERT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
   EXPECT_EQ(reporter.messages[0].text, "Error: lost");
+}
+
+// ---- Where the file dialogs open ----------------------------------------------------------
+
+TEST_F(RunFaults, TheSaveDialogOpensInTheDocumentsFolderThenWhereTheLastFileWent)
+{
+  const std::string elsewhere = test_home() + "/projects";
+  std::filesystem::create_directories(elsewhere);
+  t_dialog_answers dialogs;
+  std::vector<std::string> folders;
+  auto answer_with = [&folders](const std::string& path) {
+    return [&folders, path](wxDialog& dialog) {
+      auto& chooser = dynamic_cast<wxFileDialog&>(dialog);
+      folders.push_back(chooser.GetDirectory().utf8_string());
+      answer_file_dialog(chooser, path);
+      return wxID_OK;
+    };
+  };
+  auto press_save = [this] {
+    wxCommandEvent event(wxEVT_BUTTON, window->save_parts_button->GetId());
+    event.SetEventObject(window->save_parts_button);
+    window->save_parts_button->ProcessWindowEvent(event);
+  };
+  dialogs.then(answer_with(elsewhere + "/first.xml"));
+  press_save();
+  EXPECT_EQ(window->parts_file_path, elsewhere + "/first.xml");
+  // A parts list not saved yet (as after a new one) asks for a file again.
+  window->parts_file_path.clear();
+  window->parts_modified = true;
+  dialogs.then(answer_with(elsewhere + "/second.xml"));
+  press_save();
+  EXPECT_EQ(folders, (std::vector<std::string>{test_documents_folder(), elsewhere}));
+  EXPECT_TRUE(std::filesystem::exists(elsewhere + "/second.xml"));
+  EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
 }  // namespace
