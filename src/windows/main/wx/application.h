@@ -21,7 +21,9 @@ class t_message_reporter;
 // ---- Objects the interface shares (window mode only) ------------------------
 extern t_run_controller* the_project;  // the project and its engines
 extern wxIcon* app_icon;               // the icon every window sets
-// Made on first use, then reused; children of the main window.
+// Children of the main window. The language dialog is made on first use,
+// then reused; the progress dialog is made anew for every run, the last
+// run's staying (hidden) until the next Start.
 extern t_choose_lang_window* language_dialog;
 extern t_progress_dialog_window* progress_dialog;
 
