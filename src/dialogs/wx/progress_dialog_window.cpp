@@ -12,13 +12,13 @@ t_progress_dialog_window::t_progress_dialog_window(wxWindow* parent, const wxStr
   gauge = new wxGauge(this, wxID_ANY, t_progress_steps::gauge_range, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
                       wxDefaultValidator, "gauge");
   stop_button = new wxButton(this, wxID_ANY, wxString::FromUTF8(message_texts[msg_stop]), wxDefaultPosition,
-                             wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
+                             wxDefaultSize, 0, wxDefaultValidator, "button");
   // The theme's gauge is a thin line: give it room to be seen, and the
   // dialog the width to show its title.
   gauge->SetMinSize(wxSize(FromDIP(400), FromDIP(20)));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(gauge, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  sizer->Add(stop_button, 0, wxEXPAND | wxALL, 5);
+  sizer->Add(stop_button, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
   SetSizerAndFit(sizer);
   stop_button->Bind(wxEVT_BUTTON, &t_progress_dialog_window::on_stop_button_clicked, this);
   Bind(wxEVT_TIMER, &t_progress_dialog_window::on_step_timer, this, step_timer_id);
@@ -39,6 +39,7 @@ void t_progress_dialog_window::set_labels()
 void t_progress_dialog_window::prepare_for_run(std::function<void()> on_stop)
 {
   on_stop_ = std::move(on_stop);
+  run_ended_ = false;
   set_labels();
   steps_.restart();
   gauge->SetValue(0);
@@ -75,8 +76,17 @@ void t_progress_dialog_window::on_close_window(wxCloseEvent& event)
   end_after_run();
 }
 
+int t_progress_dialog_window::show_during_run()
+{
+  // Nothing would end a showing begun after the end of the run.
+  if (run_ended_)
+    return wxID_CANCEL;
+  return ShowModal();
+}
+
 void t_progress_dialog_window::end_after_run()
 {
+  run_ended_ = true;
   step_timer.Stop();
   on_stop_ = nullptr;
   if (IsModal())

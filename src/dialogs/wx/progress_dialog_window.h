@@ -32,6 +32,9 @@ public:
   // the step timer running every 100 ms. `on_stop` is called when the user
   // presses Stop.
   void prepare_for_run(std::function<void()> on_stop);
+  // The modal showing for the run prepared; returns once end_after_run has
+  // ended it, or at once when the run ended before the showing began.
+  int show_during_run();
   // The run has ended: the modal showing ends with Cancel.
   void end_after_run();
   // The run is still under way; the next step tick moves the gauge.
@@ -50,4 +53,5 @@ public:
 private:
   t_progress_steps steps_;
   std::function<void()> on_stop_;
+  bool run_ended_ = false;
 };

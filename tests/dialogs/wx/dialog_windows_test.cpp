@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
 
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/progress_dialog_window.h"
@@ -78,6 +81,43 @@ TEST(ProgressDialog, AModalShowingEndsWithCancelOnlyWhenTheRunHasEnded)
   pump_events();
 }
 
+// A run can be over before its showing has begun: the showing must not
+// start then, for nothing would end it.
+TEST(ProgressDialog, ARunThatEndedBeforeTheShowingShowsNothing)
+{
+  load_texts_english();
+  auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
+  dialog->prepare_for_run({});
+  dialog->end_after_run();
+  // Should the showing begin after all, it is ended from here, late.
+  bool had_to_end_it = false;
+  wxTimer safety;
+  safety.Bind(wxEVT_TIMER, [dialog, &had_to_end_it](wxTimerEvent&) {
+    had_to_end_it = true;
+    dialog->EndModal(wxID_ABORT);
+  });
+  safety.StartOnce(3000);
+  EXPECT_EQ(dialog->show_during_run(), wxID_CANCEL);
+  safety.Stop();
+  EXPECT_FALSE(had_to_end_it);
+  EXPECT_FALSE(dialog->IsShown());
+
+  // The next run is shown again until its end.
+  dialog->prepare_for_run({});
+  bool shown = false;
+  dialog->CallAfter([dialog, &shown] {
+    shown = dialog->IsShown() && dialog->IsModal();
+    dialog->end_after_run();
+  });
+  safety.StartOnce(3000);
+  EXPECT_EQ(dialog->show_during_run(), wxID_CANCEL);
+  safety.Stop();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(had_to_end_it);
+  dialog->Destroy();
+  pump_events();
+}
+
 TEST(ProgressDialog, LabelsFollowTheLanguageLoadedSinceTheLastRun)
 {
   load_texts_english();
@@ -109,6 +149,15 @@ TEST(ProgressDialog, Picture)
   save_screenshot(picture, "progress_dialog");
   EXPECT_GE(picture.GetWidth(), 300);
   EXPECT_GE(distinct_colours(picture), 4);
+  // Stop is drawn as a button, not as a bare label: its left edge, half way
+  // down, stands out from the dialog's background beside it.
+  const wxRect button = dialog->stop_button->GetRect();
+  const int y = button.GetTop() + button.GetHeight() / 2;
+  ASSERT_GE(button.GetLeft(), 3);
+  ASSERT_LT(y, picture.GetHeight());
+  auto grey = [&picture, y](int x) { return picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y); };
+  EXPECT_GT(std::abs(grey(button.GetLeft()) - grey(button.GetLeft() - 3)), 30)
+      << "edge " << grey(button.GetLeft()) << ", background " << grey(button.GetLeft() - 3);
   dialog->Destroy();
   pump_events();
 }

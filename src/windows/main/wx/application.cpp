@@ -11,11 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fstream>
+#include <sstream>
 
 #include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
+#include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/message_box_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
@@ -153,6 +157,7 @@ bool start_window_program(int argc, char** argv)
   }
   window_program = t_window_program{};
   window_program.folders = program_folders_in(documents);
+  set_first_file_dialog_folder(documents);
   settings_paths_known = true;
   std::string folder_error;
   window_program.folders_ready = create_program_folders(window_program.folders, folder_error);
@@ -223,6 +228,142 @@ void finish_window_program()
   app_icon = nullptr;
   language_dialog = nullptr;
   progress_dialog = nullptr;
+}
+
+// ---- The exception barrier --------------------------------------------------------
+
+namespace {
+
+// A failure is being reported (its message box runs a loop of its own, in
+// which another handler may fail).
+bool reporting_failure = false;
+// Another handler failed meanwhile.
+bool failed_while_reporting = false;
+
+std::string text_or(int message, const char* fallback)
+{
+  const char* text = message_texts[message];
+  return text != nullptr && text[0] != '\0' ? text : fallback;
+}
+
+// What the exception being handled says; false when it is not a standard
+// exception.
+bool describe_current_exception(std::string& what)
+{
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    what = error.what();
+    return true;
+  } catch (...) {
+    what = "unknown error";
+    return false;
+  }
+}
+
+void report_failure(const std::string& what)
+{
+  report_message(text_or(msg_error, "Error") + ": " + what, text_or(msg_error, "Error"), t_message_icon::error);
+}
+
+std::string file_content(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return in ? content.str() : std::string();
+}
+
+// The stock table into the stock file, by way of a draft beside it that
+// replaces the file only after the user's yes; nothing when the table holds
+// what the file does.
+void offer_to_save_stock(t_main_ktro_window& window)
+{
+  if (!window_program.folders_ready)
+    return;
+  t_stock_list typed;
+  if (!window.stock_grid->checked_grid_to_stock_list(typed))
+    return;  // the table has pointed at the bad cell
+  const std::string path = window_program.folders.stock_file_path();
+  const std::string draft = path + ".unsaved";
+  if (!save_stock_file(typed, draft)) {
+    report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path, text_or(msg_error, "Error"),
+                   t_message_icon::error);
+    std::remove(draft.c_str());
+    return;
+  }
+  const bool same = file_content(draft) == file_content(path);
+  if (!same && ask_question(message_texts[msg_the_stock_has_been_changed_do], message_texts[msg_info],
+                            t_message_buttons::yes_no) == t_message_answer::yes) {
+    if (std::rename(draft.c_str(), path.c_str()) != 0)
+      report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path,
+                     text_or(msg_error, "Error"), t_message_icon::error);
+    return;
+  }
+  std::remove(draft.c_str());
+}
+
+}  // namespace
+
+void offer_to_save_typed_data()
+{
+  t_main_ktro_window* window = the_main_window;
+  if (window == nullptr || window->IsBeingDeleted() || the_project == nullptr)
+    return;
+  // Each step on its own: a failure in one does not cost the other.
+  try {
+    window->ask_to_save_parts();
+  } catch (...) {
+  }
+  try {
+    offer_to_save_stock(*window);
+  } catch (...) {
+  }
+}
+
+bool handle_exception_in_event_handler()
+{
+  std::string what;
+  const bool judged = describe_current_exception(what);
+  if (reporting_failure) {
+    // Told now; the failure being reported ends the program once its
+    // message is answered.
+    failed_while_reporting = true;
+    try {
+      report_failure(what);
+    } catch (...) {
+    }
+    return true;
+  }
+  reporting_failure = true;
+  failed_while_reporting = false;
+  bool go_on = false;
+  try {
+    report_failure(what);
+    go_on = judged && !failed_while_reporting;
+    if (!go_on)
+      offer_to_save_typed_data();
+  } catch (...) {
+    // The report itself failed: nothing can be judged any more.
+    go_on = false;
+  }
+  reporting_failure = false;
+  return go_on;
+}
+
+void handle_unhandled_exception()
+{
+  std::string what;
+  describe_current_exception(what);
+  if (reporting_failure)
+    return;
+  reporting_failure = true;
+  try {
+    report_failure(what);
+    offer_to_save_typed_data();
+  } catch (...) {
+  }
+  reporting_failure = false;
 }
 
 bool KTROApp::OnInit()

@@ -21,7 +21,9 @@ class t_message_reporter;
 // ---- Objects the interface shares (window mode only) ------------------------
 extern t_run_controller* the_project;  // the project and its engines
 extern wxIcon* app_icon;               // the icon every window sets
-// Made on first use, then reused; children of the main window.
+// Children of the main window. The language dialog is made on first use,
+// then reused; the progress dialog is made anew for every run, the last
+// run's staying (hidden) until the next Start.
 extern t_choose_lang_window* language_dialog;
 extern t_progress_dialog_window* progress_dialog;
 
@@ -49,11 +51,32 @@ bool start_window_program(int argc, char** argv);
 // and frees the shared objects. Safe to call when start-up stopped early.
 void finish_window_program();
 
-// The application object: start-up in OnInit, shutdown in OnExit.
+// ---- The exception barrier ------------------------------------------------------
+// Both are called inside the catch block of an exception that nothing else
+// caught; the user always learns what failed.
+//
+// An event handler let the exception out. A standard exception ends only
+// the command that threw, which leaves the tables as they were: the user is
+// told and the program goes on. Anything else, or a second failure while
+// the first is being reported, cannot be judged: the user is told, may save
+// the parts and stock first, and the program ends. True when it goes on.
+bool handle_exception_in_event_handler();
+// The exception left the event loop or start-up: the program is ending. The
+// user is told and may save the parts and stock first.
+void handle_unhandled_exception();
+// Before the program ends after a failure: the parts, when changed, as on
+// closing the window; the stock typed, into the stock file, when it differs
+// from what that file holds. Each after the user's yes.
+void offer_to_save_typed_data();
+
+// The application object: start-up in OnInit, shutdown in OnExit, and the
+// exception barrier of the event loop.
 class KTROApp : public wxApp {
 public:
   bool OnInit() override;
   int OnExit() override;
+  bool OnExceptionInMainLoop() override { return handle_exception_in_event_handler(); }
+  void OnUnhandledException() override { handle_unhandled_exception(); }
 
 private:
   std::unique_ptr<t_message_reporter> reporter_;

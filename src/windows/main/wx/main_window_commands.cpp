@@ -111,6 +111,7 @@ bool t_main_ktro_window::save_parts()
     save_parts_dialog =
         std::make_unique<wxFileDialog>(this, "Save parts", wxString(), wxString(), "XML files (.xml)|*.xml",
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  open_in_file_dialog_folder(*save_parts_dialog);
   save_parts_dialog->SetFilename(
       wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
   if (save_parts_dialog->ShowModal() != wxID_OK)

@@ -50,16 +50,24 @@ void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)
   if (!run_coordinator.start())
     return;
   SetCursor(wxCursor(wxCURSOR_WAIT));
-  run_timer.Start(50);
-  if (progress_dialog == nullptr)
-    progress_dialog = new t_progress_dialog_window(this, wxString::FromUTF8(message_texts[msg_optimizing_please_wait]),
-                                                   wxPoint(50, 50), wxSize(550, 340), wxCAPTION,
-                                                   app_icon != nullptr ? *app_icon : wxNullIcon);
+  // A dialog of its own for every run. The toolkit keeps a hidden dialog's
+  // showing state in its own books, and the window system's notice that the
+  // dialog was put on the screen may come in after a run that ended at once
+  // has already hidden it: the books then say "shown" about a dialog that is
+  // not, and a dialog reused after that never appeared again while its modal
+  // loop held the window. The last run's dialog stays (hidden) until now.
+  if (progress_dialog != nullptr)
+    progress_dialog->Destroy();
+  progress_dialog =
+      new t_progress_dialog_window(this, wxString::FromUTF8(message_texts[msg_optimizing_please_wait]), wxPoint(50, 50),
+                                   wxSize(550, 340), wxCAPTION, app_icon != nullptr ? *app_icon : wxNullIcon);
   progress_dialog->prepare_for_run([this] { run_coordinator.stop(); });
   progress_dialog->CentreOnParent();
-  // The run timer ends the showing once the run is done; Stop only asks the
-  // run to end, and the dialog stays until it has.
-  progress_dialog->ShowModal();
+  // The run timer ends the showing once the run is done (also a run that
+  // was done before the showing began); Stop only asks the run to end, and
+  // the dialog stays until it has.
+  run_timer.Start(50);
+  progress_dialog->show_during_run();
 }
 
 void t_main_ktro_window::on_optimization_timer(wxTimerEvent&)
