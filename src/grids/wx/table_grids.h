@@ -76,7 +76,7 @@ public:
   void copy_selection_to_clipboard();
   // Pastes the clipboard's text at the cursor, appending rows as needed
   // (ticked), then checks the table. A paste is an edit: the results are
-  // dropped and the parts marked modified. False when the clipboard held no
+  // dropped and the table marked modified. False when the clipboard held no
   // text.
   bool paste_from_clipboard();
   // Deletes one row with its record; an edit like a paste.
@@ -103,7 +103,7 @@ protected:
   // Why a cell the user typed is refused (typed_*_cell_problem), or nullopt.
   virtual std::optional<std::string> typed_problem(std::wstring_view text, int column) const = 0;
   virtual void left_click(int row, int column) = 0;
-  // An edit the user made: the results are dropped, and the parts marked.
+  // An edit the user made: the results are dropped, and the table marked.
   virtual void edited();
   // One new last row, ticked, sized like the others.
   void append_ticked_row();
