@@ -2,6 +2,8 @@
 
 #include "texts/message_ids.h"
 
+#include <algorithm>
+
 namespace {
 
 void place(std::array<t_grid_column, k_grid_columns>& columns, int index, int title,
@@ -165,4 +167,28 @@ bool toggle_use_it(t_cell_table& table, const t_row_columns& columns, int row)
   table.set_text(row, columns.use_it, use_it_text(used));
   set_row_text_colour(table, row, used ? t_text_colour::normal : t_text_colour::grey);
   return used;
+}
+
+bool clear_cells(t_cell_table& table, const t_row_columns& columns,
+                 const std::array<t_grid_column, k_grid_columns>& kinds,
+                 const std::function<bool(int row, int column)>& chosen)
+{
+  const int column_count = std::min(table.column_count(), k_grid_columns);
+  bool changed = false;
+  for (int r = 0; r < table.row_count(); ++r) {
+    bool row_changed = false;
+    for (int c = 0; c < column_count; ++c) {
+      const t_column_editor editor = kinds[static_cast<std::size_t>(c)].editor;
+      if (editor == t_column_editor::check_box || editor == t_column_editor::colour || table.text(r, c).empty() ||
+          !chosen(r, c))
+        continue;
+      table.set_text(r, c, std::wstring_view());
+      row_changed = true;
+    }
+    if (row_changed) {
+      release_free_row(table, columns, r);
+      changed = true;
+    }
+  }
+  return changed;
 }

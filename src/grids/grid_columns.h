@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,12 @@ void grey_rows_not_in_use(t_cell_table& table, const t_row_columns& columns);
 // A row whose Length and Width were both emptied no longer holds its record:
 // what is typed there next starts afresh. True when a record was dropped.
 bool release_free_row(t_cell_table& table, const t_row_columns& columns, int row);
+// Empties the chosen cells that hold typed text (check boxes and the colour
+// cell stay as they are); a row left without Length and Width lets its
+// record go. True when a cell changed.
+bool clear_cells(t_cell_table& table, const t_row_columns& columns,
+                 const std::array<t_grid_column, k_grid_columns>& kinds,
+                 const std::function<bool(int row, int column)>& chosen);
 // Ticks an empty or "0" "Use it" cell with normal text, or empties it with
 // grey text. Returns the new state.
 bool toggle_use_it(t_cell_table& table, const t_row_columns& columns, int row);

@@ -1,5 +1,7 @@
 #include "grids/grid_validation.h"
 
+#include "foundation/compare.h"
+#include "foundation/number_text.h"
 #include "foundation/wide_string.h"
 #include "grids/dimension_text.h"
 #include "grids/grid_columns.h"
@@ -7,7 +9,9 @@
 #include "texts/message_table.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -39,12 +43,18 @@ t_grid_problem problem_at(const t_checked_columns& columns, int row, int column,
   return {row, column, columns.table_word, word, std::move(text)};
 }
 
+// A Length must be positive; a Width may be 0, which makes the row a bar
+// part or bar stock. Neither may exceed what a run can handle.
 std::optional<t_grid_problem> check_dimension(t_cell_table& table, const t_checked_columns& columns, int row,
-                                              int column, int word, int precision_index, t_fraction& scratch)
+                                              int column, int word, bool zero_allowed, int precision_index,
+                                              t_fraction& scratch)
 {
   const std::wstring text(table.text(row, column));
   std::wstring normal;
-  if (check_positive_dimension_text(text, precision_index, scratch, normal) != t_dimension_check::valid)
+  const t_dimension_check check = zero_allowed
+                                      ? check_non_negative_dimension_text(text, precision_index, scratch, normal)
+                                      : check_positive_dimension_text(text, precision_index, scratch, normal);
+  if (check != t_dimension_check::valid || scratch.to_double() > k_largest_dimension)
     return problem_at(columns, row, column, word, text);
   table.set_text(row, column, normal);
   return std::nullopt;
@@ -123,9 +133,9 @@ std::optional<t_grid_problem> validate_rows(t_cell_table& table, const t_checked
     if (no_width)
       return problem_at(columns, row, rc.width, msg_width, L"");
     t_fraction scratch;
-    if (auto p = check_dimension(table, columns, row, rc.length, msg_length_482, precision_index, scratch))
+    if (auto p = check_dimension(table, columns, row, rc.length, msg_length_482, false, precision_index, scratch))
       return p;
-    if (auto p = check_dimension(table, columns, row, rc.width, msg_width, precision_index, scratch))
+    if (auto p = check_dimension(table, columns, row, rc.width, msg_width, true, precision_index, scratch))
       return p;
     if (auto p = check_integer(table, columns, row, columns.quantity, msg_quantity, 1, L"1"))
       return p;
@@ -192,5 +202,99 @@ std::string grid_problem_text(const t_grid_problem& problem)
   text += ": ";
   std::string cell;
   wide_to_utf8(problem.text, cell);
-  return text + cell;
+  return text + shortened_for_message(cell);
+}
+
+std::string shortened_for_message(std::string_view utf8)
+{
+  constexpr std::size_t kept = 20;
+  std::size_t characters = 0;
+  for (std::size_t k = 0; k < utf8.size(); ++k) {
+    // A byte that does not continue a UTF-8 sequence starts a character.
+    if ((static_cast<unsigned char>(utf8[k]) & 0xC0) != 0x80 && characters++ == kept)
+      return std::string(utf8.substr(0, k)) + "\u2026";
+  }
+  return std::string(utf8);
+}
+
+namespace {
+
+enum class t_typed_dimension { taken, not_a_number, below, too_big };
+
+t_typed_dimension check_typed_dimension(const std::string& text, bool zero_allowed, double minimum)
+{
+  t_fraction fraction;
+  double value = 0;
+  if (parse_fraction_text(fraction, text.c_str())) {
+    value = fraction.to_double();
+  } else {
+    // Beyond the range of a double ("1e400") is still a number, and far
+    // too big: read it wider to tell it from a text that is no number.
+    std::string_view rest(text);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+      rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+      rest.remove_suffix(1);
+    long double wide = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), wide);
+    if (error != std::errc() || end != rest.data() + rest.size() || !std::isfinite(wide))
+      return t_typed_dimension::not_a_number;
+    if (wide > static_cast<long double>(k_largest_dimension))
+      return t_typed_dimension::too_big;
+    return wide < 0 ? t_typed_dimension::below : t_typed_dimension::not_a_number;
+  }
+  if (!std::isfinite(value))
+    return t_typed_dimension::not_a_number;
+  if (value > k_largest_dimension)
+    return t_typed_dimension::too_big;
+  if (zero_allowed && compare_with_tolerance(value, 0.0, 1e-6) == 0)
+    return t_typed_dimension::taken;
+  return compare_with_tolerance(value, minimum, 1e-6) >= 0 ? t_typed_dimension::taken : t_typed_dimension::below;
+}
+
+// `other_column_taken` checks a column that is neither Length nor Width.
+std::optional<std::string> typed_cell_problem(std::wstring_view typed, int column, int length, int width,
+                                              double minimum,
+                                              const std::function<bool(const char*)>& other_column_taken)
+{
+  std::string text;
+  if (!wide_to_utf8(trim_right(typed), text))
+    text.clear();
+  if (text.empty() || column < 0)
+    return std::nullopt;
+  const std::string invalid = std::string(message_texts[msg_invalid_number]) + ":";
+  if (column != length && column != width) {
+    if (other_column_taken(text.c_str()))
+      return std::nullopt;
+    return invalid + shortened_for_message(text);
+  }
+  const bool is_width = column == width;
+  const t_typed_dimension check = check_typed_dimension(text, is_width, minimum);
+  if (check == t_typed_dimension::taken)
+    return std::nullopt;
+  if (check == t_typed_dimension::not_a_number)
+    return invalid + shortened_for_message(text);
+  const std::string name = message_texts[is_width ? msg_width : msg_length_482];
+  char limit[40];
+  format_number_adaptive(limit, sizeof limit, k_largest_dimension);
+  const std::string range = std::string(is_width ? "0 \u2264 " : "0 < ") + name + " \u2264 " + limit;
+  const std::string head =
+      check == t_typed_dimension::too_big ? std::string(message_texts[msg_the_number_is_too_big]) : invalid;
+  return head + " " + name + ": " + shortened_for_message(text) + " (" + range + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> typed_parts_cell_problem(std::wstring_view text, int column,
+                                                    const t_parts_column_map& columns, double minimum)
+{
+  return typed_cell_problem(text, column, columns.Length, columns.Width, minimum,
+                            [&](const char* t) { return validate_parts_grid_cell(t, column, columns, minimum); });
+}
+
+std::optional<std::string> typed_stock_cell_problem(std::wstring_view text, int column,
+                                                    const t_stock_column_map& columns, double minimum)
+{
+  return typed_cell_problem(text, column, columns.Length, columns.Width, minimum,
+                            [&](const char* t) { return validate_stock_grid_cell(t, column, columns, minimum); });
 }

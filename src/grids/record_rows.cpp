@@ -3,6 +3,7 @@
 #include "foundation/number_text.h"
 #include "foundation/wide_string.h"
 #include "grids/grid_columns.h"
+#include "grids/unplaced_parts.h"
 #include "project/project_document.h"
 
 #include <algorithm>
@@ -265,30 +266,19 @@ t_sort_outcome sort_parts(t_cell_table& table, const t_parts_column_map& m, int 
 
 void mark_unplaced_parts(t_cell_table& table, const t_parts_column_map& columns, const t_project_document& project)
 {
-  t_parts_list list;
-  grid_to_parts_list(table, columns, list);
-  std::vector<long long> left(list.parts.size());
-  for (std::size_t k = 0; k < list.parts.size(); ++k)
-    left[k] = list.parts[k].quantity;
-  auto take = [&](std::int32_t position, std::int32_t sheets) {
-    if (position >= 0 && position < static_cast<std::int32_t>(left.size()))
-      left[static_cast<std::size_t>(position)] -= std::max(sheets, 0);
-  };
-  for (const auto& sheet : project.shaped_sheet_results)
-    for (const auto& piece : sheet.pieces)
-      take(piece.index, sheet.quantity);
-  for (const auto& sheet : project.sheet_results)
-    for (const auto& piece : sheet.pieces)
-      take(piece.row_index, sheet.quantity);
+  const std::vector<int> unplaced = unplaced_part_positions(project);
   const t_row_columns rc = row_columns(columns);
-  std::size_t position = 0;
-  for (int r = 0; r < table.row_count() && position < left.size(); ++r) {
+  std::size_t next = 0;  // the next unplaced position to find (they ascend)
+  int position = 0;
+  for (int r = 0; r < table.row_count() && next < unplaced.size(); ++r) {
     if (!row_is_filled(table, rc, r))
       continue;
-    if (left[position++] > 0)
-      for (int c = 0; c < table.column_count(); ++c)
-        if (c != rc.colour)
-          table.set_text_colour(r, c, t_text_colour::red);
+    if (position++ != unplaced[next])
+      continue;
+    ++next;
+    for (int c = 0; c < table.column_count(); ++c)
+      if (c != rc.colour)
+        table.set_text_colour(r, c, t_text_colour::red);
   }
 }
 

@@ -54,8 +54,9 @@ struct t_sort_outcome {
 t_sort_outcome sort_parts(t_cell_table& table, const t_parts_column_map& columns, int column, bool ascending,
                           int precision_index);
 
-// Red text (the colour cell aside) on the rows of parts whose pieces the
-// results do not all hold. Pieces that point outside the parts are skipped.
+// Red text (the colour cell aside) on the rows of the parts the project's
+// results left short (unplaced_parts.h): the k-th filled row holds the k-th
+// part of the list the run read.
 void mark_unplaced_parts(t_cell_table& table, const t_parts_column_map& columns, const t_project_document& project);
 
 // Gives every piece of the part at `position` in the list (rectangular and

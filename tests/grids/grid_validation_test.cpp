@@ -51,7 +51,13 @@ const t_parts_case parts_cases[] = {
     {"WidthInfinite", {L"1", L"inf"}, 1, {}},
     {"LengthBeyondDouble", {L"1e999", L"1"}, 0, {}},
     {"LengthZero", {L"0", L"1"}, 0, {}},
-    {"NoUpperLimit", {L"1e12", L"1"}, {}, {}},
+    // No run can take more than the integer engines' limit.
+    {"LengthAboveARun", {L"1e12", L"1"}, 0, {}},
+    {"LengthLargest", {L"214748364", L"1"}, {}, {}},
+    {"WidthJustAboveARun", {L"1", L"214748364.5"}, 1, {}},
+    // A Width of 0 is a bar part; a Length of 0 stays refused.
+    {"WidthZeroIsABar", {L"500", L"0", L"2"}, {}, {L"500", L"0", L"2", L"", L"", L"", L"", L"", L""}},
+    {"WidthNegative", {L"500", L"-1"}, 1, {}},
     {"ReturnOfPastedLine", {L"5", L"7\r"}, {}, {L"5", L"7", L"1", L"", L"", L"", L"", L"", L""}},
 };
 
@@ -148,6 +154,10 @@ TEST(StockGridValidation, PriceAndPriority)
       {"NegativePriority", {L"1", L"1", L"1", L"", L"", L"", L"0", L"-1"}, 7, nullptr, nullptr},
       {"PriorityAboveInt", {L"1", L"1", L"1", L"", L"", L"", L"0", L"2147483648"}, 7, nullptr, nullptr},
       {"StockQuantityAboveInt", {L"1", L"1", L"99999999999"}, 2, nullptr, nullptr},
+      {"BarStock", {L"6000", L"0", L"1"}, {}, L"0", L"0"},
+      {"NegativeWidth", {L"6000", L"-0.5", L"1"}, 1, nullptr, nullptr},
+      {"LengthZero", {L"0", L"6000", L"1"}, 0, nullptr, nullptr},
+      {"LengthAboveARun", {L"1e308", L"1", L"1"}, 0, nullptr, nullptr},
   };
   load_texts_english();
   for (const t_case& c : cases) {
@@ -165,6 +175,10 @@ TEST(StockGridValidation, PriceAndPriority)
   }
   t_memory_cell_table table = make_table({{L"1", L"1", L"1", L"", L"", L"", L"-1"}});
   EXPECT_EQ(grid_problem_text(*validate_stock_grid(table, stock, sixteenths)), "Invalid number: STOCK| Price: -1");
+  // A pasted number of hundreds of digits is quoted shortened.
+  t_memory_cell_table long_number = make_table({{L"1" + std::wstring(308, L'0'), L"1", L"1"}});
+  EXPECT_EQ(grid_problem_text(*validate_stock_grid(long_number, stock, sixteenths)),
+            "Invalid number: STOCK| Length: 10000000000000000000\u2026");
 }
 
 TEST(CanonicalInteger, AcceptsOnlyTheFormItPrints)

@@ -301,6 +301,9 @@ struct UnplacedParts : ::testing::Test {
 
 TEST_F(UnplacedParts, RowsOfPartsWithPiecesLeftTurnRed)
 {
+  // The list the run read: every part in use.
+  tick_every_row(table, row_columns(parts));
+  grid_to_parts_list(table, parts, project.parts);
   place(0, 2);   // demanded 3, placed 2: one left
   place(1, 1);   // demanded 1, placed 1
   place(2, 4);   // demanded 2, placed 4: more than asked

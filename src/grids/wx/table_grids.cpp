@@ -98,8 +98,10 @@ void t_table_grid::use_grid_font(bool labels_too)
 {
   wxFont font = GetFont();
   apply_font_description(font, settings().interface_options.font_grid);
-  if (labels_too)
+  if (labels_too) {
     SetLabelFont(font);
+    fit_row_labels();
+  }
   SetDefaultCellFont(font);
   // Every cell uses the grid font, so every row wants the same height;
   // measuring it once keeps writing ten thousand rows quick.
@@ -133,6 +135,7 @@ void t_table_grid::restore_column_widths(std::span<int> stored)
   SetRowLabelSize(widths[0]);
   for (std::size_t i = 1; i < widths.size(); ++i)
     SetColSize(static_cast<int>(i) - 1, widths[i]);
+  fit_row_labels();
 }
 
 void t_table_grid::store_column_widths(std::span<int> stored) const
@@ -221,6 +224,7 @@ bool t_table_grid::paste_from_clipboard()
     wxGridUpdateLocker batch(this);
     paste_text_into_table(*table_, text.ToStdWstring(), std::max(GetGridCursorRow(), 0),
                           std::max(GetGridCursorCol(), 0), true, row_rule_columns().use_it);
+    fit_row_labels();
   }
   ForceRefresh();
   validate_cells();
@@ -236,10 +240,42 @@ void t_table_grid::delete_row(int row)
   edited();
 }
 
+void t_table_grid::clear_selected_cells()
+{
+  if (IsCellEditControlEnabled())
+    return;
+  const bool selection = IsSelection();
+  const int cursor_row = GetGridCursorRow();
+  const int cursor_column = GetGridCursorCol();
+  bool changed = false;
+  {
+    wxGridUpdateLocker batch(this);
+    changed = clear_cells(*table_, row_rule_columns(), column_set(), [&](int row, int column) {
+      if (!IsColShown(column))
+        return false;
+      return selection ? IsInSelection(row, column) : row == cursor_row && column == cursor_column;
+    });
+  }
+  ForceRefresh();
+  if (changed)
+    edited();
+}
+
+void t_table_grid::fit_row_labels()
+{
+  wxMemoryDC dc;
+  dc.SetFont(GetLabelFont());
+  // The label is drawn inside a margin of a few pixels on each side.
+  const int needed = dc.GetTextExtent(wxString::Format("%d", GetNumberRows())).GetWidth() + 12;
+  if (GetRowLabelSize() < needed)
+    SetRowLabelSize(needed);
+}
+
 void t_table_grid::append_ticked_row()
 {
   AppendRows(1);
   table_->set_text(GetNumberRows() - 1, row_rule_columns().use_it, use_it_text(true));
+  fit_row_labels();
 }
 
 // ---- Events ------------------------------------------------------------------------------
@@ -262,11 +298,8 @@ void t_table_grid::on_right_click(wxGridEvent& event)
 
 void t_table_grid::on_cell_changing(wxGridEvent& event)
 {
-  std::string text;
-  if (!wide_to_utf8(trim_right(event.GetString().ToStdWstring()), text))
-    text.clear();
-  if (!cell_acceptable(text.c_str(), event.GetCol())) {
-    report_message(std::string(message_texts[msg_invalid_number]) + ":" + text, "Message", t_message_icon::error);
+  if (const auto problem = typed_problem(event.GetString().ToStdWstring(), event.GetCol())) {
+    report_message(*problem, "Message", t_message_icon::error);
     event.Veto();
     return;
   }
@@ -281,6 +314,13 @@ void t_table_grid::on_cell_changed(wxGridEvent& event)
 
 void t_table_grid::on_key_down(wxKeyEvent& event)
 {
+  const int key = event.GetKeyCode();
+  if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && !event.HasAnyModifiers() && !IsCellEditControlEnabled()) {
+    // Not passed on: the grid would open the cell's editor and delete its
+    // first character.
+    clear_selected_cells();
+    return;
+  }
   if (event.GetKeyCode() == WXK_DOWN && GetGridCursorRow() == GetNumberRows() - 1) {
     append_ticked_row();
   } else if (event.ControlDown() && (event.GetKeyCode() == 'C' || event.GetUnicodeKey() == 'C')) {
@@ -315,9 +355,9 @@ std::optional<t_grid_problem> t_parts_grid::check_cells()
   return ::validate_parts_grid(*table_, columns(), fraction_step());
 }
 
-bool t_parts_grid::cell_acceptable(const char* text, int column) const
+std::optional<std::string> t_parts_grid::typed_problem(std::wstring_view text, int column) const
 {
-  return validate_parts_grid_cell(text, column, columns(), smallest_dimension());
+  return typed_parts_cell_problem(text, column, columns(), smallest_dimension());
 }
 
 void t_parts_grid::edited()
@@ -384,6 +424,7 @@ void t_parts_grid::parts_list_to_grid(const t_parts_list& list)
     wxGridUpdateLocker batch(this);
     ::parts_list_to_grid(*table_, columns(), list);
     use_grid_font(false);
+    fit_row_labels();
   }
   ForceRefresh();
 }
@@ -391,6 +432,7 @@ void t_parts_grid::parts_list_to_grid(const t_parts_list& list)
 int t_parts_grid::append_part_row(const t_part& part)
 {
   const int row = ::append_part_row(*table_, columns(), part);
+  fit_row_labels();
   RefreshBlock(row, 0, row, GetNumberCols() - 1);
   return row;
 }
@@ -400,6 +442,7 @@ void t_parts_grid::append_parts_list(const t_parts_list& list)
   {
     wxGridUpdateLocker batch(this);
     ::append_parts_list(*table_, columns(), list);
+    fit_row_labels();
   }
   ForceRefresh();
 }
@@ -456,9 +499,15 @@ std::optional<t_grid_problem> t_stock_grid::check_cells()
   return ::validate_stock_grid(*table_, columns(), fraction_step());
 }
 
-bool t_stock_grid::cell_acceptable(const char* text, int column) const
+std::optional<std::string> t_stock_grid::typed_problem(std::wstring_view text, int column) const
 {
-  return validate_stock_grid_cell(text, column, columns(), smallest_dimension());
+  return typed_stock_cell_problem(text, column, columns(), smallest_dimension());
+}
+
+void t_stock_grid::edited()
+{
+  t_table_grid::edited();
+  modified = true;
 }
 
 void t_stock_grid::left_click(int row, int column)
@@ -489,6 +538,7 @@ void t_stock_grid::stock_list_to_grid(const t_stock_list& list)
     wxGridUpdateLocker batch(this);
     ::stock_list_to_grid(*table_, columns(), list);
     use_grid_font(false);
+    fit_row_labels();
   }
   ForceRefresh();
 }
@@ -499,6 +549,7 @@ int t_stock_grid::append_stock_row(const t_stock& entry)
   {
     wxGridUpdateLocker batch(this);
     row = ::append_stock_row(*table_, columns(), entry);
+    fit_row_labels();
   }
   RefreshBlock(row, 0, row, GetNumberCols() - 1);
   return row;
@@ -509,6 +560,7 @@ void t_stock_grid::append_stock_list(const t_stock_list& list)
   {
     wxGridUpdateLocker batch(this);
     ::append_stock_list(*table_, columns(), list);
+    fit_row_labels();
   }
   ForceRefresh();
 }

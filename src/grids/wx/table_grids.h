@@ -76,11 +76,18 @@ public:
   void copy_selection_to_clipboard();
   // Pastes the clipboard's text at the cursor, appending rows as needed
   // (ticked), then checks the table. A paste is an edit: the results are
-  // dropped and the parts marked modified. False when the clipboard held no
+  // dropped and the table marked modified. False when the clipboard held no
   // text.
   bool paste_from_clipboard();
   // Deletes one row with its record; an edit like a paste.
   void delete_row(int row);
+  // The Delete key: empties the selected cells of the shown columns (the
+  // cursor's cell when nothing is selected), as a spreadsheet does; check
+  // boxes and colours stay. An edit when a cell changed.
+  void clear_selected_cells();
+  // Widens the row-label column to show the last row's number whole; never
+  // narrows it.
+  void fit_row_labels();
 
   // ---- Event handlers (bound at construction) ---------------------------------------
   void on_left_click(wxGridEvent& event);
@@ -93,9 +100,10 @@ protected:
   virtual t_row_columns row_rule_columns() const = 0;
   virtual std::array<t_grid_column, k_grid_columns> column_set() const = 0;
   virtual std::optional<t_grid_problem> check_cells() = 0;
-  virtual bool cell_acceptable(const char* text, int column) const = 0;
+  // Why a cell the user typed is refused (typed_*_cell_problem), or nullopt.
+  virtual std::optional<std::string> typed_problem(std::wstring_view text, int column) const = 0;
   virtual void left_click(int row, int column) = 0;
-  // An edit the user made: the results are dropped, and the parts marked.
+  // An edit the user made: the results are dropped, and the table marked.
   virtual void edited();
   // One new last row, ticked, sized like the others.
   void append_ticked_row();
@@ -143,7 +151,7 @@ protected:
   t_row_columns row_rule_columns() const override;
   std::array<t_grid_column, k_grid_columns> column_set() const override;
   std::optional<t_grid_problem> check_cells() override;
-  bool cell_acceptable(const char* text, int column) const override;
+  std::optional<std::string> typed_problem(std::wstring_view text, int column) const override;
   void left_click(int row, int column) override;
   void edited() override;
 };
@@ -151,6 +159,12 @@ protected:
 class t_stock_grid : public t_table_grid {
 public:
   t_stock_grid(wxWindow* parent, t_grid_host& host, wxWindowID id = wxID_ANY);
+
+  // The user changed the table since it was last read into the stock list
+  // (a typed cell, a "Use it" toggle, a paste, a deleted row): the stock
+  // file must be written from the table. Whoever reads the table into the
+  // list clears it.
+  bool modified = false;
 
   void grid_to_stock_list(t_stock_list& list) const;
   bool checked_grid_to_stock_list(t_stock_list& list);
@@ -165,8 +179,9 @@ protected:
   t_row_columns row_rule_columns() const override;
   std::array<t_grid_column, k_grid_columns> column_set() const override;
   std::optional<t_grid_problem> check_cells() override;
-  bool cell_acceptable(const char* text, int column) const override;
+  std::optional<std::string> typed_problem(std::wstring_view text, int column) const override;
   void left_click(int row, int column) override;
+  void edited() override;
 };
 
 // Hides or shows every column of the grid by its flag in the layout.

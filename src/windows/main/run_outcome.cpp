@@ -1,6 +1,7 @@
 #include "windows/main/run_outcome.h"
 
 #include "foundation/number_text.h"
+#include "grids/grid_validation.h"
 #include "project/project_document.h"
 #include "project/solution_totals.h"
 #include "texts/message_table.h"
@@ -56,38 +57,13 @@ std::string run_outcome_message(const t_solution_totals& totals, int parts_count
 {
   switch (totals.status) {
   case t_run_status::number_too_big:
+    // A value read from a file may be written with hundreds of digits.
     return std::string(message_texts[msg_the_number_is_too_big_or]) + ": " +
-           fraction_to_narrow_text(totals.offending_value);
+           shortened_for_message(fraction_to_narrow_text(totals.offending_value));
   case t_run_status::not_all_placed: return message_texts[msg_not_all_pieces_have_been_optimized];
   case t_run_status::mixed_notation:
     return describe_fraction_mix_error(totals.real_place, totals.fraction_place, totals.offending_value, parts_count,
                                        stock_count, totals.real_value);
   default: return {};
   }
-}
-
-std::vector<int> unplaced_part_positions(const t_project_document& project)
-{
-  const auto& parts = project.parts.parts;
-  std::vector<long long> remaining(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    remaining[i] = parts[i].use_it ? parts[i].quantity : 0;
-  auto take = [&](std::int32_t position, std::int32_t times) {
-    if (position >= 0 && static_cast<std::size_t>(position) < remaining.size())
-      remaining[static_cast<std::size_t>(position)] -= times;
-  };
-  for (const t_shaped_sheet_result& sheet : project.shaped_sheet_results)
-    for (const t_shaped_piece& piece : sheet.pieces)
-      take(piece.index, sheet.quantity);
-  for (const t_sheet_result& sheet : project.sheet_results)
-    for (const t_placed_piece& piece : sheet.pieces)
-      take(piece.row_index, sheet.quantity);
-  for (const t_bar_result& bar : project.bar_results)
-    for (const t_bar_piece& piece : bar.pieces)
-      take(piece.part_index, bar.quantity);
-  std::vector<int> unplaced;
-  for (std::size_t i = 0; i < remaining.size(); ++i)
-    if (remaining[i] > 0)
-      unplaced.push_back(static_cast<int>(i));
-  return unplaced;
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "foundation/fraction.h"
+// The parts a run left short (unplaced_part_positions): the rule the parts
+// table marks its red rows by.
+#include "grids/unplaced_parts.h"
 
 struct t_solution_totals;
 struct t_project_document;
@@ -24,9 +27,3 @@ std::string run_outcome_message(const t_solution_totals& totals, int parts_count
 // -1 to -14 name single parameters; a code without a label adds nothing.
 std::string describe_fraction_mix_error(int first_place, int second_place, const t_fraction& fractional_value,
                                         int parts_count, int stock_count, double real_value);
-
-// Positions in the parts list of the parts whose demanded pieces were not
-// all placed by the last run, counting the pieces of every result (each
-// result as many times as its quantity): rectangular and nested sheets and
-// bars. A part that is not in use was not asked for and is never listed.
-std::vector<int> unplaced_part_positions(const t_project_document& project);

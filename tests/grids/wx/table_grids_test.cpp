@@ -25,6 +25,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -219,6 +220,51 @@ TEST_F(GridWindow, UseItClickTogglesTheRowAndDropsResults)
   EXPECT_EQ(host.dropped, 3);
   click(*stock, wxEVT_GRID_CELL_LEFT_CLICK, 0, 0);
   EXPECT_EQ(host.dropped, 3);
+}
+
+// Every edit of the stock table marks it for the stock file; filling it
+// from a list does not.
+TEST_F(GridWindow, EveryStockEditMarksTheStockTable)
+{
+  t_stock_list list;
+  list.stock.resize(2);
+  for (t_stock& entry : list.stock) {
+    entry.length.set_double(2800);
+    entry.width.set_double(2070);
+  }
+  struct t_case {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const t_case cases[] = {
+      {"Typed", [&] { type_into(*stock, 0, settings.stock_columns.Quantity, "4"); }},
+      {"UseIt", [&] { click(*stock, wxEVT_GRID_CELL_LEFT_CLICK, 1, settings.stock_columns.use_it); }},
+      {"Pasted",
+       [&] {
+         put_on_clipboard("1000\t500");
+         stock->SetGridCursor(5, 0);
+         key(*stock, 'V', true);
+       }},
+      {"RowDeleted", [&] { stock->delete_row(0); }},
+      {"DeleteKey",
+       [&] {
+         stock->SetGridCursor(0, settings.stock_columns.Quantity);
+         key(*stock, WXK_DELETE);
+       }},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->clear_grid();
+    stock->stock_list_to_grid(list);
+    stock->modified = false;
+    c.edit();
+    EXPECT_TRUE(stock->modified);
+  }
+  stock->modified = false;
+  stock->stock_list_to_grid(list);
+  stock->append_stock_list(list);
+  EXPECT_FALSE(stock->modified);
+  EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
 }
 
 TEST_F(GridWindow, RightClickNamesItsRowAndBelowTheLastRowNothing)

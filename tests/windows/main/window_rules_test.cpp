@@ -52,14 +52,13 @@ TEST_F(WindowRules, RunOutcomeMessagesByStatus)
     totals.offending_value = c.value;
     EXPECT_EQ(run_outcome_message(totals, 3, 2), c.expected);
   }
-  // Far beyond any integer: written out whole (301 digits), never cut short
-  // or overflowing a buffer.
+  // Far beyond any integer (301 digits): quoted by its first 20 digits, so
+  // that the message stays narrower than the screen.
   t_solution_totals huge;
   huge.status = t_run_status::number_too_big;
   huge.offending_value = fraction(1e300);
   const std::string message = run_outcome_message(huge, 3, 2);
-  EXPECT_EQ(message.rfind(too_big + ": 1", 0), 0u) << message;
-  EXPECT_EQ(message.size(), too_big.size() + 2 + 301) << message;
+  EXPECT_EQ(message, too_big + ": 10000000000000000525\u2026");
 }
 
 TEST_F(WindowRules, FractionMixTextNamesBothPlaces)

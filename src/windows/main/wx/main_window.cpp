@@ -314,6 +314,23 @@ void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
       return;
     }
   }
+  // The stock the user worked with is kept for the next start. Edits that
+  // could not reach the stock file are not let go silently: the user
+  // chooses whether to close all the same. (A dated copy that fails loses
+  // nothing the stock file does not hold.)
+  const bool stock_edited = stock_modified || stock_grid->modified;
+  const std::string stock_path = window_program.folders.stock_file_path();
+  const std::vector<std::string> not_written = save_used_stock_file();
+  if (stock_edited && !not_written.empty() && not_written.front() == stock_path) {
+    const std::string text = std::string(message_texts[msg_cannot_save_the_file]) + ": " + stock_path;
+    if (!event.CanVeto()) {
+      report_message(text, message_texts[msg_error], t_message_icon::error);
+    } else if (ask_question(text + "\n\n" + message_texts[msg_close_window] + "?", message_texts[msg_error],
+                            t_message_buttons::yes_no) != t_message_answer::yes) {
+      event.Veto();
+      return;
+    }
+  }
   store_table_layout();
   invalidate_results();
   Destroy();

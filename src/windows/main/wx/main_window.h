@@ -166,6 +166,17 @@ public:
   // did not happen.
   bool ask_to_save_parts();
 
+  // ---- Stock file (main_window_stock.cpp) -------------------------------------
+  // Reads the stock table into the project's stock list when it was changed
+  // (and clears the marks), writes the list to the stock file when it
+  // differs from what was last loaded or saved, and writes the dated copy
+  // "stock_Y_M_D_h_m_s.xml" into the backup folder. A table that does not
+  // pass its check (the bad cell is pointed at) writes nothing. Returns the
+  // files that were not written, the stock file first; empty when all were.
+  // While the user's edits have not reached the stock file, the table stays
+  // marked.
+  std::vector<std::string> save_used_stock_file();
+
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false
   // when a table holds a bad cell (the table has told the user) and no run
@@ -290,6 +301,8 @@ public:
   // ---- State ---------------------------------------------------------------------
   bool sash_positions_applied = false;
   bool parts_modified = false;  // the parts hold changes not saved to a file
+  // The stock table was refilled by a window command and must reach the
+  // stock file; the user's own edits are marked by the table itself.
   bool stock_modified = false;
   std::string parts_file_path;  // UTF-8; empty when the parts belong to no file
   int shown_combined_index = -1;

@@ -1,0 +1,69 @@
+// The stock file: the stock the user last worked with is kept in
+// "stock.xml" in the program's folder, which start-up loads again, and every
+// save leaves a dated copy in the backup folder.
+#include "windows/main/wx/main_window.h"
+
+#include <ctime>
+
+#include "controller/run_controller.h"
+#include "project/parts_stock_xml.h"
+#include "windows/main/wx/application.h"
+
+namespace {
+
+// "stock_2024_1_5_9_7_3.xml": year, month (1 to 12), day, hour, minute and
+// second without leading zeros.
+std::string dated_stock_file_name(const std::tm& local)
+{
+  return "stock_" + std::to_string(local.tm_year + 1900) + "_" + std::to_string(local.tm_mon + 1) + "_" +
+         std::to_string(local.tm_mday) + "_" + std::to_string(local.tm_hour) + "_" + std::to_string(local.tm_min) +
+         "_" + std::to_string(local.tm_sec) + ".xml";
+}
+
+std::string backup_folder()
+{
+  std::string folder = window_program.folders.backup;
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+std::vector<std::string> t_main_ktro_window::save_used_stock_file()
+{
+  const std::string stock_path = window_program.folders.stock_file_path();
+  // The time is taken once, so the copy's name is the moment of this save.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  const bool have_time = ::localtime_r(&now, &local) != nullptr;
+  const std::string copy_path = have_time ? backup_folder() + dated_stock_file_name(local) : std::string();
+
+  // The table is read only when it changed: a list that a command put into
+  // it (with what the table does not show, such as trims and shapes) is
+  // written as that command left it. A table with a bad cell is not read:
+  // writing "12abc" as 12, or dropping a half-typed row, would lose what
+  // the user typed.
+  const bool from_table = stock_modified || stock_grid->modified;
+  if (from_table) {
+    if (!stock_grid->checked_grid_to_stock_list(the_project->stock))
+      return {stock_path};
+    stock_grid->modified = false;
+    stock_modified = false;
+  }
+  std::vector<std::string> not_written;
+  // On failure the list stays marked as changed, so the next save tries the
+  // stock file again, and the table keeps its mark: the user's edits are
+  // still not kept anywhere.
+  if (!the_project->stock.up_to_date && !save_stock_file(the_project->stock, stock_path)) {
+    not_written.push_back(stock_path);
+    stock_grid->modified = from_table;
+  }
+  // The copy is written on every save, whether the stock file needed one or
+  // not; it must not mark the list as saved when the stock file failed.
+  const std::uint8_t up_to_date = the_project->stock.up_to_date;
+  if (copy_path.empty() || !save_stock_file(the_project->stock, copy_path))
+    not_written.push_back(copy_path.empty() ? backup_folder() : copy_path);
+  the_project->stock.up_to_date = up_to_date;
+  return not_written;
+}
