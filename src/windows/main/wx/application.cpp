@@ -7,13 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
@@ -266,41 +265,19 @@ void report_failure(const std::string& what)
   report_message(text_or(msg_error, "Error") + ": " + what, text_or(msg_error, "Error"), t_message_icon::error);
 }
 
-std::string file_content(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return in ? content.str() : std::string();
-}
-
-// The stock table into the stock file, by way of a draft beside it that
-// replaces the file only after the user's yes; nothing when the table holds
-// what the file does.
-void offer_to_save_stock(t_main_ktro_window& window)
+// The stock table into the stock file, as a close would keep it: the
+// program is about to end, so the table, which holds what the user typed,
+// is read whether or not an edit marked it.
+void save_stock_at_end(t_main_ktro_window& window)
 {
   if (!window_program.folders_ready)
     return;
-  t_stock_list typed;
-  if (!window.stock_grid->checked_grid_to_stock_list(typed))
-    return;  // the table has pointed at the bad cell
+  window.stock_modified = true;
   const std::string path = window_program.folders.stock_file_path();
-  const std::string draft = path + ".unsaved";
-  if (!save_stock_file(typed, draft)) {
+  const std::vector<std::string> not_written = window.save_used_stock_file();
+  if (std::find(not_written.begin(), not_written.end(), path) != not_written.end())
     report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path, text_or(msg_error, "Error"),
                    t_message_icon::error);
-    std::remove(draft.c_str());
-    return;
-  }
-  const bool same = file_content(draft) == file_content(path);
-  if (!same && ask_question(message_texts[msg_the_stock_has_been_changed_do], message_texts[msg_info],
-                            t_message_buttons::yes_no) == t_message_answer::yes) {
-    if (std::rename(draft.c_str(), path.c_str()) != 0)
-      report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path,
-                     text_or(msg_error, "Error"), t_message_icon::error);
-    return;
-  }
-  std::remove(draft.c_str());
 }
 
 }  // namespace
@@ -316,7 +293,7 @@ void offer_to_save_typed_data()
   } catch (...) {
   }
   try {
-    offer_to_save_stock(*window);
+    save_stock_at_end(*window);
   } catch (...) {
   }
 }

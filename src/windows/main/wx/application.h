@@ -64,9 +64,9 @@ bool handle_exception_in_event_handler();
 // The exception left the event loop or start-up: the program is ending. The
 // user is told and may save the parts and stock first.
 void handle_unhandled_exception();
-// Before the program ends after a failure: the parts, when changed, as on
-// closing the window; the stock typed, into the stock file, when it differs
-// from what that file holds. Each after the user's yes.
+// Before the program ends after a failure: the parts, when changed, after
+// the user's yes, as on closing the window; the stock typed, into the stock
+// file with its dated copy, as a close keeps it.
 void offer_to_save_typed_data();
 
 // The application object: start-up in OnInit, shutdown in OnExit, and the

@@ -242,8 +242,8 @@ TEST_F(RunFaults, AnExceptionInAHandlerIsReportedAndTheProgramGoesOnWithTheTable
 }
 
 // An exception that is not a standard one cannot be judged: the program
-// ends, after the user has saved the parts and the stock typed. They are
-// there at the next start.
+// ends, after the user was offered to save the parts, and the stock typed
+// was kept as a close keeps it. They are there at the next start.
 TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSaveWhatWasTyped)
 {
   ASSERT_TRUE(window->parts_modified);
@@ -258,7 +258,6 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
     answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), parts_path);
     return wxID_OK;
   });
-  reporter.answer_next(t_message_answer::yes);
   bool ended = false;
   {
     t_program_application program;
@@ -267,10 +266,10 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   }
   window->start_button->Unbind(wxEVT_BUTTON, thrower);
   EXPECT_TRUE(ended);
-  ASSERT_EQ(reporter.messages.size(), 3u);
+  // The stock is kept as a close keeps it, without a question.
+  ASSERT_EQ(reporter.messages.size(), 2u);
   EXPECT_EQ(reporter.messages[0].text, "Error: unknown error");
   EXPECT_EQ(reporter.messages[1].text, message_texts[msg_do_you_want_to_save_the]);
-  EXPECT_EQ(reporter.messages[2].text, message_texts[msg_the_stock_has_been_changed_do]);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 
   // The next start: the stock file holds the stock typed, the parts file
