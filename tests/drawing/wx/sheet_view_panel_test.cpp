@@ -176,6 +176,7 @@ TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize
       expect_fitted(shown, mirror != 0);
       EXPECT_GT(view.view_zoom, 0);
       EXPECT_EQ(view.view_zoom, view.view_fit_zoom);
+      EXPECT_EQ(view_drawing.drawing.layer_count(), 0) << "the program's view record is not this panel's";
       EXPECT_FALSE(shown.of(text).empty());
 
       // A zoom and a pan are lost when the panel changes size.

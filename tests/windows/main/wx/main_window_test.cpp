@@ -628,6 +628,7 @@ TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWi
     SCOPED_TRACE(label(results_buttons[i]));
     EXPECT_TRUE(frame_area.Contains(a)) << a.GetLeft() << "," << a.GetTop() << " " << a.GetWidth() << "x"
                                         << a.GetHeight();
+    EXPECT_GE(a.GetWidth(), results_buttons[i]->GetBestSize().GetWidth()) << "squeezed";
     EXPECT_LT(a.GetBottom(), strip_top) << "the toolbar stands above the strip of toggles";
     for (std::size_t j = i + 1; j < results_buttons.size(); ++j)
       EXPECT_FALSE(a.Intersects(screen_rect(results_buttons[j]))) << label(results_buttons[j]);

@@ -385,6 +385,9 @@ TEST_F(ResultsPage, TheWheelScrollsTheStripSideways)
   EXPECT_EQ(turn(*page->results_strip, 360, wxMOUSE_WHEEL_VERTICAL), 0);
   // The horizontal wheel moves the way it points.
   EXPECT_GT(turn(*page->results_strip, 120, wxMOUSE_WHEEL_HORIZONTAL), 0);
+  // The strip's scroll bar shows that there is more than it shows.
+  EXPECT_TRUE(page->results_strip->HasScrollbar(wxHORIZONTAL));
+  save_screenshot(capture_window(*frame), "results_page_many_sheets");
 }
 
 TEST_F(ResultsPage, RelabellingGivesTheTogglesTheirTooltipsInTheNewLanguage)
