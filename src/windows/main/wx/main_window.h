@@ -2,9 +2,10 @@
 // The program's main frame: the start page row across the top, a notebook
 // used only in the two-panel layout, and below them a splitter whose left
 // pane holds the parts table over the stock table (each with its title and
-// toolbar) and whose right pane holds the results page (toolbar, the strip
-// of result toggles, the display options, the drawing of the shown sheet and
-// a coordinates line).
+// toolbar) and whose right pane holds the results page (t_results_page:
+// toolbar, the strip of result toggles, the display options, the drawing of
+// the shown sheet and a coordinates line). The window keeps pointers to the
+// page's controls and forwarders to its operations under their own names.
 //
 // The tables, the hand editing of the drawing and most dialogs come with
 // later parts of the program. Until then the tables' places hold read-only
