@@ -600,48 +600,54 @@ TEST_F(MainWindow, ThePressedToggleAndTheDrawnSheetAgreeAcrossTheTwoLayouts)
 
 // ---- Layout on a smaller screen ------------------------------------------------------------
 
-// The sash positions stored on a wider and taller screen: the results toolbar
-// stays inside the window (wrapping where it must) and the stock pane keeps
-// its header whole below the sash.
+// Sash positions stored on a screen wider and taller than this one (the
+// window covers the whole screen here): the results toolbar stays inside the
+// window, whole, wrapping where it must, and the stock pane keeps its header
+// whole below the sash.
 TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWindow)
 {
   start();
-  window->SetSize(1366, 768);
-  pump_events();
+  const wxSize screen = window->GetSize();
   t_interface_layout& stored = *the_settings->interface_layout;
-  stored.BasicDataWidth = 1800;
-  stored.PartsPanelHeight = 1200;
+  stored.BasicDataWidth = screen.GetWidth() + 500;
+  stored.PartsPanelHeight = screen.GetHeight() + 200;
   window->sash_positions_applied = false;
   window->apply_stored_sash_positions();
   pump_events();
-  ASSERT_EQ(window->GetSize(), wxSize(1366, 768));
 
-  auto screen_rect = [](const wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSize()); };
-  const wxRect frame_area(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+  // Where the window says each control is, within `area` (its own
+  // client coordinates): the toolkit may move the pixels a little later.
+  auto rect_in = [](const wxWindow* control, const wxWindow* area) {
+    wxRect rect = control->GetRect();
+    for (const wxWindow* parent = control->GetParent(); parent != area; parent = parent->GetParent())
+      rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
+    return rect;
+  };
+  const wxRect frame_area(window->GetClientSize());
   const std::vector<wxWindow*> results_buttons = {
       window->accept_button,   window->save_image_button,    window->save_tabular_button,
       window->save_dxf_button, window->print_results_button, window->statistics_button,
       window->xy_button};
-  const int strip_top = screen_rect(window->results_strip).GetTop();
+  const int strip_top = rect_in(window->results_strip, window).GetTop();
   for (std::size_t i = 0; i < results_buttons.size(); ++i) {
-    const wxRect a = screen_rect(results_buttons[i]);
+    const wxRect a = rect_in(results_buttons[i], window);
     SCOPED_TRACE(label(results_buttons[i]));
     EXPECT_TRUE(frame_area.Contains(a)) << a.GetLeft() << "," << a.GetTop() << " " << a.GetWidth() << "x"
                                         << a.GetHeight();
     EXPECT_GE(a.GetWidth(), results_buttons[i]->GetBestSize().GetWidth()) << "squeezed";
     EXPECT_LT(a.GetBottom(), strip_top) << "the toolbar stands above the strip of toggles";
     for (std::size_t j = i + 1; j < results_buttons.size(); ++j)
-      EXPECT_FALSE(a.Intersects(screen_rect(results_buttons[j]))) << label(results_buttons[j]);
+      EXPECT_FALSE(a.Intersects(rect_in(results_buttons[j], window))) << label(results_buttons[j]);
   }
-  const wxRect stock_area = screen_rect(window->stock_panel);
+  const wxRect stock_area(window->stock_panel->GetClientSize());
   for (wxWindow* button : std::initializer_list<wxWindow*>{window->clear_stock_button, window->print_stock_button,
                                                            window->export_stock_button, window->stock_columns_button,
                                                            window->stock_title}) {
     SCOPED_TRACE(label(button));
-    EXPECT_TRUE(stock_area.Contains(screen_rect(button)));
-    EXPECT_TRUE(frame_area.Contains(screen_rect(button)));
+    EXPECT_TRUE(stock_area.Contains(rect_in(button, window->stock_panel)));
+    EXPECT_TRUE(frame_area.Contains(rect_in(button, window)));
   }
-  save_screenshot(capture_window(*window), "main_window_1366x768");
+  save_screenshot(capture_window(*window), "main_window_sashes_from_a_bigger_screen");
 }
 
 // ---- The run from the window ------------------------------------------------------------
