@@ -14,7 +14,7 @@ void t_results_view::init()
   dragged_piece_index = -1;
   clicked_piece_index = -1;
   clicked_waste_index = -1;
-  results_state = 0;
+  results_state = no_results_shown;
   layout_edit_scale = 1.0;
   layout_edit_digits = 3;
   progress_counter.store(0);
@@ -38,7 +38,7 @@ void t_results_view::destroy()
   shown_sheet_result = nullptr;
   shown_shaped_sheet_result = nullptr;
   optimization_done.store(true);
-  results_state = 0;
+  results_state = no_results_shown;
   results_from_file = false;
   view_offset_x = view_offset_y = 0;
   mouse_last_x = mouse_last_y = 0;

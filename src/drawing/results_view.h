@@ -22,6 +22,17 @@ struct t_placed_piece;
 struct t_sheet_result;
 struct t_shaped_sheet_result;
 
+// What the results page holds, kept in t_results_view::results_state: it
+// decides the Accept button. A run with sheet results moves it from
+// no_results_shown to run_results_shown, Accept to results_accepted; every
+// change of the data or the results, and Undo Accept, back to
+// no_results_shown.
+enum t_results_state : int {
+  no_results_shown = 0,   // nothing that can be accepted
+  run_results_shown = 1,  // the results of a run shown, not accepted yet
+  results_accepted = 2,   // those results accepted into the stock
+};
+
 struct t_results_view {
   t_layered_drawing drawing;  // the shown sheet's geometry and texts
 
@@ -33,13 +44,13 @@ struct t_results_view {
   std::unique_ptr<t_screen_shape> dragged_piece_shape;  // outline of the true-shape piece being dragged
   t_pixel_rectangle dragged_piece_rectangle;            // pixel box of the rectangular piece being dragged
 
-  int shown_result_index = -1;     // of the shown sheet in its result list
-  int dragged_piece_index = -1;    // piece under the last left-button press; -1 none
-  int clicked_piece_index = -1;    // piece under the last right click; -1 none
-  int clicked_waste_index = -1;    // waste under the last right click; -1 none
-  int results_state = 0;           // 0 no results shown, 1 results of a run shown, 2 accepted
-  double layout_edit_scale = 1.0;  // power of ten that turns the shown sheet into editor integers
-  int layout_edit_digits = 3;      // decimal digits belonging to layout_edit_scale
+  int shown_result_index = -1;           // of the shown sheet in its result list
+  int dragged_piece_index = -1;          // piece under the last left-button press; -1 none
+  int clicked_piece_index = -1;          // piece under the last right click; -1 none
+  int clicked_waste_index = -1;          // waste under the last right click; -1 none
+  int results_state = no_results_shown;  // a t_results_state, kept as an int
+  double layout_edit_scale = 1.0;        // power of ten that turns the shown sheet into editor integers
+  int layout_edit_digits = 3;            // decimal digits belonging to layout_edit_scale
 
   std::atomic<int> progress_counter{0};       // progress notifications of the running optimisation
   std::atomic<bool> optimization_done{true};  // false while a run is under way

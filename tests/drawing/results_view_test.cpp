@@ -39,7 +39,7 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
     v.dragged_piece_shape = std::make_unique<t_counted_shape>(deletions);
     v.shown_result_index = 4;
     v.clicked_waste_index = 2;
-    v.results_state = 2;
+    v.results_state = results_accepted;
     v.results_from_file = true;
     v.view_offset_x = 30;
     v.mouse_down_y = 9;
@@ -53,7 +53,7 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
     EXPECT_EQ(v.drawing.layer_count(), 0);
     EXPECT_EQ(v.shown_result_index, -1);
     EXPECT_EQ(v.clicked_waste_index, -1);
-    EXPECT_EQ(v.results_state, 0);
+    EXPECT_EQ(v.results_state, no_results_shown);
     EXPECT_FALSE(v.results_from_file);
     EXPECT_EQ(v.view_offset_x, 0);
     EXPECT_EQ(v.mouse_down_y, 0);

@@ -20,21 +20,10 @@ const t_interface_options& options()
   return the_settings != nullptr ? the_settings->interface_options : defaults;
 }
 
-// The view's drawing made from its shown sheet, without texts.
-void build_shown_drawing()
-{
-  t_results_view& view = view_drawing;
-  view.drawing.clear();
-  if (view.shown_sheet_result != nullptr)
-    build_drawing(*view.shown_sheet_result, view.drawing, options().show_info_2d);
-  else if (view.shown_shaped_sheet_result != nullptr)
-    build_drawing(*view.shown_shaped_sheet_result, view.drawing, options().show_info_2d);
-}
-
 }  // namespace
 
-t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, wxWindowID id, long style)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, style | wxFULL_REPAINT_ON_RESIZE, "panel")
+t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, t_results_view& view, wxWindowID id, long style)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, style | wxFULL_REPAINT_ON_RESIZE, "panel"), view_(view)
 {
   // Everything is painted by the paint handler; the toolkit erases nothing.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -43,9 +32,19 @@ t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, wxWindowID id, long sty
   Bind(wxEVT_SIZE, &t_sheet_view_panel::on_size, this);
 }
 
-bool t_sheet_view_panel::sheet_shown()
+bool t_sheet_view_panel::sheet_shown() const
 {
-  return view_drawing.shown_sheet_result != nullptr || view_drawing.shown_shaped_sheet_result != nullptr;
+  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr;
+}
+
+// The view's drawing made from its shown sheet, without texts.
+void t_sheet_view_panel::build_shown_drawing()
+{
+  view_.drawing.clear();
+  if (view_.shown_sheet_result != nullptr)
+    build_drawing(*view_.shown_sheet_result, view_.drawing, options().show_info_2d);
+  else if (view_.shown_shaped_sheet_result != nullptr)
+    build_drawing(*view_.shown_shaped_sheet_result, view_.drawing, options().show_info_2d);
 }
 
 void t_sheet_view_panel::show_sheet()
@@ -66,7 +65,7 @@ void t_sheet_view_panel::fit_to_panel()
 {
   if (!sheet_shown())
     return;
-  t_results_view& view = view_drawing;
+  t_results_view& view = view_;
   const wxSize size = GetClientSize();
   const int margin = options().image_margin_2d;
   view.view_fit_zoom = fit_drawing_scale(size.x, size.y, margin, view.drawing);
@@ -81,7 +80,7 @@ void t_sheet_view_panel::fit_to_panel()
 
 void t_sheet_view_panel::relay_texts()
 {
-  t_results_view& view = view_drawing;
+  t_results_view& view = view_;
   view.drawing.remove_texts();
   if (!sheet_shown() || !(view.view_zoom > 0))
     return;
@@ -98,9 +97,9 @@ void t_sheet_view_panel::relay_texts()
                                   view.view_zoom, 1);
 }
 
-void t_sheet_view_panel::paint(t_canvas& canvas, int width, int height)
+void t_sheet_view_panel::paint(t_canvas& canvas, int width, int height) const
 {
-  const t_results_view& view = view_drawing;
+  const t_results_view& view = view_;
   if (!sheet_shown()) {
     canvas.clear();
     return;

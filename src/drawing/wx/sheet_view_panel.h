@@ -1,10 +1,15 @@
 #pragma once
-// The drawing area of the results page: it shows the sheet that the results
-// view record (`view_drawing`) names, rectangular or true shape, with its
-// texts, fitted to the panel with the margin of the interface settings and
-// drawn with y upward when the option "mirror" is on. Every size change fits
-// the sheet again. The panel only paints in its paint handler; texts are
-// measured on a memory context.
+// The drawing area of a results page: it shows the sheet that its results
+// view record names, rectangular or true shape, with its texts, fitted to
+// the panel with the margin of the interface settings and drawn with y
+// upward when the option "mirror" is on. Every size change fits the sheet
+// again. The panel only paints in its paint handler; texts are measured on a
+// memory context.
+//
+// The panel is handed the view record it shows and keeps a reference to it:
+// the program's results page passes the program-wide `view_drawing`, a print
+// preview, a layout-editing panel or a test pass their own. The record must
+// outlive the panel.
 //
 // The panel reads the interface options (`the_settings`) when it needs
 // them, so a changed option shows at the next rebuild or paint; before the
@@ -16,12 +21,16 @@
 
 #include "drawing/canvas.h"
 
+struct t_results_view;
+
 class t_sheet_view_panel : public wxPanel {
 public:
-  explicit t_sheet_view_panel(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxBORDER_NONE);
+  t_sheet_view_panel(wxWindow* parent, t_results_view& view, wxWindowID id = wxID_ANY, long style = wxBORDER_NONE);
 
+  // The view record this panel shows.
+  t_results_view& view() const { return view_; }
   // True when the view names a sheet to show.
-  static bool sheet_shown();
+  bool sheet_shown() const;
 
   // Builds the drawing of the sheet the view names (nothing when it names
   // none), fits it to the panel and repaints.
@@ -39,10 +48,15 @@ public:
   void relay_texts();
 
   // What a paint of a client area of this size shows.
-  static void paint(t_canvas& canvas, int width, int height);
+  void paint(t_canvas& canvas, int width, int height) const;
 
 private:
+  void build_shown_drawing();
   bool closing();
+  // The drawing area's paint and size handlers (on_results_panel_paint,
+  // on_results_panel_size).
   void on_paint(wxPaintEvent& event);
   void on_size(wxSizeEvent& event);
+
+  t_results_view& view_;
 };

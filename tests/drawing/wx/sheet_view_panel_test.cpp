@@ -75,9 +75,8 @@ protected:
   {
     load_texts_english();
     the_settings = &settings;
-    view_drawing.init();
     frame = new wxFrame(nullptr, wxID_ANY, "sheet");
-    panel = new t_sheet_view_panel(frame);
+    panel = new t_sheet_view_panel(frame, view);
     frame->SetClientSize(640, 480);
     frame->Show();
     pump_events();
@@ -86,7 +85,6 @@ protected:
   {
     frame->Destroy();
     pump_events();
-    view_drawing.destroy();
     the_settings = nullptr;
   }
 
@@ -94,7 +92,7 @@ protected:
   {
     t_recording_canvas canvas;
     const wxSize size = panel->GetClientSize();
-    t_sheet_view_panel::paint(canvas, size.x, size.y);
+    panel->paint(canvas, size.x, size.y);
     return canvas;
   }
 
@@ -129,6 +127,9 @@ protected:
   }
 
   t_interface_settings settings;
+  // The panel's own view record, not the program's: nothing here goes
+  // through the global one.
+  t_results_view view;
   wxFrame* frame = nullptr;
   t_sheet_view_panel* panel = nullptr;
 };
@@ -161,10 +162,10 @@ TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize
     project.run_optimization([] {});
     if (c.shaped) {
       ASSERT_FALSE(project.shaped_sheet_results.empty());
-      view_drawing.shown_shaped_sheet_result = &project.shaped_sheet_results[0];
+      view.shown_shaped_sheet_result = &project.shaped_sheet_results[0];
     } else {
       ASSERT_FALSE(project.sheet_results.empty());
-      view_drawing.shown_sheet_result = &project.sheet_results[0];
+      view.shown_sheet_result = &project.sheet_results[0];
     }
     for (unsigned char mirror : {1, 0}) {
       SCOPED_TRACE(mirror ? "y upward" : "y downward");
@@ -173,21 +174,22 @@ TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize
       panel->show_sheet();
       const t_recording_canvas shown = paint();
       expect_fitted(shown, mirror != 0);
-      EXPECT_GT(view_drawing.view_zoom, 0);
-      EXPECT_EQ(view_drawing.view_zoom, view_drawing.view_fit_zoom);
+      EXPECT_GT(view.view_zoom, 0);
+      EXPECT_EQ(view.view_zoom, view.view_fit_zoom);
+      EXPECT_EQ(view_drawing.drawing.layer_count(), 0) << "the program's view record is not this panel's";
       EXPECT_FALSE(shown.of(text).empty());
 
       // A zoom and a pan are lost when the panel changes size.
-      const double fitted = view_drawing.view_zoom;
-      view_drawing.view_zoom *= 3;
-      view_drawing.view_offset_x += 70;
+      const double fitted = view.view_zoom;
+      view.view_zoom *= 3;
+      view.view_offset_x += 70;
       resize(320, 300);
-      EXPECT_LT(view_drawing.view_zoom, fitted);
-      EXPECT_EQ(view_drawing.saved_offset_x, view_drawing.view_offset_x);
+      EXPECT_LT(view.view_zoom, fitted);
+      EXPECT_EQ(view.saved_offset_x, view.view_offset_x);
       expect_fitted(paint(), mirror != 0);
     }
-    view_drawing.shown_sheet_result = nullptr;
-    view_drawing.shown_shaped_sheet_result = nullptr;
+    view.shown_sheet_result = nullptr;
+    view.shown_shaped_sheet_result = nullptr;
     panel->show_sheet();
   }
 }
@@ -196,16 +198,16 @@ TEST_F(SheetViewPanel, APanelWithoutRoomDrawsNothingUntilItHasSome)
 {
   t_sheet_result sheet = board_of(1000, 600);
   add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door"));
-  view_drawing.shown_sheet_result = &sheet;
+  view.shown_sheet_result = &sheet;
   resize(30, 30);  // less than the margins
   panel->show_sheet();
-  EXPECT_EQ(view_drawing.view_zoom, 0);
-  EXPECT_TRUE(view_drawing.drawing.layers[0].texts.empty());
+  EXPECT_EQ(view.view_zoom, 0);
+  EXPECT_TRUE(view.drawing.layers[0].texts.empty());
   EXPECT_TRUE(paint().of(rectangle).empty());
   resize(400, 300);
-  EXPECT_GT(view_drawing.view_zoom, 0);
+  EXPECT_GT(view.view_zoom, 0);
   expect_fitted(paint(), true);
-  view_drawing.shown_sheet_result = nullptr;
+  view.shown_sheet_result = nullptr;
 }
 
 TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
@@ -216,7 +218,7 @@ TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
   add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door", L"Smith", 0x3080c0));
   sheet.wastes.push_back(waste_of(404, 0, 596, 300));
   sheet.cuts.push_back(cut_of(400, 0, 400, 600));
-  view_drawing.shown_sheet_result = &sheet;
+  view.shown_sheet_result = &sheet;
 
   using t_option = unsigned char t_display_options_2d::*;
   struct t_case {
@@ -238,14 +240,14 @@ TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
     shown.show_part_size_2d = shown.show_waste_size_2d = shown.show_part_label_2d = shown.show_customer_name_2d =
         shown.show_color_pieces_2d = 0;
     panel->show_sheet();
-    const double zoom = view_drawing.view_zoom;
+    const double zoom = view.view_zoom;
     EXPECT_FALSE(c.shows(paint()));
     shown.*c.option = 1;
     panel->rebuild_drawing();
     EXPECT_TRUE(c.shows(paint()));
-    EXPECT_EQ(view_drawing.view_zoom, zoom);  // at the zoom shown
+    EXPECT_EQ(view.view_zoom, zoom);  // at the zoom shown
   }
-  view_drawing.shown_sheet_result = nullptr;
+  view.shown_sheet_result = nullptr;
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ void open_command_line_project(const std::string& path)
   parameters.true_shape.num_threads = std::min<std::int64_t>(parameters.true_shape.num_threads, processors);
   the_project->summarize_true_shape_results();
   the_project->summarize_rectangular_results();
-  view_drawing.results_state = 0;
+  view_drawing.results_state = no_results_shown;
   the_project->request_stop();
   validate_interface_fonts();
   view_drawing.results_from_file = true;

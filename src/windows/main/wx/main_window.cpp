@@ -3,7 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
-#include <wx/settings.h>
+
+#include <algorithm>
 
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
@@ -24,6 +25,14 @@ namespace {
 t_interface_layout& layout()
 {
   return *the_settings->interface_layout;
+}
+
+// A stored sash position held between the least the first pane needs and
+// the most that leaves the second pane what it needs, when the two panes
+// share this length; too short for both, the first pane gets its least.
+int held_sash_position(int stored, int first_least, int length, int second_least)
+{
+  return std::max(first_least, std::min(stored, length - second_least));
 }
 
 }  // namespace
@@ -73,7 +82,6 @@ void t_main_ktro_window::create_main_layout()
   main_splitter->SetSplitMode(wxSPLIT_VERTICAL);
   main_splitter->SetMinimumPaneSize(100);
   data_panel = new wxPanel(main_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  results_panel = new wxPanel(main_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   create_parts_and_stock_panels();
   create_results_panel();
 
@@ -97,7 +105,7 @@ void t_main_ktro_window::create_main_layout()
   frame_sizer->Add(main_splitter, 1, wxEXPAND, 0);
   SetSizer(frame_sizer);
 
-  view_drawing.results_state = 0;
+  view_drawing.results_state = no_results_shown;
   update_accept_button();
   update_results_buttons();
 }
@@ -158,67 +166,6 @@ void t_main_ktro_window::create_parts_and_stock_panels()
   create_menu(*this, *stock_context_menu, stock_context_menu_rows());
 }
 
-void t_main_ktro_window::create_results_panel()
-{
-  results_toolbar_panel = new wxPanel(results_panel, wxID_ANY);
-  display_options_panel = new wxPanel(results_panel, wxID_ANY);
-  results_strip =
-      new wxScrolledWindow(results_panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 40), wxHSCROLL | wxVSCROLL, "panel");
-  results_strip->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_NEVER);
-  results_strip->SetScrollRate(5, 5);
-  results_drawing_panel = new t_sheet_view_panel(results_panel, wxID_ANY, wxBORDER_SUNKEN);
-
-  coordinates_panel = new wxPanel(results_panel, wxID_ANY);
-  coordinates_label =
-      new wxStaticText(coordinates_panel, wxID_ANY, "         ", wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  auto* coordinates_sizer = new wxBoxSizer(wxHORIZONTAL);
-  coordinates_sizer->Add(coordinates_label, 0, wxEXPAND);
-  coordinates_panel->SetSizer(coordinates_sizer);
-
-  create_results_toolbar(results_toolbar_panel);
-  create_results_display_options(display_options_panel);
-
-  // The strip is as high as one toggle plus a horizontal scroll bar.
-  results_list_sizer = new wxBoxSizer(wxHORIZONTAL);
-  results_strip->SetSizer(results_list_sizer);
-  {
-    auto* sample = new wxToggleButton(results_strip, wxID_ANY, "# 1 (1x)");
-    results_list_sizer->Add(sample, 0, wxALL, 3);
-    wxSize minimum = results_list_sizer->GetMinSize();
-    minimum.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, results_strip);
-    results_strip->SetMinClientSize(minimum);
-    results_list_sizer->Clear(false);
-    sample->Destroy();
-  }
-
-  auto* results_sizer = new wxBoxSizer(wxVERTICAL);
-  results_sizer->Add(results_toolbar_panel, 0, wxEXPAND);
-  results_sizer->Add(results_strip, 0, wxEXPAND | wxTOP, 10);
-  results_sizer->Add(display_options_panel, 0, wxEXPAND);
-  results_sizer->Add(results_drawing_panel, 1, wxEXPAND);
-  results_sizer->Add(coordinates_panel, 0, wxEXPAND);
-  results_panel->SetSizer(results_sizer);
-
-  create_popup_menus();
-}
-
-void t_main_ktro_window::create_popup_menus()
-{
-  // Shown by the hand editing of the drawing, which comes later; their
-  // commands say so until then.
-  auto make = [this](std::unique_ptr<wxMenu>& menu, int id, const char* label, t_picture picture) {
-    menu = std::make_unique<wxMenu>();
-    auto* item = new wxMenuItem(menu.get(), id, label);
-    item->SetBitmap(make_picture(picture, 16));
-    menu->Append(item);
-    Bind(wxEVT_MENU, &t_main_ktro_window::on_not_implemented, this, id);
-  };
-  make(delete_piece_menu, id_delete_piece, "Delete piece", t_picture::red_cross);
-  make(insert_piece_menu, id_insert_piece, "Insert piece", t_picture::green_plus);
-  make(delete_cut_menu, id_delete_cut, "Delete cut", t_picture::red_cross);
-  make(change_direction_menu, id_change_direction, "Change direction", t_picture::turning_arrow);
-}
-
 void t_main_ktro_window::create_start_page()
 {
   start_page_row = new wxBoxSizer(wxHORIZONTAL);
@@ -258,7 +205,7 @@ void t_main_ktro_window::prepare_first_show()
   }
   if (build)
     build_results_list();
-  view_drawing.results_state = 0;
+  view_drawing.results_state = no_results_shown;
   update_accept_button();
   update_results_buttons();
   update_parts_save_button();
@@ -268,9 +215,26 @@ void t_main_ktro_window::apply_stored_sash_positions()
 {
   if (sash_positions_applied)
     return;
-  parts_stock_splitter->SetSashPosition(layout().PartsPanelHeight, true);
-  if (!layout().two_panels)
-    main_splitter->SetSashPosition(layout().BasicDataWidth, true);
+  // Positions stored on a bigger screen may not fit this window. The stock
+  // pane keeps its title and toolbar and the first row of its table below
+  // the sash, the results pane its widest control (its rows wrap below
+  // their full width); the splitter does not let the user drag them away
+  // either.
+  if (!layout().two_panels) {
+    const int results_least = results_panel->minimum_width();
+    main_splitter->SetMinimumPaneSize(std::max(main_splitter->GetMinimumPaneSize(), results_least));
+    const int length = main_splitter->GetClientSize().GetWidth() - main_splitter->GetSashSize();
+    main_splitter->SetSashPosition(
+        held_sash_position(layout().BasicDataWidth, main_splitter->GetMinimumPaneSize(), length, results_least), true);
+  }
+  // The data pane has its width now: the stock toolbar's rows are known.
+  const int stock_least =
+      stock_header_sizer->GetMinSize().GetHeight() + stock_grid->GetColLabelSize() + stock_grid->GetDefaultRowSize();
+  parts_stock_splitter->SetMinimumPaneSize(std::max(parts_stock_splitter->GetMinimumPaneSize(), stock_least));
+  const int height = parts_stock_splitter->GetClientSize().GetHeight() - parts_stock_splitter->GetSashSize();
+  parts_stock_splitter->SetSashPosition(
+      held_sash_position(layout().PartsPanelHeight, parts_stock_splitter->GetMinimumPaneSize(), height, stock_least),
+      true);
   sash_positions_applied = true;
 }
 
@@ -289,8 +253,10 @@ void t_main_ktro_window::on_main_window_size(wxSizeEvent& event)
 void t_main_ktro_window::on_notebook_page_changed(wxBookCtrlEvent& event)
 {
   event.Skip();
+  // The page comes into view at its own size: the pressed toggle's layout
+  // is fitted to it again, and stays the one pressed.
   if (event.GetSelection() == 1)
-    show_result_layout(0);
+    results_panel->show_pressed_result();
 }
 
 void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
@@ -340,20 +306,10 @@ void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
 
 void t_main_ktro_window::invalidate_results()
 {
+  // The page lets go of the sheets before they go.
+  results_panel->invalidate_results();
   the_project->clear_results();
-  view_drawing.shown_sheet_result = nullptr;
-  view_drawing.shown_shaped_sheet_result = nullptr;
-  view_drawing.shown_result_index = -1;
-  view_drawing.dragged_piece = nullptr;
-  view_drawing.drawing.clear();
-  shown_combined_index = -1;
   the_project->technical_parameters.true_shape.random_seed = 0;
-  results_list_sizer->Clear(true);
-  result_toggles.clear();
-  result_quantities.clear();
-  pressed_result_toggle = nullptr;
-  results_strip->FitInside();
-  results_drawing_panel->Refresh(true);
   if (parts_grid != nullptr)
     parts_grid->grey_rows_not_in_use();
 }
@@ -366,18 +322,6 @@ void t_main_ktro_window::restore_table_layout()
   restore_table_columns();
   two_panels_check->SetValue(l.two_panels != 0);
   set_two_panels_layout(l.two_panels != 0);
-}
-
-void t_main_ktro_window::restore_display_options()
-{
-  const t_interface_options& o = the_settings->interface_options;
-  show_sizes_check->SetValue(o.show_info_2d.show_part_size_2d != 0);
-  show_label_check->SetValue(o.show_info_2d.show_part_label_2d != 0);
-  show_customer_check->SetValue(o.show_info_2d.show_customer_name_2d != 0);
-  show_waste_check->SetValue(o.show_info_2d.show_waste_size_2d != 0);
-  show_color_check->SetValue(o.show_info_2d.show_color_pieces_2d != 0);
-  manual_arrange_check->SetValue(o.move_pieces != 0);
-  xy_button->SetBitmap(o.mirror ? xy_picture_y_up : xy_picture_y_down, wxLEFT);
 }
 
 void t_main_ktro_window::store_table_layout()

@@ -2,9 +2,10 @@
 // The program's main frame: the start page row across the top, a notebook
 // used only in the two-panel layout, and below them a splitter whose left
 // pane holds the parts table over the stock table (each with its title and
-// toolbar) and whose right pane holds the results page (toolbar, the strip
-// of result toggles, the display options, the drawing of the shown sheet and
-// a coordinates line).
+// toolbar) and whose right pane holds the results page (t_results_page:
+// toolbar, the strip of result toggles, the display options, the drawing of
+// the shown sheet and a coordinates line). The window keeps pointers to the
+// page's controls and forwarders to its operations under their own names.
 //
 // The tables, the hand editing of the drawing and most dialogs come with
 // later parts of the program. Until then the tables' places hold read-only
@@ -36,15 +37,12 @@
 #include <string>
 #include <vector>
 
-#include "drawing/wx/sheet_view_panel.h"
 #include "windows/main/run_coordinator.h"
+#include "windows/main/wx/results_page.h"
 
-// Menu and timer ids.
+// Menu and timer ids (the results page has its pop-up menus' ids, 1000 to
+// 1004).
 enum : int {
-  id_delete_piece = 1000,
-  id_insert_piece = 1001,
-  id_delete_cut = 1003,
-  id_change_direction = 1004,
   id_delete_parts_row = 1005,
   id_delete_stock_row = 1006,
   id_copy_parts = 1007,
@@ -99,14 +97,13 @@ public:
   // true-shape seed, the toggles; repaints the empty view.
   void invalidate_results();
   void restore_table_layout();
-  void restore_display_options();
+  void restore_display_options() { results_panel->restore_display_options(); }
   void store_table_layout();
-  // The Accept button from results_state: disabled "Accept" (0), enabled
-  // "Accept" (1), enabled "Undo Accept" with the undo picture (2).
-  void update_accept_button();
+  // The Accept button from the view's results_state (t_results_state).
+  void update_accept_button() { results_panel->update_accept_button(); }
   // The results controls enabled exactly when sheet results exist.
-  void update_results_buttons();
-  void update_display_option_controls();
+  void update_results_buttons() { results_panel->update_results_buttons(); }
+  void update_display_option_controls() { results_panel->update_display_option_controls(); }
   // The parts Save button enabled exactly when the parts are modified.
   void update_parts_save_button();
   // The parts and stock tables emptied and filled from the project's lists.
@@ -191,18 +188,18 @@ public:
   void show_run_outcome();
   bool run_in_progress() const { return run_coordinator.in_progress(); }
 
-  // ---- Results list and view -----------------------------------------------------
-  void build_results_list();
-  void on_result_toggle_clicked(wxCommandEvent& event);
+  // ---- Results page (results_panel does the work) ----------------------------------
+  void build_results_list() { results_panel->build_results_list(); }
+  void on_result_toggle_clicked(wxCommandEvent& event) { results_panel->on_result_toggle_clicked(event); }
   // Shows the layout with this combined index (true-shape results first,
-  // then rectangular ones), fitted to the drawing panel; an index outside
-  // the results shows nothing.
-  void show_result_layout(int index);
-  void on_show_option_checked(wxCommandEvent& event);
-  void on_centering_button_clicked(wxCommandEvent& event);
-  void on_xy_button_clicked(wxCommandEvent& event);
+  // then rectangular ones) and presses its toggle; an index outside the
+  // results shows nothing.
+  void show_result_layout(int index) { results_panel->show_result_layout(index); }
+  wxToggleButton* pressed_result_toggle() const { return results_panel->pressed_result_toggle; }
+  void on_centering_button_clicked(wxCommandEvent& event) { results_panel->on_centering_button_clicked(event); }
+  void on_xy_button_clicked(wxCommandEvent& event) { results_panel->on_xy_button_clicked(event); }
   // The texts of the shown layout made again at the current zoom.
-  void add_shown_layout_texts();
+  void add_shown_layout_texts() { results_panel->add_shown_layout_texts(); }
 
   // ---- Controls (children of the frame; plain pointers into its tree) -----
   wxPanel* start_page = nullptr;
@@ -218,7 +215,10 @@ public:
   wxNotebook* main_notebook = nullptr;
   wxSplitterWindow* main_splitter = nullptr;
   wxPanel* data_panel = nullptr;
-  wxPanel* results_panel = nullptr;
+  // The results page: the right pane of main_splitter, or the notebook's
+  // "Results" page in the two-panel layout.
+  t_results_page* results_panel = nullptr;
+  std::unique_ptr<t_results_page_host> results_host;
   wxSplitterWindow* parts_stock_splitter = nullptr;
   wxPanel* parts_panel = nullptr;
   wxPanel* stock_panel = nullptr;
@@ -254,7 +254,7 @@ public:
   wxButton* print_stock_button = nullptr;
   wxButton* export_stock_button = nullptr;
   wxButton* stock_columns_button = nullptr;
-  // Results toolbar.
+  // The results page's controls, owned by results_panel (children of it).
   wxPanel* results_toolbar_panel = nullptr;
   wxBoxSizer* results_toolbar_row = nullptr;
   wxButton* accept_button = nullptr;
@@ -264,7 +264,6 @@ public:
   wxButton* print_results_button = nullptr;
   wxButton* statistics_button = nullptr;
   wxButton* xy_button = nullptr;
-  // Display options row.
   wxPanel* display_options_panel = nullptr;
   wxBoxSizer* display_options_sizer = nullptr;
   wxCheckBox* show_sizes_check = nullptr;
@@ -274,23 +273,20 @@ public:
   wxCheckBox* show_color_check = nullptr;
   wxButton* centering_button = nullptr;
   wxCheckBox* manual_arrange_check = nullptr;
-  // Results list and view.
   wxScrolledWindow* results_strip = nullptr;
   wxBoxSizer* results_list_sizer = nullptr;
-  wxToggleButton* pressed_result_toggle = nullptr;
-  std::vector<wxToggleButton*> result_toggles;  // in combined-index order
-  std::vector<int> result_quantities;           // sheets cut with each toggle's layout
   t_sheet_view_panel* results_drawing_panel = nullptr;
   wxPanel* coordinates_panel = nullptr;
   wxStaticText* coordinates_label = nullptr;
+  wxMenu* delete_piece_menu = nullptr;
+  wxMenu* insert_piece_menu = nullptr;
+  wxMenu* delete_cut_menu = nullptr;
+  wxMenu* change_direction_menu = nullptr;
 
   // ---- Owned objects that are not child windows ---------------------------
   std::unique_ptr<wxMenu> parts_context_menu, stock_context_menu;
-  std::unique_ptr<wxMenu> delete_piece_menu, insert_piece_menu, delete_cut_menu, change_direction_menu;
   std::unique_ptr<wxMenu> parts_columns_menu, stock_columns_menu, additional_menu;
   std::unique_ptr<wxImageList> page_images;
-  wxBitmap xy_picture_y_up, xy_picture_y_down;
-  wxBitmap accept_picture, undo_accept_picture;
   // Made on first use: a file chooser is costly to build.
   std::unique_ptr<wxFileDialog> save_parts_dialog;
   wxTimer run_timer;
@@ -304,8 +300,7 @@ public:
   // The stock table was refilled by a window command and must reach the
   // stock file; the user's own edits are marked by the table itself.
   bool stock_modified = false;
-  std::string parts_file_path;  // UTF-8; empty when the parts belong to no file
-  int shown_combined_index = -1;
+  std::string parts_file_path;      // UTF-8; empty when the parts belong to no file
   std::vector<int> unplaced_parts;  // marked in the parts list after the last run
 
 private:
@@ -319,17 +314,14 @@ private:
   void create_parts_additional_menu();
   void create_stock_toolbar();
   void create_stock_columns_menu();
-  void create_results_toolbar(wxPanel* panel);
-  void create_results_display_options(wxPanel* panel);
-  void create_popup_menus();
 
   void set_parts_panel_texts();
   void set_parts_columns_menu_texts();
   void set_stock_panel_texts();
   void set_stock_columns_menu_texts();
   void set_start_page_texts();
-  void set_results_toolbar_texts();
-  void set_results_view_texts();
+  void set_results_toolbar_texts() { results_panel->set_results_toolbar_texts(); }
+  void set_results_view_texts() { results_panel->set_results_view_texts(); }
 };
 
 // The main frame of the running program; null before start-up made it and

@@ -11,7 +11,6 @@
 #include "texts/languages.h"
 #include "texts/message_table.h"
 #include "windows/main/file_names.h"
-#include "windows/main/results_list.h"
 #include "windows/main/wx/application.h"
 
 namespace {
@@ -44,7 +43,8 @@ void t_main_ktro_window::set_two_panels_layout(bool two_panels)
     main_notebook->AddPage(results_panel, text(msg_results), false, 1);
     results_panel->Layout();
     Layout();
-    show_result_layout(0);
+    // The pressed toggle's layout, fitted to the page: it stays pressed.
+    results_panel->show_pressed_result();
     return;
   }
   if (main_notebook->GetPageCount() == 0)
@@ -90,8 +90,6 @@ void t_main_ktro_window::on_language_clicked(wxCommandEvent&)
     main_notebook->SetPageText(0, text(msg_data));
     main_notebook->SetPageText(1, text(msg_results));
   }
-  for (std::size_t i = 0; i < result_toggles.size(); ++i)
-    result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
   add_shown_layout_texts();
 }
 

@@ -21,7 +21,7 @@ public:
   void grid_dropped_results() override
   {
     window_.invalidate_results();
-    view_drawing.results_state = 0;
+    view_drawing.results_state = no_results_shown;
     window_.update_accept_button();
     window_.update_results_buttons();
   }
@@ -46,8 +46,8 @@ public:
 
   void grid_pieces_recoloured() override
   {
-    if (window_.shown_combined_index >= 0)
-      window_.show_result_layout(window_.shown_combined_index);
+    if (window_.results_panel->shown_combined_index >= 0)
+      window_.show_result_layout(window_.results_panel->shown_combined_index);
   }
 
 private:

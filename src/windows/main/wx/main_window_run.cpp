@@ -44,7 +44,7 @@ void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)
   mark_unplaced_parts({});
   // Consecutive runs of the nesting engine differ.
   seed = previous_seed + 1;
-  view_drawing.results_state = 0;
+  view_drawing.results_state = no_results_shown;
   view_drawing.results_from_file = false;
   update_accept_button();
   if (!run_coordinator.start())
@@ -96,9 +96,9 @@ void t_main_ktro_window::show_run_outcome()
       the_project->ungroup_sheet_results();
     build_results_list();
     view_drawing.dragged_piece = nullptr;
-    view_drawing.results_state = 1;
+    view_drawing.results_state = run_results_shown;
   } else {
-    view_drawing.results_state = 0;
+    view_drawing.results_state = no_results_shown;
   }
   update_accept_button();
   SetCursor(wxNullCursor);

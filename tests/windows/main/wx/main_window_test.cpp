@@ -126,7 +126,7 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
   EXPECT_TRUE(window->save_parts_button->IsEnabled());
   EXPECT_FALSE(window->accept_button->IsEnabled());
   EXPECT_FALSE(window->statistics_button->IsEnabled());
-  EXPECT_TRUE(window->result_toggles.empty());
+  EXPECT_TRUE(window->results_panel->result_toggles.empty());
   EXPECT_TRUE(window->main_splitter->IsSplit());
   EXPECT_TRUE(window->data_panel->IsShownOnScreen());
   EXPECT_TRUE(window->results_panel->IsShownOnScreen());
@@ -142,7 +142,7 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
 TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
 {
   start();
-  view_drawing.results_state = 2;
+  view_drawing.results_state = results_accepted;
   window->update_accept_button();
   t_dialog_answers dialogs;
   dialogs.then([](wxDialog& dialog) {
@@ -503,29 +503,30 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   window->show_run_outcome();
   const std::size_t sheets = the_project->sheet_results.size() + the_project->shaped_sheet_results.size();
   ASSERT_GE(sheets, 2u) << "the example needs more than one sheet layout";
-  ASSERT_EQ(window->result_toggles.size(), sheets);
-  EXPECT_EQ(label(window->result_toggles[0]), "# 1 (" + std::to_string(the_project->sheet_results[0].quantity) + "x)");
-  EXPECT_TRUE(window->result_toggles[0]->GetValue());
-  EXPECT_EQ(view_drawing.results_state, 1);
+  ASSERT_EQ(window->results_panel->result_toggles.size(), sheets);
+  EXPECT_EQ(label(window->results_panel->result_toggles[0]),
+            "# 1 (" + std::to_string(the_project->sheet_results[0].quantity) + "x)");
+  EXPECT_TRUE(window->results_panel->result_toggles[0]->GetValue());
+  EXPECT_EQ(view_drawing.results_state, run_results_shown);
   EXPECT_TRUE(window->accept_button->IsEnabled());
   EXPECT_TRUE(window->statistics_button->IsEnabled());
   EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
   EXPECT_GT(view_drawing.view_fit_zoom, 0);
 
   auto click = [&](std::size_t i) {
-    wxToggleButton* toggle = window->result_toggles[i];
+    wxToggleButton* toggle = window->results_panel->result_toggles[i];
     toggle->SetValue(!toggle->GetValue());  // what the toolkit does before telling
     wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
     event.SetEventObject(toggle);
     toggle->ProcessWindowEvent(event);
   };
   click(1);
-  EXPECT_FALSE(window->result_toggles[0]->GetValue());
-  EXPECT_TRUE(window->result_toggles[1]->GetValue());
+  EXPECT_FALSE(window->results_panel->result_toggles[0]->GetValue());
+  EXPECT_TRUE(window->results_panel->result_toggles[1]->GetValue());
   EXPECT_EQ(view_drawing.shown_result_index, 1);
   click(1);  // the pressed one stays pressed
-  EXPECT_TRUE(window->result_toggles[1]->GetValue());
-  EXPECT_EQ(std::count_if(window->result_toggles.begin(), window->result_toggles.end(),
+  EXPECT_TRUE(window->results_panel->result_toggles[1]->GetValue());
+  EXPECT_EQ(std::count_if(window->results_panel->result_toggles.begin(), window->results_panel->result_toggles.end(),
                           [](wxToggleButton* t) { return t->GetValue(); }),
             1);
 
@@ -544,8 +545,109 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   load_texts_english();
 
   window->invalidate_results();
-  EXPECT_TRUE(window->result_toggles.empty());
+  EXPECT_TRUE(window->results_panel->result_toggles.empty());
   EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+}
+
+// The pressed toggle and the drawn sheet tell the same layout after the
+// page moved between the splitter and the notebook, and after the notebook
+// changed pages.
+TEST_F(MainWindow, ThePressedToggleAndTheDrawnSheetAgreeAcrossTheTwoLayouts)
+{
+  start();
+  the_settings->interface_options.group_similar_layout = 0;  // one toggle for each sheet cut
+  the_project->prepare_run();
+  the_project->run_optimization([] {});
+  window->show_run_outcome();
+  pump_events();
+  t_results_page& page = *window->results_panel;
+  ASSERT_GE(page.result_toggles.size(), 3u) << "the example needs three sheets";
+  ASSERT_TRUE(the_project->shaped_sheet_results.empty());
+  wxToggleButton* third = page.result_toggles[2];
+  third->SetValue(true);
+  wxCommandEvent press(wxEVT_TOGGLEBUTTON, third->GetId());
+  press.SetEventObject(third);
+  third->ProcessWindowEvent(press);
+
+  auto expect_third_shown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(window->pressed_result_toggle(), third);
+    EXPECT_EQ(std::count_if(page.result_toggles.begin(), page.result_toggles.end(),
+                            [](wxToggleButton* t) { return t->GetValue(); }),
+              1);
+    EXPECT_EQ(page.shown_combined_index, 2);
+    EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[2]);
+  };
+  auto two_panels = [&](bool on) {
+    window->two_panels_check->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX);
+    window->on_two_panels_checked(event);
+    pump_events();
+  };
+  expect_third_shown("pressed");
+  two_panels(true);
+  expect_third_shown("two panels");
+  window->main_notebook->SetSelection(1);
+  pump_events();
+  expect_third_shown("the results page selected");
+  window->main_notebook->SetSelection(0);
+  window->main_notebook->SetSelection(1);
+  pump_events();
+  expect_third_shown("the results page selected again");
+  two_panels(false);
+  expect_third_shown("one panel again");
+}
+
+// ---- Layout on a smaller screen ------------------------------------------------------------
+
+// Sash positions stored on a screen wider and taller than this one (the
+// window covers the whole screen here): the results toolbar stays inside the
+// window, whole, wrapping where it must, and the stock pane keeps its header
+// whole below the sash.
+TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWindow)
+{
+  start();
+  const wxSize screen = window->GetSize();
+  t_interface_layout& stored = *the_settings->interface_layout;
+  stored.BasicDataWidth = screen.GetWidth() + 500;
+  stored.PartsPanelHeight = screen.GetHeight() + 200;
+  window->sash_positions_applied = false;
+  window->apply_stored_sash_positions();
+  pump_events();
+
+  // Where the window says each control is, within `area` (its own
+  // client coordinates): the toolkit may move the pixels a little later.
+  auto rect_in = [](const wxWindow* control, const wxWindow* area) {
+    wxRect rect = control->GetRect();
+    for (const wxWindow* parent = control->GetParent(); parent != area; parent = parent->GetParent())
+      rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
+    return rect;
+  };
+  const wxRect frame_area(window->GetClientSize());
+  const std::vector<wxWindow*> results_buttons = {
+      window->accept_button,   window->save_image_button,    window->save_tabular_button,
+      window->save_dxf_button, window->print_results_button, window->statistics_button,
+      window->xy_button};
+  const int strip_top = rect_in(window->results_strip, window).GetTop();
+  for (std::size_t i = 0; i < results_buttons.size(); ++i) {
+    const wxRect a = rect_in(results_buttons[i], window);
+    SCOPED_TRACE(label(results_buttons[i]));
+    EXPECT_TRUE(frame_area.Contains(a)) << a.GetLeft() << "," << a.GetTop() << " " << a.GetWidth() << "x"
+                                        << a.GetHeight();
+    EXPECT_GE(a.GetWidth(), results_buttons[i]->GetBestSize().GetWidth()) << "squeezed";
+    EXPECT_LT(a.GetBottom(), strip_top) << "the toolbar stands above the strip of toggles";
+    for (std::size_t j = i + 1; j < results_buttons.size(); ++j)
+      EXPECT_FALSE(a.Intersects(rect_in(results_buttons[j], window))) << label(results_buttons[j]);
+  }
+  const wxRect stock_area(window->stock_panel->GetClientSize());
+  for (wxWindow* button : std::initializer_list<wxWindow*>{window->clear_stock_button, window->print_stock_button,
+                                                           window->export_stock_button, window->stock_columns_button,
+                                                           window->stock_title}) {
+    SCOPED_TRACE(label(button));
+    EXPECT_TRUE(stock_area.Contains(rect_in(button, window->stock_panel)));
+    EXPECT_TRUE(frame_area.Contains(rect_in(button, window)));
+  }
+  save_screenshot(capture_window(*window), "main_window_sashes_from_a_bigger_screen");
 }
 
 // ---- The run from the window ------------------------------------------------------------
@@ -582,10 +684,10 @@ TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
   EXPECT_FALSE(window->run_timer.IsRunning());
   EXPECT_FALSE(progress_dialog->IsShown());
   EXPECT_EQ(seed, 42);
-  EXPECT_EQ(view_drawing.results_state, 1);
-  EXPECT_EQ(window->result_toggles.size(),
+  EXPECT_EQ(view_drawing.results_state, run_results_shown);
+  EXPECT_EQ(window->results_panel->result_toggles.size(),
             the_project->sheet_results.size() + the_project->shaped_sheet_results.size());
-  EXPECT_FALSE(window->result_toggles.empty());
+  EXPECT_FALSE(window->results_panel->result_toggles.empty());
   EXPECT_TRUE(window->accept_button->IsEnabled());
   EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
 
@@ -593,7 +695,7 @@ TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
   press_start(*window, dialogs);
   EXPECT_EQ(dialogs.titles().size(), 2u);
   EXPECT_EQ(seed, 43);
-  EXPECT_EQ(view_drawing.results_state, 1);
+  EXPECT_EQ(view_drawing.results_state, run_results_shown);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -643,7 +745,7 @@ TEST_F(MainWindow, StopEndsTheRunAndTheWindowShowsWhatItFound)
   EXPECT_FALSE(progress_dialog->IsShown());
   // A stopped run has no message of its own; what it found is listed.
   EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
-  EXPECT_EQ(window->result_toggles.size(),
+  EXPECT_EQ(window->results_panel->result_toggles.size(),
             the_project->sheet_results.size() + the_project->shaped_sheet_results.size());
   // The window is not stuck: the next run starts and ends.
   the_project->technical_parameters.true_shape.optimization_level = 1;
@@ -702,7 +804,7 @@ t_recording_canvas drawing_area_paint()
 {
   t_recording_canvas canvas;
   const wxSize size = the_main_window->results_drawing_panel->GetClientSize();
-  t_sheet_view_panel::paint(canvas, size.x, size.y);
+  the_main_window->results_drawing_panel->paint(canvas, size.x, size.y);
   return canvas;
 }
 
@@ -737,7 +839,7 @@ TEST_F(MainWindow, DrawingAreaAfterARunEachToggleDrawsItsSheetFittedIntoTheArea)
   ASSERT_GT(size.y, 100);
   for (std::size_t shown : {std::size_t{0}, std::size_t{1}}) {
     SCOPED_TRACE(shown);
-    wxToggleButton* toggle = window->result_toggles[shown];
+    wxToggleButton* toggle = window->results_panel->result_toggles[shown];
     toggle->SetValue(true);
     wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
     event.SetEventObject(toggle);

@@ -1,0 +1,174 @@
+#pragma once
+// The results page of the main window: the results toolbar, the strip of
+// result toggles (one per sheet layout of the result, true-shape layouts
+// first), the display options row, the drawing of the shown layout and the
+// coordinates line under it, with the drawing's four pop-up menus.
+//
+// The page is handed the view record it works on (which sheet is shown, its
+// drawing, zoom and offsets, the results state); the program passes
+// `view_drawing`, tests pass their own. What it needs of the window around
+// it, it asks of its host, so the page can be driven without the main
+// window. It reads and writes the interface options (`the_settings`): the
+// display options, "mirror" and "move_pieces".
+//
+// Everything here runs on the GUI thread.
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+#include <memory>
+#include <vector>
+
+#include "drawing/wx/sheet_view_panel.h"
+
+struct t_project_document;
+struct t_results_view;
+
+// Ids of the items of the drawing's pop-up menus.
+enum : int {
+  id_delete_piece = 1000,
+  id_insert_piece = 1001,
+  id_delete_cut = 1003,
+  id_change_direction = 1004,
+};
+
+class t_results_page_host {
+public:
+  virtual ~t_results_page_host() = default;
+  // The project whose sheet results the page lists and draws, and whose
+  // technical parameters decide the scale of the layout editor and whether
+  // layouts may be arranged by hand.
+  virtual t_project_document& results_project() = 0;
+  // True while a run goes on: its worker writes the result lists then, so
+  // the page neither lists nor draws them.
+  virtual bool results_run_in_progress() const = 0;
+};
+
+class t_results_page : public wxPanel {
+public:
+  // Builds the whole page in `parent`; `host` and `view` must outlive it.
+  t_results_page(wxWindow* parent, t_results_page_host& host, t_results_view& view);
+  ~t_results_page() override;
+
+  t_results_view& view() const { return view_; }
+
+  // ---- Results list and view ----------------------------------------------------
+  // One toggle per sheet layout of the project's results, the first one
+  // pressed and shown. Toggles already there stay: callers drop them first
+  // (invalidate_results). Nothing happens without sheet results.
+  void build_results_list();
+  // Shows the layout with this combined index (true-shape results first,
+  // then rectangular ones), fitted to the drawing panel, and presses its
+  // toggle, so the pressed toggle and the drawn sheet never disagree. An
+  // index outside the results shows nothing and leaves no toggle pressed.
+  void show_result_layout(int index);
+  // The layout of the pressed toggle shown again, fitted to the drawing
+  // panel as it is now (the first layout when none is pressed): what the
+  // window does when the page comes into view or changes size.
+  void show_pressed_result();
+  // The combined index of the pressed toggle; -1 when none is.
+  int pressed_index() const;
+  // The texts of the shown layout made again at the current zoom.
+  void add_shown_layout_texts();
+  // The view part of dropping the results: nothing shown, the toggles gone,
+  // the drawing repainted empty. The project's results are the caller's.
+  void invalidate_results();
+
+  // ---- State of the controls ----------------------------------------------------
+  // The Accept button from the view's results_state: disabled "Accept" with
+  // the check mark (no_results_shown), enabled "Accept" (run_results_shown),
+  // enabled "Undo Accept" with the undo arrow (results_accepted).
+  void update_accept_button();
+  // The results commands and display options enabled exactly when sheet
+  // results exist (Accept and XY aside); hand arrangement switched off for
+  // the engines that do not allow it.
+  void update_results_buttons();
+  void update_display_option_controls();
+  // The display check boxes and the XY picture from the interface options.
+  void restore_display_options();
+
+  // The narrowest the page may be with every control of its toolbar and
+  // display options row whole: as wide as the widest of them, its rows
+  // wrapping onto more lines.
+  int minimum_width() const;
+
+  // ---- Texts --------------------------------------------------------------------
+  // The toolbar's labels and tooltips from the message table; Accept reads
+  // "Accept" whatever the state (update_accept_button puts the state back).
+  void set_results_toolbar_texts();
+  // The display options row, the pop-up menus and the toggles' tooltips.
+  void set_results_view_texts();
+
+  // ---- Handlers -------------------------------------------------------------------
+  void on_result_toggle_clicked(wxCommandEvent& event);
+  // One dispatcher for the display check boxes: on_show_sizes_checked,
+  // on_show_waste_checked, on_show_label_checked, on_show_customer_checked
+  // and on_show_color_checked. The box's option is set and the shown layout
+  // drawn again at the current zoom.
+  void on_show_option_checked(wxCommandEvent& event);
+  void on_manual_arrange_checked(wxCommandEvent& event);
+  void on_centering_button_clicked(wxCommandEvent& event);
+  void on_xy_button_clicked(wxCommandEvent& event);
+  // The strip has one row of toggles: the vertical wheel scrolls it
+  // sideways, as the horizontal one does.
+  void on_results_strip_wheel(wxMouseEvent& event);
+  // Commands whose windows are not built yet: they say so.
+  void on_not_implemented(wxCommandEvent& event);
+
+  // ---- Controls (children of the page) ----------------------------------------------
+  // Results toolbar.
+  wxPanel* results_toolbar_panel = nullptr;
+  wxBoxSizer* results_toolbar_row = nullptr;  // wraps onto more lines in a narrow pane
+  wxButton* accept_button = nullptr;
+  wxButton* save_image_button = nullptr;
+  wxButton* save_tabular_button = nullptr;
+  wxButton* save_dxf_button = nullptr;
+  wxButton* print_results_button = nullptr;
+  wxButton* statistics_button = nullptr;
+  wxButton* xy_button = nullptr;
+  // Strip of result toggles.
+  wxScrolledWindow* results_strip = nullptr;
+  wxBoxSizer* results_list_sizer = nullptr;
+  wxToggleButton* pressed_result_toggle = nullptr;  // null until the first build
+  std::vector<wxToggleButton*> result_toggles;      // in combined-index order
+  std::vector<int> result_quantities;               // sheets cut with each toggle's layout
+  int shown_combined_index = -1;                    // of the layout drawn; -1 none
+  // Display options row.
+  wxPanel* display_options_panel = nullptr;
+  wxBoxSizer* display_options_sizer = nullptr;
+  wxCheckBox* show_sizes_check = nullptr;
+  wxCheckBox* show_waste_check = nullptr;
+  wxCheckBox* show_label_check = nullptr;
+  wxCheckBox* show_customer_check = nullptr;
+  wxCheckBox* show_color_check = nullptr;
+  wxButton* centering_button = nullptr;
+  wxCheckBox* manual_arrange_check = nullptr;
+  // The drawing of the shown layout and the coordinates line under it.
+  t_sheet_view_panel* results_drawing_panel = nullptr;
+  wxPanel* coordinates_panel = nullptr;
+  wxStaticText* coordinates_label = nullptr;
+
+  // ---- Owned objects that are not child windows ----------------------------------
+  // The drawing's pop-up menus, shown by the hand editing of the layouts.
+  std::unique_ptr<wxMenu> delete_piece_menu, insert_piece_menu, delete_cut_menu, change_direction_menu;
+  wxBitmap xy_picture_y_up, xy_picture_y_down;  // XY with "mirror" on and off
+  wxBitmap accept_picture, undo_accept_picture;
+
+private:
+  void create_results_toolbar(wxPanel* panel);
+  void create_results_display_options(wxPanel* panel);
+  void create_results_strip();
+  void create_popup_menus();
+  bool has_sheet_results() const;
+
+  t_results_page_host& host_;
+  t_results_view& view_;
+  int wheel_step_ = 1;  // scroll units the strip moves for one notch of the wheel
+};
