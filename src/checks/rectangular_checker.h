@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_rect_check_job {
   std::vector<t_rect_part> parts;   // one per unit of quantity; index = position

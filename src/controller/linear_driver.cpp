@@ -3,7 +3,7 @@
 // results.
 #include "controller/run_controller.h"
 
-#include "controller/bar_angles.h"
+#include "project/bar_angles.h"
 #include "project/integer_scale.h"
 #include "engines/linear/bar_optimizer.h"
 #include "foundation/compare.h"

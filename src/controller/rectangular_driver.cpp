@@ -3,7 +3,7 @@
 // results. A material with any true shape in use is left to the nesting.
 #include "controller/run_controller.h"
 
-#include "controller/bar_angles.h"
+#include "project/bar_angles.h"
 #include "project/integer_scale.h"
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "foundation/compare.h"
@@ -243,20 +243,8 @@ void t_run_controller::fill_rectangular_job(const t_group& group)
   int index = 0;
   for (const t_group_part& entry : group.parts) {
     const t_part& part = *entry.part;
-    t_fraction length = part.length;
-    t_fraction width = part.width;
-    if (p.subtract_band_thickness_from_part_size) {
-      length.subtract(part.edge_band.left_thick);
-      length.subtract(part.edge_band.right_thick);
-      width.subtract(part.edge_band.top_thick);
-      width.subtract(part.edge_band.bottom_thick);
-    }
-    if (p.add_grinding_thickness_to_part_size) {
-      length.add(part.grinding.left_thick);
-      length.add(part.grinding.right_thick);
-      width.add(part.grinding.top_thick);
-      width.add(part.grinding.bottom_thick);
-    }
+    t_fraction length, width;
+    rectangular_cutting_size(part, p, length, width);
     const int l = to_engine_int(length, s);
     const int w = to_engine_int(width, s);
     for (std::int32_t k = 0; k < part.quantity; ++k, ++index) {

@@ -2,7 +2,7 @@
 // goes, as a whole, to the nesting engine, in the project's own units.
 #include "controller/run_controller.h"
 
-#include "controller/bar_angles.h"
+#include "project/bar_angles.h"
 #include "engines/true_shape/nesting_component.h"
 
 #include <algorithm>

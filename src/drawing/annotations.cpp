@@ -6,8 +6,7 @@
 #include <unordered_map>
 
 #include "drawing/render.h"
-#include "engines/true_shape/nesting_engine.h"
-#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/raster_grid.h"
 #include "foundation/number_text.h"
 #include "foundation/wide_string.h"
 #include "project/shaped_result.h"

@@ -31,7 +31,7 @@
 #include <memory>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 // Called once after each operation that changed the layout, with the data
 // registered beside it.

@@ -3,7 +3,7 @@
 // arithmetic is 64-bit: coordinates are ints, sums of two of them are not.
 #include <cstdint>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 namespace layout_geometry {
 

@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "controller/bar_angles.h"
-#include "controller/run_controller.h"
 #include "foundation/compare.h"
 #include "layout_editor/layout_editor.h"
-#include "project/part.h"
+#include "project/bar_angles.h"
 #include "project/integer_scale.h"
+#include "project/part.h"
+#include "project/project_document.h"
 #include "project/results.h"
 
 namespace {
 
-bool project_holds(const t_run_controller& project, const t_sheet_result* sheet)
+bool project_holds(const t_project_document& project, const t_sheet_result* sheet)
 {
   for (const t_sheet_result& held : project.sheet_results)
     if (&held == sheet)
@@ -66,7 +66,7 @@ t_fraction from_units(std::int64_t value, const t_layout_transfer& transfer)
                                     transfer.project->fraction_value_index != -100);
 }
 
-double sheet_cost(const t_run_controller& project, const t_sheet_result& sheet)
+double sheet_cost(const t_project_document& project, const t_sheet_result& sheet)
 {
   return used_share_cost(sheet.board.sheet_price, project.technical_parameters.price_per_what,
                          sheet.area_covered.to_double(),
@@ -117,8 +117,8 @@ std::int64_t to_layout_units(double value, double scale)
 
 bool load_sheet_into_layout_editor(t_layout_transfer& transfer, t_sheet_result& sheet)
 {
-  if (!transfer_ready(transfer) || !transfer.project->is_stopped() || !project_holds(*transfer.project, &sheet) ||
-      !scale_is_consistent(*transfer.view))
+  if (!transfer_ready(transfer) || (transfer.run_in_progress && transfer.run_in_progress()) ||
+      !project_holds(*transfer.project, &sheet) || !scale_is_consistent(*transfer.view))
     return false;
   const t_rectangular_parameters& p = transfer.project->technical_parameters.rectangular;
   t_unit_converter units{transfer.view->layout_edit_scale};
@@ -287,7 +287,7 @@ namespace {
 
 // After a part left the parts list: every result names later parts one
 // place lower, and the removed part by none.
-void renumber_after_removed_part(t_run_controller& project, std::int32_t row)
+void renumber_after_removed_part(t_project_document& project, std::int32_t row)
 {
   auto renumber = [row](std::int32_t& index) {
     if (index == row)
@@ -394,7 +394,7 @@ t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer,
   if (!transfer_ready(transfer))
     return t_layout_insert_status::not_loaded;
   t_layout_edit_view& view = *transfer.view;
-  t_run_controller& project = *transfer.project;
+  t_project_document& project = *transfer.project;
   part.quantity = sheet.quantity;
   part.material = sheet.board.material;
   part.grain = sheet.board.grain;
@@ -412,20 +412,8 @@ t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer,
   if (waste_index < 0 || waste_index >= sheet.num_wastes())
     return t_layout_insert_status::no_room;
 
-  const t_rectangular_parameters& p = project.technical_parameters.rectangular;
-  t_fraction length = part.length, width = part.width;
-  if (p.subtract_band_thickness_from_part_size) {
-    length.subtract(part.edge_band.left_thick);
-    length.subtract(part.edge_band.right_thick);
-    width.subtract(part.edge_band.top_thick);
-    width.subtract(part.edge_band.bottom_thick);
-  }
-  if (p.add_grinding_thickness_to_part_size) {
-    length.add(part.grinding.left_thick);
-    length.add(part.grinding.right_thick);
-    width.add(part.grinding.top_thick);
-    width.add(part.grinding.bottom_thick);
-  }
+  t_fraction length, width;
+  rectangular_cutting_size(part, project.technical_parameters.rectangular, length, width);
   const std::int64_t l = to_layout_units(length.to_double(), scale);
   const std::int64_t w = to_layout_units(width.to_double(), scale);
   if (l <= 0 || w <= 0 || l > static_cast<std::int64_t>(scale_limit) || w > static_cast<std::int64_t>(scale_limit))

@@ -16,12 +16,15 @@
 //
 // GUI thread only. The registered sheet must stay alive while the editor
 // can call back; the write-back also checks that the project still holds it.
+// A run writes the project's results on its worker thread, so nothing is
+// loaded while one is under way.
 #include <cstdint>
+#include <functional>
 
 class t_layout_editor;
-class t_run_controller;
 struct t_part;
 struct t_placed_piece;
+struct t_project_document;
 struct t_sheet_result;
 
 // The results view's values that the transfer reads and writes.
@@ -37,8 +40,11 @@ struct t_layout_edit_view {
 // lives as long as the editor may call back.
 struct t_layout_transfer {
   t_layout_editor* editor = nullptr;
-  t_run_controller* project = nullptr;
+  t_project_document* project = nullptr;
   t_layout_edit_view* view = nullptr;
+  // Asked before each load: true while a run is under way (the window asks
+  // its run controller). Empty: no run is ever under way.
+  std::function<bool()> run_in_progress;
   t_sheet_result* sheet = nullptr;  // registered by the last load; null before
   // Set by the write-back when it takes the sheet out of the statistics,
   // cleared when `return_sheet_to_statistics` puts it back.

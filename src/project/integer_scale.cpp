@@ -111,6 +111,22 @@ t_fraction scaled_integer_to_fraction(std::int64_t value, std::int32_t digits, b
 
 namespace {
 
+// The part's values its cutting size is made of (see rectangular_cutting_size):
+// all of them must be whole at the scale the sheet is worked at.
+void add_cutting_size_values(std::vector<const t_fraction*>& values, const t_part& part,
+                             const t_rectangular_parameters& r)
+{
+  values.insert(values.end(), {&part.length, &part.width});
+  if (r.subtract_band_thickness_from_part_size) {
+    const t_edge_band_sides& b = part.edge_band;
+    values.insert(values.end(), {&b.top_thick, &b.left_thick, &b.bottom_thick, &b.right_thick});
+  }
+  if (r.add_grinding_thickness_to_part_size) {
+    const t_grinding& g = part.grinding;
+    values.insert(values.end(), {&g.top_thick, &g.left_thick, &g.bottom_thick, &g.right_thick});
+  }
+}
+
 // The values of a group that must become whole at one scale, in the order
 // they are examined.
 std::vector<const t_fraction*> scaled_values(const std::vector<const t_part*>& parts,
@@ -121,16 +137,11 @@ std::vector<const t_fraction*> scaled_values(const std::vector<const t_part*>& p
   const t_rectangular_parameters& r = parameters.rectangular;
   const t_linear_parameters& l = parameters.linear;
   for (const t_part* part : parts) {
-    values.push_back(&part->length);
-    values.push_back(&part->width);
-    if (kind == 2 && r.subtract_band_thickness_from_part_size) {
-      const t_edge_band_sides& b = part->edge_band;
-      values.insert(values.end(), {&b.top_thick, &b.left_thick, &b.bottom_thick, &b.right_thick});
+    if (kind == 2) {
+      add_cutting_size_values(values, *part, r);
+      continue;
     }
-    if (kind == 2 && r.add_grinding_thickness_to_part_size) {
-      const t_grinding& g = part->grinding;
-      values.insert(values.end(), {&g.top_thick, &g.left_thick, &g.bottom_thick, &g.right_thick});
-    }
+    values.insert(values.end(), {&part->length, &part->width});
     // The linear length takes its end grinding too, so it must scale with
     // the rest or the engine would receive it rounded.
     if (kind == 1 && l.add_grinding_thickness_to_part_size) {
@@ -207,17 +218,8 @@ std::vector<const t_fraction*> sheet_values(const t_sheet_result& sheet, const t
   }
   values.insert(values.end(), {&r.cutter_thickness, &r.minimal_break_width, &r.minimal_break_length_2d,
                                &r.size_tolerance, &r.maximal_cut_length, &r.minimal_useful_size});
-  if (part != nullptr) {
-    values.insert(values.end(), {&part->length, &part->width});
-    if (r.subtract_band_thickness_from_part_size) {
-      const t_edge_band_sides& b = part->edge_band;
-      values.insert(values.end(), {&b.top_thick, &b.left_thick, &b.bottom_thick, &b.right_thick});
-    }
-    if (r.add_grinding_thickness_to_part_size) {
-      const t_grinding& g = part->grinding;
-      values.insert(values.end(), {&g.top_thick, &g.left_thick, &g.bottom_thick, &g.right_thick});
-    }
-  }
+  if (part != nullptr)
+    add_cutting_size_values(values, *part, r);
   return values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/compare.h"
 #include "project/shape_tests.h"
+#include "project/technical_parameters.h"
 
 #include <cmath>
 #include <functional>
@@ -121,6 +122,25 @@ bool t_part::is_true_shape() const
 bool t_part::is_true_shape_or_rectangular() const
 {
   return is_true_shape() || is_rectangular();
+}
+
+void rectangular_cutting_size(const t_part& part, const t_rectangular_parameters& parameters, t_fraction& length,
+                              t_fraction& width)
+{
+  length = part.length;
+  width = part.width;
+  if (parameters.subtract_band_thickness_from_part_size) {
+    length.subtract(part.edge_band.left_thick);
+    length.subtract(part.edge_band.right_thick);
+    width.subtract(part.edge_band.top_thick);
+    width.subtract(part.edge_band.bottom_thick);
+  }
+  if (parameters.add_grinding_thickness_to_part_size) {
+    length.add(part.grinding.left_thick);
+    length.add(part.grinding.right_thick);
+    width.add(part.grinding.top_thick);
+    width.add(part.grinding.bottom_thick);
+  }
 }
 
 // ---- list ----

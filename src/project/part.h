@@ -67,6 +67,16 @@ struct t_part {
   bool is_true_shape_or_rectangular() const;
 };
 
+struct t_rectangular_parameters;
+
+// The size a sheet part is cut to: its length less its left and right edge
+// bands and its width less its top and bottom ones when the parameters
+// subtract band thickness, each plus the grinding of those sides when they
+// add grinding. The optimiser receives parts at this size, and a part put on
+// a sheet by hand takes the same room.
+void rectangular_cutting_size(const t_part& part, const t_rectangular_parameters& parameters, t_fraction& length,
+                              t_fraction& width);
+
 class t_text_table;
 
 // Table columns of the eight importable part fields; -1 for a field without

@@ -337,4 +337,50 @@ TEST(ShapedAnnotations, LabelSpotLiesInsideThePieceAndOutsideItsHoles)
   EXPECT_FALSE(find_label_spot_in_shaped_piece(step, 10, 12, 0).has_value());
 }
 
+// Where labels land on shapes whose rows cross slanted edges, arcs and
+// holes at scales that are not whole: the spots the placement gave when the
+// diagrams were first drawn, kept so that a change in how the rows are
+// worked out cannot move a label unnoticed.
+TEST(ShapedAnnotations, LabelSpotsStayWhereTheyWere)
+{
+  struct t_case {
+    const char* name;
+    t_shaped_piece piece;
+    double label_width, h, scale;
+    std::optional<t_point> spot;
+  };
+  t_shaped_piece hexagon;  // convex, slanted sides
+  hexagon.main_shape = polygon({{10, 0}, {50, 0}, {63.3, 23}, {50, 46}, {10, 46}, {-3.3, 23}});
+  t_shaped_piece turned;
+  turned.main_shape = polygon({{10, 0}, {50, 0}, {63.3, 23}, {50, 46}, {10, 46}, {-3.3, 23}});
+  turned.main_shape.rotate_about(t_point{30, 23}, 17);
+  t_shaped_piece ring;  // round ends and a round hole
+  ring.main_shape = true_shape_shapes::stadium(0, 100, 30, 30);
+  t_hole round_hole;
+  round_hole.shape = circle(50, 30, 12);
+  ring.holes.push_back(std::move(round_hole));
+  t_shaped_piece fork;  // concave: two arms over a bar, the wider one ending in an arc
+  fork.main_shape =
+      polygon({{0, 0}, {90, 0}, {90, 60, true, false, 77.5, 60}, {65, 60}, {65, 20}, {15, 20}, {15, 60}, {0, 60}});
+  const t_case cases[] = {
+      {"convex", hexagon, 60, 7, 2.5, t_point{10, 0}},
+      {"convex, only about the middle", hexagon, 140, 7, 2.5, t_point{2, 14}},
+      {"convex, turned", turned, 45, 5.5, 1.3, t_point{9.2307692307692299, 8.25}},
+      {"with a hole", ring, 195.5, 9, 1.7, t_point{-15.294117647058824, 4.5}},
+      {"with a hole, above or below it", ring, 255, 4, 1.7, t_point{-25.294117647058822, 14}},
+      {"concave", fork, 60, 10, 3, t_point{0, 0}},
+      {"concave, in the wider arm", fork, 60, 25, 3, t_point{65, 0}},
+      {"concave, too wide", fork, 280, 8, 3, std::nullopt},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<t_point> spot = find_label_spot_in_shaped_piece(c.piece, c.label_width, c.h, c.scale);
+    ASSERT_EQ(spot.has_value(), c.spot.has_value());
+    if (spot) {
+      EXPECT_DOUBLE_EQ(spot->x, c.spot->x);
+      EXPECT_DOUBLE_EQ(spot->y, c.spot->y);
+    }
+  }
+}
+
 }

@@ -1,7 +1,7 @@
 // Adding cuts and changing which cut runs through at a T.
 #include <gtest/gtest.h>
 
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

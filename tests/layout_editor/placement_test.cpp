@@ -1,7 +1,7 @@
 // Placing, inserting and moving pieces.
 #include <gtest/gtest.h>
 
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

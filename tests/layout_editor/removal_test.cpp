@@ -2,7 +2,7 @@
 // two sides become one, and the clean-up pass.
 #include <gtest/gtest.h>
 
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

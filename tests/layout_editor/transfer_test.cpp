@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "project/integer_scale.h"
-#include "controller/run_controller.h"
 #include "layout_editor/layout_transfer.h"
-#include "layout_invariants.h"
+#include "project/project_document.h"
+#include "support/layout_editor/layout_invariants.h"
 #include "project/results.h"
 
 namespace {
@@ -35,7 +35,7 @@ bool same_value(const t_fraction& a, const t_fraction& b)
 
 // A project holding one sheet result built from the given records.
 struct t_bench {
-  t_run_controller project;
+  t_project_document project;
   t_layout_editor editor;
   t_layout_edit_view view;
   t_layout_transfer transfer;
@@ -233,33 +233,22 @@ TEST(LayoutTransfer, RefusedLoadsLeaveTheEditorAlone)
   EXPECT_EQ(bench.editor.layout(), nullptr);
 }
 
-// While a run is under way the results must not be touched.
+// While a run is under way the results must not be touched: nothing loads
+// until the run has ended. (The transfer edits on real runs show the same
+// with the run controller answering.)
 TEST(LayoutTransfer, NoLoadDuringARun)
 {
   t_bench bench;
   bench.board(decimal(1000), decimal(500));
   bench.scale(0);
-  t_part part;
-  part.length.set_double(100);
-  part.width.set_double(100);
-  bench.project.parts.parts.push_back(part);
-  t_stock stock;
-  stock.length.set_double(1000);
-  stock.width.set_double(500);
-  bench.project.stock.stock.push_back(stock);
-  int tried = 0, loaded = 0;
-  bench.project.prepare_run();
-  bench.project.run_optimization([&]() {
-    ++tried;
-    // The run may have replaced the results; the bench's sheet stays
-    // unregistered either way.
-    if (!bench.project.sheet_results.empty() &&
-        load_sheet_into_layout_editor(bench.transfer, bench.project.sheet_results[0]))
-      ++loaded;
-  });
-  EXPECT_GT(tried, 0);
-  EXPECT_EQ(loaded, 0);
+  bool running = true;
+  bench.transfer.run_in_progress = [&running]() { return running; };
+  EXPECT_FALSE(bench.load());
   EXPECT_EQ(bench.editor.layout(), nullptr);
+  EXPECT_EQ(bench.transfer.sheet, nullptr);
+  running = false;
+  EXPECT_TRUE(bench.load());
+  EXPECT_EQ(bench.transfer.sheet, bench.sheet);
 }
 
 // The registered sheet is gone: a change calls back into nothing.

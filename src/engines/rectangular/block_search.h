@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_notification {
   void (*function)(void*) = nullptr;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_contour_segment {
   std::int64_t start = 0, length = 0, level = 0;

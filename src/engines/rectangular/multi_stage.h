@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_multi_stage_candidate {
   std::int32_t sheet_length = 0, sheet_width = 0, piece_count = 0;

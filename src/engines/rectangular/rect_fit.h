@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 // Orientation 0 tests the part as stored (length along x), 1 turned.
 bool part_fits_in_waste(const t_rect_part& part, const t_layout_waste& region, int orientation,

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 // Combined Tausworthe generator (LFSR113).
 struct t_random_generator {

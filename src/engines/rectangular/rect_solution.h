@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_layout_solution {
   std::vector<t_layout_sheet> sheets;

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_rectangular_optimizer;
 

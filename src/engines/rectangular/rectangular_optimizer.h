@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 #include "engines/rectangular/rect_solution.h"
 #include "engines/rectangular/strategy_state.h"
 

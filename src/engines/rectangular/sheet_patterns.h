@@ -14,7 +14,7 @@
 
 #include "engines/lp/pattern_lp.h"
 #include "engines/lp/simplex.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 #include "engines/rectangular/rect_solution.h"
 
 // Consecutive equal parts of the (sorted) part list.

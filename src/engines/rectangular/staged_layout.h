@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 // One kind of part: parts of one size that the sheet takes the same way.
 struct t_staged_kind {

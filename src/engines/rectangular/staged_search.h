@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engines/rectangular/block_search.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 #include "engines/rectangular/rect_solution.h"
 
 struct t_staged_job {

@@ -8,7 +8,7 @@
 #include "engines/rectangular/block_search.h"
 #include "engines/rectangular/contour.h"
 #include "engines/rectangular/multi_stage.h"
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 struct t_strategy_state {
   t_cut_parameters parameters;

@@ -11,7 +11,7 @@
 // shapes.
 #include <vector>
 
-#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/raster_grid.h"
 #include "foundation/geometry/point.h"
 
 // The z component of a x b.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/raster_grid.h"
 #include "foundation/geometry/point.h"
 
 struct t_grid_position {

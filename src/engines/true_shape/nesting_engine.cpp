@@ -37,38 +37,6 @@ double engine_cutter_offset(const t_nesting_engine& engine)
   return nesting_cutter_offset(engine.parameters);
 }
 
-t_raster_contour raster_contour_of(const t_polygon& polygon)
-{
-  t_raster_contour contour;
-  for (int32_t i = 0; i < polygon.count; ++i) {
-    const t_polygon_vertex& a = polygon.vertices[i];
-    const t_polygon_vertex& b = polygon.vertices[(i + 1) % polygon.count];
-    const t_polygon_edge& e = polygon.edges[i];
-    t_raster_edge edge;
-    edge.start_x = a.x, edge.start_y = a.y;
-    edge.end_x = b.x, edge.end_y = b.y;
-    edge.is_arc = e.is_arc != 0;
-    edge.clockwise = e.direction == 1;
-    edge.center_x = e.center.x, edge.center_y = e.center.y;
-    contour.push_back(edge);
-  }
-  return contour;
-}
-
-t_raster_contour raster_contour_of(const t_circle& circle)
-{
-  return circle_raster_contour(circle.center.x, circle.center.y, circle.radius);
-}
-
-t_raster_contour raster_contour_of(const t_shape& shape)
-{
-  if (shape.polygon)
-    return raster_contour_of(*shape.polygon);
-  if (shape.circle)
-    return raster_contour_of(*shape.circle);
-  return {};
-}
-
 namespace {
 
 bool stopped(const t_nesting_engine& engine)

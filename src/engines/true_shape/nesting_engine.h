@@ -8,7 +8,7 @@
 
 #include "engines/nesting_parameters/nesting_parameters.h"
 #include "engines/true_shape/nesting_records.h"
-#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/raster_grid.h"
 
 // A plain progress function without arguments, given by the caller of a run.
 using t_progress_function = void (*)();
@@ -118,8 +118,3 @@ bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress);
 // starting corner and direction become 0. Calls `finished` with the prepared
 // parts still held, then clears all working data.
 void engine_prepare_only(t_nesting_engine& engine, void (*finished)(void*), void* user_data);
-
-// The contour of a shape as the rasteriser takes it.
-t_raster_contour raster_contour_of(const t_polygon& polygon);
-t_raster_contour raster_contour_of(const t_circle& circle);
-t_raster_contour raster_contour_of(const t_shape& shape);

@@ -2,7 +2,8 @@
 // Integer records of the rectangular sheet optimiser: the job's parts and
 // stock sheets, the cutting parameters and the layout of one sheet. The layout
 // editor uses the same records, so their small operations behave exactly the
-// same for both users.
+// same for both users; they are a library of their own so that the editor
+// links them without the optimiser.
 //
 // Coordinates: x along the sheet length (left to right), y along the width
 // (top to bottom), (0, 0) the top-left corner. Lengths are scaled integers of

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engines/rectangular/rect_job_runner.h"
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 namespace {
 

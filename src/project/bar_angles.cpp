@@ -1,4 +1,4 @@
-#include "controller/bar_angles.h"
+#include "project/bar_angles.h"
 
 #include <utility>
 

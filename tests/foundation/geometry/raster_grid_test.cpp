@@ -1,4 +1,4 @@
-#include "engines/true_shape/raster_grid.h"
+#include "foundation/geometry/raster_grid.h"
 
 #include <cmath>
 #include <numbers>

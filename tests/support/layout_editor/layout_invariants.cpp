@@ -1,4 +1,4 @@
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 
 #include <algorithm>
 #include <sstream>

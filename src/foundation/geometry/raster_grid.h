@@ -19,11 +19,15 @@
 // blocked (or covered) column position, such as a vertical border.
 //
 // Grids are stored flat (one span array, one offset per row) because the
-// search copies and scans them a great many times.
+// nesting search copies and scans them a great many times. The diagrams read
+// sheet grids of a placed piece too, to find room for its label between the
+// blocked spans.
 #include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "foundation/geometry/shape.h"
 
 struct t_span {
   int32_t start;
@@ -102,3 +106,8 @@ void unite_spans(std::vector<t_span>& spans, std::span<const t_span> other, int3
 // The contour of a circle as four quarter arcs starting at its rightmost point,
 // so that its probe cells are the circle's four extreme points.
 t_raster_contour circle_raster_contour(double center_x, double center_y, double radius);
+
+// The contour of a shape as the rasteriser takes it.
+t_raster_contour raster_contour_of(const t_polygon& polygon);
+t_raster_contour raster_contour_of(const t_circle& circle);
+t_raster_contour raster_contour_of(const t_shape& shape);

@@ -9,7 +9,7 @@
 #include "controller/run_controller.h"
 #include "foundation/compare.h"
 #include "layout_editor/layout_transfer.h"
-#include "layout_invariants.h"
+#include "support/layout_editor/layout_invariants.h"
 #include "project/results.h"
 
 namespace {
@@ -37,6 +37,8 @@ struct t_run_bench {
     transfer.editor = &editor;
     transfer.project = &project;
     transfer.view = &view;
+    // As the window binds it: no load while the controller runs.
+    transfer.run_in_progress = [this]() { return !project.is_stopped(); };
     project.technical_parameters.rectangular.cutter_thickness.set_double(4);
     project.technical_parameters.rectangular.optimization_level = 1;
     project.parts.parts.push_back(rectangle_part(700, 500, 3, "door"));
@@ -115,6 +117,26 @@ int largest_waste(const t_sheet_result& sheet)
     }
   }
   return best;
+}
+
+// While the controller runs, nothing loads, whatever the run has written
+// so far; once it has ended, its sheets load.
+TEST(LayoutTransferEdits, NoLoadWhileTheControllerRuns)
+{
+  t_run_bench bench;
+  int tried = 0, loaded = 0;
+  bench.project.prepare_run();
+  bench.project.run_optimization([&]() {
+    ++tried;
+    if (!bench.project.sheet_results.empty() &&
+        load_sheet_into_layout_editor(bench.transfer, bench.project.sheet_results[0]))
+      ++loaded;
+  });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(bench.editor.layout(), nullptr);
+  bench.choose_scale(bench.first_sheet());
+  EXPECT_TRUE(load_sheet_into_layout_editor(bench.transfer, bench.first_sheet()));
 }
 
 TEST(LayoutTransferEdits, InsertPartAtClickedWaste)

@@ -1,4 +1,4 @@
-#include "engines/rectangular/rect_records.h"
+#include "engines/rectangular_records/rect_records.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fails when a headless core links an optimisation engine or the run
+# controller, directly or through any library it links. The link report
+# (written by CMake, see link_report.cmake) lists for each target the folder
+# it is built from and every project library it links in the end. An engine
+# is any library built from a folder below src/engines, or the controller in
+# src/controller, except the record libraries below, which hold plain records
+# that the project and the editors share with the engines and run nothing.
+report="$1"
+shift
+cores=("$@")
+if [ ${#cores[@]} -eq 0 ]; then
+  cores=(ketrano_drawing ketrano_layout_editor ketrano_tests_drawing ketrano_tests_layout_editor)
+fi
+records=" ketrano_nesting_parameters ketrano_rectangular_records "
+if [ ! -s "$report" ]; then
+  echo "no link report: $report" >&2
+  exit 2
+fi
+declare -A folder_of linked_by
+while IFS='|' read -r target folder _named linked; do
+  folder_of[$target]="$folder"
+  linked_by[$target]="$linked"
+done <"$report"
+status=0
+for core in "${cores[@]}"; do
+  if [ -z "${folder_of[$core]+set}" ]; then
+    echo "$core is not in the link report" >&2
+    status=2
+    continue
+  fi
+  for library in ${linked_by[$core]}; do
+    case "${folder_of[$library]}" in
+    src/engines/* | src/controller | src/controller/*)
+      if [[ "$records" != *" $library "* ]]; then
+        echo "$core links $library (built from ${folder_of[$library]})" >&2
+        [ $status -eq 0 ] && status=1
+      fi
+      ;;
+    esac
+  done
+done
+exit $status

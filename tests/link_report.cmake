@@ -1,0 +1,78 @@
+# Writes, for every library and test program of the project, the project
+# libraries it names itself and all those it links in the end (following
+# every library's own links), one line each:
+#   <target>|<folder below the source tree>|<named>|<linked>
+# with the library lists space-separated and sorted. check_links.sh reads it
+# to prove which layers stay clear of the engines; it also answers "what
+# does this library drag in" without reading every CMakeLists.txt.
+
+# Every target defined in a folder and the folders below it.
+function(ketrano_targets_below folder out)
+  get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    ketrano_targets_below("${subfolder}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The project libraries a target names in its own link lines (aliases
+# resolved; imported and system libraries left out).
+function(ketrano_named_libraries target out)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(items ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(items ${target} LINK_LIBRARIES)
+  endif()
+  set(named)
+  foreach(item IN LISTS items)
+    # A static library's private links reach its users as $<LINK_ONLY:...>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}")
+      continue()
+    endif()
+    get_target_property(aliased "${item}" ALIASED_TARGET)
+    if(aliased)
+      set(item "${aliased}")
+    endif()
+    get_target_property(imported "${item}" IMPORTED)
+    if(NOT imported AND item MATCHES "^ketrano")
+      list(APPEND named "${item}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES named)
+  set(${out} ${named} PARENT_SCOPE)
+endfunction()
+
+function(ketrano_write_link_report file)
+  ketrano_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  set(report "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT target MATCHES "^ketrano" OR NOT type MATCHES "LIBRARY$|^EXECUTABLE$")
+      continue()
+    endif()
+    ketrano_named_libraries(${target} named)
+    set(linked)
+    set(queue ${named})
+    while(queue)
+      list(POP_FRONT queue next)
+      if(next IN_LIST linked)
+        continue()
+      endif()
+      list(APPEND linked ${next})
+      ketrano_named_libraries(${next} more)
+      list(APPEND queue ${more})
+    endwhile()
+    list(SORT named)
+    list(SORT linked)
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    list(JOIN named " " named_text)
+    list(JOIN linked " " linked_text)
+    string(APPEND report "${target}|${folder}|${named_text}|${linked_text}\n")
+  endforeach()
+  file(WRITE "${file}" "${report}")
+endfunction()
