@@ -6,8 +6,11 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
-  # The Chinese interface texts need a font that has their characters.
-  fonts-wqy-microhei
+  # Every character of the interface texts needs a font that has it (a test
+  # asks fontconfig, hence its headers): DejaVu for the Latin, Greek,
+  # Cyrillic, Arabic and Persian letters, WenQuanYi for the Chinese characters,
+  # Noto Color Emoji for the emoji in the Farsi texts.
+  libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do

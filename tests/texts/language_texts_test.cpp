@@ -15,16 +15,25 @@
 //   nowhere   text: no stored text holds this
 //   rule      full_width_sentences: every inner "。", "！" or "？" is followed
 //             by one blank (or by closing punctuation)
+//   allowed   code points, blank-separated, each U+XXXX or a range
+//             U+XXXX-U+YYYY: the only characters beyond ASCII that the
+//             language's texts use (no field: none at all); several rows add
+//             up, and without the row any character may occur
+//   only_in   text, indices: only these messages may hold the text (a
+//             character or a word), which the allowed rows must still admit
 //
 // A language whose data file still lacks texts runs every check its texts
 // allow, and reports the rest as skipped with the number of texts to write.
+#include "foundation/wide_string.h"
 #include "texts/languages.h"
 #include "texts/message_table.h"
 #include "text_data.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +57,9 @@ struct t_language_fixture {
   std::vector<std::pair<int, std::string>> contains, prefix, suffix, nosuffix;
   std::vector<std::string> nowhere;
   std::set<std::string> rules;
+  bool has_allowed = false;
+  std::vector<std::pair<char32_t, char32_t>> allowed;  // inclusive ranges
+  std::vector<std::pair<std::string, std::set<int>>> only_in;
 };
 
 std::string fixture_path(std::string_view key)
@@ -86,12 +98,35 @@ bool read_text(const std::string& field, std::string& text)
   return decode_text_field(field, kind, text, error) && kind == t_text_kind::text;
 }
 
-// Reads the fixture; each malformed line is a test failure.
-t_language_fixture read_fixture(std::string_view key)
+// "U+00E4" or "U+0600-U+06FF": four to six hexadecimal digits, a code point
+// of Unicode, the range's ends in order.
+bool read_code_points(const std::string& item, std::pair<char32_t, char32_t>& range)
+{
+  const auto one = [](std::string_view s, char32_t& c) {
+    if (s.size() < 6 || s.size() > 8 || !s.starts_with("U+"))
+      return false;
+    unsigned long value = 0;
+    for (char d : s.substr(2)) {
+      const int digit = d >= '0' && d <= '9' ? d - '0' : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+      if (digit < 0)
+        return false;
+      value = value * 16 + static_cast<unsigned long>(digit);
+    }
+    c = static_cast<char32_t>(value);
+    return value <= 0x10FFFF;
+  };
+  const std::size_t dash = item.find('-');
+  if (dash == std::string::npos)
+    return one(item, range.first) && one(item, range.second);
+  return one(std::string_view(item).substr(0, dash), range.first) &&
+         one(std::string_view(item).substr(dash + 1), range.second) && range.first <= range.second;
+}
+
+// Reads fixture rows; each line that cannot be read adds "line N: ..." to
+// `errors`.
+t_language_fixture read_fixture_rows(std::istream& in, std::vector<std::string>& errors)
 {
   t_language_fixture f;
-  std::ifstream in(fixture_path(key), std::ios::binary);
-  EXPECT_TRUE(in) << fixture_path(key) << " is missing";
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -145,15 +180,93 @@ t_language_fixture read_fixture(std::string_view key)
     } else if (kind == "rule") {
       ok = field.size() == 2 && field[1] == "full_width_sentences";
       f.rules.insert(field[1]);
+    } else if (kind == "allowed") {
+      f.has_allowed = true;
+      ok = field.size() <= 2;
+      if (field.size() == 2)
+        for (const std::string& item : split(field[1], ' ')) {
+          std::pair<char32_t, char32_t> range;
+          ok = ok && read_code_points(item, range);
+          f.allowed.push_back(range);
+        }
+    } else if (kind == "only_in") {
+      std::set<int> indices;
+      ok = field.size() == 3 && read_text(field[1], text) && !text.empty();
+      if (ok)
+        for (const std::string& item : split(field[2], ' '))
+          ok = ok && read_index(item, a) && indices.insert(a).second;
+      f.only_in.emplace_back(text, indices);
     } else {
       ok = false;
     }
-    EXPECT_TRUE(ok) << fixture_path(key) << ":" << number << ": cannot read \"" << line << "\"";
+    if (!ok)
+      errors.push_back("line " + std::to_string(number) + ": cannot read \"" + line + "\"");
   }
+  return f;
+}
+
+// Reads the fixture; each malformed line is a test failure.
+t_language_fixture read_fixture(std::string_view key)
+{
+  std::ifstream in(fixture_path(key), std::ios::binary);
+  EXPECT_TRUE(in) << fixture_path(key) << " is missing";
+  std::vector<std::string> errors;
+  t_language_fixture f = read_fixture_rows(in, errors);
+  for (const std::string& error : errors)
+    ADD_FAILURE() << fixture_path(key) << ": " << error;
   EXPECT_FALSE(f.names.empty()) << fixture_path(key) << " names no language name";
   EXPECT_TRUE(f.has_absent) << fixture_path(key) << " has no absent row";
   EXPECT_TRUE(f.has_english) << fixture_path(key) << " has no english row";
   return f;
+}
+
+std::string list_of(const std::vector<int>& indices, std::size_t most = 12)
+{
+  std::string out;
+  for (std::size_t k = 0; k < indices.size() && k < most; ++k)
+    out += (k ? " " : "") + std::to_string(indices[k]);
+  if (indices.size() > most)
+    out += " ...";
+  return out;
+}
+
+std::string code_point_name(char32_t c)
+{
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
+
+// What the fixture's allowed and only_in rows find in the stored texts, one
+// line per message and character (or word).
+std::vector<std::string> character_faults(const t_language_fixture& f, const std::map<int, std::string>& stored)
+{
+  std::vector<std::string> out;
+  const auto allowed = [&](char32_t c) {
+    return c < 0x80 || !f.has_allowed || std::any_of(f.allowed.begin(), f.allowed.end(), [c](const auto& r) {
+             return r.first <= c && c <= r.second;
+           });
+  };
+  for (const auto& [index, text] : stored) {
+    const std::string where = "message " + std::to_string(index) + ": ";
+    std::wstring wide;
+    if (!utf8_to_wide(text, wide)) {
+      out.push_back(where + "not valid UTF-8");
+      continue;
+    }
+    std::set<char32_t> seen;
+    for (wchar_t w : wide) {
+      const auto c = static_cast<char32_t>(w);
+      std::string one;
+      if (!allowed(c) && seen.insert(c).second && wide_to_utf8(std::wstring(1, w), one))
+        out.push_back(where + code_point_name(c) + " \"" + one + "\" is not among the allowed characters");
+    }
+    for (const auto& [part, indices] : f.only_in)
+      if (!indices.count(index) && text.find(part) != std::string::npos)
+        out.push_back(where + "\"" + part + "\" belongs only in messages " +
+                      list_of(std::vector<int>(indices.begin(), indices.end()), indices.size()));
+  }
+  return out;
 }
 
 std::string_view english(int index)
@@ -231,16 +344,6 @@ std::string key_name(const ::testing::TestParamInfo<t_language_param>& info)
     upper = false;
   }
   return name;
-}
-
-std::string list_of(const std::vector<int>& indices, std::size_t most = 12)
-{
-  std::string out;
-  for (std::size_t k = 0; k < indices.size() && k < most; ++k)
-    out += (k ? " " : "") + std::to_string(indices[k]);
-  if (indices.size() > most)
-    out += " ...";
-  return out;
 }
 
 class LanguageTexts : public ::testing::TestWithParam<t_language_param> {
@@ -359,6 +462,7 @@ TEST_P(LanguageTexts, FixedTextsAndFormsHold)
   }
   for (int index : f.english)
     EXPECT_NE(text_of(index), nullptr) << "message " << index << " keeps its English text but is not stored";
+  EXPECT_THAT(character_faults(f, stored), ::testing::IsEmpty());
 }
 
 // Exactly the messages the language stores are stored, and the texts equal
@@ -424,6 +528,72 @@ TEST(LanguageData, EveryLanguageHasAFixtureAndEveryFixtureALanguage)
   EXPECT_EQ(fixtures, languages);
   EXPECT_FALSE(languages.empty());
   EXPECT_EQ(find_language_data("english"), nullptr);
+}
+
+// The allowed and only_in rows over a few texts: each stray character is
+// named once per message, and a word or character outside its messages is
+// named with the messages it belongs in.
+TEST(LanguageFixture, AllowedAndOnlyInRowsNameEveryStrayCharacter)
+{
+  std::istringstream in("allowed\tU+00E4 U+00F6-U+00FC\n"
+                        "allowed\tU+00DF\n"
+                        "only_in\tß\t3 5\n"
+                        "only_in\tStraße\t5\n");
+  std::vector<std::string> errors;
+  const t_language_fixture f = read_fixture_rows(in, errors);
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  const std::map<int, std::string> stored = {
+      {1, "Größe ändern"},  // ö and ä allowed, but ß only in 3 and 5
+      {2, "Fläche – Übermaß – Ärger"},
+      {3, "Maß"},
+      {5, "Straße"},
+      {6, "Straße zu"},
+      {7, "plain ASCII ~ {}"},
+  };
+  EXPECT_THAT(character_faults(f, stored),
+              ::testing::ElementsAre("message 1: \"ß\" belongs only in messages 3 5",
+                                     "message 2: U+2013 \"–\" is not among the allowed characters",
+                                     "message 2: U+00DC \"Ü\" is not among the allowed characters",
+                                     "message 2: U+00C4 \"Ä\" is not among the allowed characters",
+                                     "message 2: \"ß\" belongs only in messages 3 5",
+                                     "message 6: \"ß\" belongs only in messages 3 5",
+                                     "message 6: \"Straße\" belongs only in messages 5"));
+
+  // An allowed row without code points: nothing beyond ASCII. Without the
+  // row, any character.
+  std::istringstream ascii_only("allowed\n");
+  const t_language_fixture ascii = read_fixture_rows(ascii_only, errors);
+  EXPECT_THAT(character_faults(ascii, {{3, "Maß"}, {5, "Mass"}}),
+              ::testing::ElementsAre("message 3: U+00DF \"ß\" is not among the allowed characters"));
+  EXPECT_THAT(character_faults(t_language_fixture{}, {{3, "Maß 🀄"}}), ::testing::IsEmpty());
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+}
+
+TEST(LanguageFixture, MalformedAllowedAndOnlyInRowsAreRefused)
+{
+  for (const char* line : {
+           "allowed\t",                // an empty field
+           "allowed\tU+00E4  U+00F6",  // two blanks
+           "allowed\tu+00e4",          // small letters
+           "allowed\tU+E4",            // too few digits
+           "allowed\tU+0041x",         // not hexadecimal
+           "allowed\tU+110000",        // beyond Unicode
+           "allowed\tU+00FC-U+00E4",   // a range backwards
+           "allowed\tU+00E4-",         // a range without its end
+           "allowed\tU+00E4\tU+00F6",  // a second field
+           "only_in\tß",               // no indices
+           "only_in\tß\t",             // an empty list
+           "only_in\t\\empty\t3",      // the empty text
+           "only_in\tß\t3 3",          // an index twice
+           "only_in\tß\t652",          // beyond the table
+           "only_in\tß\t3 x",          // not a number
+       }) {
+    SCOPED_TRACE(line);
+    std::istringstream in(line);
+    std::vector<std::string> errors;
+    read_fixture_rows(in, errors);
+    EXPECT_EQ(errors.size(), 1u);
+  }
 }
 
 // Start in A (English, then A), then switch to B: B's texts where B has them,

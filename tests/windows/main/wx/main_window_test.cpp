@@ -223,9 +223,16 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
 TEST_F(MainWindow, ToolbarButtonsStayInsideTheirPaneAndApartInEveryTranslation)
 {
   start();
-  const char* languages[] = {
-      "English",  "Afrikaans", "Albanian", "Arabic", "Bulgarian", "Chinese (Simplified)", "Chinese (Traditional)",
-      "Croatian", "Czech"};
+  // English and every language whose texts the program holds, each under the
+  // first name that selects it.
+  std::vector<const char*> languages = {"English"};
+  for (const t_language_data* held : language_data)
+    for (int k = 0; k < language_loader_count; ++k)
+      if (selected_language(language_loaders[k].name) == held) {
+        languages.push_back(language_loaders[k].name);
+        break;
+      }
+  ASSERT_EQ(languages.size(), language_data.size() + 1) << "a language held has no name that selects it";
   for (const char* language : languages) {
     SCOPED_TRACE(language);
     load_texts_english();
