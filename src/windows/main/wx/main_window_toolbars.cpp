@@ -18,17 +18,6 @@ wxString text(int message)
   return wxString::FromUTF8(message_texts[message]);
 }
 
-// The parts and stock toolbars take 16 x 16 pictures, the results toolbar
-// 32 x 32. The small buttons fit their label closely: two rows of them
-// stand beside the table's title in a pane of half the screen.
-wxButton* make_button(wxWindow* parent, const wxString& label, t_picture picture, int size)
-{
-  auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, size <= 16 ? wxBU_EXACTFIT : 0,
-                              wxDefaultValidator, "button");
-  button->SetBitmap(make_picture(picture, size), wxLEFT);
-  return button;
-}
-
 }  // namespace
 
 // ---- Builders ------------------------------------------------------------------

@@ -286,7 +286,7 @@ TEST_F(TableWindow, DeleteClearsTheSelectedCellsAsAnEdit)
   the_project->prepare_run();
   the_project->run_optimization([] {});
   window->show_run_outcome();
-  ASSERT_FALSE(window->result_toggles.empty());
+  ASSERT_FALSE(window->results_panel->result_toggles.empty());
   window->parts_modified = false;  // as after a save
 
   // The cursor on "john", nothing selected: the cell is emptied, not edited.
@@ -294,7 +294,7 @@ TEST_F(TableWindow, DeleteClearsTheSelectedCellsAsAnEdit)
   press_delete(grid);
   EXPECT_EQ(grid.GetCellValue(0, columns.Label), "");
   EXPECT_FALSE(grid.IsCellEditControlEnabled());
-  EXPECT_TRUE(window->result_toggles.empty()) << "the results are dropped";
+  EXPECT_TRUE(window->results_panel->result_toggles.empty()) << "the results are dropped";
   EXPECT_TRUE(window->parts_modified);
 
   // A block: every selected text cell is emptied, check boxes stay.
