@@ -4,7 +4,7 @@
 // drawing of the first sheet. A picture of the window after each run.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,12 @@ struct t_example {
   const char* path;
   t_example_kind kind;
 };
+
+// Names the case in test output.
+void PrintTo(const t_example& example, std::ostream* out)
+{
+  *out << example.name;
+}
 
 const t_example examples[] = {
     {"rectangular", KETRANO_EXAMPLE_PROJECT, t_example_kind::sheets},
