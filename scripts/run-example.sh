@@ -2,12 +2,13 @@
 # Installs the packages, builds the optimised program and opens the main
 # window on the shipped example project. Without a display (no DISPLAY or
 # WAYLAND_DISPLAY) it runs the batch optimisation of the example project
-# instead and says so.
+# instead and says so. Only the program is built (not the tests and
+# benchmarks), so the first start is not held up by them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target ketrano
 program=build/release/src/windows/main/ketrano
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "Opening the main window on examples/example_project.xml"

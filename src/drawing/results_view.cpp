@@ -17,8 +17,6 @@ void t_results_view::init()
   results_state = no_results_shown;
   layout_edit_scale = 1.0;
   layout_edit_digits = 3;
-  progress_counter.store(0);
-  optimization_done.store(true);
   results_from_file = false;
   view_offset_x = view_offset_y = 0;
   saved_offset_x = saved_offset_y = 0;
@@ -37,7 +35,6 @@ void t_results_view::destroy()
   dragged_piece = nullptr;
   shown_sheet_result = nullptr;
   shown_shaped_sheet_result = nullptr;
-  optimization_done.store(true);
   results_state = no_results_shown;
   results_from_file = false;
   view_offset_x = view_offset_y = 0;

@@ -1,18 +1,9 @@
 #pragma once
 // What the results page needs between events: the drawing of the shown sheet,
 // which sheet is shown, the drag and click state of the results panel, its
-// zoom and offsets, the layout editor's scale, and the two flags of the
-// optimisation run that the main window polls. One program-wide instance,
-// `view_drawing`.
-//
-// Threads: everything is used on the GUI thread, except the run's two flags:
-// the worker thread sets optimization_done when a run returns and counts
-// progress_counter on each progress notification, while the GUI thread's
-// timer reads them. Those two are atomics; the worker stores done with
-// release order after its last write of the results, and the GUI reads it
-// with acquire order before it reads them.
+// zoom and offsets and the layout editor's scale. One program-wide instance,
+// `view_drawing`, used on the GUI thread only.
 
-#include <atomic>
 #include <memory>
 
 #include "drawing/layered_drawing.h"
@@ -52,9 +43,6 @@ struct t_results_view {
   double layout_edit_scale = 1.0;        // power of ten that turns the shown sheet into editor integers
   int layout_edit_digits = 3;            // decimal digits belonging to layout_edit_scale
 
-  std::atomic<int> progress_counter{0};       // progress notifications of the running optimisation
-  std::atomic<bool> optimization_done{true};  // false while a run is under way
-
   bool results_from_file = false;              // the results on show come from an opened file: no hand edits
   int view_offset_x = 0, view_offset_y = 0;    // pixel offsets of the drawing in the panel
   int saved_offset_x = 0, saved_offset_y = 0;  // offsets saved at a left-button press and by centring
@@ -70,10 +58,10 @@ struct t_results_view {
   // Every member to its initial value.
   void init();
   // Drops what the view refers to and owns: indices -1, pointers null,
-  // optimization_done true, results_state and results_from_file cleared,
-  // view offsets and mouse positions 0, the dragged outline deleted, the
-  // drawing emptied. Zooms, edit scale and digits, the progress counter, the
-  // saved offsets and the dragged rectangle keep their values.
+  // results_state and results_from_file cleared, view offsets and mouse
+  // positions 0, the dragged outline deleted, the drawing emptied. Zooms,
+  // edit scale and digits, the saved offsets and the dragged rectangle keep
+  // their values.
   void destroy();
 };
 

@@ -26,7 +26,6 @@ TEST(ResultsView, StartsWithNothingShownAndDrawsTheEmptyDrawing)
   EXPECT_EQ(v.view_zoom, 1.0);
   EXPECT_EQ(v.view_fit_zoom, 1.0);
   EXPECT_EQ(v.layout_edit_digits, 3);
-  EXPECT_TRUE(v.optimization_done.load());
   EXPECT_EQ(v.drawing.layer_count(), 0);
 }
 
@@ -45,8 +44,6 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
     v.mouse_down_y = 9;
     v.view_zoom = 3.5;
     v.saved_offset_x = 11;
-    v.progress_counter = 17;
-    v.optimization_done = false;
     v.destroy();
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(v.dragged_piece_shape, nullptr);
@@ -57,11 +54,9 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
     EXPECT_FALSE(v.results_from_file);
     EXPECT_EQ(v.view_offset_x, 0);
     EXPECT_EQ(v.mouse_down_y, 0);
-    EXPECT_TRUE(v.optimization_done.load());
     // Kept for the next showing.
     EXPECT_EQ(v.view_zoom, 3.5);
     EXPECT_EQ(v.saved_offset_x, 11);
-    EXPECT_EQ(v.progress_counter.load(), 17);
     v.destroy();
   }
   EXPECT_EQ(deletions, 1);

@@ -139,7 +139,8 @@ t_display_options_2d every_annotation()
 
 TEST(SheetPictures, ExampleProjectSheetWithEveryAnnotation)
 {
-  load_texts_english();
+  // The texts of the drawing in the language of the pictures.
+  load_screenshot_language();
   t_run_controller project;
   project.fill_example_project();
   project.prepare_run();
@@ -154,11 +155,12 @@ TEST(SheetPictures, ExampleProjectSheetWithEveryAnnotation)
   EXPECT_EQ(colour_at(image, 999, 350), colour_white);
   // The mirrored axis marker: the y arrow's shaft at the lower left corner.
   EXPECT_EQ(colour_at(image, 5, 700 - 12), colour_black);
+  load_texts_english();
 }
 
 TEST(SheetPictures, TrueShapeSheetWithHolesAndArcsPlainAndMirrored)
 {
-  load_texts_english();
+  load_screenshot_language();
   t_run_controller project;
   project.fill_example_project_true_shape();
   for (int i = 0; i < project.parts.size(); ++i)  // labels, to show where they find room
@@ -172,6 +174,7 @@ TEST(SheetPictures, TrueShapeSheetWithHolesAndArcsPlainAndMirrored)
     save_screenshot(image, mirror ? "drawing_shaped_sheet_mirrored" : "drawing_shaped_sheet");
     EXPECT_GE(distinct_colours(image), 5);
   }
+  load_texts_english();
 }
 
 }

@@ -613,7 +613,9 @@ TEST_F(GridWindow, PicturesOfTheFilledGrids)
              },
              "stock_grid_invalid_cell");
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Invalid number: STOCK| Price: 12 EUR");
+  // In the language of the pictures: "Invalid number: STOCK| Price: 12 EUR" in English.
+  EXPECT_EQ(reporter.messages[0].text, std::string(message_texts[msg_invalid_number]) + ": " +
+                                           message_texts[msg_stock_502] + "| " + message_texts[msg_price] + ": 12 EUR");
 }
 
 }  // namespace

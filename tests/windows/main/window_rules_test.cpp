@@ -9,7 +9,6 @@
 #include "windows/main/file_names.h"
 #include "windows/main/results_list.h"
 #include "windows/main/run_outcome.h"
-#include "windows/main/table_summary.h"
 
 namespace {
 
@@ -183,18 +182,6 @@ TEST_F(WindowRules, UnplacedPartsCountEveryResultByItsQuantity)
   nested->pieces[0].index = 3;
   project.shaped_sheet_results.append(std::move(nested));
   EXPECT_EQ(unplaced_part_positions(project), std::vector<int>{1});
-}
-
-TEST_F(WindowRules, TableSummaryListsEveryEntry)
-{
-  t_run_controller project;
-  project.fill_example_project();
-  const std::string parts = parts_summary_text(project.parts);
-  EXPECT_EQ(parts.rfind("# | Length x Width | Quantity | Material | Label\n", 0), 0u) << parts;
-  EXPECT_NE(parts.find("1 | 500 x 800 | 10 | wood | john\n"), std::string::npos) << parts;
-  EXPECT_EQ(std::count(parts.begin(), parts.end(), '\n'), project.parts.size() + 1);
-  const std::string stock = stock_summary_text(project.stock);
-  EXPECT_EQ(std::count(stock.begin(), stock.end(), '\n'), project.stock.size() + 1);
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 // the shown sheet and a coordinates line). The window keeps pointers to the
 // page's controls and forwarders to its operations under their own names.
 //
-// The tables, the hand editing of the drawing and most dialogs come with
-// later parts of the program. Until then the tables' places hold read-only
-// lists of the parts and stock, and the commands that would open what is not
-// built say so ("This function is not implemented yet.") instead of
+// The parts and stock tables are editable grids (grids/wx). The hand editing
+// of the drawing and most dialogs are not built yet: the commands that would
+// open them say so ("This function is not implemented yet.") instead of
 // pretending.
 //
 // Everything here runs on the GUI thread.
@@ -177,10 +176,10 @@ public:
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false
   // when a table holds a bad cell (the table has told the user) and no run
-  // may start. The editable tables plug in here.
+  // may start.
   bool tables_to_project();
   // Marks the parts whose pieces were not all placed (positions in the parts
-  // list); an empty list clears the marks. The editable tables plug in here.
+  // list) in the parts table; an empty list clears the marks.
   void mark_unplaced_parts(const std::vector<int>& positions);
   void on_optimization_timer(wxTimerEvent& event);
   // What the run timer does once the worker is done: the results list, the

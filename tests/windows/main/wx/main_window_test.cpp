@@ -546,6 +546,7 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   EXPECT_EQ(view_drawing.shown_result_index, 0);
   load_screenshot_language();
   window->set_texts();
+  window->show_result_layout(0);  // the drawing's texts in the pictures' language too
   const wxImage picture = capture_window(*window);
   save_screenshot(picture, "main_window_results");
   EXPECT_GE(distinct_colours(picture), 20);
