@@ -134,8 +134,8 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
     }
     EXPECT_EQ(cut, demanded_pieces(the_project->parts));
     // Bar patterns have no toggle and no drawing.
-    EXPECT_TRUE(window->result_toggles.empty());
-    EXPECT_EQ(view_drawing.results_state, 0);
+    EXPECT_TRUE(window->results_panel->result_toggles.empty());
+    EXPECT_EQ(view_drawing.results_state, no_results_shown);
     EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
     break;
   }
@@ -143,9 +143,9 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
   case t_example_kind::true_shapes: {
     EXPECT_TRUE(the_project->bar_results.empty());
     ASSERT_GT(sheets, 0u);
-    ASSERT_EQ(window->result_toggles.size(), sheets);
-    EXPECT_TRUE(window->result_toggles[0]->GetValue());
-    EXPECT_EQ(view_drawing.results_state, 1);
+    ASSERT_EQ(window->results_panel->result_toggles.size(), sheets);
+    EXPECT_TRUE(window->results_panel->result_toggles[0]->GetValue());
+    EXPECT_EQ(view_drawing.results_state, run_results_shown);
     EXPECT_EQ(view_drawing.shown_result_index, 0);
     EXPECT_GT(view_drawing.drawing.layer_count(), 0);
     EXPECT_GT(entities_of(view_drawing.drawing), 0);
