@@ -16,6 +16,7 @@
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
 #include "wx/window_test.h"
+#include "windows/main/wx/main_window_fixture.h"
 
 namespace {
 
@@ -39,32 +40,8 @@ const t_example examples[] = {
     {"true_shapes", KETRANO_TRUE_SHAPE_EXAMPLE_PROJECT, t_example_kind::true_shapes},
 };
 
-class ExampleProjects : public ::testing::TestWithParam<t_example> {
+class ExampleProjects : public t_main_window_test<::testing::TestWithParam<t_example>> {
 protected:
-  void SetUp() override
-  {
-    remove_program_folders();
-    seed_interface_settings(false);
-  }
-  void TearDown() override
-  {
-    finish_window_program();
-    pump_events();
-  }
-
-  void start(const std::string& project_path)
-  {
-    std::vector<std::string> arguments = {"ketrano", project_path};
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_TRUE(start_window_program(static_cast<int>(arguments.size()), argv.data()));
-    ASSERT_NE(the_main_window, nullptr);
-    window = the_main_window;
-    pump_events();
-  }
-
   // Start as the user presses it; the progress dialog is shown for real and
   // the run timer ends its showing once the run is done.
   void press_start(t_dialog_answers& dialogs)
@@ -77,9 +54,6 @@ protected:
     event.SetEventObject(window->start_button);
     window->start_button->ProcessWindowEvent(event);
   }
-
-  t_recording_reporter reporter;
-  t_main_ktro_window* window = nullptr;
 };
 
 int demanded_pieces(const t_parts_list& parts)
@@ -101,7 +75,7 @@ int entities_of(const t_layered_drawing& drawing)
 TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
 {
   const t_example& example = GetParam();
-  start(example.path);
+  start({example.path});
   ASSERT_GT(the_project->parts.size(), 0);
   ASSERT_GT(the_project->stock.size(), 0);
   EXPECT_GE(window->parts_grid->GetNumberRows(), the_project->parts.size());

@@ -26,6 +26,7 @@
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
 #include "wx/window_test.h"
+#include "windows/main/wx/main_window_fixture.h"
 
 namespace {
 
@@ -41,46 +42,7 @@ std::string label(wxWindow* control)
   return control->GetLabel().utf8_string();
 }
 
-class MainWindow : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    remove_program_folders();
-    seed_interface_settings(false);
-  }
-  void TearDown() override
-  {
-    finish_window_program();
-    pump_events();
-  }
-
-  // Runs start-up as the program does, with these arguments after the
-  // program name.
-  void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
-  {
-    arguments.insert(arguments.begin(), "ketrano");
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_TRUE(start_window_program(static_cast<int>(arguments.size()), argv.data()));
-    ASSERT_NE(the_main_window, nullptr);
-    window = the_main_window;
-    pump_events();
-  }
-
-  // Closes the window as the user does; true when it went (its destructor
-  // forgets the_main_window).
-  bool close()
-  {
-    window->Close();
-    pump_events();
-    return the_main_window == nullptr;
-  }
-
-  t_recording_reporter reporter;
-  t_main_ktro_window* window = nullptr;
-};
+class MainWindow : public t_main_window_test<> {};
 
 TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
 {

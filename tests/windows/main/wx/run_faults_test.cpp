@@ -28,31 +28,17 @@
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
 #include "wx/window_test.h"
+#include "windows/main/wx/main_window_fixture.h"
 
 namespace {
 
-class RunFaults : public ::testing::Test {
+class RunFaults : public t_main_window_test<> {
 protected:
   void SetUp() override
   {
-    remove_program_folders();
-    seed_interface_settings(false);
-    std::string program = "ketrano";
-    std::string project = KETRANO_EXAMPLE_PROJECT;
-    char* argv[] = {program.data(), project.data(), nullptr};
-    ASSERT_TRUE(start_window_program(2, argv));
-    ASSERT_NE(the_main_window, nullptr);
-    window = the_main_window;
-    pump_events();
+    t_main_window_test::SetUp();
+    start();
   }
-  void TearDown() override
-  {
-    finish_window_program();
-    pump_events();
-  }
-
-  t_recording_reporter reporter;
-  t_main_ktro_window* window = nullptr;
 };
 
 // What the progress dialog was like at the run timer's first tick of a run

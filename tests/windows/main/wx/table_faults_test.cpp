@@ -22,6 +22,7 @@
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
 #include "wx/window_test.h"
+#include "windows/main/wx/main_window_fixture.h"
 
 namespace {
 
@@ -42,41 +43,8 @@ std::vector<std::string> dated_stock_copies()
   return names;
 }
 
-class TableWindow : public ::testing::Test {
+class TableWindow : public t_main_window_test<> {
 protected:
-  void SetUp() override
-  {
-    remove_program_folders();
-    seed_interface_settings(false);
-  }
-  void TearDown() override
-  {
-    finish_window_program();
-    pump_events();
-  }
-
-  // Start-up as the program runs it; no argument opens no project.
-  void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
-  {
-    arguments.insert(arguments.begin(), "ketrano");
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_TRUE(start_window_program(static_cast<int>(arguments.size()), argv.data()));
-    ASSERT_NE(the_main_window, nullptr);
-    window = the_main_window;
-    pump_events();
-  }
-
-  // The user closes the window; true when it went.
-  bool close()
-  {
-    window->Close();
-    pump_events();
-    return the_main_window == nullptr;
-  }
-
   // Types into the cell through its editor and ends the edit as Enter does:
   // the grid's cell-changing and cell-changed events follow.
   void type_into(t_table_grid& grid, int row, int column, const wxString& text)
@@ -113,9 +81,6 @@ protected:
   }
 
   bool red(t_table_grid& grid, int row) { return grid.GetCellTextColour(row, 0) == *wxRED; }
-
-  t_recording_reporter reporter;
-  t_main_ktro_window* window = nullptr;
 };
 
 // ---- The stock file -------------------------------------------------------------------

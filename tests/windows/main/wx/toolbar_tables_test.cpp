@@ -16,6 +16,7 @@
 #include "windows/main/wx/main_window.h"
 #include "windows/main/wx/main_window_tables.h"
 #include "wx/window_test.h"
+#include "windows/main/wx/main_window_fixture.h"
 
 namespace {
 
@@ -87,29 +88,18 @@ bool bound(wxEvtHandler& source, const wxEventTypeTag<Event>& type, t_window_com
   return true;
 }
 
-class ToolbarTables : public ::testing::Test {
+class ToolbarTables : public t_main_window_test<> {
 protected:
   void SetUp() override
   {
-    remove_program_folders();
-    seed_interface_settings(false);
-    std::string program = "ketrano";
-    std::string project = KETRANO_EXAMPLE_PROJECT;
-    char* argv[] = {program.data(), project.data(), nullptr};
-    ASSERT_TRUE(start_window_program(2, argv));
-    ASSERT_NE(the_main_window, nullptr);
-    window = the_main_window;
-    pump_events();
+    t_main_window_test::SetUp();
+    start();
   }
   void TearDown() override
   {
     load_texts_english();
-    finish_window_program();
-    pump_events();
+    t_main_window_test::TearDown();
   }
-
-  t_recording_reporter reporter;
-  t_main_ktro_window* window = nullptr;
 };
 
 // A window as built, before its first show: each row's control in its row

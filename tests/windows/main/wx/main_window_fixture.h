@@ -1,0 +1,57 @@
+#pragma once
+// What the main window tests share: each test starts from an empty program
+// folder with seeded settings (no first-start dialog), starts the window
+// program as the program itself does, and ends it afterwards. A fixture
+// derives from it, with ::testing::TestWithParam<...> as the base where its
+// tests take a parameter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window.h"
+#include "wx/window_test.h"
+
+template <class t_base = ::testing::Test>
+class t_main_window_test : public t_base {
+protected:
+  void SetUp() override
+  {
+    remove_program_folders();
+    seed_interface_settings(false);
+  }
+  void TearDown() override
+  {
+    finish_window_program();
+    pump_events();
+  }
+
+  // Start-up as the program runs it, with these arguments after the program
+  // name; no argument opens no project.
+  void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
+  {
+    arguments.insert(arguments.begin(), "ketrano");
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_TRUE(start_window_program(static_cast<int>(arguments.size()), argv.data()));
+    ASSERT_NE(the_main_window, nullptr);
+    window = the_main_window;
+    pump_events();
+  }
+
+  // Closes the window as the user does; true when it went (its destructor
+  // forgets the_main_window).
+  bool close()
+  {
+    window->Close();
+    pump_events();
+    return the_main_window == nullptr;
+  }
+
+  t_recording_reporter reporter;
+  t_main_ktro_window* window = nullptr;
+};
