@@ -104,22 +104,6 @@ protected:
     grid.ProcessWindowEvent(event);
   }
 
-  // Types into the cell through its editor, as the user does.
-  void type_into(t_table_grid& grid, int row, int column, const wxString& text)
-  {
-    grid.SetGridCursor(row, column);
-    grid.MakeCellVisible(row, column);
-    pump_events();
-    grid.EnableCellEditControl();
-    ASSERT_TRUE(grid.IsCellEditControlShown());
-    wxGridCellEditor* editor = grid.GetCellEditor(row, column);
-    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(control, nullptr);
-    control->SetValue(text);
-    grid.DisableCellEditControl();  // ends the edit as Enter does
-  }
-
   void put_on_clipboard(const wxString& text)
   {
     wxClipboardLocker locker;

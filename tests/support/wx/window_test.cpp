@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/init.h>
+#include <wx/textctrl.h>
 
 #include <gtk/gtk.h>
 
@@ -140,6 +141,21 @@ void pump_events()
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
+}
+
+void type_into(wxGrid& grid, int row, int column, const wxString& text)
+{
+  grid.SetGridCursor(row, column);
+  grid.MakeCellVisible(row, column);
+  pump_events();
+  grid.EnableCellEditControl();
+  ASSERT_TRUE(grid.IsCellEditControlShown());
+  wxGridCellEditor* editor = grid.GetCellEditor(row, column);
+  auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+  editor->DecRef();
+  ASSERT_NE(control, nullptr);
+  control->SetValue(text);
+  grid.DisableCellEditControl();
 }
 
 // ---- Modal dialogs -----------------------------------------------------------------

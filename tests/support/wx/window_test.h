@@ -16,6 +16,7 @@
 // - pictures: capture a window, save it to build/screenshots, count colours.
 
 #include <wx/dialog.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/window.h>
@@ -48,6 +49,9 @@ void write_text_file(const std::string& path, const std::string& content);
 // Lets the toolkit handle what is pending (layout, paint, pending deletion
 // of windows) without a main loop running.
 void pump_events();
+// Types into a grid cell through its editor, as the user does, and ends the
+// edit as Enter does: the grid's cell-changing and cell-changed events follow.
+void type_into(wxGrid& grid, int row, int column, const wxString& text);
 
 // ---- Modal dialogs ----------------------------------------------------------------
 

@@ -45,23 +45,6 @@ std::vector<std::string> dated_stock_copies()
 
 class TableWindow : public t_main_window_test<> {
 protected:
-  // Types into the cell through its editor and ends the edit as Enter does:
-  // the grid's cell-changing and cell-changed events follow.
-  void type_into(t_table_grid& grid, int row, int column, const wxString& text)
-  {
-    grid.SetGridCursor(row, column);
-    grid.MakeCellVisible(row, column);
-    pump_events();
-    grid.EnableCellEditControl();
-    ASSERT_TRUE(grid.IsCellEditControlShown());
-    wxGridCellEditor* editor = grid.GetCellEditor(row, column);
-    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(control, nullptr);
-    control->SetValue(text);
-    grid.DisableCellEditControl();
-  }
-
   void press_delete(t_table_grid& grid)
   {
     wxKeyEvent event(wxEVT_KEY_DOWN);
