@@ -577,6 +577,9 @@ TEST_F(MainWindow, ThePressedToggleAndTheDrawnSheetAgreeAcrossTheTwoLayouts)
 TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWindow)
 {
   start();
+  // The texts of the pictures' language: the longest labels must fit too.
+  load_screenshot_language();
+  window->set_texts();
   const wxSize screen = window->GetSize();
   t_interface_layout& stored = *the_settings->interface_layout;
   stored.BasicDataWidth = screen.GetWidth() + 500;

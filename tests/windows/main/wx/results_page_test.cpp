@@ -304,6 +304,7 @@ TEST_F(ResultsPage, AcceptButtonFollowsTheResultsStateAndOutlivesARelabelling)
   }
   // The relabelling says "Accept"; the state puts "Undo Accept" back.
   page->set_results_toolbar_texts();
+  page->set_results_view_texts();
   EXPECT_EQ(label(page->accept_button), message_texts[msg_accept]);
   page->update_accept_button();
   EXPECT_EQ(label(page->accept_button), message_texts[msg_undo_accept]);
@@ -359,6 +360,9 @@ TEST_F(ResultsPage, InvalidateDropsTheTogglesAndTheViewButNotTheProjectsResults)
 
 TEST_F(ResultsPage, TheWheelScrollsTheStripSideways)
 {
+  load_screenshot_language();
+  page->set_results_toolbar_texts();
+  page->set_results_view_texts();
   for (int k = 0; k < 40; ++k)
     add_rectangular_sheet(host.project, 1);
   page->build_results_list();

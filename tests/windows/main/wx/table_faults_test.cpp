@@ -308,6 +308,8 @@ TEST_F(TableWindow, ADimensionARunCannotTakeIsRefusedAsItIsTyped)
 TEST_F(TableWindow, RowNumbersOfALongPastedTableAreShownWhole)
 {
   start({});
+  load_screenshot_language();
+  window->set_texts();
   wxString rows;
   for (int k = 0; k < 12000; ++k)
     rows += "100\t50\n";
