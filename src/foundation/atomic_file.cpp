@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <sstream>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +14,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Large enough that the file is written in few system calls, small beside
+// any list worth streaming.
+constexpr std::size_t buffer_size = 1 << 20;
 
 void set_error(std::string* error, const std::string& what, int code)
 {
@@ -82,7 +85,37 @@ void remove_stale_temporaries(const std::string& path)
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view content, std::string* error)
+t_file_output::t_file_output(int fd) : fd_(fd)
+{
+  buffer_.reserve(buffer_size);
+}
+
+void t_file_output::write(std::string_view text)
+{
+  if (failed())
+    return;
+  if (buffer_.size() + text.size() > buffer_size) {
+    if (!flush())
+      return;
+    if (text.size() >= buffer_size) {
+      if (!write_all(fd_, text))
+        error_code_ = errno != 0 ? errno : EIO;
+      return;
+    }
+  }
+  buffer_.append(text);
+}
+
+bool t_file_output::flush()
+{
+  if (!failed() && !buffer_.empty() && !write_all(fd_, buffer_))
+    error_code_ = errno != 0 ? errno : EIO;
+  buffer_.clear();
+  return !failed();
+}
+
+bool stream_file_atomically(const std::string& path, const std::function<bool(t_file_output&)>& produce,
+                            std::string* error)
 {
   if (path.empty()) {
     if (error != nullptr)
@@ -106,15 +139,22 @@ bool write_file_atomically(const std::string& path, std::string_view content, st
   }
   bool ok = true;
   int code = 0;
+  bool abandoned = false;
   // Replacing a file must not widen or narrow who may read it.
   struct stat old_state {};
   if (::stat(path.c_str(), &old_state) == 0 && ::fchmod(fd, old_state.st_mode & 07777) != 0) {
     ok = false;
     code = errno;
   }
-  if (ok && !write_all(fd, content)) {
-    ok = false;
-    code = errno;
+  if (ok) {
+    t_file_output output(fd);
+    abandoned = !produce(output);
+    if (abandoned) {
+      ok = false;
+    } else if (!output.flush()) {
+      ok = false;
+      code = output.error_code();
+    }
   }
   if (ok && ::fsync(fd) != 0) {
     ok = false;
@@ -129,20 +169,36 @@ bool write_file_atomically(const std::string& path, std::string_view content, st
     code = errno;
   }
   if (!ok) {
-    set_error(error, "cannot write " + path, code);
+    if (abandoned) {
+      if (error != nullptr)
+        *error = "the save of " + path + " was abandoned";
+    } else {
+      set_error(error, "cannot write " + path, code);
+    }
     ::unlink(temporary.c_str());
   }
   return ok;
 }
 
+bool write_file_atomically(const std::string& path, std::string_view content, std::string* error)
+{
+  return stream_file_atomically(
+      path,
+      [content](t_file_output& output) {
+        output.write(content);
+        return true;
+      },
+      error);
+}
+
 bool save_xml_document_atomically(const pugi::xml_document& document, const std::string& path, std::string* error)
 {
-  std::ostringstream text;
-  document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-  if (!text) {
-    if (error != nullptr)
-      *error = "cannot format " + path;
-    return false;
-  }
-  return write_file_atomically(path, text.str(), error);
+  return stream_file_atomically(
+      path,
+      [&document](t_file_output& output) {
+        t_xml_output writer(output);
+        document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+        return true;
+      },
+      error);
 }

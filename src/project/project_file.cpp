@@ -27,14 +27,101 @@ bool has_items(const t_result_list<T>* list)
   return list != nullptr && !list->empty();
 }
 
-template <class T, class Write>
-void write_results(const t_result_list<T>& list, pugi::xml_node parent, const char* section, const char* name,
-                   Write write)
-{
-  pugi::xml_node element = parent.append_child(section);
-  for (const T& record : list)
-    write(record, element.append_child(name));
-}
+// Writes a project file in pieces: each row, result record or small
+// section is built in a scratch document, printed at its depth and
+// dropped, so a save needs memory for one record rather than for the
+// whole file's tree. What it prints is what pugixml prints for the whole
+// tree: tabs per level, an element without children as "<name />".
+class t_xml_stream {
+public:
+  explicit t_xml_stream(t_file_output& output) : output_(output), writer_(output) {}
+
+  // The root's start tag waits for its first child, so that a root without
+  // children is printed as pugixml prints it.
+  void begin_root(const char* name)
+  {
+    root_ = name;
+    root_open_ = false;
+    output_.write("<?xml version=\"1.0\"?>\n");
+  }
+  void end_root()
+  {
+    if (root_open_)
+      output_.write("</" + root_ + ">\n");
+    else
+      output_.write("<" + root_ + " />\n");
+  }
+
+  // One element at `depth` (the root's children are at 1), filled by `fill`.
+  template <class Fill>
+  void element(const char* name, int depth, Fill fill)
+  {
+    open_root();
+    scratch_.reset();
+    pugi::xml_node node = scratch_.append_child(name);
+    fill(node);
+    node.print(writer_, "\t", pugi::format_default, pugi::encoding_utf8, static_cast<unsigned>(depth));
+  }
+
+  // Every child that `fill` gives an element of the root.
+  template <class Fill>
+  void root_children(Fill fill)
+  {
+    scratch_.reset();
+    pugi::xml_node holder = scratch_.append_child(root_.c_str());
+    fill(holder);
+    if (!holder.first_child())
+      return;
+    open_root();
+    for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling())
+      child.print(writer_, "\t", pugi::format_default, pugi::encoding_utf8, 1);
+  }
+
+  // An element holding one `child` element per item, each written by
+  // `write(item, node)`.
+  template <class Items, class Write>
+  void list(const char* name, int depth, const char* child, const Items& items, Write write)
+  {
+    if (items.begin() == items.end()) {
+      element(name, depth, [](pugi::xml_node) {});
+      return;
+    }
+    open_root();
+    tag("<", name, depth);
+    for (const auto& item : items)
+      element(child, depth + 1, [&](pugi::xml_node node) { write(item, node); });
+    tag("</", name, depth);
+  }
+
+  // An element whose children are written by `body` through this stream.
+  template <class Body>
+  void container(const char* name, int depth, Body body)
+  {
+    open_root();
+    tag("<", name, depth);
+    body();
+    tag("</", name, depth);
+  }
+
+private:
+  void open_root()
+  {
+    if (root_open_)
+      return;
+    root_open_ = true;
+    output_.write("<" + root_ + ">\n");
+  }
+  void tag(const char* start, const char* name, int depth)
+  {
+    output_.write(std::string(static_cast<std::size_t>(depth), '\t') + start + name + ">\n");
+  }
+
+  t_file_output& output_;
+  t_xml_output writer_;
+  pugi::xml_document scratch_;
+  std::string root_;
+  bool root_open_ = false;
+};
 
 // Reads every `name` child of results/`section` into new records; false at
 // the first damaged one.
@@ -93,40 +180,47 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
     set_error(error, "both label layouts or neither must be given");
     return false;
   }
-  pugi::xml_document doc;
-  pugi::xml_node data = doc.append_child("data");
-  if (with_parts)
-    write_shaped_parts_list_xml(parts, data.append_child("parts"));
-  if (with_stock)
-    write_shaped_stock_list_xml(stock, data.append_child("stock"));
-  if (materials != nullptr)
-    write_rectangular_materials_xml(*materials, data.append_child("materials").append_child("rectangular"));
-  if (with_parameters)
-    write_technical_parameters(parameters, data.append_child("technical_parameters"), true, true, true);
-  if (interface_options != nullptr) {
-    pugi::xml_node settings = data.append_child("interface_settings");
-    write_interface_options_xml(*interface_options, settings);
-    if (demand_labels != nullptr) {
-      pugi::xml_node labels = settings.append_child("adhesive_labels");
-      write_label_layout_xml(*demand_labels, labels.append_child("demand_labels"));
-      write_label_layout_xml(*inventory_labels, labels.append_child("inventory_labels"));
-    }
-  }
-  if (with_results && (has_items(sheet_results) || has_items(bar_results) || has_items(shaped_results))) {
-    pugi::xml_node results = data.append_child("results");
-    if (has_items(sheet_results))
-      write_results(*sheet_results, results, "rectangular", "sheet", write_sheet_result_xml);
-    if (has_items(bar_results))
-      write_results(*bar_results, results, "linear", "bar", write_bar_result_xml);
-    if (has_items(shaped_results))
-      write_results(*shaped_results, results, "true_shape", "sheet_true_shape", write_shaped_sheet_result_xml);
-  }
-  if (header != nullptr)
-    write_project_header_xml(*header, data);
+  const auto produce = [&](t_file_output& output) {
+    t_xml_stream xml(output);
+    xml.begin_root("data");
+    if (with_parts)
+      xml.list("parts", 1, "row", parts.parts, write_shaped_part_xml);
+    if (with_stock)
+      xml.list("stock", 1, "row", stock.stock, write_shaped_stock_xml);
+    if (materials != nullptr)
+      xml.element("materials", 1, [&](pugi::xml_node node) {
+        write_rectangular_materials_xml(*materials, node.append_child("rectangular"));
+      });
+    if (with_parameters)
+      xml.element("technical_parameters", 1,
+                  [&](pugi::xml_node node) { write_technical_parameters(parameters, node, true, true, true); });
+    if (interface_options != nullptr)
+      xml.element("interface_settings", 1, [&](pugi::xml_node settings) {
+        write_interface_options_xml(*interface_options, settings);
+        if (demand_labels != nullptr) {
+          pugi::xml_node labels = settings.append_child("adhesive_labels");
+          write_label_layout_xml(*demand_labels, labels.append_child("demand_labels"));
+          write_label_layout_xml(*inventory_labels, labels.append_child("inventory_labels"));
+        }
+      });
+    if (with_results && (has_items(sheet_results) || has_items(bar_results) || has_items(shaped_results)))
+      xml.container("results", 1, [&] {
+        if (has_items(sheet_results))
+          xml.list("rectangular", 2, "sheet", *sheet_results, write_sheet_result_xml);
+        if (has_items(bar_results))
+          xml.list("linear", 2, "bar", *bar_results, write_bar_result_xml);
+        if (has_items(shaped_results))
+          xml.list("true_shape", 2, "sheet_true_shape", *shaped_results, write_shaped_sheet_result_xml);
+      });
+    if (header != nullptr)
+      xml.root_children([&](pugi::xml_node data) { write_project_header_xml(*header, data); });
+    xml.end_root();
+    return true;
+  };
   // The reason (the system's text for the step that failed) goes to the
   // caller: a full disk and a missing folder need different answers.
   std::string reason;
-  if (!save_xml_document_atomically(doc, path, &reason)) {
+  if (!stream_file_atomically(path, produce, &reason)) {
     set_error(error, reason);
     return false;
   }

@@ -397,6 +397,67 @@ TEST(ProjectFile, HostileCountsAndTextsLoadWithDefaults)
   EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).num_pieces(), 1);
 }
 
+// The file is written piece by piece so that a large project is never held
+// whole in memory; what it holds must be, byte for byte, what the whole
+// tree prints, so files written before and after read the same everywhere.
+TEST(ProjectFile, AFileWrittenInPiecesIsTheWholeTreePrinted)
+{
+  t_project p;
+  fill(p);
+  const t_sheet_result_list no_sheets;
+  struct t_case {
+    const char* name;
+    bool with_lists;  // parts, stock and parameters
+    bool with_results;
+    bool with_settings;  // materials, interface options, labels, header
+  };
+  for (const t_case c : {t_case{"everything", true, true, true}, t_case{"lists only", true, false, false},
+                         t_case{"results only", false, true, false}, t_case{"nothing", false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    t_temporary_path streamed("streamed.xml");
+    ASSERT_TRUE(save_project_xml(streamed.path(), p.parts, c.with_lists, p.stock, c.with_lists, p.parameters,
+                                 c.with_lists, c.with_settings ? &p.materials : nullptr, &p.sheets, &p.bars, &p.shaped,
+                                 c.with_results, c.with_settings ? &p.header : nullptr,
+                                 c.with_settings ? &p.options : nullptr, c.with_settings ? &p.demand_labels : nullptr,
+                                 c.with_settings ? &p.inventory_labels : nullptr));
+
+    pugi::xml_document whole;
+    pugi::xml_node data = whole.append_child("data");
+    if (c.with_lists) {
+      write_shaped_parts_list_xml(p.parts, data.append_child("parts"));
+      write_shaped_stock_list_xml(p.stock, data.append_child("stock"));
+    }
+    if (c.with_settings)
+      write_rectangular_materials_xml(p.materials, data.append_child("materials").append_child("rectangular"));
+    if (c.with_lists)
+      write_technical_parameters(p.parameters, data.append_child("technical_parameters"), true, true, true);
+    if (c.with_settings) {
+      pugi::xml_node settings = data.append_child("interface_settings");
+      write_interface_options_xml(p.options, settings);
+      pugi::xml_node labels = settings.append_child("adhesive_labels");
+      write_label_layout_xml(p.demand_labels, labels.append_child("demand_labels"));
+      write_label_layout_xml(p.inventory_labels, labels.append_child("inventory_labels"));
+    }
+    if (c.with_results) {
+      pugi::xml_node results = data.append_child("results");
+      pugi::xml_node sheets = results.append_child("rectangular");
+      for (const t_sheet_result& sheet : p.sheets)
+        write_sheet_result_xml(sheet, sheets.append_child("sheet"));
+      pugi::xml_node bars = results.append_child("linear");
+      for (const t_bar_result& bar : p.bars)
+        write_bar_result_xml(bar, bars.append_child("bar"));
+      pugi::xml_node shaped = results.append_child("true_shape");
+      for (const t_shaped_sheet_result& sheet : p.shaped)
+        write_shaped_sheet_result_xml(sheet, shaped.append_child("sheet_true_shape"));
+    }
+    if (c.with_settings)
+      write_project_header_xml(p.header, data);
+    std::ostringstream printed;
+    whole.save(printed, "\t", pugi::format_default, pugi::encoding_utf8);
+    EXPECT_EQ(read_whole_file(streamed.path()), printed.str());
+  }
+}
+
 TEST(ProjectFile, AFailedSaveIsReportedAndLeavesTheOldFile)
 {
   t_project p;
