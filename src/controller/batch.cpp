@@ -57,9 +57,10 @@ t_project_sections batch_sections(bool with_results)
 
 }  // namespace
 
-bool load_batch_project(const std::string& path, t_project_document& project, bool with_results, std::string* error)
+bool load_batch_project(const std::string& path, t_project_document& project, bool with_results, std::string* error,
+                        t_invalid_value* refused)
 {
-  return load_project_xml(path, batch_sections(with_results), project, nullptr, error);
+  return load_project_xml(path, batch_sections(with_results), project, nullptr, error, refused);
 }
 
 bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error)
@@ -69,28 +70,34 @@ bool save_batch_project(const std::string& path, const t_project_document& proje
 
 namespace {
 
-// The run a termination signal stops. The handler only stores atomics
-// (lock-free, so safe in a handler): the worker's and the controller's stop
-// flags, which the engines poll.
+// SIGTERM and SIGINT are held for the whole batch: from before the input
+// is read until after the output is saved. The handler only counts the
+// signal and asks the run under way, if any, to stop (lock-free atomics, so
+// safe in a handler); the batch looks at the count between its steps. A
+// signal therefore never kills a save half-way, nor a finished result
+// before it is saved.
 std::atomic<t_run_worker*> signal_worker{nullptr};
-static_assert(std::atomic<t_run_worker*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<int> signals_received{0};
+static_assert(std::atomic<t_run_worker*>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 extern "C" void stop_on_signal(int)
 {
+  signals_received.fetch_add(1);
   if (t_run_worker* worker = signal_worker.load())
     worker->request_stop();
 }
 
-// SIGTERM and SIGINT stop the run while the object lives, as a stop file
-// would; afterwards they end the process again as usual.
+// Holds the two signals while the object lives; afterwards they end the
+// process again as usual.
 class t_stop_signals {
 public:
-  explicit t_stop_signals(t_run_worker& worker)
+  t_stop_signals()
   {
-    signal_worker.store(&worker);
+    signals_received.store(0);
     struct sigaction action {};
     action.sa_handler = stop_on_signal;
     sigemptyset(&action.sa_mask);
+    // A write of the save that a signal interrupts goes on.
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &old_term_);
     ::sigaction(SIGINT, &action, &old_int_);
@@ -103,6 +110,10 @@ public:
   }
   t_stop_signals(const t_stop_signals&) = delete;
   t_stop_signals& operator=(const t_stop_signals&) = delete;
+
+  // The run that a signal stops, or none.
+  void attach(t_run_worker* worker) { signal_worker.store(worker); }
+  bool received() const { return signals_received.load() > 0; }
 
 private:
   struct sigaction old_term_ {};
@@ -148,14 +159,31 @@ int refuse_input(const t_batch_arguments& files, const std::string& problem, std
 }  // namespace
 
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
-                           const std::function<void()>& observer)
+                           const std::function<void()>& observer,
+                           const std::function<void(t_batch_step)>& step_observer)
 {
+  t_stop_signals signals;
+  const auto step = [&](t_batch_step reached) {
+    if (step_observer)
+      step_observer(reached);
+  };
   const t_batch_arguments files = sort_batch_arguments(arguments);
   load_texts_english();
   t_run_controller project;
   std::string reason;
-  if (!load_batch_project(files.input, project, false, &reason))
+  step(t_batch_step::loading);
+  t_invalid_value refused;
+  const bool read = load_batch_project(files.input, project, false, &reason, &refused);
+  // Stopped before the run: nothing is written, whatever the input held.
+  if (signals.received()) {
+    std::fprintf(errors, "%s\n", status_text(t_run_status::stopped));
+    return static_cast<int>(t_batch_exit::ended_with_status);
+  }
+  if (!read) {
+    if (refused.found())
+      return refuse_input(files, invalid_value_message(refused), errors);
     return refuse_input(files, "Cannot open input file!\n" + reason, errors);
+  }
   t_invalid_value unusable;
   if (!check_rows_for_run(project.parts, project.stock, unusable))
     return refuse_input(files, invalid_value_message(unusable), errors);
@@ -168,20 +196,19 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   // Made now, so that a stop file left from an earlier run is known as such.
   t_stop_file_watcher watcher(files.stop_file);
   t_run_worker worker;
-  t_run_outcome outcome;
-  {
-    const t_stop_signals signals(worker);
-    worker.start(
-        project,
-        [&] {
-          if (observer)
-            observer();
-          if (watcher.stop_requested())
-            worker.request_stop();
-        },
-        t_run_mode::synchronous);
-    outcome = worker.finish();
-  }
+  signals.attach(&worker);
+  worker.start(
+      project,
+      [&] {
+        if (observer)
+          observer();
+        if (watcher.stop_requested())
+          worker.request_stop();
+      },
+      t_run_mode::synchronous);
+  t_run_outcome outcome = worker.finish();
+  signals.attach(nullptr);
+  step(t_batch_step::run_ended);
   t_solution_totals& totals = outcome.totals;
   if (totals.status == t_run_status::failed) {
     std::fprintf(errors, "ERROR: The optimisation failed: %s\n", outcome.error.c_str());
@@ -190,10 +217,15 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   if (has_parts_no_engine_takes(project))
     totals.status = more_severe_status(totals.status, t_run_status::not_all_placed);
 
+  step(t_batch_step::saving);
   if (!save_batch_project(files.output, project, &reason)) {
     std::fprintf(errors, "ERROR: Cannot save %s: %s\n", files.output.c_str(), reason.c_str());
     return static_cast<int>(t_batch_exit::failure);
   }
+  // A signal after the run, or during the save, let the save finish; the
+  // caller still learns that it asked the program to stop.
+  if (signals.received())
+    totals.status = more_severe_status(totals.status, t_run_status::stopped);
   if (totals.status != t_run_status::ok) {
     std::fprintf(errors, "%s\n", status_text(totals.status));
     return static_cast<int>(t_batch_exit::ended_with_status);

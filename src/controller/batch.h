@@ -17,24 +17,41 @@
 #include <vector>
 
 struct t_project_document;
+struct t_invalid_value;
 
 // The project's input (parts, stock, technical parameters) from a project
 // file, and its results when asked; false, with the reason in `error` when
-// given, when the file cannot be read or holds a number out of range.
+// given, when the file cannot be read or holds a number out of range (that
+// number then in `refused` when given).
 bool load_batch_project(const std::string& path, t_project_document& project, bool with_results = false,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, t_invalid_value* refused = nullptr);
 // The project's input and every result of its last run (sheets, bars and
 // nested sheets) into a project file; false, with the reason in `error`
 // when given, when it was not saved.
 bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error = nullptr);
 
+// The steps of a batch between which a signal is looked at.
+enum class t_batch_step {
+  loading,    // the input is about to be read
+  run_ended,  // the run has ended; nothing is saved yet
+  saving,     // the output is about to be written
+};
+
 // `arguments` are the command-line arguments after the program name (at
 // least the input). Messages go to `errors`. Without an output named, or
 // with an input that cannot be read, nothing is optimised. An input that
 // cannot be read is never overwritten by the report, even when the output
-// names the same file. SIGTERM and SIGINT during the run stop it as a stop
-// file does, and what it placed is saved. `observer`, when given, is
-// called at every progress report of the run, before the stop file is
-// looked at. Returns the process exit status.
+// names the same file.
+//
+// SIGTERM and SIGINT are held from the start to the end: one that comes
+// while the input is read ends the batch with the stopped status before
+// anything is written; during the run it stops the run as a stop file
+// does, and what was placed is saved; after the run or during the save
+// the save finishes. Any of them ends with the stopped status (exit 1).
+//
+// `observer`, when given, is called at every progress report of the run,
+// before the stop file is looked at; `step_observer` at each step.
+// Returns the process exit status.
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
-                           const std::function<void()>& observer = {});
+                           const std::function<void()>& observer = {},
+                           const std::function<void(t_batch_step)>& step_observer = {});

@@ -233,7 +233,8 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
                       bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
                       t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
                       t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
-                      t_label_layout& inventory_labels, t_project_header* header, std::string* error)
+                      t_label_layout& inventory_labels, t_project_header* header, std::string* error,
+                      t_invalid_value* refused_value)
 {
   pugi::xml_document doc;
   if (!parse_project(path, doc, error))
@@ -251,6 +252,8 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
     if (!invalid.found())
       return damaged(section);
     set_error(error, path + ": " + invalid_value_message(invalid));
+    if (refused_value != nullptr)
+      *refused_value = invalid;
     return false;
   };
 
@@ -336,7 +339,7 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
 }
 
 bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
-                      t_project_header* header, std::string* error)
+                      t_project_header* header, std::string* error, t_invalid_value* refused)
 {
   // Interface options and label layouts are not read; these only fill the
   // reader's arguments.
@@ -346,7 +349,7 @@ bool load_project_xml(const std::string& path, const t_project_sections& section
   return load_project_xml(path, project.parts, sections.parts_chosen != 0, project.stock, sections.stock_chosen != 0,
                           project.technical_parameters, sections.parameters_chosen != 0, nullptr, false,
                           project.sheet_results, results, project.bar_results, results, project.shaped_sheet_results,
-                          results, options, false, demand_labels, inventory_labels, header, error);
+                          results, options, false, demand_labels, inventory_labels, header, error, refused);
 }
 
 bool save_project_xml(const std::string& path, const t_project_sections& sections, const t_project_document& project,

@@ -28,6 +28,7 @@ struct t_interface_options;
 struct t_label_layout;
 struct t_project_document;
 struct t_project_sections;
+struct t_invalid_value;
 
 // ---- By sections, for the project commands and the batch run ---------------
 
@@ -38,7 +39,8 @@ struct t_project_sections;
 // header, when given, takes the file's comments. No materials, interface
 // options or label layouts are read. False, touching nothing, as below.
 bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
-                      t_project_header* header = nullptr, std::string* error = nullptr);
+                      t_project_header* header = nullptr, std::string* error = nullptr,
+                      t_invalid_value* refused = nullptr);
 // Writes the chosen sections of the document (results_chosen: every result
 // list that is not empty), then the interface options and the header when
 // given. False, with the reason in `error`, when the file was not written.
@@ -71,14 +73,18 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
 // - the header (when given) takes the file's comments, empty when missing.
 // Returns false, touching nothing, when the file is missing, does not parse,
 // has no root "data", or holds damaged content (a negative count, a damaged
-// contour); the reason goes to `error` when given.
+// contour); the reason goes to `error` when given. A file that was read
+// but holds a number out of range also fills `refused` when given (a
+// damaged or unreadable file leaves it empty), so a caller can tell the
+// two apart.
 bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
                       bool with_stock, t_technical_parameters& parameters, bool with_parameters,
                       t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,
                       bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
                       t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
                       t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
-                      t_label_layout& inventory_labels, t_project_header* header, std::string* error = nullptr);
+                      t_label_layout& inventory_labels, t_project_header* header, std::string* error = nullptr,
+                      t_invalid_value* refused = nullptr);
 
 // Which sections a project file holds.
 struct t_project_probe {

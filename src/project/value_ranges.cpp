@@ -6,6 +6,7 @@
 #include "project/stock.h"
 #include "project/value_checks.h"
 #include "project/xml_fields.h"
+#include "foundation/number_text.h"
 #include "foundation/xml_values.h"
 #include "texts/message_table.h"
 
@@ -147,6 +148,21 @@ bool contour_within_scale(const t_shape* shape)
   return true;
 }
 
+// What a refused contour shows the user: the first coordinate, radius or
+// other number of the contour as the file writes it that lies beyond the
+// scale; without one (a contour without area, or too small to keep), its
+// extents.
+std::string refused_shape_text(const pugi::xml_node& shape, double length, double width)
+{
+  const pugi::xml_node far = shape.find_node([](const pugi::xml_node& node) {
+    double value = 0;
+    return node.type() == pugi::node_pcdata && parse_double_text(node.value(), &value) && !coordinate_in_scale(value);
+  });
+  if (far)
+    return far.value();
+  return format_double_text(length) + " x " + format_double_text(width);
+}
+
 // Checks each (key, range) of the table on `element`; stops at the first
 // refused one.
 struct t_key_range {
@@ -173,7 +189,7 @@ bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, con
     // points on one line) is no part.
     if (!shape_within_scale(*shape) || !length_in_scale(length.to_double()) || !length_in_scale(width.to_double())) {
       invalid.field = "shape";
-      invalid.text = "";
+      invalid.text = refused_shape_text(row.child("shape"), length.to_double(), width.to_double());
       return false;
     }
     return true;

@@ -30,32 +30,32 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
   struct t_case {
     const char* file;
     const char* message;  // what the output and standard error must hold
-    bool unreadable;      // refused by the reader (else read, but not run)
   };
   const t_case cases[] = {
       // A contour vertex at 1e308 would have the raster grids fill the memory.
-      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: ", true},
-      {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308", true},
+      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: 1e308"},
+      {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308"},
       // A billion pieces would be a billion records in every engine.
-      {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000", true},
+      {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000"},
       // Values that used to drop or change a part while the run said success.
-      {"length_negative", "Invalid number: PIECES| Row 2| length: -5", true},
-      {"width_negative", "Invalid number: PIECES| Row 2| width: -400", true},
-      {"length_tiny", "Invalid number: PIECES| Row 2| length: 1e-9", true},
-      {"quantity_overflow", "Invalid number: PIECES| Row 2| quantity: 2147483648", true},
-      {"quantity_negative", "Invalid number: PIECES| Row 2| quantity: -3", true},
-      {"quantity_fraction", "Invalid number: PIECES| Row 2| quantity: 2.5", true},
-      {"length_nan", "Invalid number: PIECES| Row 2| length: nan", true},
-      {"length_inf", "Invalid number: PIECES| Row 2| length: inf", true},
-      {"length_divided_by_zero", "Invalid number: PIECES| Row 2| length: 1/0", true},
+      {"length_negative", "Invalid number: PIECES| Row 2| length: -5"},
+      {"width_negative", "Invalid number: PIECES| Row 2| width: -400"},
+      {"length_tiny", "Invalid number: PIECES| Row 2| length: 1e-9"},
+      {"quantity_overflow", "Invalid number: PIECES| Row 2| quantity: 2147483648"},
+      {"quantity_negative", "Invalid number: PIECES| Row 2| quantity: -3"},
+      {"quantity_fraction", "Invalid number: PIECES| Row 2| quantity: 2.5"},
+      {"length_nan", "Invalid number: PIECES| Row 2| length: nan"},
+      {"length_inf", "Invalid number: PIECES| Row 2| length: inf"},
+      {"length_divided_by_zero", "Invalid number: PIECES| Row 2| length: 1/0"},
       // Technical parameters outside their meaning.
-      {"resolution_zero", "Invalid number: technical_parameters/true_shape| resolution: 0", true},
-      {"resolution_negative", "Invalid number: technical_parameters/true_shape| resolution: -1", true},
-      {"resolution_nan", "Invalid number: technical_parameters/true_shape| resolution: nan", true},
-      {"threads_million", "Invalid number: technical_parameters/true_shape| num_threads: 1000000", true},
-      {"cutter_diameter_negative", "Invalid number: technical_parameters/true_shape| cutter_diameter: -2", true},
-      // A row in use without a length is kept by the files, but not run.
-      {"length_zero", "Invalid number: PIECES| Row 2| length: 0", false},
+      {"resolution_zero", "Invalid number: technical_parameters/true_shape| resolution: 0"},
+      {"resolution_negative", "Invalid number: technical_parameters/true_shape| resolution: -1"},
+      {"resolution_nan", "Invalid number: technical_parameters/true_shape| resolution: nan"},
+      {"threads_million", "Invalid number: technical_parameters/true_shape| num_threads: 1000000"},
+      {"cutter_diameter_negative", "Invalid number: technical_parameters/true_shape| cutter_diameter: -2"},
+      // A row in use without a length is kept by the files, but not run:
+      // refused after the reading, in the same words.
+      {"length_zero", "Invalid number: PIECES| Row 2| length: 0"},
   };
   t_scratch_folder folder;
   for (const t_case& c : cases) {
@@ -64,12 +64,11 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
     const t_program_run run = run_program({fixture(c.file), output});
     EXPECT_EQ(run.exit_status, failure);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    // The file was read: the report is the refused value, not a file that
+    // cannot be opened, whichever check refused it.
     const std::string written = read_file(output);
-    EXPECT_EQ(written.rfind(
-                  c.unreadable ? "2023.4.8.4.beta\nERROR: Cannot open input file!\n" : "2023.4.8.4.beta\nERROR: ", 0),
-              0u)
-        << written;
-    EXPECT_NE(written.find(c.message), std::string::npos) << written;
+    EXPECT_EQ(written, "2023.4.8.4.beta\nERROR: " + std::string(c.message) + "\n");
+    EXPECT_EQ(run.errors.find("Cannot open input file!"), std::string::npos) << run.errors;
   }
 }
 
@@ -113,31 +112,70 @@ TEST(BatchHostileFiles, NoSuccessWithoutAWrittenOutput)
   EXPECT_NE(unsaved.errors.find("No such file or directory"), std::string::npos) << unsaved.errors;
 }
 
-TEST(BatchHostileFiles, ATerminationSignalStopsTheRunAndWhatItHasIsSaved)
+// A signal may come at any moment of a batch that an ERP system or a
+// service manager runs. Whatever the moment, the output is either the old
+// file, whole, or the new one, complete, and the exit status says the
+// batch was stopped. The moments are reached through the batch's own
+// observers, not by timing.
+TEST(BatchHostileFiles, ASignalAtAnyMomentLeavesTheOldOutputWholeOrTheNewOneComplete)
 {
+  struct t_case {
+    const char* moment;
+    int at_report;         // the run's progress report that raises it, or 0
+    t_batch_step at_step;  // else the step that raises it
+    int signals;           // how many are raised there
+    bool new_output;       // the output is the new project (else the old file)
+    bool every_bar;        // the run placed both bars
+  };
+  const t_case cases[] = {
+      {"while the input is read", 0, t_batch_step::loading, 1, false, false},
+      {"during the run", 2, t_batch_step::loading, 1, true, false},
+      {"after the run", 0, t_batch_step::run_ended, 1, true, true},
+      {"during the save", 0, t_batch_step::saving, 1, true, true},
+      {"twice during the save", 0, t_batch_step::saving, 2, true, true},
+  };
   for (const int signal_number : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal_number);
-    t_scratch_folder folder;
-    t_run_controller input;
-    // Two materials: the signal comes during the first.
-    input.parts.parts.push_back(make_part(1000, 0, 1, "first"));
-    input.parts.parts.push_back(make_part(1000, 0, 1, "second"));
-    input.stock.stock.push_back(make_stock(2000, 0, 1, "first"));
-    input.stock.stock.push_back(make_stock(2000, 0, 1, "second"));
-    save_input(input, folder.path("in.xml"));
-    int reports = 0;
-    const int status = run_command_line_batch({folder.path("in.xml"), folder.path("out.xml")}, stderr, [&] {
-      if (++reports == 2)
-        std::raise(signal_number);
-    });
-    EXPECT_EQ(status, ended_with_status);
-    const auto output = read_output(folder.path("out.xml"));
-    ASSERT_TRUE(output->read);
-    EXPECT_LT(output->project.bar_results.size(), 2);
-    // Outside the run the signal has its usual effect again.
-    struct sigaction current {};
-    ASSERT_EQ(::sigaction(signal_number, nullptr, &current), 0);
-    EXPECT_EQ(current.sa_handler, SIG_DFL);
+    for (const t_case& c : cases) {
+      SCOPED_TRACE(std::string(c.moment) + (signal_number == SIGTERM ? " (SIGTERM)" : " (SIGINT)"));
+      t_scratch_folder folder;
+      t_run_controller input;
+      // Two materials: a signal during the run comes during the first.
+      input.parts.parts.push_back(make_part(1000, 0, 1, "first"));
+      input.parts.parts.push_back(make_part(1000, 0, 1, "second"));
+      input.stock.stock.push_back(make_stock(2000, 0, 1, "first"));
+      input.stock.stock.push_back(make_stock(2000, 0, 1, "second"));
+      save_input(input, folder.path("in.xml"));
+      const std::string old_output = "an earlier run's output\n";
+      write_file(folder.path("out.xml"), old_output);
+
+      const auto raise = [&] {
+        for (int i = 0; i < c.signals; ++i)
+          std::raise(signal_number);
+      };
+      int reports = 0;
+      const int status = run_command_line_batch(
+          {folder.path("in.xml"), folder.path("out.xml")}, stderr,
+          [&] {
+            if (++reports == c.at_report)
+              raise();
+          },
+          [&](t_batch_step step) {
+            if (c.at_report == 0 && step == c.at_step)
+              raise();
+          });
+      EXPECT_EQ(status, ended_with_status);
+      if (c.new_output) {
+        const auto output = read_output(folder.path("out.xml"));
+        ASSERT_TRUE(output->read);
+        EXPECT_EQ(output->project.bar_results.size() == 2, c.every_bar);
+      } else {
+        EXPECT_EQ(read_file(folder.path("out.xml")), old_output);
+      }
+      // After the batch the signal has its usual effect again.
+      struct sigaction current {};
+      ASSERT_EQ(::sigaction(signal_number, nullptr, &current), 0);
+      EXPECT_EQ(current.sa_handler, SIG_DFL);
+    }
   }
 }
 
