@@ -326,7 +326,8 @@ double free_travel(const t_exact_region& moving, const t_point& moving_at, const
   return best;
 }
 
-void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance)
+void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
+                    const std::atomic<bool>* stop)
 {
   const size_t n = pieces.size();
   std::vector<size_t> order(n);
@@ -339,6 +340,8 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
     });
     bool moved = false;
     for (size_t i : order) {
+      if (stop != nullptr && stop->load(std::memory_order_relaxed))
+        return;
       t_exact_piece& p = pieces[i];
       if (!p.shape || p.shape->loops.empty())
         continue;

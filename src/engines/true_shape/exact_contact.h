@@ -9,6 +9,7 @@
 // would cut into the shape), and a sheet's outline lies within the true
 // sheet. A travel found on these outlines is therefore safe for the true
 // shapes.
+#include <atomic>
 #include <vector>
 
 #include "foundation/geometry/raster_grid.h"
@@ -57,5 +58,7 @@ struct t_exact_piece {
 // lowest pieces first, for a few rounds until nothing moves; each piece
 // stops the tolerance short of the contact it reaches. Pieces must not
 // overlap each other or the container's obstacle by more than the tolerance
-// at the start.
-void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance);
+// at the start. A stop (when `stop` is given) ends it before the next piece:
+// every piece keeps a place it reached, so the layout stays valid.
+void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
+                    const std::atomic<bool>* stop = nullptr);

@@ -410,6 +410,8 @@ bool prepare_nesting_input(t_nesting_engine& engine, t_progress_function progres
     sheet.area_without_holes = std::fabs(sheet.area_without_holes);
   }
 
+  hold_raster_rows(engine);
+
   // Columns resolve 1e-8 of the widest sheet. Without a sheet of any width
   // there is no usable scale; every sheet grid then stays empty.
   const double widest = widest_prepared_sheet(engine.sheets);
@@ -429,6 +431,20 @@ bool prepare_nesting_input(t_nesting_engine& engine, t_progress_function progres
     if (!checkpoint())
       return false;
   return true;
+}
+
+void hold_raster_rows(t_nesting_engine& engine)
+{
+  double tallest = 0;
+  for (const t_nesting_stock& s : engine.sheets.records) {
+    if (s.type == 0 && s.normalized_polygon)
+      tallest = std::max(tallest, s.normalized_polygon->bounds.max_y);
+    else if (s.type == 1 && s.normalized_circle)
+      tallest = std::max(tallest, s.normalized_circle->bounds.max_y);
+  }
+  double& resolution = engine.parameters.resolution;
+  if (std::isfinite(tallest) && tallest / resolution > max_sheet_rows)
+    resolution = tallest / max_sheet_rows;
 }
 
 void engine_prepare_only(t_nesting_engine& engine, void (*finished)(void*), void* user_data)

@@ -114,6 +114,17 @@ t_orientation_contours sheet_contours(const t_nesting_stock& sheet);
 // the plain grids). False when stopped.
 bool build_orientation_grids(t_nesting_engine& engine, t_progress_function progress);
 bool build_sheet_grids(t_nesting_engine& engine, t_progress_function progress);
+// The raster search compares a part's rows at every row it tries, so its
+// time grows with the square of the rows: a resolution far finer than the
+// sheets (0.001 on a sheet of a metre, a million rows) would run for hours
+// and fill the memory. Before the grids are built, the resolution of the
+// run is held so that the tallest prepared sheet has at most
+// max_sheet_rows rows; the exact slide and fill still set the final places
+// to the precision. At the default resolution of 1 every sheet up to five
+// metres tall keeps it.
+inline constexpr double max_sheet_rows = 5000;
+void hold_raster_rows(t_nesting_engine& engine);
+
 // Preparation for a preview of the prepared shapes: no grids, no search; the
 // starting corner and direction become 0. Calls `finished` with the prepared
 // parts still held, then clears all working data.

@@ -104,8 +104,9 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
 {
   const t_nesting_parameters& p = engine.parameters;
   // With cutter type 1 the search keeps the clearance on the raster alone;
-  // those layouts stay as found.
-  if (p.cutter_type != 0 || layout.placed_count == 0)
+  // those layouts stay as found. So does a stopped run's: the raster's
+  // places are valid, and a stop must not wait for the polish.
+  if (p.cutter_type != 0 || layout.placed_count == 0 || engine.stop_flag.load())
     return;
   const t_orientation_contours sheet_shape = sheet_contours(sheet);
   if (sheet_shape.outer.empty())
@@ -137,7 +138,7 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
     }
     pieces[static_cast<size_t>(i)] = {shapes[g].get(), {pl.x, pl.y}};
   }
-  compact_layout(pieces, container, tolerance);
+  compact_layout(pieces, container, tolerance, &engine.stop_flag);
   layout.bounds.reset();
   for (int32_t i = 0; i < layout.placed_count; ++i) {
     t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];

@@ -197,6 +197,26 @@ TEST(ExactContact, CompactionKeepsLayoutsValidAndLowersThem)
   }
 }
 
+// A stop ends the slide at once: the places are the ones the pieces had
+// (valid, as the raster found them), not a half-moved piece.
+TEST(ExactContact, AStoppedSlideLeavesEveryPieceWhereItWas)
+{
+  const t_exact_region container =
+      complement_of(exact_region_of(straight_contour({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), {}, false, 0.01));
+  const t_exact_region square = exact_region_of(straight_contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {}, true, 0.01);
+  std::vector<t_exact_piece> pieces = {{&square, {40, 50}}, {&square, {70, 20}}};
+  const std::atomic<bool> stop{true};
+  compact_layout(pieces, container, 1e-7, &stop);
+  EXPECT_EQ(pieces[0].at.x, 40);
+  EXPECT_EQ(pieces[0].at.y, 50);
+  EXPECT_EQ(pieces[1].at.x, 70);
+  EXPECT_EQ(pieces[1].at.y, 20);
+  // Without a stop the same pieces go down and left.
+  compact_layout(pieces, container, 1e-7);
+  EXPECT_LT(pieces[0].at.y, 1);
+  EXPECT_LT(pieces[1].at.y, 1);
+}
+
 bool inside(const std::vector<t_point>& c, const t_point& p)
 {
   bool in = false;

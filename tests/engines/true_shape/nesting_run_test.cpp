@@ -389,6 +389,28 @@ TEST(NestingRun, AStopDuringTheImprovementKeepsTheWholeLayout)
   }
 }
 
+// A resolution typed a thousand times too fine (a million rows on this
+// sheet) would have the raster search run for hours; the run holds its
+// rows and gives a valid layout of every part, with or without a hole
+// that has arcs.
+TEST(NestingRun, AResolutionFarFinerThanTheSheetIsHeldToRowsTheSearchCanWalk)
+{
+  std::vector<t_job_part> parts;
+  std::vector<t_shape> ring_hole;
+  ring_hole.push_back(circle(0, 0, 4));
+  parts.push_back(part(circle(0, 0, 9), 90, false, std::move(ring_hole)));
+  parts.push_back(part(rectangle(0, 0, 12, 7), 90));
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 60, 40)));
+  t_job_settings s;
+  s.level = 1;
+  s.resolution = 4e-5;
+  const t_outcome out = run(parts, sheets, s);
+  ASSERT_TRUE(out.finished);
+  EXPECT_EQ(out.placed, static_cast<int32_t>(parts.size()));
+  EXPECT_EQ(check(out, sheets, s), "");
+}
+
 TEST(NestingRun, PartsThatFitNowhereStayUnplaced)
 {
   std::vector<t_job_part> parts;
