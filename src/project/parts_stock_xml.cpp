@@ -8,6 +8,9 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // ---- writing ----
@@ -332,6 +335,13 @@ template <typename t_list, typename t_read>
 t_list_file_result load_list_file(t_list& list, const std::string& path, const char* list_name, t_read read)
 {
   t_list_file_result result;
+  // Only a regular file is read: the XML reader takes a folder's size as
+  // the bytes to read and asks for an absurd amount of memory.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    result.status = t_list_file_status::cannot_open;
+    return result;
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -276,6 +277,13 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
   EXPECT_EQ(mismatched.status, not_xml);
   EXPECT_GE(mismatched.offset, 18);
   EXPECT_EQ(load_parts_file(list, file.path() + ".missing").status, cannot_open);
+  // A folder where the file should be is no file to read (the reader would
+  // otherwise take its size as the bytes to read).
+  std::filesystem::create_directories(file.path() + ".folder");
+  EXPECT_EQ(load_parts_file(list, file.path() + ".folder").status, cannot_open);
+  t_stock_list stock_of_folder;
+  EXPECT_EQ(load_stock_file(stock_of_folder, file.path() + ".folder").status, cannot_open);
+  std::filesystem::remove(file.path() + ".folder");
 
   write_whole_file(file.path(), "<data><parts><other/></parts></data>");
   EXPECT_TRUE(load_parts_file(list, file.path()));

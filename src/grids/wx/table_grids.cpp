@@ -271,6 +271,21 @@ void t_table_grid::fit_row_labels()
     SetRowLabelSize(needed);
 }
 
+void t_table_grid::append_ticked_rows(int count)
+{
+  if (count <= 0)
+    return;
+  const int first = GetNumberRows();
+  {
+    wxGridUpdateLocker batch(this);
+    AppendRows(count);
+    for (int row = first; row < GetNumberRows(); ++row)
+      table_->set_text(row, row_rule_columns().use_it, use_it_text(true));
+    fit_row_labels();
+  }
+  ForceRefresh();
+}
+
 void t_table_grid::append_ticked_row()
 {
   AppendRows(1);

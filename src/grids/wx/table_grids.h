@@ -88,6 +88,9 @@ public:
   // Widens the row-label column to show the last row's number whole; never
   // narrows it.
   void fit_row_labels();
+  // Appends this many empty rows at the end, each ticked "Use it". Not an
+  // edit: no part is in them yet.
+  void append_ticked_rows(int count);
 
   // ---- Event handlers (bound at construction) ---------------------------------------
   void on_left_click(wxGridEvent& event);

@@ -173,6 +173,36 @@ public:
   // marked.
   std::vector<std::string> save_used_stock_file();
 
+  // ---- Parts and stock toolbar commands (main_window_parts_commands.cpp) --------
+  // Parts: Open (open_parts_button), New (clear_parts_button), Sort, the
+  // Additional button and its items Open+Append, Save as and Append more
+  // rows; stock: Clear. Whatever replaces or empties the parts asks about
+  // unsaved parts first and stops unless they were saved or the user let
+  // them go; a file that cannot be read is reported and changes nothing.
+  void on_load_parts_button_clicked(wxCommandEvent& event);
+  void on_new_parts_button_clicked(wxCommandEvent& event);
+  void on_sort_parts_button_clicked(wxCommandEvent& event);
+  void on_parts_additional_button_clicked(wxCommandEvent& event);
+  void on_append_parts_clicked(wxCommandEvent& event);
+  void on_save_parts_as_clicked(wxCommandEvent& event);
+  void on_append_more_rows_clicked(wxCommandEvent& event);
+  void on_clear_stock_button_clicked(wxCommandEvent& event);
+  // Asks for a file name (the default name preset) and saves the parts
+  // there; on success that file is the current one. False when the user
+  // cancelled or the file could not be written (the user was told, and the
+  // current file and the modified mark stay as they were).
+  bool save_parts_as();
+  // The parts file's path in the parts panel's header (label and tooltip).
+  void show_parts_file_path();
+  // Results dropped after a command changed a table: the results page
+  // empty, nothing to accept.
+  void drop_results_for_table_change();
+  // The chooser of Open and Open+Append, made on first use.
+  wxFileDialog& parts_load_dialog();
+  std::unique_ptr<wxFileDialog> load_parts_dialog;
+  // Made by the first Sort; a child of the window.
+  class t_sort_options_dialog* sort_options_dialog = nullptr;
+
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false
   // when a table holds a bad cell (the table has told the user) and no run

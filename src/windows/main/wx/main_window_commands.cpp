@@ -105,35 +105,7 @@ bool t_main_ktro_window::save_parts()
 {
   if (!parts_file_path.empty())
     return save_parts_to_current_file();
-  if (!save_parts_dialog)
-    save_parts_dialog =
-        std::make_unique<wxFileDialog>(this, "Save parts", wxString(), wxString(), "XML files (.xml)|*.xml",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
-  open_in_file_dialog_folder(*save_parts_dialog);
-  save_parts_dialog->SetFilename(
-      wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
-  if (save_parts_dialog->ShowModal() != wxID_OK)
-    return false;
-  std::string path = complete_file_name(chosen_path(*save_parts_dialog), "xml");
-  // Nothing is ever written relative to the current folder.
-  if (path.empty() || path.front() != '/') {
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + path, message_texts[msg_error],
-                   t_message_icon::error);
-    return false;
-  }
-  // A parts file is XML whatever the name typed: "parts.csv" becomes
-  // "parts.csv.xml" rather than an XML file under a name that says CSV.
-  if (!has_extension(path, "xml"))
-    path += ".xml";
-  const std::string previous = parts_file_path;
-  parts_file_path = path;
-  if (!save_parts_to_current_file()) {
-    parts_file_path = previous;
-    return false;
-  }
-  parts_title->SetToolTip(wxString::FromUTF8(parts_file_path));
-  parts_file_label->SetLabel(wxString::FromUTF8(parts_file_path));
-  return true;
+  return save_parts_as();
 }
 
 bool t_main_ktro_window::save_parts_to_current_file()

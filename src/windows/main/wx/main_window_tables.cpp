@@ -57,17 +57,15 @@ constexpr t_check_row start_page_check_table[] = {
 // "Export", "Label", "Sort", "Columns" and "Additional" are created with the
 // message texts as the table holds them while the window is built.
 constexpr t_button_row parts_toolbar_table[] = {
-    // on_load_parts_button_clicked
     {&W::open_parts_button, 0, fixed_text("Load"), message_text(msg_open), fixed_text("xml"), false,
-     t_picture::open_folder, later},
+     t_picture::open_folder, &W::on_load_parts_button_clicked},
     // on_import_parts_button_clicked
     {&W::import_parts_button, 0, fixed_text("Import"), message_text(msg_import), fixed_text("csv"), false,
      t_picture::table, later},
     {&W::save_parts_button, 0, fixed_text("Save"), message_text(msg_save), fixed_text("xml"), false, t_picture::floppy,
      &W::on_save_parts_button_clicked},
-    // on_new_parts_button_clicked
     {&W::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,
-     later},
+     &W::on_new_parts_button_clicked},
     // on_print_parts_button_clicked
     {&W::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
      later},
@@ -76,23 +74,20 @@ constexpr t_button_row parts_toolbar_table[] = {
      t_picture::table, later},
     // on_adhesive_labels_clicked
     {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag, later},
-    // on_sort_parts_button_clicked
     {&W::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
-     later},
+     &W::on_sort_parts_button_clicked},
     {&W::parts_columns_button, 1, message_text(msg_columns), message_text(msg_columns), no_text, false,
      t_picture::columns, &W::on_columns_button},
-    // on_parts_additional_button_clicked
     {&W::additional_button, 1, message_text(msg_additional), message_text(msg_additional, "..."), no_text, false,
-     t_picture::dots, later},
+     t_picture::dots, &W::on_parts_additional_button_clicked},
 };
 
 // ---- Stock toolbar (16 x 16 pictures) ---------------------------------------------
 
 // Clear, Print and Export take their new best size when relabelled.
 constexpr t_button_row stock_toolbar_table[] = {
-    // on_clear_stock_button_clicked
     {&W::clear_stock_button, 0, fixed_text("Clear"), message_text(msg_clear), no_text, true, t_picture::blank_page,
-     later},
+     &W::on_clear_stock_button_clicked},
     // on_print_stock_button_clicked
     {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer, later},
     // on_export_stock_button_clicked
@@ -105,13 +100,11 @@ constexpr t_button_row stock_toolbar_table[] = {
 // ---- Menus -----------------------------------------------------------------------------
 
 constexpr t_menu_row additional_menu_table[] = {
-    // on_append_parts_clicked
     {id_append_parts, message_text(msg_open, "+", msg_append_641), fixed_text("xml"),
-     message_text(msg_open, "+", msg_append_641), later},
-    // on_save_parts_as_clicked
-    {id_save_parts_as, message_text(msg_save_as), no_text, message_text(msg_save_as), later},
-    // on_append_more_rows_clicked
-    {id_append_more_rows, message_text(msg_append_more_rows), no_text, message_text(msg_append_more_rows), later},
+     message_text(msg_open, "+", msg_append_641), &W::on_append_parts_clicked},
+    {id_save_parts_as, message_text(msg_save_as), no_text, message_text(msg_save_as), &W::on_save_parts_as_clicked},
+    {id_append_more_rows, message_text(msg_append_more_rows), no_text, message_text(msg_append_more_rows),
+     &W::on_append_more_rows_clicked},
 };
 
 // Copy and Paste keep the captions they are created with.

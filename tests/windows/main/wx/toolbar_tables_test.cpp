@@ -330,11 +330,6 @@ TEST_F(ToolbarTables, TheRowsRunTheirCommands)
       ASSERT_EQ(reporter.messages.size(), ++expected_messages);
       EXPECT_EQ(reporter.messages.back().text, "This function is not implemented yet.");
     }
-  for (const t_menu_row& row : additional_menu_rows()) {
-    wxCommandEvent choose(wxEVT_MENU, row.id);
-    window->ProcessWindowEvent(choose);
-    ASSERT_EQ(reporter.messages.size(), ++expected_messages) << row.id;
-  }
 
   // Length tells the rows apart in both tables of the example.
   t_table_grid* const grids[] = {window->parts_grid, window->stock_grid};
