@@ -1,6 +1,7 @@
 #include "foundation/xml_values.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -277,4 +278,16 @@ std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint
   if (!value)
     return missing;
   return *value > 0 ? 1 : 0;
+}
+
+pugi::xml_parse_result load_xml_file(pugi::xml_document& document, const char* path, unsigned options)
+{
+  std::error_code error;
+  if (path == nullptr || !std::filesystem::is_regular_file(path, error)) {
+    document.reset();
+    pugi::xml_parse_result refused;
+    refused.status = pugi::status_file_not_found;
+    return refused;
+  }
+  return document.load_file(path, options);
 }

@@ -22,6 +22,15 @@
 #include <string>
 #include <string_view>
 
+// ---- files ----------------------------------------------------------------
+
+// Parses the XML file at `path` into `document` with pugixml's `options`.
+// Only a regular file is read: given a folder or a device, pugixml takes
+// its size as the bytes to read and asks for an absurd amount of memory.
+// Anything else gives status_file_not_found.
+pugi::xml_parse_result load_xml_file(pugi::xml_document& document, const char* path,
+                                     unsigned options = pugi::parse_default);
+
 // ---- number texts ---------------------------------------------------------
 
 // Integer text ("%d", "%ld").

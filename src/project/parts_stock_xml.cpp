@@ -1,4 +1,5 @@
 #include "project/parts_stock_xml.h"
+#include "foundation/xml_values.h"
 
 #include "foundation/compare.h"
 #include "foundation/atomic_file.h"
@@ -8,8 +9,6 @@
 
 #include <pugixml.hpp>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -335,16 +334,9 @@ template <typename t_list, typename t_read>
 t_list_file_result load_list_file(t_list& list, const std::string& path, const char* list_name, t_read read)
 {
   t_list_file_result result;
-  // Only a regular file is read: the XML reader takes a folder's size as
-  // the bytes to read and asks for an absurd amount of memory.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    result.status = t_list_file_status::cannot_open;
-    return result;
-  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
-      document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+      load_xml_file(document, path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error ||
       parsed.status == pugi::status_out_of_memory) {
     result.status = t_list_file_status::cannot_open;

@@ -1,4 +1,5 @@
 #include "project/project_file.h"
+#include "foundation/xml_values.h"
 
 #include "foundation/atomic_file.h"
 #include "project/part.h"
@@ -155,7 +156,7 @@ void set_error(std::string* error, const std::string& text)
 
 bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error)
 {
-  const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+  const pugi::xml_parse_result parsed = load_xml_file(doc, path.c_str());
   if (!parsed) {
     set_error(error, path + ": " + parsed.description());
     return false;

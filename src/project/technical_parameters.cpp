@@ -1,4 +1,5 @@
 #include "project/technical_parameters.h"
+#include "foundation/xml_values.h"
 
 #include "foundation/atomic_file.h"
 #include "project/xml_fields.h"
@@ -255,7 +256,7 @@ bool save_technical_parameters_file(const t_technical_parameters& parameters, co
 bool load_technical_parameters_file(t_technical_parameters& parameters, const std::string& path)
 {
   pugi::xml_document document;
-  if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+  if (!load_xml_file(document, path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single))
     return false;
   const pugi::xml_node element = document.child("data").child("technical_parameters");
   if (!element)

@@ -1,4 +1,5 @@
 #include "settings/interface_settings.h"
+#include "foundation/xml_values.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,7 +140,7 @@ bool load_interface_settings_file(t_interface_settings& settings, const char* pa
   if (path == nullptr)
     return false;
   pugi::xml_document document;
-  if (!document.load_file(path, settings_parse_options))
+  if (!load_xml_file(document, path, settings_parse_options))
     return false;
   pugi::xml_node data = document.child("data");
   if (!data)

@@ -174,7 +174,7 @@ bool save_polygon_file(const t_polygon& polygon, const char* path)
 bool load_polygon_file(t_polygon& polygon, const char* path)
 {
   pugi::xml_document document;
-  if (!document.load_file(path))
+  if (!load_xml_file(document, path))
     return false;
   const pugi::xml_node element = document.child("data").child("polygon");
   if (!element)
