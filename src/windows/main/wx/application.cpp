@@ -111,6 +111,9 @@ void open_command_line_project(const std::string& path)
   the_project->request_stop();
   validate_interface_fonts();
   view_drawing.results_from_file = true;
+  // The file is the parts' file: Save writes there, and closing asks
+  // nothing until the parts change.
+  the_main_window->parts_file_path = path;
 }
 
 // On the whole screen: maximised where a window manager does that, and in
