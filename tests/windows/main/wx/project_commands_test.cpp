@@ -539,6 +539,36 @@ TEST_F(ProjectCommands, AProjectThatCannotBeWrittenIsReported)
   EXPECT_FALSE(fs::exists(home("missing")));
 }
 
+// ---- Pictures -------------------------------------------------------------------------------
+
+// Each dialog as the Project command shows it: the selector with the
+// window's pictures, then the sections of a whole project during Open.
+TEST_F(ProjectCommands, Pictures)
+{
+  const std::string hidden = home("hidden.xml");
+  write_project_with_hidden_fields(hidden);
+  load_screenshot_language();
+  start({hidden});
+  auto picture = [](const char* name, int result) {
+    return [name, result](wxDialog& dialog) {
+      dialog.Show();
+      const wxImage image = capture_window(dialog);
+      save_screenshot(image, name);
+      EXPECT_GE(image.GetWidth(), 100);
+      EXPECT_GE(distinct_colours(image), 6) << name;
+      dialog.Hide();
+      return result;
+    };
+  };
+  t_dialog_answers dialogs;
+  dialogs.then(picture("project_selector", project_open_code));
+  dialogs.then(file_answer(hidden));
+  dialogs.then(picture("project_sections", wxID_CANCEL));
+  press_project();
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+  load_texts_english();
+}
+
 // ---- The whole road ------------------------------------------------------------------------
 
 // Opened, saved with Save everything, the program closed and started again
