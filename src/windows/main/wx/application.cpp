@@ -85,7 +85,8 @@ void first_start()
 }
 
 // A project named on the command line: its parts, stock, technical
-// parameters and sheet results. The user is told when it cannot be read;
+// parameters and results (the bar results too, though the results page
+// shows none of them: a later save keeps them). The user is told when it cannot be read;
 // nothing changes then.
 void open_command_line_project(const std::string& path)
 {
@@ -93,7 +94,7 @@ void open_command_line_project(const std::string& path)
   std::string error;
   t_label_layout ignored_demand_labels, ignored_inventory_labels;
   if (!load_project_xml(path, project.parts, true, project.stock, true, project.technical_parameters, true, nullptr,
-                        false, project.sheet_results, true, project.bar_results, false, project.shaped_sheet_results,
+                        false, project.sheet_results, true, project.bar_results, true, project.shaped_sheet_results,
                         true, the_settings->interface_options, false, ignored_demand_labels, ignored_inventory_labels,
                         the_project_header, &error)) {
     report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + path +
@@ -111,6 +112,9 @@ void open_command_line_project(const std::string& path)
   the_project->request_stop();
   validate_interface_fonts();
   view_drawing.results_from_file = true;
+  // The file is the parts' file: Save writes there, and closing asks
+  // nothing until the parts change.
+  the_main_window->parts_file_path = path;
 }
 
 // On the whole screen: maximised where a window manager does that, and in

@@ -190,12 +190,11 @@ void t_main_ktro_window::prepare_first_show()
   restore_table_layout();
   restore_display_options();
   fill_tables_from_project();
-  // A project that start-up loaded (the example, or one named on the command
-  // line) is not in any parts file yet.
-  parts_modified = !the_project->parts.parts.empty();
+  // A project named on the command line is the parts' file, unchanged; the
+  // example of a first start is in no file yet.
+  parts_modified = parts_file_path.empty() && !the_project->parts.parts.empty();
   stock_modified = false;
-  parts_title->SetToolTip(wxString());
-  parts_file_label->SetLabel(wxString());
+  show_parts_file();
   update_accept_button();
   bool build = true;
   if (main_notebook->GetPageCount() == 2) {

@@ -39,6 +39,10 @@
 #include "windows/main/run_coordinator.h"
 #include "windows/main/wx/results_page.h"
 
+class t_project_selector_window;
+class t_project_save_load_options_window;
+struct t_project_sections;
+
 // Menu and timer ids (the results page has its pop-up menus' ids, 1000 to
 // 1004).
 enum : int {
@@ -161,6 +165,46 @@ public:
   // the caller must stop: the user cancelled, or chose to save and the save
   // did not happen.
   bool ask_to_save_parts();
+
+  // ---- Project commands (main_window_project.cpp) -----------------------------
+  // The start page's Project button: the project selector, then the command
+  // chosen there.
+  void on_project_clicked(wxCommandEvent& event);
+  // Open: the file, the changed-parts question, the sections to read; reads
+  // them (nothing changes when the file cannot be read), refills the tables
+  // and the results page. The file becomes the parts' file when its parts
+  // were read.
+  void open_project();
+  // Save: the sections and the comment, then the file name; writes them.
+  void save_project_as();
+  // Save everything: the file name; writes every section, the interface
+  // options included.
+  void save_project();
+  // About: the project's comment, to read and change.
+  void edit_project_comment();
+  // Reads the chosen sections of the project file into the project; false
+  // (the user told, nothing changed) when it cannot be read. What the
+  // command line and Open share once the sections are known.
+  bool read_project_file(const std::string& path, const t_project_sections& sections);
+  // After a project file was read: the tables, the parts' file, the stock
+  // file and the results page follow the sections read.
+  void show_read_project(const std::string& path, const t_project_sections& sections);
+  // The file whose parts the table now shows (Load, project Open, the
+  // command line): the parts' file, with nothing changed since.
+  void make_parts_file_current(const std::string& path);
+  // parts_file_path on the parts title's tooltip and the file label.
+  void show_parts_file();
+  // The save dialog with the default project name; the chosen path with
+  // ".xml" added when it has no extension, or empty (cancelled, or refused
+  // and the user told).
+  std::string choose_project_file_to_save();
+  // Writes the chosen sections (and the interface options when given) to
+  // the path, from what the tables hold; false, the user told, when it was
+  // not written.
+  bool write_project_file(const std::string& path, const t_project_sections& sections, bool with_interface);
+  t_project_selector_window* project_selector_dialog = nullptr;  // children of the window, made on first use
+  t_project_save_load_options_window* project_save_load_options_dialog = nullptr;
+  std::unique_ptr<wxFileDialog> open_project_dialog, save_project_dialog;
 
   // ---- Stock file (main_window_stock.cpp) -------------------------------------
   // Reads the stock table into the project's stock list when it was changed

@@ -11,6 +11,7 @@
 #include "texts/languages.h"
 #include "texts/message_table.h"
 #include "windows/main/file_names.h"
+#include "windows/main/project_parts_file.h"
 #include "windows/main/wx/application.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool t_main_ktro_window::save_parts_to_current_file()
   // is pointed at, not dropped.
   if (!parts_grid->checked_grid_to_parts_list(the_project->parts))
     return false;
-  if (!save_parts_file(the_project->parts, parts_file_path)) {
+  if (!save_parts_keeping_project(the_project->parts, parts_file_path)) {
     report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + parts_file_path,
                    message_texts[msg_error], t_message_icon::error);
     return false;

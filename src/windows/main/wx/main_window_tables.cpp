@@ -31,9 +31,8 @@ constexpr t_window_command later = &W::on_not_implemented;
 constexpr t_button_row start_page_button_table[] = {
     {&W::start_button, 0, fixed_text("Start"), fixed_text("Start"), no_text, false, t_picture::start,
      &W::on_start_button_clicked},
-    // on_project_clicked
     {&W::project_button, 0, fixed_text("Project"), message_text(msg_project), no_text, false, t_picture::project,
-     later},
+     &W::on_project_clicked},
     // on_technical_settings_clicked
     {&W::settings_button, 0, fixed_text("Settings"), message_text(msg_settings), no_text, false, t_picture::settings,
      later},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,17 @@ protected:
   }
 
   // Start-up as the program runs it, with these arguments after the program
-  // name; no argument opens no project.
+  // name; no argument opens no project. A project named is opened from a
+  // copy in the temporary home, since it becomes the parts' file and a
+  // save goes there: the shipped examples stay as they are.
   void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
   {
+    for (std::string& a : arguments)
+      if (std::filesystem::is_regular_file(a) && a.rfind(test_home(), 0) != 0) {
+        const std::string copy = test_home() + "/" + std::filesystem::path(a).filename().string();
+        std::filesystem::copy_file(a, copy, std::filesystem::copy_options::overwrite_existing);
+        a = copy;
+      }
     arguments.insert(arguments.begin(), "ketrano");
     std::vector<char*> argv;
     for (std::string& a : arguments)
@@ -41,6 +50,18 @@ protected:
     ASSERT_NE(the_main_window, nullptr);
     window = the_main_window;
     pump_events();
+  }
+
+  // The example project's parts as a list of no file, changed (as after a
+  // first start, or parts typed into an empty table): saving them asks for
+  // a name, closing asks whether to save them.
+  void start_with_parts_in_no_file()
+  {
+    start();
+    window->parts_file_path.clear();
+    window->parts_modified = true;
+    window->show_parts_file();
+    window->update_parts_save_button();
   }
 
   // Closes the window as the user does; true when it went (its destructor

@@ -80,12 +80,14 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
   EXPECT_EQ(window->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
 
   // The project from the command line: its parts and stock listed, the
-  // parts not in a file yet, no results.
+  // file the parts' file with nothing changed, no results.
   EXPECT_EQ(the_project->parts.size(), 3);
   EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Label), "john");
   EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "window");
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_EQ(window->parts_file_path, test_home() + "/example_project.xml");
+  EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), window->parts_file_path);
+  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->save_parts_button->IsEnabled());
   EXPECT_FALSE(window->accept_button->IsEnabled());
   EXPECT_FALSE(window->statistics_button->IsEnabled());
   EXPECT_TRUE(window->results_panel->result_toggles.empty());
@@ -272,7 +274,7 @@ TEST_F(MainWindow, TwoPanelsOnOffOnGivesTwoPagesAndBothPanesVisible)
 
 TEST_F(MainWindow, ACancelledOrFailedSaveOfThePartsKeepsTheWindowOpen)
 {
-  start();
+  start_with_parts_in_no_file();
   ASSERT_TRUE(window->parts_modified);
   t_dialog_answers dialogs;
 

@@ -232,6 +232,8 @@ TEST_F(RunFaults, AnExceptionInAHandlerIsReportedAndTheProgramGoesOnWithTheTable
 // was kept as a close keeps it. They are there at the next start.
 TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSaveWhatWasTyped)
 {
+  finish_window_program();
+  start_with_parts_in_no_file();
   ASSERT_TRUE(window->parts_modified);
   window->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
   window->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
@@ -306,6 +308,8 @@ TEST_F(RunFaults, TheSaveDialogOpensInTheDocumentsFolderThenWhereTheLastFileWent
     event.SetEventObject(window->save_parts_button);
     window->save_parts_button->ProcessWindowEvent(event);
   };
+  window->parts_file_path.clear();
+  window->parts_modified = true;
   dialogs.then(answer_with(elsewhere + "/first.xml"));
   press_save();
   EXPECT_EQ(window->parts_file_path, elsewhere + "/first.xml");

@@ -77,10 +77,9 @@ TEST_F(TableWindow, AStockEditIsThereAfterARestartWithADatedCopyInTheBackupFolde
   type_into(*window->stock_grid, 1, columns.Label, "offcut");
   EXPECT_TRUE(window->stock_grid->modified);
   const int entries = the_project->stock.size();
-  reporter.answer_next(t_message_answer::no);  // the parts: not saved
-  ASSERT_TRUE(close());
+  ASSERT_TRUE(close());  // the parts are unchanged: no question
   const std::time_t after = std::time(nullptr);
-  ASSERT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
+  EXPECT_TRUE(reporter.messages.empty());
   finish_window_program();
 
   // One dated copy, named by the moment of the close.
@@ -122,7 +121,7 @@ TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
 {
   // A folder where the stock file belongs: no file can replace it.
   fs::create_directories(program_folder() + "stock.xml");
-  start();
+  start_with_parts_in_no_file();
   type_into(*window->stock_grid, 0, the_settings->stock_columns.Quantity, "9");
 
   reporter.answer_next(t_message_answer::no);  // the parts
@@ -147,7 +146,7 @@ TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
 
 TEST_F(TableWindow, ABadStockCellIsPointedAtAndTheUserMayStillClose)
 {
-  start();
+  start_with_parts_in_no_file();
   {
     wxClipboardLocker locker;
     ASSERT_TRUE(!!locker);
