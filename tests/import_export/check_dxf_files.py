@@ -1,7 +1,7 @@
 """Reads every DXF file in the folder with ezdxf and audits it.
 
 Passes when there is at least one file and every file reads, its audit finds
-no error, its handles are unique and below $HANDSEED, and every polyline's
+no error and mends nothing, its handles are unique and below $HANDSEED, and every polyline's
 bulges are finite and at most 1 in size (arcs of more than half a circle are
 written as two halves).
 """
@@ -37,6 +37,7 @@ def check(path):
             problems.append("handle %s not below $HANDSEED %x" % (handle, seed))
     auditor = doc.audit()
     problems += ["audit: %s" % e.message for e in auditor.errors]
+    problems += ["audit had to mend: %s" % f.message for f in auditor.fixes]
     if not 0 <= doc.header.get("$INSUNITS", 0) <= 6:
         problems.append("$INSUNITS %s" % doc.header["$INSUNITS"])
     for polyline in doc.modelspace().query("LWPOLYLINE"):
