@@ -9,8 +9,8 @@ enum class t_height_status { ok, not_a_number, not_positive };
 
 struct t_height_check {
   t_height_status status = t_height_status::not_a_number;
-  double value = 0;         // when ok
-  std::string shown_text;   // the field's text without its trailing white space
+  double value = 0;        // when ok
+  std::string shown_text;  // the field's text without its trailing white space
 };
 
 // The whole text must be one finite number ('.' as decimal point, leading

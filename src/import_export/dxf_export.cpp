@@ -13,8 +13,7 @@ constexpr double text_factor = 1.2;
 constexpr double stacking_step = 1.4;
 
 // Colours of the entities.
-constexpr int sheet_outline_colour = 0, sheet_hole_colour = 1, piece_colour = 0, piece_hole_colour = 5,
-              text_colour = 0;
+constexpr int sheet_outline_colour = 0, sheet_hole_colour = 1, piece_colour = 0, piece_hole_colour = 5, text_colour = 0;
 
 struct t_box {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
@@ -35,8 +34,8 @@ t_box box_of(const t_shape& shape)
 }
 
 // A contour moved so that (x0, y0) lands at (0, o).
-void add_shape(t_dxf_writer& writer, const t_shape& shape, const std::string& layer, int colour, double x0,
-               double y0, double o)
+void add_shape(t_dxf_writer& writer, const t_shape& shape, const std::string& layer, int colour, double x0, double y0,
+               double o)
 {
   if (shape.polygon) {
     const t_polygon& p = *shape.polygon;
@@ -156,8 +155,8 @@ void add_sheet_to_dxf(t_dxf_writer& writer, const t_sheet_result& sheet, const t
 namespace {
 
 // Stacks the sheets from `o` upwards; returns the widest sheet.
-double stack_shaped(t_dxf_writer& writer, const t_shaped_sheet_result_list& shaped,
-                    const t_dxf_export_options& options, double& o)
+double stack_shaped(t_dxf_writer& writer, const t_shaped_sheet_result_list& shaped, const t_dxf_export_options& options,
+                    double& o)
 {
   double widest = 0;
   for (const t_shaped_sheet_result& sheet : shaped) {

@@ -236,8 +236,7 @@ void t_dxf_writer::add_circle(std::wstring_view layer, int color, double center_
   add_circle_narrow(utf8_of(layer), color, center_x, center_y, radius);
 }
 
-void t_dxf_writer::add_circle_narrow(std::string_view layer, int color, double center_x, double center_y,
-                                     double radius)
+void t_dxf_writer::add_circle_narrow(std::string_view layer, int color, double center_x, double center_y, double radius)
 {
   circles.push_back({center_x, center_y, radius, std::string(layer), color});
 }
@@ -333,9 +332,9 @@ std::string t_dxf_writer::file_text() const
   dxf.text(100, "AcDbViewportTableRecord");
   dxf.text(2, "*Active");
   dxf.integer(70, 0);
-  const double fixed_values[][2] = {{10, 0.0}, {20, 0.0}, {11, 1.0}, {21, 1.0}, {12, 0.0}, {22, 0.0},
-                                    {13, 0.0}, {23, 0.0}, {14, 10.0}, {24, 10.0}, {15, 10.0}, {25, 10.0},
-                                    {16, 0.0}, {26, 0.0}, {36, 1.0}};
+  const double fixed_values[][2] = {{10, 0.0},  {20, 0.0},  {11, 1.0}, {21, 1.0},  {12, 0.0},
+                                    {22, 0.0},  {13, 0.0},  {23, 0.0}, {14, 10.0}, {24, 10.0},
+                                    {15, 10.0}, {25, 10.0}, {16, 0.0}, {26, 0.0},  {36, 1.0}};
   for (const auto& [code, value] : fixed_values)
     dxf.text(static_cast<int>(code), format_double_text(value));
   dxf.number(17, (min_x + max_x) / 2.1);
@@ -347,8 +346,8 @@ std::string t_dxf_writer::file_text() const
   dxf.number(42, 50.0);
   for (const int code : {43, 44, 50, 51})
     dxf.number(code, 0.0);
-  const int view_flags[][2] = {{71, 0}, {72, 1000}, {73, 1}, {74, 3}, {75, 0}, {76, 1}, {77, 0}, {78, 0},
-                               {281, 0}, {65, 1}};
+  const int view_flags[][2] = {{71, 0}, {72, 1000}, {73, 1}, {74, 3},  {75, 0},
+                               {76, 1}, {77, 0},    {78, 0}, {281, 0}, {65, 1}};
   for (const auto& [code, value] : view_flags)
     dxf.integer(code, value);
   const double ucs[][2] = {{110, 0.0}, {120, 0.0}, {130, 0.0}, {111, 1.0}, {121, 0.0},

@@ -138,8 +138,8 @@ TEST(DxfExport, SheetHeadersJoinOnlyThePartsPresent)
     o.export_sheet_quantity = c.quantity;
     t_dxf_writer writer;
     add_sheet_to_dxf(writer, sheet, o);
-    EXPECT_EQ(texts_of(writer), std::string(c.header).empty() ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{c.header});
+    EXPECT_EQ(texts_of(writer),
+              std::string(c.header).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.header});
   }
 }
 

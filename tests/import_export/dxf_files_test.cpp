@@ -47,7 +47,8 @@ protected:
     // circle of known size (as two halves); other ones of fewer than two
     // vertices are left out.
     auto written = [](const t_dxf_contour& c) {
-      return c.vertices.size() >= 2 || (c.vertices.size() == 1 && c.vertices[0].is_arc != 0 && c.vertices[0].radius > 0);
+      return c.vertices.size() >= 2 ||
+             (c.vertices.size() == 1 && c.vertices[0].is_arc != 0 && c.vertices[0].radius > 0);
     };
     std::size_t polylines = 0;
     for (const t_dxf_contour& c : writer.polylines)

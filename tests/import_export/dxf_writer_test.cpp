@@ -113,8 +113,8 @@ TEST(DxfWriter, TheBulgeOfAnArcEdgeIsTheTangentOfAQuarterOfItsSweepSignedByItsDi
     const double r = 10, cx = 100, cy = 100, pi = 3.14159265358979323846;
     t_dxf_writer writer;
     writer.begin_polyline_narrow("0", 0);
-    writer.add_polyline_arc_vertex(c.clockwise, cx + r * std::cos(c.start * pi / 180), cy + r * std::sin(c.start * pi / 180),
-                                   c.start, c.end, cx, cy, r);
+    writer.add_polyline_arc_vertex(c.clockwise, cx + r * std::cos(c.start * pi / 180),
+                                   cy + r * std::sin(c.start * pi / 180), c.start, c.end, cx, cy, r);
     if (c.sweep < 360)
       writer.add_polyline_vertex(false, false, cx + r * std::cos(c.end * pi / 180), cy + r * std::sin(c.end * pi / 180),
                                  0, 0);

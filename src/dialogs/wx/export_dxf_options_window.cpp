@@ -45,7 +45,7 @@ t_export_dxf_options_window::t_export_dxf_options_window(wxWindow* parent, const
 
   what_group = new wxStaticBoxSizer(wxVERTICAL, this, text(msg_what_is_exported));
   wxWindow* what_frame = what_group->GetStaticBox();
-  wxCheckBox** boxes[] = {&sheet_check, &quantity_check, &sheet_label_check,
+  wxCheckBox** boxes[] = {&sheet_check,       &quantity_check, &sheet_label_check,
                           &parts_label_check, &customer_check, &sizes_check};
   const char* box_labels[] = {"Sheet", "Quantity", "Label (Sheet)", "Label (Part)", "Customer", "Sizes"};
   for (int k = 0; k < 6; ++k) {

@@ -207,8 +207,8 @@ TEST_F(ExportDxfOptions, Picture)
   save_screenshot(picture, "export_dxf_options_dialog");
   // Every control whole inside the dialog.
   const wxSize client = dialog->GetClientSize();
-  for (const wxWindow* control : {static_cast<wxWindow*>(dialog->sheet_layer_field), static_cast<wxWindow*>(dialog->customer_check),
-                                  dialog->FindWindow(wxID_OK)}) {
+  for (const wxWindow* control : {static_cast<wxWindow*>(dialog->sheet_layer_field),
+                                  static_cast<wxWindow*>(dialog->customer_check), dialog->FindWindow(wxID_OK)}) {
     const wxRect r = control->GetScreenRect();
     const wxPoint inside = dialog->ScreenToClient(r.GetBottomRight());
     EXPECT_LE(inside.x, client.x) << control->GetLabel();

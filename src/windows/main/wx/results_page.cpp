@@ -558,10 +558,9 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   export_dxf_options_dialog->get_options(options);
 
   if (!save_dxf_dialog)
-    save_dxf_dialog =
-        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save DXF", wxString(), wxString(),
-                                       "AutoCad DXF(.dxf)|*.dxf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                       wxDefaultPosition, wxDefaultSize, "filedlg");
+    save_dxf_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save DXF", wxString(), wxString(),
+                                                     "AutoCad DXF(.dxf)|*.dxf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                     wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_dxf_dialog);
   save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
   if (save_dxf_dialog->ShowModal() != wxID_OK)

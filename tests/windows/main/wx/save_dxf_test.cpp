@@ -225,7 +225,8 @@ TEST_F(SaveDxf, PictureOfTheExampleProjectsFirstSheetAsAnotherReaderDrawsIt)
   dialogs.then(file_answer(dxf));
   press_save_dxf();
   ASSERT_TRUE(reporter.messages.empty());
-  const std::string command = "/usr/bin/python3 \"" KETRANO_RENDER_DXF_SCRIPT "\" \"" + dxf + "\" \"" + picture + "\" 2>/dev/null";
+  const std::string command =
+      "/usr/bin/python3 \"" KETRANO_RENDER_DXF_SCRIPT "\" \"" + dxf + "\" \"" + picture + "\" 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   wxImage image;
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(picture), wxBITMAP_TYPE_PNG));
