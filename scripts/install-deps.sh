@@ -6,6 +6,9 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
+  # The DXF files the program writes are checked by a second, strict reader
+  # (ezdxf), which also draws them as pictures (matplotlib).
+  python3-ezdxf python3-matplotlib
   # Every character of the interface texts needs a font that has it (a test
   # asks fontconfig, hence its headers): DejaVu for the Latin, Greek,
   # Cyrillic, Arabic and Persian letters, WenQuanYi for the Chinese characters,

@@ -10,7 +10,8 @@ report="$1"
 shift
 cores=("$@")
 if [ ${#cores[@]} -eq 0 ]; then
-  cores=(ketrano_drawing ketrano_layout_editor ketrano_tests_drawing ketrano_tests_layout_editor)
+  cores=(ketrano_drawing ketrano_layout_editor ketrano_import_export ketrano_tests_drawing ketrano_tests_layout_editor
+    ketrano_tests_import_export)
 fi
 records=" ketrano_nesting_parameters ketrano_rectangular_records "
 if [ ! -s "$report" ]; then

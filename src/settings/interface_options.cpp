@@ -1,5 +1,7 @@
 #include "settings/interface_options.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "settings/field_tables.h"
@@ -273,6 +275,12 @@ void write_dxf_export_options_xml(const t_dxf_export_options& options, pugi::xml
 bool read_dxf_export_options_xml(t_dxf_export_options& options, pugi::xml_node element)
 {
   read_xml_fields(options, element, dxf_fields);
+  // An edited file may hold what no DXF reader takes: a unit code outside
+  // the seven defined ones is held to the range, and a text height that is
+  // not a positive number (what "inf" or "nan" read as) gives the default.
+  options.measurement_unit = std::clamp(options.measurement_unit, 0, 6);
+  if (!(std::isfinite(options.font_height) && options.font_height > 0))
+    options.font_height = 50.0;
   return true;
 }
 

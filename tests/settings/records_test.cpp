@@ -76,6 +76,29 @@ TEST(InterfaceOptions, EmptySubRecordsGiveTheirMissingValues)
   EXPECT_EQ(o.my_company.city, "");
 }
 
+TEST(InterfaceOptions, DxfUnitsAndTextHeightAreHeldToWhatTheExportCanWrite)
+{
+  const struct {
+    const char* xml;
+    int unit;
+    double height;
+  } cases[] = {
+      {"<d><measurement_unit>6</measurement_unit><font_height>2.5</font_height></d>", 6, 2.5},
+      {"<d><measurement_unit>-1</measurement_unit><font_height>0.5</font_height></d>", 0, 0.5},
+      {"<d><measurement_unit>9</measurement_unit><font_height>0</font_height></d>", 6, 50.0},
+      {"<d><measurement_unit>99999999999</measurement_unit><font_height>-3</font_height></d>", 6, 50.0},
+      {"<d><font_height>inf</font_height></d>", 4, 50.0},
+      {"<d><font_height>nan</font_height></d>", 4, 50.0},
+  };
+  for (const auto& c : cases) {
+    t_dxf_export_options o;
+    auto document = parse_xml(c.xml);
+    read_dxf_export_options_xml(o, document.first_child());
+    EXPECT_EQ(o.measurement_unit, c.unit) << c.xml;
+    EXPECT_EQ(o.font_height, c.height) << c.xml;
+  }
+}
+
 TEST(InterfaceOptions, PrintMarginsFallBackPerSide)
 {
   const struct {

@@ -55,7 +55,7 @@ void make_every_field_non_default(t_interface_settings& s, t_interface_layout& l
   o.dxf_export_options.export_customer_name = flag;
   o.dxf_export_options.export_parts_size = flag;
   o.dxf_export_options.export_parts_label = flag;
-  o.dxf_export_options.measurement_unit = 150;
+  o.dxf_export_options.measurement_unit = 5 + flag;  // a code the file may hold: 0 to 6, not the default 4
   o.dxf_export_options.font_height = 151.0 + 0.1234567891234 * (flag + 1);
   o.dxf_export_options.text_layer_name = "Ωμέγα  152";
   o.dxf_export_options.parts_layer_name = "日本語テキスト 153";

@@ -1,18 +1,25 @@
 #include "windows/main/wx/results_page.h"
 
 #include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "dialogs/message_reporter.h"
+#include "dialogs/wx/export_dxf_options_window.h"
+#include "dialogs/wx/file_choice.h"
+#include "import_export/dxf_export.h"
 #include "drawing/results_view.h"
 #include "project/integer_scale.h"
 #include "project/project_document.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
+#include "windows/main/file_names.h"
 #include "windows/main/results_list.h"
+#include "windows/main/wx/application.h"
 #include "windows/main/wx/pictures.h"
 
 namespace {
@@ -75,9 +82,8 @@ const t_toolbar_command toolbar_commands[] = {
     // on_save_tabular_button_clicked
     {&t_results_page::save_tabular_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_tabular),
      t_picture::table, &t_results_page::on_not_implemented},
-    // on_save_dxf_button_clicked
     {&t_results_page::save_dxf_button, wxID_ANY, message(msg_save), message(msg_save), fixed("DXF"),
-     t_picture::dxf_document, &t_results_page::on_not_implemented},
+     t_picture::dxf_document, &t_results_page::on_save_dxf_button_clicked},
     // on_print_preview_image_button_clicked
     {&t_results_page::print_results_button,
      wxID_ANY,
@@ -529,6 +535,62 @@ void t_results_page::on_results_strip_wheel(wxMouseEvent& event)
   const int step = std::abs(rotation) < delta ? 1 : wheel_step_;
   const int moved = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? notches * step : -notches * step;
   results_strip->Scroll(std::max(0, x + moved), -1);
+}
+
+void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
+{
+  if (the_settings == nullptr || host_.results_run_in_progress() ||
+      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+    return;
+  t_project_document& project = host_.results_project();
+  t_dxf_export_options& options = the_settings->interface_options.dxf_export_options;
+  if (export_dxf_options_dialog == nullptr)
+    export_dxf_options_dialog =
+        new t_export_dxf_options_window(wxGetTopLevelParent(this), "DXF Options", wxPoint(50, 50), wxSize(450, 340),
+                                        app_icon != nullptr ? *app_icon : wxNullIcon);
+  export_dxf_options_dialog->set_options(options);
+  export_dxf_options_dialog->enable_all_diagrams_choice(project.shaped_sheet_results.size() +
+                                                        project.sheet_results.size());
+  export_dxf_options_dialog->CentreOnScreen(wxBOTH);
+  if (export_dxf_options_dialog->ShowModal() != wxID_OK)
+    return;
+  // Kept even when no file is chosen next.
+  export_dxf_options_dialog->get_options(options);
+
+  if (!save_dxf_dialog)
+    save_dxf_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save DXF", wxString(), wxString(),
+                                                     "AutoCad DXF(.dxf)|*.dxf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                     wxDefaultPosition, wxDefaultSize, "filedlg");
+  open_in_file_dialog_folder(*save_dxf_dialog);
+  save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
+  if (save_dxf_dialog->ShowModal() != wxID_OK)
+    return;
+  const std::string path = chosen_path(*save_dxf_dialog);
+  const std::string caption = message_texts[msg_error];
+  // Nothing is ever written relative to the current folder.
+  if (path.empty() || path.front() != '/') {
+    report_message("Cannot create file: " + path, caption, t_message_icon::error);
+    return;
+  }
+  wxBusyCursor busy;
+  if (options.export_all_diagrams != 0) {
+    // The files are named after the chosen one, without its extension.
+    const std::filesystem::path chosen(path);
+    const std::string base = (chosen.parent_path() / chosen.stem()).string();
+    const t_dxf_export_outcome outcome =
+        export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, options);
+    if (!outcome.ok)
+      report_message("Cannot create file: " + outcome.failed_path, caption, t_message_icon::error);
+    return;
+  }
+  t_dxf_writer writer;
+  if (view_.shown_shaped_sheet_result != nullptr)
+    add_shaped_sheet_to_dxf(writer, *view_.shown_shaped_sheet_result, options);
+  else
+    add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
+  // The file exactly as chosen: no extension is added.
+  if (!writer.write_file(path))
+    report_message("Cannot create file: " + path, caption, t_message_icon::error);
 }
 
 void t_results_page::on_not_implemented(wxCommandEvent&)

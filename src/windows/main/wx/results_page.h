@@ -16,6 +16,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -30,6 +31,7 @@
 
 struct t_project_document;
 struct t_results_view;
+class t_export_dxf_options_window;
 
 // Ids of the items of the drawing's pop-up menus.
 enum : int {
@@ -119,6 +121,11 @@ public:
   // The strip has one row of toggles: the vertical wheel scrolls it
   // sideways, as the horizontal one does.
   void on_results_strip_wheel(wxMouseEvent& event);
+  // Save (DXF): the options dialog (kept in the interface settings), a file
+  // dialog, then the shown layout into the chosen file, or every layout into
+  // one file or one file per layout named after the chosen one. A file that
+  // cannot be written is reported with its path.
+  void on_save_dxf_button_clicked(wxCommandEvent& event);
   // Commands whose windows are not built yet: they say so.
   void on_not_implemented(wxCommandEvent& event);
 
@@ -160,6 +167,10 @@ public:
   std::unique_ptr<wxMenu> delete_piece_menu, insert_piece_menu, delete_cut_menu, change_direction_menu;
   wxBitmap xy_picture_y_up, xy_picture_y_down;  // XY with "mirror" on and off
   wxBitmap accept_picture, undo_accept_picture;
+  // Made on first use and kept: the DXF options (a child of the top window)
+  // and the file dialog of Save (DXF).
+  t_export_dxf_options_window* export_dxf_options_dialog = nullptr;
+  std::unique_ptr<wxFileDialog> save_dxf_dialog;
 
 private:
   void create_results_toolbar(wxPanel* panel);
