@@ -371,6 +371,14 @@ TEST(ProjectFile, DamagedOrForeignFilesFailWithoutTouchingAnything)
   }
   t_project p;
   EXPECT_FALSE(p.load("/nonexistent/folder/project.xml"));
+  // A folder (or a device) named as the project: the XML reader would take
+  // its size as the bytes to read and ask for an absurd amount of memory.
+  for (const char* other : {"/tmp", "/dev/zero"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(p.load(other));
+    t_project_probe probe;
+    EXPECT_FALSE(probe_project_xml(other, probe));
+  }
 }
 
 TEST(ProjectFile, HostileCountsAndTextsLoadWithDefaults)

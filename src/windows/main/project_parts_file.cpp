@@ -2,11 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "foundation/atomic_file.h"
+#include "foundation/xml_values.h"
 #include "project/parts_stock_xml.h"
 
 namespace {
@@ -29,13 +28,8 @@ bool save_parts_keeping_project(t_parts_list& list, const std::string& path, std
 {
   pugi::xml_document document;
   // Anything that does not read as a project gets a plain parts file, as
-  // before: there is nothing else in it to keep. Only a regular file is
-  // read (the XML reader takes a folder's size for a huge file's).
-  struct stat info {};
-  const bool regular = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  pugi::xml_node data = regular && document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8)
-                            ? project_root(document)
-                            : pugi::xml_node();
+  // before: there is nothing else in it to keep.
+  pugi::xml_node data = load_xml_file(document, path.c_str()) ? project_root(document) : pugi::xml_node();
   if (!data) {
     const bool saved = save_parts_file(list, path);
     if (!saved && error != nullptr)
