@@ -78,9 +78,9 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"quantity read otherwise than it reads", part("400", "200", "1e3"), "", "PIECES| Row 2| quantity: 1e3"},
       {"quantity without text keeps its default", part("400", "200", ""), "", nullptr},
       {"contour within the scale", triangle_with_y("80"), "", nullptr},
-      {"contour vertex far away", triangle_with_y("1e308"), "", "PIECES| Row 2| shape: "},
-      {"contour vertex beyond the scale", triangle_with_y("-3e8"), "", "PIECES| Row 2| shape: "},
-      {"contour without area", triangle_with_y("0"), "", "PIECES| Row 2| shape: "},
+      {"contour vertex far away", triangle_with_y("1e308"), "", "PIECES| Row 2| shape: 1e308"},
+      {"contour vertex beyond the scale", triangle_with_y("-3e8"), "", "PIECES| Row 2| shape: -3e8"},
+      {"contour without area", triangle_with_y("0"), "", "PIECES| Row 2| shape: 100.000000 x 0.000000"},
       {"rotation step beyond a turn", "<row><length>4</length><rotation_step>1e300</rotation_step></row>", "",
        "PIECES| Row 2| rotation_step: 1e300"},
       {"grinding negative", "<row><length>4</length><grinding><top_thick>-1</top_thick></grinding></row>", "",
@@ -113,7 +113,8 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
     t_project_sections sections;
     sections.parts_chosen = sections.stock_chosen = sections.parameters_chosen = 1;
     std::string error;
-    const bool loaded = load_project_xml(file.path(), sections, project, nullptr, &error);
+    t_invalid_value refused;
+    const bool loaded = load_project_xml(file.path(), sections, project, nullptr, &error, &refused);
     if (c.refused == nullptr) {
       EXPECT_TRUE(loaded) << error;
       EXPECT_EQ(project.parts.size(), c.part_row.empty() ? 1 : 2);
@@ -123,6 +124,8 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
     const std::string expected = std::string("Invalid number: ") + c.refused;
     ASSERT_GE(error.size(), expected.size());
     EXPECT_EQ(error.substr(error.size() - expected.size()), expected);
+    // The caller learns what was refused, apart from a file it cannot read.
+    EXPECT_EQ(invalid_value_message(refused), expected);
     EXPECT_EQ(project.parts.size(), 5);  // nothing was taken over
     EXPECT_EQ(project.technical_parameters.true_shape.resolution, 7);
   }

@@ -236,8 +236,6 @@ public:
   // cancelled or the file could not be written (the user was told, and the
   // current file and the modified mark stay as they were).
   bool save_parts_as();
-  // The parts file's path in the parts panel's header (label and tooltip).
-  void show_parts_file_path();
   // Results dropped after a command changed a table: the results page
   // empty, nothing to accept.
   void drop_results_for_table_change();

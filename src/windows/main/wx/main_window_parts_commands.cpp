@@ -77,13 +77,6 @@ long entered_number(wxNumberEntryDialog& dialog)
 
 // ---- Shared steps ---------------------------------------------------------------------
 
-void t_main_ktro_window::show_parts_file_path()
-{
-  const wxString path = wxString::FromUTF8(parts_file_path);
-  parts_title->SetToolTip(path);
-  parts_file_label->SetLabel(path);
-}
-
 void t_main_ktro_window::drop_results_for_table_change()
 {
   invalidate_results();
@@ -125,11 +118,7 @@ void t_main_ktro_window::on_load_parts_button_clicked(wxCommandEvent&)
   the_project->parts.up_to_date = 1;
   parts_grid->clear_grid();
   parts_grid->parts_list_to_grid(the_project->parts);
-  parts_file_path = path;
-  show_parts_file_path();
-  parts_modified = false;
-  parts_grid->modified = false;
-  update_parts_save_button();
+  make_parts_file_current(path);
 }
 
 void t_main_ktro_window::on_new_parts_button_clicked(wxCommandEvent&)
@@ -140,12 +129,8 @@ void t_main_ktro_window::on_new_parts_button_clicked(wxCommandEvent&)
     return;
   parts_grid->clear_grid();
   put_cursor_into_first_shown_column(*parts_grid);
-  parts_modified = false;
-  parts_grid->modified = false;
-  parts_file_path.clear();
   drop_results_for_table_change();
-  show_parts_file_path();
-  update_parts_save_button();
+  make_parts_file_current("");
 }
 
 // ---- Additional menu ----------------------------------------------------------------------
@@ -211,7 +196,7 @@ bool t_main_ktro_window::save_parts_as()
     parts_file_path = previous;
     return false;
   }
-  show_parts_file_path();
+  show_parts_file();
   return true;
 }
 

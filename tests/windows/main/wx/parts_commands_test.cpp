@@ -153,7 +153,7 @@ const t_labels example_labels = {"john", "mike", "jenny"};
 // when the parts were saved or the user chose not to save them.
 TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
 {
-  start();
+  start_with_parts_in_no_file();
   const std::string other = write_parts("other.xml", {part_with_hidden_fields(100, 50, L"other")});
   const std::string gone_folder = test_home() + "/gone";
   struct t_command {
@@ -215,7 +215,7 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
 // replaced, and Open goes on.
 TEST_F(PartsCommands, OpenAfterYesSavesThePartsFirst)
 {
-  start();
+  start_with_parts_in_no_file();
   const std::string other = write_parts("other.xml", {part_with_hidden_fields(100, 50, L"other")});
   const std::string saved = test_home() + "/kept";
   reporter.answer_next(t_message_answer::yes);
@@ -235,7 +235,7 @@ TEST_F(PartsCommands, OpenAfterYesSavesThePartsFirst)
 // there.
 TEST_F(PartsCommands, OpenMakesTheFileCurrentAndAnEditSavedIntoItSurvivesARestart)
 {
-  start();
+  start_with_parts_in_no_file();
   make_results();
   const std::string path = write_parts(
       "cabinet.xml", {part_with_hidden_fields(600, 400, L"side"), part_with_hidden_fields(300, 200, L"top")});
@@ -279,7 +279,7 @@ TEST_F(PartsCommands, OpenMakesTheFileCurrentAndAnEditSavedIntoItSurvivesARestar
 // write over the file that did not load.
 TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
 {
-  start();
+  start_with_parts_in_no_file();
   const std::string current = test_home() + "/current.xml";
   answer_file(current);
   click(window->save_parts_button);
@@ -347,7 +347,7 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
 
 TEST_F(PartsCommands, NewEmptiesTheTableAndForgetsTheFile)
 {
-  start();
+  start_with_parts_in_no_file();
   make_results();
   const std::string path = test_home() + "/parts.xml";
   answer_file(path);
@@ -451,7 +451,7 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
 // table's own rows, a half-typed one too, stay as they are.
 TEST_F(PartsCommands, OpenAppendAddsTheFilesPartsBelowTheTablesOwn)
 {
-  start();
+  start_with_parts_in_no_file();
   make_results();
   const t_parts_column_map& columns = the_settings->parts_columns;
   window->parts_grid->SetCellValue(5, columns.Quantity, "4");  // half typed, below a gap
