@@ -12,8 +12,8 @@ packages=(
   # Every character of the interface texts needs a font that has it (a test
   # asks fontconfig, hence its headers): DejaVu for the Latin, Greek,
   # Cyrillic, Arabic and Persian letters, WenQuanYi for the Chinese characters,
-  # Noto Color Emoji for the emoji in the Farsi texts.
-  libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
+  # Noto Color Emoji for the emoji in the Farsi texts, Lohit for Devanagari.
+  libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji fonts-lohit-deva
 )
 missing=()
 for p in "${packages[@]}"; do
