@@ -118,6 +118,7 @@ void t_table_grid::set_column_labels()
     const int title = columns[static_cast<std::size_t>(c)].title;
     SetColLabelValue(c, title >= 0 ? message(title) : wxString());
   }
+  fit_column_titles();
 }
 
 void t_table_grid::clear_grid()
@@ -136,6 +137,7 @@ void t_table_grid::restore_column_widths(std::span<int> stored)
   for (std::size_t i = 1; i < widths.size(); ++i)
     SetColSize(static_cast<int>(i) - 1, widths[i]);
   fit_row_labels();
+  fit_column_titles();
 }
 
 void t_table_grid::store_column_widths(std::span<int> stored) const
@@ -150,10 +152,12 @@ void t_table_grid::show_column(int column, bool shown)
 {
   if (column < 0 || column >= GetNumberCols())
     return;
-  if (shown)
+  if (shown) {
     ShowCol(column);
-  else
+    fit_column_titles();
+  } else {
     HideCol(column);
+  }
 }
 
 int t_table_grid::fraction_step() const
@@ -269,6 +273,20 @@ void t_table_grid::fit_row_labels()
   const int needed = dc.GetTextExtent(wxString::Format("%d", GetNumberRows())).GetWidth() + 12;
   if (GetRowLabelSize() < needed)
     SetRowLabelSize(needed);
+}
+
+void t_table_grid::fit_column_titles()
+{
+  wxMemoryDC dc;
+  dc.SetFont(GetLabelFont());
+  for (int c = 0; c < GetNumberCols(); ++c) {
+    if (!IsColShown(c))
+      continue;
+    // The title is drawn inside a margin of a few pixels on each side.
+    const int needed = dc.GetTextExtent(GetColLabelValue(c)).GetWidth() + 12;
+    if (GetColSize(c) < needed)
+      SetColSize(c, needed);
+  }
 }
 
 void t_table_grid::append_ticked_rows(int count)

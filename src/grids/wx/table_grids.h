@@ -53,7 +53,8 @@ public:
   // Makes the table (50 rows, always nine columns, whatever the settings
   // file's width count), the column editors, the fonts; ticks every row.
   void setup_grid();
-  // The nine titles from the message table (after a change of language).
+  // The nine titles from the message table (after a change of language);
+  // a column too narrow for its new title is widened.
   void set_column_labels();
   // Empties every row (rows, widths and hidden columns stay).
   void clear_grid();
@@ -61,7 +62,8 @@ public:
   // ---- Widths and visibility ---------------------------------------------------
   // Row-label width and column widths from the stored list; entries below
   // 25 are raised in the list, and the grid leaves a column whose width is
-  // below its minimum (30) as it is.
+  // below its minimum (30) as it is. A shown column stays wide enough for
+  // its title.
   void restore_column_widths(std::span<int> stored);
   // The current widths (0 for a hidden column) into the list.
   void store_column_widths(std::span<int> stored) const;
@@ -88,6 +90,9 @@ public:
   // Widens the row-label column to show the last row's number whole; never
   // narrows it.
   void fit_row_labels();
+  // Widens every shown column whose title does not fit it (a language's
+  // word longer than the English one, a larger title font); never narrows.
+  void fit_column_titles();
   // Appends this many empty rows at the end, each ticked "Use it". Not an
   // edit: no part is in them yet.
   void append_ticked_rows(int count);

@@ -11,10 +11,12 @@
 #include "settings/wx/font_conversions.h"
 #include "support/true_shape_shapes.h"
 #include "support/wx/window_test.h"
+#include "texts/languages.h"
 #include "texts/message_table.h"
 
 #include <wx/clipbrd.h>
 #include <wx/colordlg.h>
+#include <wx/dcmemory.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -416,11 +418,39 @@ TEST_F(GridWindow, WidthsStoredAndRestored)
 
   // A width list longer than the grid (another program's file) touches
   // nine columns only; one of 10 pixels is raised and leaves the default.
+  const int length_width = stock->GetColSize(0);
   layout.StockColsWidth.set({30, 10, 65, 65, 65, 65, 65, 65, 65, 65, 80, 80, 80});
   stock->restore_column_widths(layout.StockColsWidth.in_use());
   EXPECT_EQ(stock->GetNumberCols(), 9);
-  EXPECT_EQ(stock->GetColSize(0), 65);
+  EXPECT_EQ(stock->GetColSize(0), length_width);
   EXPECT_EQ(layout.StockColsWidth.widths[1], 25);
+}
+
+// A language whose words are longer than the English ones, or a larger
+// title font, must not cut a column's title: the column grows to show it,
+// whether the title changes or narrow widths are restored; it never shrinks.
+TEST_F(GridWindow, EveryShownColumnIsWideEnoughForItsTitle)
+{
+  const auto title_fits = [](t_table_grid& grid, int c) {
+    wxMemoryDC dc;
+    dc.SetFont(grid.GetLabelFont());
+    return grid.GetColSize(c) > dc.GetTextExtent(grid.GetColLabelValue(c)).GetWidth();
+  };
+  load_language_texts("Greek");
+  for (t_table_grid* grid : {static_cast<t_table_grid*>(parts), static_cast<t_table_grid*>(stock)}) {
+    grid->set_column_labels();
+    layout.PartsColsWidth.set({30, 40, 40, 40, 40, 40, 40, 40, 40, 40});
+    grid->restore_column_widths(layout.PartsColsWidth.in_use());
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+      SCOPED_TRACE(grid->GetColLabelValue(c).utf8_string());
+      EXPECT_TRUE(title_fits(*grid, c));
+    }
+  }
+  // A wide column stays as wide as it was.
+  parts->SetColSize(3, 300);
+  parts->set_column_labels();
+  EXPECT_EQ(parts->GetColSize(3), 300);
+  load_texts_english();
 }
 
 TEST_F(GridWindow, SortIsRefusedWhileACellIsBad)
