@@ -102,9 +102,14 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
   ASSERT_FALSE(expected.cuts.empty());
   ASSERT_FALSE(expected.materials.empty());
   const std::string path = test_documents_folder() + "/statistics.csv";
+  // The parts table's hidden Customer column is hidden here too, and left
+  // out of the file.
+  the_settings->interface_layout->show_parts_customer = 0;
   answer_statistics(
       [&](t_statistics_ktro_window& w) {
         EXPECT_EQ(w.GetTitle().utf8_string(), message_texts[msg_statistics]);
+        EXPECT_FALSE(w.utilized_parts_grid->IsColShown(parts_customer));
+        EXPECT_TRUE(w.utilized_parts_grid->IsColShown(parts_quantity));
         expect_grid(*w.utilized_parts_grid, expected.utilized_parts, "utilized parts");
         expect_grid(*w.utilized_stock_grid, expected.utilized_sheets, "utilized sheets");
         expect_grid(*w.cuts_grid, expected.cuts, "cuts");
@@ -142,7 +147,8 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
 
   const std::string csv = read_text_file(path);
   ASSERT_FALSE(csv.empty());
-  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFUtilized parts\n#;Length;Width;Quantity;", 0), 0u) << csv.substr(0, 80);
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFUtilized parts\n#;Length;Width;Quantity;Material;Texture;Label;Color;\n", 0), 0u)
+      << csv.substr(0, 80);
   const std::size_t materials = csv.find("\nMaterials\n#;Material;");
   const std::size_t misc = csv.find("\nOther statistics\n#;Value;\n");
   EXPECT_NE(materials, std::string::npos);
