@@ -39,6 +39,7 @@ t_run_controller* the_project = nullptr;
 wxIcon* app_icon = nullptr;
 t_choose_lang_window* language_dialog = nullptr;
 t_progress_dialog_window* progress_dialog = nullptr;
+t_technical_settings_ktro_window* technical_settings_dialog = nullptr;
 t_window_program window_program;
 
 namespace {
@@ -231,6 +232,7 @@ void finish_window_program()
   app_icon = nullptr;
   language_dialog = nullptr;
   progress_dialog = nullptr;
+  technical_settings_dialog = nullptr;
 }
 
 // ---- The exception barrier --------------------------------------------------------

@@ -72,6 +72,7 @@ t_main_ktro_window::~t_main_ktro_window()
   // The dialogs are the frame's children and go with it.
   language_dialog = nullptr;
   progress_dialog = nullptr;
+  technical_settings_dialog = nullptr;
 }
 
 void t_main_ktro_window::create_main_layout()

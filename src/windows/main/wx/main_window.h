@@ -125,6 +125,8 @@ public:
   void set_two_panels_layout(bool two_panels);
   void on_two_panels_checked(wxCommandEvent& event);
   void on_language_clicked(wxCommandEvent& event);
+  // The technical settings of the project; OK drops the results.
+  void on_technical_settings_clicked(wxCommandEvent& event);
   // Start, and the parts Save button.
   void on_start_button_clicked(wxCommandEvent& event);
   void on_save_parts_button_clicked(wxCommandEvent& event);

@@ -33,9 +33,8 @@ constexpr t_button_row start_page_button_table[] = {
      &W::on_start_button_clicked},
     {&W::project_button, 0, fixed_text("Project"), message_text(msg_project), no_text, false, t_picture::project,
      &W::on_project_clicked},
-    // on_technical_settings_clicked
     {&W::settings_button, 0, fixed_text("Settings"), message_text(msg_settings), no_text, false, t_picture::settings,
-     later},
+     &W::on_technical_settings_clicked},
     // on_interface_settings_clicked
     {&W::interface_button, 0, fixed_text("Interface"), message_text(msg_interface), no_text, false,
      t_picture::interface, later},
