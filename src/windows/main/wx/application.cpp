@@ -40,6 +40,7 @@ wxIcon* app_icon = nullptr;
 t_choose_lang_window* language_dialog = nullptr;
 t_progress_dialog_window* progress_dialog = nullptr;
 t_technical_settings_ktro_window* technical_settings_dialog = nullptr;
+t_interface_settings_window* interface_settings_dialog = nullptr;
 t_window_program window_program;
 
 namespace {
@@ -233,6 +234,7 @@ void finish_window_program()
   language_dialog = nullptr;
   progress_dialog = nullptr;
   technical_settings_dialog = nullptr;
+  interface_settings_dialog = nullptr;
 }
 
 // ---- The exception barrier --------------------------------------------------------

@@ -127,6 +127,12 @@ public:
   void on_language_clicked(wxCommandEvent& event);
   // The technical settings of the project; OK drops the results.
   void on_technical_settings_clicked(wxCommandEvent& event);
+  // The three fonts; OK applies them to the tables and the shown layout.
+  void on_interface_settings_clicked(wxCommandEvent& event);
+  // The margin the view keeps around a sheet: one text line in the drawing
+  // font (the height of "W") plus 10 pixels; measured at start and after
+  // the font changes.
+  void measure_picture_margin();
   // Start, and the parts Save button.
   void on_start_button_clicked(wxCommandEvent& event);
   void on_save_parts_button_clicked(wxCommandEvent& event);

@@ -6,6 +6,7 @@
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/interface_settings_window.h"
 #include "dialogs/wx/technical_settings_window.h"
 #include "drawing/results_view.h"
 #include "project/parts_stock_xml.h"
@@ -118,6 +119,28 @@ void t_main_ktro_window::on_technical_settings_clicked(wxCommandEvent&)
   parameters.true_shape.random_seed = 0;
   update_accept_button();
   update_results_buttons();
+}
+
+// ---- Interface settings ----------------------------------------------------------
+
+void t_main_ktro_window::on_interface_settings_clicked(wxCommandEvent&)
+{
+  if (interface_settings_dialog == nullptr)
+    interface_settings_dialog = new t_interface_settings_window(
+        this, "Interface Settings", wxPoint(50, 0), wxSize(450, -1), app_icon != nullptr ? *app_icon : wxNullIcon);
+  t_interface_options& options = the_settings->interface_options;
+  interface_settings_dialog->set_fonts(options);
+  interface_settings_dialog->CentreOnParent(wxBOTH);
+  if (interface_settings_dialog->ShowModal() != wxID_OK)
+    return;
+  interface_settings_dialog->get_fonts(options);
+  parts_grid->use_grid_font(true);
+  stock_grid->use_grid_font(true);
+  // The drawing's texts and its margin follow the drawing font.
+  measure_picture_margin();
+  if (results_panel->pressed_index() >= 0)
+    results_panel->show_pressed_result();
+  add_shown_layout_texts();
 }
 
 // ---- Saving the parts -------------------------------------------------------------

@@ -35,9 +35,8 @@ constexpr t_button_row start_page_button_table[] = {
      &W::on_project_clicked},
     {&W::settings_button, 0, fixed_text("Settings"), message_text(msg_settings), no_text, false, t_picture::settings,
      &W::on_technical_settings_clicked},
-    // on_interface_settings_clicked
     {&W::interface_button, 0, fixed_text("Interface"), message_text(msg_interface), no_text, false,
-     t_picture::interface, later},
+     t_picture::interface, &W::on_interface_settings_clicked},
     {&W::language_button, 0, fixed_text("Language"), fixed_text("Language"), no_text, false, t_picture::language,
      &W::on_language_clicked},
     // on_about_clicked

@@ -3,13 +3,17 @@
 // there again after the program is started anew.
 #include <gtest/gtest.h>
 
+#include <wx/fontdlg.h>
+
 #include <memory>
 
 #include "controller/run_controller.h"
+#include "dialogs/wx/interface_settings_window.h"
 #include "dialogs/wx/technical_settings_window.h"
 #include "drawing/results_view.h"
 #include "foundation/number_text.h"
 #include "result_fixtures.h"
+#include "settings/interface_settings.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window_fixture.h"
 
@@ -17,12 +21,13 @@ namespace {
 
 class SettingsCommands : public t_main_window_test<> {
 protected:
-  void click_settings()
+  static void click(wxButton* button)
   {
-    wxCommandEvent event(wxEVT_BUTTON, window->settings_button->GetId());
-    event.SetEventObject(window->settings_button);
-    window->settings_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
   }
+  void click_settings() { click(window->settings_button); }
   // Some results on show, as after a run.
   void give_results()
   {
@@ -134,6 +139,79 @@ TEST_F(SettingsCommands, ALevelAboveTheSliderSurvivesAnUntouchedOk)
   });
   click_settings();
   EXPECT_EQ(the_project->technical_parameters.rectangular.optimization_level, 1000);
+}
+
+// The font dialog answered with `chosen` after a click on `button`, then
+// the interface dialog ended with `answer`.
+void choose_in_interface_dialog(t_dialog_answers& dialogs, wxButton* t_interface_settings_window::*button,
+                                wxFont chosen, int answer)
+{
+  dialogs.then([button, chosen, answer](wxDialog& dialog) {
+    auto& fonts = dynamic_cast<t_interface_settings_window&>(dialog);
+    t_dialog_answers font_dialog;
+    font_dialog.then([chosen](wxDialog& d) {
+      dynamic_cast<wxFontDialog&>(d).GetFontData().SetChosenFont(chosen);
+      return wxID_OK;
+    });
+    wxButton* b = fonts.*button;
+    wxCommandEvent event(wxEVT_BUTTON, b->GetId());
+    b->ProcessWindowEvent(event);
+    EXPECT_EQ(font_dialog.unanswered(), 0u);
+    return answer;
+  });
+}
+
+TEST_F(SettingsCommands, CancelledFontsLeaveTheOptions)
+{
+  start({});
+  const t_interface_options before = the_settings->interface_options;
+  t_dialog_answers dialogs;
+  choose_in_interface_dialog(dialogs, &t_interface_settings_window::grid_font_button,
+                             wxFont(wxFontInfo(20).FaceName("DejaVu Serif")), wxID_CANCEL);
+  click(window->interface_button);
+  ASSERT_EQ(dialogs.unanswered(), 0u);
+  EXPECT_EQ(the_settings->interface_options.font_grid, before.font_grid);
+  EXPECT_EQ(the_settings->interface_options.font, before.font);
+  EXPECT_EQ(the_settings->interface_options.image_margin_2d, before.image_margin_2d);
+}
+
+TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
+{
+  start();
+  window->show_result_layout(0);
+  const int rows_before = window->parts_grid->GetDefaultRowSize();
+  const int margin_before = the_settings->interface_options.image_margin_2d;
+  {
+    t_dialog_answers dialogs;
+    choose_in_interface_dialog(dialogs, &t_interface_settings_window::grid_font_button,
+                               wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Bold().Italic()), wxID_OK);
+    click(window->interface_button);
+    choose_in_interface_dialog(dialogs, &t_interface_settings_window::drawing_font_button,
+                               wxFont(wxFontInfo(40).FaceName("DejaVu Sans").Weight(wxFONTWEIGHT_SEMIBOLD)), wxID_OK);
+    click(window->interface_button);
+    ASSERT_EQ(dialogs.unanswered(), 0u);
+  }
+  const t_font_description grid{"DejaVu Serif", 30, 1, 1};
+  const t_font_description drawing{"DejaVu Sans", 40, 0, 0};
+  EXPECT_EQ(the_settings->interface_options.font_grid, grid);
+  EXPECT_EQ(the_settings->interface_options.font, drawing);
+  // The tables take the grid font, labels and cells, with taller rows.
+  for (wxGrid* table : {static_cast<wxGrid*>(window->parts_grid), static_cast<wxGrid*>(window->stock_grid)}) {
+    EXPECT_EQ(table->GetDefaultCellFont().GetPointSize(), 30);
+    EXPECT_EQ(table->GetLabelFont().GetFaceName(), "DejaVu Serif");
+    EXPECT_GT(table->GetDefaultRowSize(), rows_before);
+  }
+  // The margin is measured as at start-up, in the larger drawing font.
+  const int margin = the_settings->interface_options.image_margin_2d;
+  EXPECT_GT(margin, margin_before);
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  start({});
+  EXPECT_EQ(the_settings->interface_options.font_grid, grid);
+  EXPECT_EQ(the_settings->interface_options.font, drawing);
+  EXPECT_EQ(the_settings->interface_options.image_margin_2d, margin);
+  EXPECT_EQ(window->parts_grid->GetDefaultCellFont().GetPointSize(), 30);
 }
 
 }  // namespace
