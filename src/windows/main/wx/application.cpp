@@ -14,7 +14,6 @@
 #include <cstring>
 #include <exception>
 
-#include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
@@ -22,6 +21,7 @@
 #include "dialogs/wx/message_box_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
+#include "foundation/program_version.h"
 #include "project/import_fields.h"
 #include "project/parts_stock_xml.h"
 #include "project/project_file.h"
