@@ -67,6 +67,10 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
 t_main_ktro_window::~t_main_ktro_window()
 {
   run_timer.Stop();
+  // A running update check ends within its time limit; what it would have
+  // shown goes with the window's pending events.
+  if (update_check_thread.joinable())
+    update_check_thread.join();
   if (the_main_window == this)
     the_main_window = nullptr;
   // The dialogs are the frame's children and go with it.

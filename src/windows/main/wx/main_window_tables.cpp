@@ -41,10 +41,10 @@ constexpr t_button_row start_page_button_table[] = {
      t_picture::interface, later},
     {&W::language_button, 0, fixed_text("Language"), fixed_text("Language"), no_text, false, t_picture::language,
      &W::on_language_clicked},
-    // on_about_clicked
-    {&W::about_button, 0, fixed_text("About"), message_text(msg_about), no_text, false, t_picture::about, later},
-    // on_check_updates_clicked
-    {&W::updates_button, 0, fixed_text("Update"), message_text(msg_updates), no_text, false, t_picture::updates, later},
+    {&W::about_button, 0, fixed_text("About"), message_text(msg_about), no_text, false, t_picture::about,
+     &W::on_about_clicked},
+    {&W::updates_button, 0, fixed_text("Update"), message_text(msg_updates), no_text, false, t_picture::updates,
+     &W::on_check_updates_clicked},
 };
 
 constexpr t_check_row start_page_check_table[] = {
