@@ -24,10 +24,20 @@ void t_main_ktro_window::on_check_updates_clicked(wxCommandEvent&)
   updates_button->Disable();
   // The thread gets its own copy of the request and hands back only the
   // outcome; CallAfter queues it to the window thread safely.
-  update_check_thread = std::thread([this, request = update_check_request] {
-    const t_update_outcome outcome = judge_version_file(fetch_small_file(request), program_version_text());
-    CallAfter([this, outcome] { finish_update_check(outcome); });
-  });
+  try {
+    update_check_thread = std::thread([this, request = update_check_request] {
+      t_update_outcome outcome;  // cannot connect, unless the fetch gets further
+      try {
+        outcome = judge_version_file(fetch_small_file(request), program_version_text());
+      } catch (...) {
+        // Out of memory on the way: told as no connection, never an ended program.
+      }
+      CallAfter([this, outcome] { finish_update_check(outcome); });
+    });
+  } catch (...) {
+    updates_button->Enable();
+    throw;
+  }
 }
 
 void t_main_ktro_window::finish_update_check(const t_update_outcome& outcome)
