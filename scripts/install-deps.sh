@@ -4,6 +4,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache clang-format
   libwxgtk3.2-dev libgtk-3-dev libpugixml-dev libdxflib-dev libcurl4-openssl-dev
+  # The update check is tested against a local HTTPS server: python3 serves,
+  # openssl makes its certificate.
+  openssl python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
   # The DXF files the program writes are checked by a second, strict reader

@@ -10,8 +10,8 @@ report="$1"
 shift
 cores=("$@")
 if [ ${#cores[@]} -eq 0 ]; then
-  cores=(ketrano_drawing ketrano_layout_editor ketrano_import_export ketrano_tests_drawing ketrano_tests_layout_editor
-    ketrano_tests_import_export)
+  cores=(ketrano_drawing ketrano_layout_editor ketrano_import_export ketrano_statistics ketrano_tests_drawing
+    ketrano_tests_layout_editor ketrano_tests_import_export ketrano_tests_statistics)
 fi
 records=" ketrano_nesting_parameters ketrano_rectangular_records "
 if [ ! -s "$report" ]; then

@@ -3,6 +3,7 @@
 #include "controller/run_controller.h"
 #include "controller/run_worker.h"
 #include "foundation/atomic_file.h"
+#include "foundation/program_version.h"
 #include "project/project_file.h"
 #include "project/value_ranges.h"
 #include "settings/project_header.h"

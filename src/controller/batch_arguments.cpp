@@ -2,12 +2,6 @@
 
 #include <sys/stat.h>
 
-const char* program_version_text()
-{
-  // The release number, with the pre-release mark every run carries.
-  return "2023.4.8.4.beta";
-}
-
 bool has_xml_extension(std::string_view path)
 {
   const std::size_t slash = path.find_last_of('/');

@@ -21,9 +21,6 @@ enum class t_batch_exit : int {
   failure = 2,            // input unreadable, output not saved, or bad arguments
 };
 
-// The version text of the program, as written into files and error reports.
-const char* program_version_text();
-
 struct t_batch_arguments {
   std::string input;      // first argument
   std::string output;     // last later argument with the extension "xml"; may be empty

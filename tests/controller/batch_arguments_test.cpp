@@ -45,11 +45,6 @@ TEST(BatchArguments, LaterArgumentsAreSortedByExtensionAndTheLastWins)
   }
 }
 
-TEST(BatchArguments, VersionCarriesThePreReleaseMark)
-{
-  EXPECT_STREQ(program_version_text(), "2023.4.8.4.beta");
-}
-
 class StopFileWatcher : public ::testing::Test {
 protected:
   void SetUp() override

@@ -58,6 +58,9 @@ public:
   void set_column_labels();
   // Empties every row (rows, widths and hidden columns stay).
   void clear_grid();
+  // The grid font of the settings for the cells (and the labels), and rows
+  // as high as it needs (also after the user chose another font).
+  void use_grid_font(bool labels_too);
 
   // ---- Widths and visibility ---------------------------------------------------
   // Row-label width and column widths from the stored list; entries below
@@ -115,9 +118,6 @@ protected:
   virtual void edited();
   // One new last row, ticked, sized like the others.
   void append_ticked_row();
-  // The grid font of the settings for the cells (and the labels), and rows
-  // as high as it needs.
-  void use_grid_font(bool labels_too);
   void report(const std::optional<t_grid_problem>& problem);
   int fraction_step() const;
   double smallest_dimension() const;

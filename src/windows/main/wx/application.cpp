@@ -14,7 +14,6 @@
 #include <cstring>
 #include <exception>
 
-#include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
@@ -22,6 +21,7 @@
 #include "dialogs/wx/message_box_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
+#include "foundation/program_version.h"
 #include "project/import_fields.h"
 #include "project/parts_stock_xml.h"
 #include "project/project_file.h"
@@ -39,6 +39,8 @@ t_run_controller* the_project = nullptr;
 wxIcon* app_icon = nullptr;
 t_choose_lang_window* language_dialog = nullptr;
 t_progress_dialog_window* progress_dialog = nullptr;
+t_technical_settings_ktro_window* technical_settings_dialog = nullptr;
+t_interface_settings_window* interface_settings_dialog = nullptr;
 t_window_program window_program;
 
 namespace {
@@ -231,6 +233,8 @@ void finish_window_program()
   app_icon = nullptr;
   language_dialog = nullptr;
   progress_dialog = nullptr;
+  technical_settings_dialog = nullptr;
+  interface_settings_dialog = nullptr;
 }
 
 // ---- The exception barrier --------------------------------------------------------

@@ -16,6 +16,8 @@
 class t_run_controller;
 class t_choose_lang_window;
 class t_progress_dialog_window;
+class t_technical_settings_ktro_window;
+class t_interface_settings_window;
 class t_message_reporter;
 
 // ---- Objects the interface shares (window mode only) ------------------------
@@ -26,6 +28,10 @@ extern wxIcon* app_icon;               // the icon every window sets
 // run's staying (hidden) until the next Start.
 extern t_choose_lang_window* language_dialog;
 extern t_progress_dialog_window* progress_dialog;
+// Made by the Settings command on first use, then reused.
+extern t_technical_settings_ktro_window* technical_settings_dialog;
+// Made by the Interface command on first use, then reused.
+extern t_interface_settings_window* interface_settings_dialog;
 
 // Where the program keeps its files, and whether the exit may write the
 // settings files (not over one that could not be read and not be moved).

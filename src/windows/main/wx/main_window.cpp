@@ -46,18 +46,7 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
   create_main_layout();
   update_parts_save_button();
 
-  // The view keeps a margin of one text line (the height of "W" in the
-  // drawing font) plus 10 pixels around a sheet.
-  {
-    wxBitmap bitmap(1, 1);
-    wxMemoryDC dc(bitmap);
-    t_dc_text_metrics metrics(dc);
-    t_drawing_text w;
-    w.text = L"W";
-    w.font = the_settings->interface_options.font;
-    w.height = -1;
-    the_settings->interface_options.image_margin_2d = text_height_on_dc(metrics, w, 1.0) + 10;
-  }
+  measure_picture_margin();
 
   Bind(wxEVT_CLOSE_WINDOW, &t_main_ktro_window::on_main_window_close, this);
   Bind(wxEVT_SIZE, &t_main_ktro_window::on_main_window_size, this);
@@ -67,11 +56,17 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
 t_main_ktro_window::~t_main_ktro_window()
 {
   run_timer.Stop();
+  // A running update check ends within its time limit; what it would have
+  // shown goes with the window's pending events.
+  if (update_check_thread.joinable())
+    update_check_thread.join();
   if (the_main_window == this)
     the_main_window = nullptr;
   // The dialogs are the frame's children and go with it.
   language_dialog = nullptr;
   progress_dialog = nullptr;
+  technical_settings_dialog = nullptr;
+  interface_settings_dialog = nullptr;
 }
 
 void t_main_ktro_window::create_main_layout()
@@ -299,6 +294,18 @@ void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
   store_table_layout();
   invalidate_results();
   Destroy();
+}
+
+void t_main_ktro_window::measure_picture_margin()
+{
+  wxBitmap bitmap(1, 1);
+  wxMemoryDC dc(bitmap);
+  t_dc_text_metrics metrics(dc);
+  t_drawing_text w;
+  w.text = L"W";
+  w.font = the_settings->interface_options.font;
+  w.height = -1;
+  the_settings->interface_options.image_margin_2d = text_height_on_dc(metrics, w, 1.0) + 10;
 }
 
 // ---- State operations ------------------------------------------------------------

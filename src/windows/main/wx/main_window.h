@@ -30,16 +30,21 @@
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
 
+#include <atomic>
 #include <memory>
 
+#include "dialogs/update_check.h"
 #include "grids/wx/table_grids.h"
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "windows/main/run_coordinator.h"
 #include "windows/main/wx/results_page.h"
 
+class t_about_window_ktro;
 class t_project_selector_window;
+class t_updates_window;
 class t_project_save_load_options_window;
 struct t_project_sections;
 
@@ -125,6 +130,14 @@ public:
   void set_two_panels_layout(bool two_panels);
   void on_two_panels_checked(wxCommandEvent& event);
   void on_language_clicked(wxCommandEvent& event);
+  // The technical settings of the project; OK drops the results.
+  void on_technical_settings_clicked(wxCommandEvent& event);
+  // The three fonts; OK applies them to the tables and the shown layout.
+  void on_interface_settings_clicked(wxCommandEvent& event);
+  // The margin the view keeps around a sheet: one text line in the drawing
+  // font (the height of "W") plus 10 pixels; measured at start and after
+  // the font changes.
+  void measure_picture_margin();
   // Start, and the parts Save button.
   void on_start_button_clicked(wxCommandEvent& event);
   void on_save_parts_button_clicked(wxCommandEvent& event);
@@ -205,6 +218,25 @@ public:
   t_project_selector_window* project_selector_dialog = nullptr;  // children of the window, made on first use
   t_project_save_load_options_window* project_save_load_options_dialog = nullptr;
   std::unique_ptr<wxFileDialog> open_project_dialog, save_project_dialog;
+
+  // ---- About and the update check (main_window_updates.cpp) --------------------
+  // The start page's About button: the program's name, version and web site.
+  void on_about_clicked(wxCommandEvent& event);
+  // The start page's Update button: fetches the version file on a thread of
+  // its own, so the window goes on while the server is slow; the outcome is
+  // shown when it arrives (finish_update_check). The button stays disabled
+  // in between, so one check runs at a time.
+  void on_check_updates_clicked(wxCommandEvent& event);
+  // On the window thread: the message for the verdict, or the window that
+  // offers the newer version.
+  void finish_update_check(const t_update_outcome& outcome);
+  // True from the Update button until the outcome has been shown.
+  bool update_check_running() const { return update_check_thread.joinable(); }
+  // What the check fetches; tests point it at a local server.
+  t_fetch_request update_check_request;
+  t_about_window_ktro* about_dialog = nullptr;  // children of the window, made on first use
+  t_updates_window* updates_dialog = nullptr;
+  std::thread update_check_thread;
 
   // ---- Stock file (main_window_stock.cpp) -------------------------------------
   // Reads the stock table into the project's stock list when it was changed

@@ -6,6 +6,9 @@
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/interface_settings_window.h"
+#include "dialogs/wx/technical_settings_window.h"
+#include "drawing/results_view.h"
 #include "project/parts_stock_xml.h"
 #include "settings/interface_settings.h"
 #include "texts/languages.h"
@@ -91,6 +94,52 @@ void t_main_ktro_window::on_language_clicked(wxCommandEvent&)
     main_notebook->SetPageText(0, text(msg_data));
     main_notebook->SetPageText(1, text(msg_results));
   }
+  add_shown_layout_texts();
+}
+
+// ---- Technical settings ----------------------------------------------------------
+
+void t_main_ktro_window::on_technical_settings_clicked(wxCommandEvent&)
+{
+  if (technical_settings_dialog == nullptr)
+    technical_settings_dialog = new t_technical_settings_ktro_window(
+        this, "Technical Settings", wxPoint(50, 50), wxSize(750, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
+  t_technical_parameters& parameters = the_project->technical_parameters;
+  technical_settings_dialog->set_rectangular_parameters(parameters.rectangular);
+  technical_settings_dialog->set_fraction_choice(parameters);
+  technical_settings_dialog->CentreOnParent(wxBOTH);
+  if (technical_settings_dialog->ShowModal() != wxID_OK)
+    return;
+  technical_settings_dialog->get_fraction_choice(parameters);
+  technical_settings_dialog->get_rectangular_parameters(parameters.rectangular);
+  // Results made with the old settings no longer stand; the file is
+  // written at exit.
+  invalidate_results();
+  view_drawing.results_state = no_results_shown;
+  parameters.true_shape.random_seed = 0;
+  update_accept_button();
+  update_results_buttons();
+}
+
+// ---- Interface settings ----------------------------------------------------------
+
+void t_main_ktro_window::on_interface_settings_clicked(wxCommandEvent&)
+{
+  if (interface_settings_dialog == nullptr)
+    interface_settings_dialog = new t_interface_settings_window(
+        this, "Interface Settings", wxPoint(50, 0), wxSize(450, -1), app_icon != nullptr ? *app_icon : wxNullIcon);
+  t_interface_options& options = the_settings->interface_options;
+  interface_settings_dialog->set_fonts(options);
+  interface_settings_dialog->CentreOnParent(wxBOTH);
+  if (interface_settings_dialog->ShowModal() != wxID_OK)
+    return;
+  interface_settings_dialog->get_fonts(options);
+  parts_grid->use_grid_font(true);
+  stock_grid->use_grid_font(true);
+  // The drawing's texts and its margin follow the drawing font.
+  measure_picture_margin();
+  if (results_panel->pressed_index() >= 0)
+    results_panel->show_pressed_result();
   add_shown_layout_texts();
 }
 

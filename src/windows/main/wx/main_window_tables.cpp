@@ -33,18 +33,16 @@ constexpr t_button_row start_page_button_table[] = {
      &W::on_start_button_clicked},
     {&W::project_button, 0, fixed_text("Project"), message_text(msg_project), no_text, false, t_picture::project,
      &W::on_project_clicked},
-    // on_technical_settings_clicked
     {&W::settings_button, 0, fixed_text("Settings"), message_text(msg_settings), no_text, false, t_picture::settings,
-     later},
-    // on_interface_settings_clicked
+     &W::on_technical_settings_clicked},
     {&W::interface_button, 0, fixed_text("Interface"), message_text(msg_interface), no_text, false,
-     t_picture::interface, later},
+     t_picture::interface, &W::on_interface_settings_clicked},
     {&W::language_button, 0, fixed_text("Language"), fixed_text("Language"), no_text, false, t_picture::language,
      &W::on_language_clicked},
-    // on_about_clicked
-    {&W::about_button, 0, fixed_text("About"), message_text(msg_about), no_text, false, t_picture::about, later},
-    // on_check_updates_clicked
-    {&W::updates_button, 0, fixed_text("Update"), message_text(msg_updates), no_text, false, t_picture::updates, later},
+    {&W::about_button, 0, fixed_text("About"), message_text(msg_about), no_text, false, t_picture::about,
+     &W::on_about_clicked},
+    {&W::updates_button, 0, fixed_text("Update"), message_text(msg_updates), no_text, false, t_picture::updates,
+     &W::on_check_updates_clicked},
 };
 
 constexpr t_check_row start_page_check_table[] = {

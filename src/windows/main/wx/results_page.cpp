@@ -16,6 +16,7 @@
 #include "project/integer_scale.h"
 #include "project/project_document.h"
 #include "settings/interface_settings.h"
+#include "statistics/wx/statistics_ktro_window.h"
 #include "texts/message_table.h"
 #include "windows/main/file_names.h"
 #include "windows/main/results_list.h"
@@ -99,7 +100,7 @@ const t_toolbar_command toolbar_commands[] = {
      message(msg_statistics),
      {},
      t_picture::pie_chart,
-     &t_results_page::on_not_implemented},
+     &t_results_page::on_statistics_button_clicked},
     {&t_results_page::xy_button, wxID_ANY, fixed("XY"), fixed("XY"), message(msg_set_the_origin_and_the_direction),
      std::nullopt, &t_results_page::on_xy_button_clicked},
 };
@@ -591,6 +592,20 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   // The file exactly as chosen: no extension is added.
   if (!writer.write_file(path))
     report_message("Cannot create file: " + path, caption, t_message_icon::error);
+}
+
+void t_results_page::on_statistics_button_clicked(wxCommandEvent&)
+{
+  if (!has_sheet_results())
+    return;
+  const t_project_document& project = host_.results_project();
+  if (statistics_window == nullptr)
+    statistics_window = new t_statistics_ktro_window(wxGetTopLevelParent(this), project, "Statistics", wxPoint(50, 50),
+                                                     wxSize(450, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
+  statistics_window->use_project(project);
+  statistics_window->CentreOnScreen(wxBOTH);
+  if (statistics_window->ShowModal() == wxID_OK && the_settings != nullptr && the_settings->interface_layout != nullptr)
+    statistics_window->save_column_widths(*the_settings->interface_layout);
 }
 
 void t_results_page::on_not_implemented(wxCommandEvent&)

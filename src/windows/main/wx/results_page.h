@@ -32,6 +32,7 @@
 struct t_project_document;
 struct t_results_view;
 class t_export_dxf_options_window;
+class t_statistics_ktro_window;
 
 // Ids of the items of the drawing's pop-up menus.
 enum : int {
@@ -126,6 +127,10 @@ public:
   // one file or one file per layout named after the chosen one. A file that
   // cannot be written is reported with its path.
   void on_save_dxf_button_clicked(wxCommandEvent& event);
+  // Statistics: the statistics window of the project's results, centred on
+  // the screen and run modally; after OK its column widths go into the
+  // interface layout. Nothing without sheet results or while a run goes on.
+  void on_statistics_button_clicked(wxCommandEvent& event);
   // Commands whose windows are not built yet: they say so.
   void on_not_implemented(wxCommandEvent& event);
 
@@ -171,6 +176,8 @@ public:
   // and the file dialog of Save (DXF).
   t_export_dxf_options_window* export_dxf_options_dialog = nullptr;
   std::unique_ptr<wxFileDialog> save_dxf_dialog;
+  // Made on the first Statistics and kept (a child of the top window).
+  t_statistics_ktro_window* statistics_window = nullptr;
 
 private:
   void create_results_toolbar(wxPanel* panel);

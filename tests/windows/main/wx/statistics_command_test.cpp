@@ -1,0 +1,185 @@
+// The results toolbar's Statistics command on the example project's
+// results: every tab filled as the headless tables give it, Save writing
+// the chosen tables to a CSV file, a file that cannot be written reported,
+// the column widths kept after OK only, and a picture of each tab.
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dialogs/wx/file_choice.h"
+#include "project/project_document.h"
+#include "settings/interface_settings.h"
+#include "statistics/statistics_tables.h"
+#include "statistics/wx/print_statistics_options_window.h"
+#include "statistics/wx/statistics_ktro_window.h"
+#include "texts/message_table.h"
+#include "windows/main/wx/main_window_fixture.h"
+#include "windows/main/wx/results_page.h"
+
+namespace {
+
+class StatisticsCommand : public t_main_window_test<> {
+protected:
+  // The example project run from the window (the progress dialog shown for
+  // real), at the lowest level so that it is quick under the sanitizers.
+  void start_and_run()
+  {
+    start();
+    the_project->technical_parameters.rectangular.optimization_level = 1;
+    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
+    press(window->start_button);
+    ASSERT_FALSE(the_project->sheet_results.empty());
+  }
+
+  static void press(wxButton* button)
+  {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+  }
+
+  // Answers the statistics window: shown (so that it fills itself), handed
+  // to `use`, hidden again, ended with `result`.
+  void answer_statistics(std::function<void(t_statistics_ktro_window&)> use, int result)
+  {
+    dialogs.then([use, result](wxDialog& dialog) {
+      auto* statistics = dynamic_cast<t_statistics_ktro_window*>(&dialog);
+      EXPECT_NE(statistics, nullptr);
+      if (statistics == nullptr)
+        return static_cast<int>(wxID_CANCEL);
+      statistics->Show();
+      pump_events();
+      use(*statistics);
+      statistics->Hide();
+      return result;
+    });
+  }
+
+  // The CSV options: every table and the titles; then the file name.
+  void answer_save(const std::string& path)
+  {
+    dialogs.then([](wxDialog& dialog) {
+      auto* options = dynamic_cast<t_print_statistics_options_window*>(&dialog);
+      EXPECT_NE(options, nullptr);
+      if (options == nullptr)
+        return static_cast<int>(wxID_CANCEL);
+      t_statistics_print_options all;
+      all.title = 1;
+      options->set_options(all);
+      return static_cast<int>(wxID_OK);
+    });
+    dialogs.then([path](wxDialog& dialog) {
+      auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+      EXPECT_NE(files, nullptr);
+      if (files == nullptr)
+        return static_cast<int>(wxID_CANCEL);
+      answer_file_dialog(*files, path);
+      return static_cast<int>(wxID_OK);
+    });
+  }
+
+  t_dialog_answers dialogs;
+};
+
+void expect_grid(const wxGrid& grid, const t_text_rows& rows, const char* name)
+{
+  SCOPED_TRACE(name);
+  ASSERT_EQ(grid.GetNumberRows(), static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      EXPECT_EQ(grid.GetCellValue(static_cast<int>(r), static_cast<int>(c)).utf8_string(), rows[r][c])
+          << "row " << r << " column " << c;
+}
+
+TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
+{
+  start_and_run();
+  const t_statistics_texts expected = build_statistics_texts(*the_project, '.');
+  ASSERT_FALSE(expected.cuts.empty());
+  ASSERT_FALSE(expected.materials.empty());
+  const std::string path = test_documents_folder() + "/statistics.csv";
+  // The parts table's hidden Customer column is hidden here too, and left
+  // out of the file.
+  the_settings->interface_layout->show_parts_customer = 0;
+  answer_statistics(
+      [&](t_statistics_ktro_window& w) {
+        EXPECT_EQ(w.GetTitle().utf8_string(), message_texts[msg_statistics]);
+        EXPECT_FALSE(w.utilized_parts_grid->IsColShown(parts_customer));
+        EXPECT_TRUE(w.utilized_parts_grid->IsColShown(parts_quantity));
+        expect_grid(*w.utilized_parts_grid, expected.utilized_parts, "utilized parts");
+        expect_grid(*w.utilized_stock_grid, expected.utilized_sheets, "utilized sheets");
+        expect_grid(*w.cuts_grid, expected.cuts, "cuts");
+        expect_grid(*w.reused_waste_grid, expected.reused_waste, "reused waste");
+        expect_grid(*w.garbage_waste_grid, expected.disposed_scrap, "disposed scrap");
+        expect_grid(*w.materials_grid, expected.materials, "materials");
+        ASSERT_EQ(w.misc_grid->GetNumberRows(), misc_rows);
+        for (int row = 0; row < misc_rows; ++row)
+          EXPECT_EQ(w.misc_grid->GetCellValue(row, 0).utf8_string(), expected.misc[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(w.misc_grid->GetRowLabelValue(misc_running_time).utf8_string(), message_texts[msg_running_time]);
+
+        // A picture of every tab.
+        load_screenshot_language();
+        w.rebuild();
+        const char* names[] = {"utilized_parts", "utilized_sheets", "cuts", "reused_waste", "disposed_scrap",
+                               "materials",      "other_statistics"};
+        for (std::size_t page = 0; page < std::size(names); ++page) {
+          w.notebook->SetSelection(page);
+          const wxImage image = capture_window(w);
+          EXPECT_GE(distinct_colours(image), 3) << names[page];
+          save_screenshot(image, std::string("statistics_") + names[page]);
+        }
+        load_texts_english();
+        w.rebuild();
+        w.notebook->SetSelection(0);
+
+        w.cuts_grid->SetColSize(cuts_cuts, 420);
+        answer_save(path);
+        press(w.save_button);
+      },
+      wxID_OK);
+  press(window->results_panel->statistics_button);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+  EXPECT_TRUE(reporter.messages.empty());
+
+  const std::string csv = read_text_file(path);
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFUtilized parts\n#;Length;Width;Quantity;Material;Texture;Label;Color;\n", 0), 0u)
+      << csv.substr(0, 80);
+  const std::size_t materials = csv.find("\nMaterials\n#;Material;");
+  const std::size_t misc = csv.find("\nOther statistics\n#;Value;\n");
+  EXPECT_NE(materials, std::string::npos);
+  EXPECT_NE(misc, std::string::npos);
+  EXPECT_LT(materials, misc);
+  EXPECT_NE(csv.find("Running time;" + expected.misc[misc_running_time] + ";\n"), std::string::npos);
+  EXPECT_EQ(csv.back(), '\n');
+  EXPECT_NE(csv.substr(csv.size() - 2), "\n\n");
+  // The choices are kept, and the widths after OK.
+  EXPECT_EQ(the_settings->interface_options.print_statistics_options_2d.title, 1);
+  EXPECT_EQ(the_settings->interface_layout->CutsColsWidth2D.widths[1 + cuts_cuts], 420);
+}
+
+TEST_F(StatisticsCommand, AFileThatCannotBeWrittenIsReportedAndCancelKeepsTheWidths)
+{
+  start_and_run();
+  const int width = the_settings->interface_layout->CutsColsWidth2D.widths[1 + cuts_cuts];
+  const std::string path = test_documents_folder() + "/missing/statistics.csv";
+  answer_statistics(
+      [&](t_statistics_ktro_window& w) {
+        w.cuts_grid->SetColSize(cuts_cuts, width + 50);
+        answer_save(path);
+        press(w.save_button);
+      },
+      wxID_CANCEL);
+  press(window->results_panel->statistics_button);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, message_texts[msg_cannot_save_the_file]);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(the_settings->interface_layout->CutsColsWidth2D.widths[1 + cuts_cuts], width);
+}
+
+}  // namespace
