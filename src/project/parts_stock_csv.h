@@ -45,7 +45,8 @@ struct t_csv_import_result {
 };
 
 // Reads a parts text file into `list` (which it replaces; the caller appends
-// it to the project's parts). Records whose fields are all empty are
+// it to the project's parts) through read_delimited_text, whose faults
+// (an unclosed quote, the caps) give malformed_text with their line. Records whose fields are all empty are
 // skipped; a first record whose length is not a number is taken as the
 // column titles. Empty fields and missing trailing fields keep the
 // constructor's values. Either separator, '.' or ',', is taken as decimal
