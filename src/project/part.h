@@ -78,6 +78,7 @@ void rectangular_cutting_size(const t_part& part, const t_rectangular_parameters
                               t_fraction& width);
 
 class t_text_table;
+struct t_csv_import_result;
 
 // Table columns of the eight importable part fields; -1 for a field without
 // a column.
@@ -115,12 +116,17 @@ struct t_parts_list {
 
   // Replaces the list by the table rows whose flag byte is not 0 (one byte
   // per row), filled from the mapped columns; other fields keep their
-  // defaults. Numbers use `decimal_separator`; a cell that does not read as
-  // a finite number in range keeps the field's default (the import dialog
-  // has checked the cells). An empty quantity gives 1, an empty grain 0, an
-  // empty color white. Clears up_to_date.
-  void load_from_table(const t_text_table& table, const char* row_flags, const t_parts_table_columns& columns,
-                       char decimal_separator);
+  // defaults. Numbers use `decimal_separator` ('.' and ',' are both taken,
+  // without any locale). Values are held to the ranges of the parts text
+  // import (import_parts_csv_file): a length is required; a non-empty cell
+  // that does not read as a finite number in its range refuses the whole
+  // import with its row (1-based) and column, and so do quantities beyond
+  // max_row_quantity per row or max_list_quantity together. An empty
+  // quantity gives 1, an empty grain 0, an empty color white. On any fault,
+  // and when no row is ticked, the list is left as it was; otherwise
+  // up_to_date is cleared. Defined with the parts text import.
+  t_csv_import_result load_from_table(const t_text_table& table, const char* row_flags,
+                                      const t_parts_table_columns& columns, char decimal_separator);
 
   // Stable sorts by one key; a sort that moves an entry clears the flag.
   // Sizes compare within 1e-6, texts by character code.

@@ -1,16 +1,15 @@
 #include "project/parts_stock_csv.h"
 
 #include "project/csv_text.h"
+#include "project/delimited_text.h"
 #include "foundation/atomic_file.h"
 #include "project/value_checks.h"
 #include "project/value_ranges.h"
 #include "project/xml_fields.h"
 #include "texts/message_table.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -34,61 +33,27 @@ struct t_csv_record {
   std::vector<std::string> fields;
 };
 
-// Splits delimited text into records: a field starting with a quote runs to
-// the closing quote ("" inside is one quote) and may hold separators and
-// line breaks; lines end at LF, CR LF or a lone CR; a byte-order mark at the
-// start is skipped; a last line without a line break is a record too.
-std::vector<t_csv_record> split_records(std::string_view text, char separator)
-{
+// The cells of a parts text file as the delimited-text reader hands them
+// over: untrimmed, so that a label keeps its spaces.
+class t_csv_records : public t_setter_data_base {
+public:
   std::vector<t_csv_record> records;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF")
-    text.remove_prefix(3);
-  int line = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    t_csv_record record;
-    record.line = line;
-    std::string field;
-    bool record_done = false;
-    while (!record_done) {
-      field.clear();
-      if (i < text.size() && text[i] == '"') {
-        ++i;
-        while (i < text.size()) {
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            break;
-          }
-          if (text[i] == '\n')
-            ++line;
-          field += text[i++];
-        }
-      }
-      // Unquoted text, or what follows a closing quote.
-      while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
-        field += text[i++];
-      record.fields.push_back(field);
-      if (i >= text.size()) {
-        record_done = true;
-      } else if (text[i] == separator) {
-        ++i;
-      } else {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-          ++i;
-        ++i;
-        ++line;
-        record_done = true;
-      }
-    }
-    records.push_back(std::move(record));
+
+  void set_cell(std::uint32_t row, std::uint32_t column, const char* text) override
+  {
+    if (row >= records.size())
+      records.resize(std::size_t{row} + 1);
+    std::vector<std::string>& fields = records[row].fields;
+    if (column >= fields.size())
+      fields.resize(std::size_t{column} + 1);
+    fields[column] = text != nullptr ? text : "";
   }
-  return records;
-}
+  void set_cell_in_row(std::uint32_t row, std::uint32_t column, const char* text) override
+  {
+    if (row < records.size())
+      set_cell(row, column, text);
+  }
+};
 
 std::string_view trimmed(std::string_view text)
 {
@@ -132,6 +97,12 @@ bool all_empty(const t_csv_record& record)
     if (!trimmed(field).empty())
       return false;
   return true;
+}
+
+std::string_view raw_cell(const t_text_table& table, std::uint32_t row, int column)
+{
+  const char* text = column >= 0 ? table.cell(row, static_cast<std::uint32_t>(column)) : nullptr;
+  return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
 constexpr std::int64_t k_int32_max = std::numeric_limits<std::int32_t>::max();
@@ -263,21 +234,29 @@ bool export_stock_csv(const t_stock_list& list, const std::string& path, char se
 t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string& path, char separator)
 {
   t_csv_import_result result;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     result.status = t_csv_import_status::cannot_open;
     return result;
   }
-  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    result.status = t_csv_import_status::cannot_open;
+  t_csv_records read;
+  std::vector<std::uint32_t> lines;
+  const t_delimited_text_result text = read_delimited_text(file, separator, read, &lines);
+  std::fclose(file);
+  if (!text) {
+    result.status = text.status == t_delimited_text_status::read_error ? t_csv_import_status::cannot_open
+                                                                       : t_csv_import_status::malformed_text;
+    result.text = text.status;
+    result.line = static_cast<int>(text.line);
     return result;
   }
+  for (std::size_t row = 0; row < read.records.size() && row < lines.size(); ++row)
+    read.records[row].line = static_cast<int>(lines[row]);
 
   std::vector<t_part> parts;
   std::int64_t pieces = 0;
   bool first = true;
-  for (const t_csv_record& record : split_records(content, separator)) {
+  for (const t_csv_record& record : read.records) {
     if (all_empty(record))
       continue;
     t_part part;
@@ -311,45 +290,75 @@ t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string&
   return result;
 }
 
-void t_parts_list::load_from_table(const t_text_table& table, const char* row_flags,
-                                   const t_parts_table_columns& columns, char decimal_separator)
+t_csv_import_result t_parts_list::load_from_table(const t_text_table& table, const char* row_flags,
+                                                  const t_parts_table_columns& columns, char decimal_separator)
 {
-  clear();
-  up_to_date = 0;
-  if (row_flags == nullptr)
-    return;
+  t_csv_import_result result;
   const auto cell = [&](std::uint32_t row, int column) -> std::string_view {
     if (column < 0)
       return {};
     const char* text = table.cell(row, static_cast<std::uint32_t>(column));
-    return text != nullptr ? std::string_view(text) : std::string_view();
+    return text != nullptr ? trimmed(text) : std::string_view();
   };
-  for (std::uint32_t row = 0; row < table.row_count(); ++row) {
+  const auto refuse = [&](std::uint32_t row, int column) {
+    result.status = t_csv_import_status::invalid_value;
+    result.line = static_cast<int>(row) + 1;
+    result.column = column;
+    return result;
+  };
+  std::vector<t_part> read;
+  std::int64_t pieces = 0;
+  for (std::uint32_t row = 0; row_flags != nullptr && row < table.row_count(); ++row) {
     if (row_flags[row] == 0)
       continue;
     t_part part;
-    t_fraction value;
     std::int64_t integer = 0;
-    if (columns.length >= 0 && read_fraction_cell(cell(row, columns.length), decimal_separator, value))
-      part.length = value;
-    if (columns.width >= 0 && read_fraction_cell(cell(row, columns.width), decimal_separator, value))
-      part.width = value;
-    if (columns.quantity >= 0 && read_int_cell(cell(row, columns.quantity), 0, k_int32_max, integer))
+    // The same values as the parts text file refuses (fill_part).
+    if (!read_fraction_cell(cell(row, columns.length), decimal_separator, part.length) ||
+        !length_in_range(part.length, false))
+      return refuse(row, columns.length);
+    if (!cell(row, columns.width).empty() &&
+        (!read_fraction_cell(cell(row, columns.width), decimal_separator, part.width) ||
+         !length_in_range(part.width, true)))
+      return refuse(row, columns.width);
+    if (!cell(row, columns.quantity).empty()) {
+      if (!read_int_cell(cell(row, columns.quantity), 1, max_row_quantity, integer))
+        return refuse(row, columns.quantity);
       part.quantity = static_cast<std::int32_t>(integer);
+    }
+    pieces += part.quantity;
+    if (pieces > max_list_quantity)
+      return refuse(row, columns.quantity);
     if (columns.grain >= 0) {
       part.grain = 0;
-      if (read_int_cell(cell(row, columns.grain), -1, 255, integer))
-        part.grain = static_cast<std::uint8_t>(integer & 0xff);
+      if (!cell(row, columns.grain).empty()) {
+        // -1 is "not set", as in the parts text file; nothing wraps into the byte.
+        if (!read_int_cell(cell(row, columns.grain), -1, 2, integer))
+          return refuse(row, columns.grain);
+        part.grain = integer < 0 ? 255 : static_cast<std::uint8_t>(integer);
+      }
     }
     if (columns.material >= 0)
-      part.material = wide_text(cell(row, columns.material));
+      part.material = wide_text(raw_cell(table, row, columns.material));
     if (columns.label >= 0)
-      part.label = wide_text(cell(row, columns.label));
+      part.label = wide_text(raw_cell(table, row, columns.label));
     if (columns.customer >= 0)
-      part.customer = wide_text(cell(row, columns.customer));
-    if (columns.color >= 0 && read_int_cell(cell(row, columns.color), 0, k_int32_max, integer))
+      part.customer = wide_text(raw_cell(table, row, columns.customer));
+    if (!cell(row, columns.color).empty()) {
+      if (!read_int_cell(cell(row, columns.color), 0, k_int32_max, integer))
+        return refuse(row, columns.color);
       part.color = static_cast<std::int32_t>(integer);
-    part.row_index = static_cast<std::int32_t>(parts.size());
-    parts.push_back(std::move(part));
+    }
+    part.row_index = static_cast<std::int32_t>(read.size());
+    read.push_back(std::move(part));
   }
+  // An unreadable file gives an empty table: that, or unticking every row,
+  // must not wipe the parts the user has.
+  if (read.empty()) {
+    result.status = t_csv_import_status::nothing_to_import;
+    return result;
+  }
+  parts = std::move(read);
+  up_to_date = 0;
+  return result;
 }

@@ -14,6 +14,7 @@
 // doubled). Numbers never go through the process locale: with a decimal
 // comma the formatted '.' is replaced by ','.
 
+#include "project/delimited_text.h"
 #include "project/part.h"
 #include "project/stock.h"
 #include "project/text_table.h"
@@ -28,19 +29,24 @@ bool export_stock_csv(const t_stock_list& list, const std::string& path, char se
 
 enum class t_csv_import_status {
   ok,
-  cannot_open,    // the file could not be opened or read
-  invalid_value,  // a number is malformed, not finite, out of range, or not positive where it must be
+  cannot_open,        // the file could not be opened or read
+  invalid_value,      // a number is malformed, not finite, out of range, or not positive where it must be
+  malformed_text,     // the text breaks the reading rules or their caps (`text` says which)
+  nothing_to_import,  // no row is ticked, or the table holds none
 };
 
 struct t_csv_import_result {
   t_csv_import_status status = t_csv_import_status::ok;
-  int line = 0;    // 1-based line of the record with the invalid value
-  int column = 0;  // 0-based column of the invalid value
+  int line = 0;    // 1-based line (table import: row) of the record with the fault
+  int column = 0;  // 0-based column of the invalid value; -1 for a required field without a column
+  t_delimited_text_status text = t_delimited_text_status::ok;  // with malformed_text
+
   explicit operator bool() const { return status == t_csv_import_status::ok; }
 };
 
 // Reads a parts text file into `list` (which it replaces; the caller appends
-// it to the project's parts). Records whose fields are all empty are
+// it to the project's parts) through read_delimited_text, whose faults
+// (an unclosed quote, the caps) give malformed_text with their line. Records whose fields are all empty are
 // skipped; a first record whose length is not a number is taken as the
 // column titles. Empty fields and missing trailing fields keep the
 // constructor's values. Either separator, '.' or ',', is taken as decimal

@@ -1,5 +1,6 @@
 #include "project/text_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -14,7 +15,7 @@ bool is_white(char c)
 
 const char* t_text_table::cell(std::uint32_t row, std::uint32_t column) const
 {
-  if (row >= rows_.size() || column >= column_count_)
+  if (row >= rows_.size() || column >= rows_[row].size())
     return nullptr;
   const auto& value = rows_[row][column];
   return value ? value->c_str() : nullptr;
@@ -22,13 +23,12 @@ const char* t_text_table::cell(std::uint32_t row, std::uint32_t column) const
 
 void t_text_table::store(std::uint32_t row, std::uint32_t column, const char* text)
 {
-  if (column >= column_count_) {
+  if (column >= column_count_)
     column_count_ = column + 1;
-    for (auto& cells : rows_)
-      cells.resize(column_count_);
-  }
   if (text == nullptr)
     return;
+  if (column >= rows_[row].size())
+    rows_[row].resize(std::size_t{column} + 1);
   const char* begin = text;
   const char* end = text + std::strlen(text);
   while (begin < end && is_white(*begin))
@@ -41,7 +41,7 @@ void t_text_table::store(std::uint32_t row, std::uint32_t column, const char* te
 void t_text_table::set_cell(std::uint32_t row, std::uint32_t column, const char* text)
 {
   if (row >= rows_.size())
-    rows_.resize(std::size_t{row} + 1, std::vector<std::optional<std::string>>(column_count_));
+    rows_.resize(std::size_t{row} + 1);
   store(row, column, text);
 }
 
@@ -50,6 +50,24 @@ void t_text_table::set_cell_in_row(std::uint32_t row, std::uint32_t column, cons
   if (row >= rows_.size())
     return;
   store(row, column, text);
+}
+
+t_delimited_text_result t_text_table::load(const char* path, char separator)
+{
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    t_delimited_text_result result;
+    result.status = t_delimited_text_status::cannot_open;
+    return result;
+  }
+  separator_ = separator;
+  clear();
+  const t_delimited_text_result result = read_delimited_text(file, separator, *this);
+  std::fclose(file);
+  if (!result)
+    clear();
+  remove_empty_rows();
+  return result;
 }
 
 void t_text_table::clear()

@@ -2,8 +2,11 @@
 
 // A table of text cells read from a delimited text file (the import dialog
 // fills it; the parts import reads it). Cells are byte texts, UTF-8 expected;
-// a cell is either absent or a text, possibly empty. Every row has exactly
-// column_count() cells.
+// a cell is either absent or a text, possibly empty. Rows are kept as long
+// as their last cell set (a wide first row does not widen every other row);
+// on access every row has column_count() cells, the missing ones absent.
+
+#include "project/delimited_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +39,11 @@ public:
   void set_cell(std::uint32_t row, std::uint32_t column, const char* text) override;
   // Grows only the columns; ignored for a row that does not exist.
   void set_cell_in_row(std::uint32_t row, std::uint32_t column, const char* text) override;
+
+  // Reads the file at `path` (project/delimited_text.h) into the table in
+  // place of what it held, then removes the empty rows. A file that cannot
+  // be opened changes nothing; on any other fault the table is left empty.
+  t_delimited_text_result load(const char* path, char separator);
 
   // Releases every cell and row; both counts 0; the separator stays.
   void clear();

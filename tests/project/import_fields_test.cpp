@@ -1,6 +1,7 @@
 #include "project/import_fields.h"
 
 #include "project/part.h"
+#include "project/parts_stock_csv.h"
 #include "project/text_table.h"
 #include "texts/message_table.h"
 
@@ -78,7 +79,7 @@ TEST(ImportFields, TableImportFollowsTheTitleMap)
   table.set_cell(0, 2, "720");
   const char flags[1] = {1};
   t_parts_list list;
-  list.load_from_table(table, flags, parts_table_columns(map), '.');
+  ASSERT_TRUE(list.load_from_table(table, flags, parts_table_columns(map), '.'));
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(list.parts[0].label.str(), L"door");
   EXPECT_DOUBLE_EQ(list.parts[0].length.to_double(), 720);

@@ -1,5 +1,7 @@
 #include "project/parts_stock_csv.h"
 
+#include "project/delimited_text.h"
+#include "project/xml_fields.h"
 #include "project_test_support.h"
 #include "support/project_numeric_locale.h"
 #include "texts/message_table.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,7 +199,7 @@ TEST(PartsCsv, TableImportTakesTheMarkedRowsFromTheMappedColumns)
   columns.grain = 4;
   t_parts_list list;
   list.parts.push_back(t_part());
-  list.load_from_table(table, flags, columns, ',');
+  ASSERT_TRUE(list.load_from_table(table, flags, columns, ','));
   ASSERT_EQ(list.size(), 2);
   EXPECT_DOUBLE_EQ(list.parts[0].length.to_double(), 12.5);
   EXPECT_EQ(list.parts[0].quantity, 1);  // empty quantity
@@ -207,10 +210,198 @@ TEST(PartsCsv, TableImportTakesTheMarkedRowsFromTheMappedColumns)
   EXPECT_EQ(list.parts[1].quantity, 4);
   EXPECT_EQ(list.parts[1].grain, 255);
   EXPECT_EQ(list.up_to_date, 0);
+}
 
-  const char none[3] = {0, 0, 0};
-  list.load_from_table(table, none, columns, '.');
-  EXPECT_EQ(list.size(), 0);
+// The columns of the parts text file, mapped for the table import.
+t_parts_table_columns file_columns()
+{
+  t_parts_table_columns columns;
+  columns.length = 0;
+  columns.width = 1;
+  columns.quantity = 2;
+  columns.material = 3;
+  columns.label = 5;
+  columns.customer = 14;
+  columns.grain = 15;
+  columns.color = 16;
+  return columns;
+}
+
+// Every row of the table ticked, as the import dialog starts.
+std::vector<char> all_ticked(const t_text_table& table)
+{
+  return std::vector<char>(table.row_count(), 1);
+}
+
+TEST(PartsCsv, BothImportRoadsRefuseTheSameValues)
+{
+  struct t_case {
+    const char* content;
+    int line;
+    int column;
+  };
+  const t_case cases[] = {
+      // (On the first line these would be taken as the column titles.)
+      {"100;50;1\ninf;50;1\n", 2, 0},
+      {"100;50;1\n1e999;50;1\n", 2, 0},
+      {";50;1\n", 1, 0},  // a part without a length
+      {"100;nan;1\n", 1, 1},
+      {"100;-5;1\n", 1, 1},
+      {"100;50;0\n", 1, 2},
+      {"100;50;-1\n", 1, 2},
+      {"100;50;1000001\n", 1, 2},               // beyond max_row_quantity
+      {"100;50;99999999999999999999\n", 1, 2},  // beyond any integer
+      {"100;50;1\n100;50;1;;;;;;;;;;;;;-2\n", 2, 15},
+      {"100;50;1;;;;;;;;;;;;;3\n", 1, 15},
+      {"100;50;1;;;;;;;;;;;;;256\n", 1, 15},  // once wrapped into a byte as 0
+      {"100;50;1;;;;;;;;;;;;;;-1\n", 1, 16},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.content);
+    t_temporary_path file("parts.csv");
+    write_whole_file(file.path(), c.content);
+    t_parts_list by_file;
+    by_file.parts.push_back(t_part());
+    const t_csv_import_result file_result = import_parts_csv_file(by_file, file.path(), ';');
+    EXPECT_EQ(file_result.status, t_csv_import_status::invalid_value);
+    EXPECT_EQ(file_result.line, c.line);
+    EXPECT_EQ(file_result.column, c.column);
+
+    t_text_table table;
+    ASSERT_TRUE(table.load(file.path().c_str(), ';'));
+    t_parts_list by_table;
+    by_table.parts.push_back(t_part());
+    by_table.up_to_date = 1;
+    const t_csv_import_result table_result =
+        by_table.load_from_table(table, all_ticked(table).data(), file_columns(), '.');
+    EXPECT_EQ(table_result.status, t_csv_import_status::invalid_value);
+    EXPECT_EQ(table_result.line, c.line);
+    EXPECT_EQ(table_result.column, c.column);
+    EXPECT_EQ(by_table.size(), 1);  // nothing half imported
+    EXPECT_EQ(by_table.up_to_date, 1);
+  }
+
+  // All rows together are held to max_list_quantity on both roads.
+  std::string rows;
+  for (int i = 0; i < 11; ++i)
+    rows += "100;50;1000000\n";
+  t_text_table table;
+  ASSERT_TRUE(read_delimited_text(rows, ';', table));
+  t_parts_list list;
+  const t_csv_import_result over = list.load_from_table(table, all_ticked(table).data(), file_columns(), '.');
+  EXPECT_EQ(over.status, t_csv_import_status::invalid_value);
+  EXPECT_EQ(over.line, 11);
+  EXPECT_EQ(over.column, 2);
+
+  // A decimal comma reads without any locale on both roads.
+  t_temporary_path file("comma.csv");
+  write_whole_file(file.path(), "12,5;7,25;2\n");
+  t_parts_list by_file;
+  ASSERT_TRUE(import_parts_csv_file(by_file, file.path(), ';'));
+  ASSERT_TRUE(table.load(file.path().c_str(), ';'));
+  t_parts_list by_table;
+  ASSERT_TRUE(by_table.load_from_table(table, all_ticked(table).data(), file_columns(), ','));
+  for (const t_parts_list* read : {&by_file, &by_table}) {
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_DOUBLE_EQ(read->parts[0].length.to_double(), 12.5);
+    EXPECT_DOUBLE_EQ(read->parts[0].width.to_double(), 7.25);
+    EXPECT_EQ(read->parts[0].quantity, 2);
+  }
+}
+
+TEST(PartsCsv, NothingImportedLeavesThePartsAlone)
+{
+  t_parts_list list;
+  list.parts.push_back(csv_part(L"kept"));
+  list.up_to_date = 1;
+  const t_parts_table_columns columns = file_columns();
+
+  // A file that cannot be opened leaves an empty table behind.
+  t_text_table table;
+  EXPECT_EQ(table.load("/nonexistent/parts.csv", ';').status, t_delimited_text_status::cannot_open);
+  EXPECT_EQ(list.load_from_table(table, nullptr, columns, '.').status, t_csv_import_status::nothing_to_import);
+
+  ASSERT_TRUE(read_delimited_text("100;50;1\n200;60;2\n", ';', table));
+  const char none[2] = {0, 0};
+  EXPECT_EQ(list.load_from_table(table, none, columns, '.').status, t_csv_import_status::nothing_to_import);
+  EXPECT_EQ(list.load_from_table(table, nullptr, columns, '.').status, t_csv_import_status::nothing_to_import);
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list.parts[0].label.str(), L"kept");
+  EXPECT_EQ(list.up_to_date, 1);
+
+  // Text the reader refuses is reported with its line and imports nothing.
+  t_temporary_path file("parts.csv");
+  write_whole_file(file.path(), "100;50;1\n200;\"unclosed;2\n300;70;1\n");
+  t_parts_list read;
+  read.parts.push_back(t_part());
+  const t_csv_import_result result = import_parts_csv_file(read, file.path(), ';');
+  EXPECT_EQ(result.status, t_csv_import_status::malformed_text);
+  EXPECT_EQ(result.text, t_delimited_text_status::unclosed_quote);
+  EXPECT_EQ(result.line, 2);
+  EXPECT_EQ(read.size(), 1);
+}
+
+TEST(PartsCsv, ExportsLoadBackThroughTheTableImport)
+{
+  load_texts_english();
+  t_parts_list parts;
+  for (const wchar_t* label : {L"plain", L"a;b", L"a,b", L"say \"hi\"", L"two\nlines", L"three\r\nlines", L"ä 中 ñ"})
+    parts.parts.push_back(csv_part(label));
+  for (const char separator : {';', ',', '\t'}) {
+    SCOPED_TRACE(std::string("separator ") + separator);
+    t_temporary_path file("parts.csv");
+    ASSERT_TRUE(export_parts_csv(parts, file.path(), separator, ',', true));
+    t_text_table table;
+    ASSERT_TRUE(table.load(file.path().c_str(), separator));
+    std::vector<char> flags = all_ticked(table);
+    flags[0] = 0;  // the column titles
+    t_parts_list read;
+    ASSERT_TRUE(read.load_from_table(table, flags.data(), file_columns(), ','));
+    ASSERT_EQ(read.size(), parts.size());
+    for (std::size_t i = 0; i < parts.parts.size(); ++i) {
+      const t_part& a = read.parts[i];
+      const t_part& b = parts.parts[i];
+      EXPECT_EQ(a.label.str(), b.label.str());
+      EXPECT_EQ(a.material.str(), b.material.str());
+      EXPECT_EQ(a.customer.str(), b.customer.str());
+      EXPECT_EQ(fraction_xml_text(a.length), fraction_xml_text(b.length));
+      EXPECT_EQ(fraction_xml_text(a.width), fraction_xml_text(b.width));
+      EXPECT_EQ(a.quantity, b.quantity);
+      EXPECT_EQ(a.grain, b.grain);
+      EXPECT_EQ(a.color, b.color);
+    }
+  }
+
+  // The stock export's columns: length, width, quantity, material, grain, label.
+  t_stock_list stock;
+  t_stock entry;
+  entry.length = mixed(2800);
+  entry.width = mixed(2070.5);
+  entry.quantity = 4;
+  entry.material = text(L"Span;platte \"E1\"");
+  entry.label = text(L"Lager\nRegal 3");
+  entry.grain = 1;
+  stock.stock.push_back(entry);
+  t_temporary_path file("stock.csv");
+  ASSERT_TRUE(export_stock_csv(stock, file.path(), ',', '.', false));
+  t_text_table table;
+  ASSERT_TRUE(table.load(file.path().c_str(), ','));
+  t_parts_table_columns columns;
+  columns.length = 0;
+  columns.width = 1;
+  columns.quantity = 2;
+  columns.material = 3;
+  columns.grain = 4;
+  columns.label = 5;
+  t_parts_list read;
+  ASSERT_TRUE(read.load_from_table(table, all_ticked(table).data(), columns, '.'));
+  ASSERT_EQ(read.size(), 1);
+  EXPECT_EQ(fraction_xml_text(read.parts[0].length), fraction_xml_text(entry.length));
+  EXPECT_EQ(fraction_xml_text(read.parts[0].width), fraction_xml_text(entry.width));
+  EXPECT_EQ(read.parts[0].quantity, 4);
+  EXPECT_EQ(read.parts[0].material.str(), entry.material.str());
+  EXPECT_EQ(read.parts[0].label.str(), entry.label.str());
+  EXPECT_EQ(read.parts[0].grain, 1);
 }
 
 }  // namespace

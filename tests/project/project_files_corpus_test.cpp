@@ -68,15 +68,25 @@ TEST(ProjectFilesCorpus, HostileDelimitedFiles)
     const char* file;
     int parts;
   };
-  for (const t_csv_case c : {t_csv_case{"hostile/parts_unclosed_quote.csv", 1},
-                             {"hostile/parts_invalid_utf8.csv", 1},
-                             {"hostile/parts_long_line.csv", 1},
-                             {"hostile/parts_only_bom.csv", 0}}) {
+  for (const t_csv_case c : {t_csv_case{"hostile/parts_invalid_utf8.csv", 1}, {"hostile/parts_only_bom.csv", 0}}) {
     SCOPED_TRACE(c.file);
     t_parts_list list;
     ASSERT_TRUE(import_parts_csv_file(list, data_file(c.file), ';'));
     EXPECT_EQ(list.size(), c.parts);
   }
+  // A quote never closed would swallow the rest of the file into one cell:
+  // it is reported with the line where it opens, and nothing is imported.
+  t_parts_list list;
+  const t_csv_import_result unclosed = import_parts_csv_file(list, data_file("hostile/parts_unclosed_quote.csv"), ';');
+  EXPECT_EQ(unclosed.status, t_csv_import_status::malformed_text);
+  EXPECT_EQ(unclosed.text, t_delimited_text_status::unclosed_quote);
+  EXPECT_EQ(unclosed.line, 1);
+  EXPECT_EQ(list.size(), 0);
+  // A line of 2005 cells is beyond the column cap.
+  const t_csv_import_result wide = import_parts_csv_file(list, data_file("hostile/parts_long_line.csv"), ';');
+  EXPECT_EQ(wide.text, t_delimited_text_status::too_many_columns);
+  EXPECT_EQ(wide.line, 1);
+  EXPECT_EQ(list.size(), 0);
 }
 
 TEST(ProjectFilesCorpus, OlderFilesStillLoad)
