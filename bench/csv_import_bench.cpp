@@ -5,6 +5,7 @@
 // peak resident memory of each road (the peak is reset before each one),
 // and of the reader alone filling the table.
 //   ketrano_bench csv_import [rows=N]
+#include "bench_memory.h"
 #include "registry.h"
 
 #include "project/parts_stock_csv.h"
@@ -19,24 +20,6 @@
 #include <string>
 
 namespace {
-
-// Resident memory of this process, in KiB, for a /proc/self/status key.
-long status_kib(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string wanted = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(wanted, 0) == 0)
-      return std::atol(line.c_str() + wanted.size());
-  return -1;
-}
-
-void reset_peak()
-{
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 void write_file(const std::string& path, int rows)
 {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "import_export/dxf_export.h"
+#include "bench_shapes.h"
 #include "registry.h"
 
 namespace {
@@ -53,37 +54,6 @@ std::unique_ptr<t_sheet_result> rectangular_sheet(int first_index)
       s->pieces.push_back(p);
     }
   return s;
-}
-
-// A square of side 180 with four quarter-circle corners of radius 30 and a
-// round hole, its lower-left corner at (x, y).
-t_shaped_piece rounded_piece(double x, double y)
-{
-  const double side = 180, r = 30;
-  t_polygon polygon;
-  polygon.allocate(8);
-  const double corners[8][2] = {
-      {x + r, y},        {x + side - r, y}, {x + side, y + r}, {x + side, y + side - r}, {x + side - r, y + side},
-      {x + r, y + side}, {x, y + side - r}, {x, y + r}};
-  const double centres[4][2] = {
-      {x + side - r, y + r}, {x + side - r, y + side - r}, {x + r, y + side - r}, {x + r, y + r}};
-  for (int i = 0; i < 8; ++i)
-    polygon.vertices[i].set(0, corners[i][0], corners[i][1]);
-  for (int k = 0; k < 4; ++k) {
-    t_polygon_edge& e = polygon.edges[2 * k + 1];
-    e.is_arc = 1;
-    e.direction = 0;
-    e.center.set(centres[k][0], centres[k][1]);
-  }
-  polygon.rebuild_edges(1e-6);
-  polygon.update_bounds();
-  t_shaped_piece piece;
-  piece.main_shape.polygon = std::make_unique<t_polygon>(std::move(polygon));
-  t_hole hole;
-  hole.shape.circle = std::make_unique<t_circle>();
-  hole.shape.circle->set(x + side / 2, y + side / 2, 40);
-  piece.holes.push_back(std::move(hole));
-  return piece;
 }
 
 // 25 by 10 pieces on a sheet of 4750 x 1900; 250 on the sheet.

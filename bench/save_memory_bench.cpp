@@ -6,6 +6,7 @@
 // the end, for comparison. Prints the file size, the resident memory
 // before the save and its peak during the save.
 //   ketrano_bench save_memory [parts=N]
+#include "bench_memory.h"
 #include "bench_rows.h"
 #include "registry.h"
 
@@ -30,24 +31,6 @@
 #include <string>
 
 namespace {
-
-// Resident and peak resident memory of this process, in KiB.
-long status_kib(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string wanted = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(wanted, 0) == 0)
-      return std::atol(line.c_str() + wanted.size());
-  return -1;
-}
-
-void reset_peak()
-{
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 void fill(t_run_controller& project, int parts)
 {

@@ -130,24 +130,6 @@ void fill(t_project& p)
   p.header.version = "2023.4.8.4";
 }
 
-std::string parameters_text(const t_technical_parameters& parameters)
-{
-  pugi::xml_document doc;
-  write_technical_parameters(parameters, doc.append_child("technical_parameters"), true, true, true);
-  std::ostringstream out;
-  doc.save(out);
-  return out.str();
-}
-
-std::string stock_text(const t_stock_list& stock)
-{
-  pugi::xml_document doc;
-  write_shaped_stock_list_xml(stock, doc.append_child("stock"));
-  std::ostringstream out;
-  doc.save(out);
-  return out.str();
-}
-
 template <class T>
 const T& item(const t_result_list<T>& list, int index)
 {

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+struct t_parts_list;
+struct t_stock_list;
+struct t_technical_parameters;
+
 inline t_fraction mixed(double whole, std::int64_t numerator = 0, std::int64_t denominator = 1)
 {
   t_fraction f;
@@ -38,3 +42,9 @@ private:
 
 std::string read_whole_file(const std::string& path);
 void write_whole_file(const std::string& path, const std::string& content);
+
+// The lists and the technical parameters as the project file writes them:
+// two records compare equal field for field when their texts do.
+std::string parts_text(const t_parts_list& parts);
+std::string stock_text(const t_stock_list& stock);
+std::string parameters_text(const t_technical_parameters& parameters);

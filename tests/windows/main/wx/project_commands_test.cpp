@@ -25,6 +25,7 @@
 #include "project/project_file.h"
 #include "project/technical_parameters.h"
 #include "project_shapes.h"
+#include "project_test_support.h"
 #include "result_fixtures.h"
 #include "settings/interface_options.h"
 #include "settings/interface_settings.h"
@@ -100,30 +101,6 @@ std::string boxes(const t_project_save_load_options_window& d)
   for (const wxCheckBox* box : {d.parts_box, d.stock_box, d.parameters_box, d.results_box})
     text += box->GetValue() ? (box->IsEnabled() ? 'X' : 'x') : (box->IsEnabled() ? 'O' : 'o');
   return text;
-}
-
-std::string element_text(const std::function<void(pugi::xml_node)>& write)
-{
-  pugi::xml_document document;
-  write(document.append_child("x"));
-  std::ostringstream out;
-  document.save(out);
-  return out.str();
-}
-
-std::string parts_text(const t_parts_list& parts)
-{
-  return element_text([&](pugi::xml_node node) { write_shaped_parts_list_xml(parts, node); });
-}
-
-std::string stock_text(const t_stock_list& stock)
-{
-  return element_text([&](pugi::xml_node node) { write_shaped_stock_list_xml(stock, node); });
-}
-
-std::string parameters_text(const t_technical_parameters& parameters)
-{
-  return element_text([&](pugi::xml_node node) { write_technical_parameters(parameters, node, true, true, true); });
 }
 
 t_project_sections every_section()
