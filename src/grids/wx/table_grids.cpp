@@ -118,7 +118,7 @@ void t_table_grid::set_column_labels()
     const int title = columns[static_cast<std::size_t>(c)].title;
     SetColLabelValue(c, title >= 0 ? message(title) : wxString());
   }
-  fit_column_titles();
+  fit_column_titles(*this);
 }
 
 void t_table_grid::clear_grid()
@@ -137,7 +137,7 @@ void t_table_grid::restore_column_widths(std::span<int> stored)
   for (std::size_t i = 1; i < widths.size(); ++i)
     SetColSize(static_cast<int>(i) - 1, widths[i]);
   fit_row_labels();
-  fit_column_titles();
+  fit_column_titles(*this);
 }
 
 void t_table_grid::store_column_widths(std::span<int> stored) const
@@ -154,7 +154,7 @@ void t_table_grid::show_column(int column, bool shown)
     return;
   if (shown) {
     ShowCol(column);
-    fit_column_titles();
+    fit_column_titles(*this);
   } else {
     HideCol(column);
   }
@@ -275,17 +275,17 @@ void t_table_grid::fit_row_labels()
     SetRowLabelSize(needed);
 }
 
-void t_table_grid::fit_column_titles()
+void fit_column_titles(wxGrid& grid)
 {
   wxMemoryDC dc;
-  dc.SetFont(GetLabelFont());
-  for (int c = 0; c < GetNumberCols(); ++c) {
-    if (!IsColShown(c))
+  dc.SetFont(grid.GetLabelFont());
+  for (int c = 0; c < grid.GetNumberCols(); ++c) {
+    if (!grid.IsColShown(c))
       continue;
     // The title is drawn inside a margin of a few pixels on each side.
-    const int needed = dc.GetTextExtent(GetColLabelValue(c)).GetWidth() + 12;
-    if (GetColSize(c) < needed)
-      SetColSize(c, needed);
+    const int needed = dc.GetTextExtent(grid.GetColLabelValue(c)).GetWidth() + 12;
+    if (grid.GetColSize(c) < needed)
+      grid.SetColSize(c, needed);
   }
 }
 

@@ -93,9 +93,6 @@ public:
   // Widens the row-label column to show the last row's number whole; never
   // narrows it.
   void fit_row_labels();
-  // Widens every shown column whose title does not fit it (a language's
-  // word longer than the English one, a larger title font); never narrows.
-  void fit_column_titles();
   // Appends this many empty rows at the end, each ticked "Use it". Not an
   // edit: no part is in them yet.
   void append_ticked_rows(int count);
@@ -191,6 +188,12 @@ protected:
   void left_click(int row, int column) override;
   void edited() override;
 };
+
+// Widens every shown column of the grid whose title does not fit it (a
+// language's word longer than the English one, a larger title font); never
+// narrows one. Every table of titled columns calls it after its titles or
+// widths change.
+void fit_column_titles(wxGrid& grid);
 
 // Hides or shows every column of the grid by its flag in the layout.
 void apply_column_visibility(t_parts_grid& grid, const t_interface_layout& layout);

@@ -14,6 +14,7 @@
 #include "dialogs/wx/file_choice.h"
 #include "foundation/number_text.h"
 #include "grids/column_layout.h"
+#include "grids/wx/table_grids.h"
 #include "settings/interface_settings.h"
 #include "settings/wx/font_conversions.h"
 #include "statistics/statistics_csv.h"
@@ -308,6 +309,8 @@ void t_statistics_ktro_window::rebuild()
     restore_column_widths(*the_settings->interface_layout);
   apply_parts_column_visibility();
   apply_stock_column_visibility();
+  for (const t_table_kind& kind : table_kinds())
+    fit_column_titles(*(this->*kind.grid));
 }
 
 void t_statistics_ktro_window::save_column_widths(t_interface_layout& layout) const

@@ -3,6 +3,8 @@
 // the chosen tables to a CSV file, a file that cannot be written reported,
 // the column widths kept after OK only, and a picture of each tab.
 
+#include <wx/dcmemory.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
@@ -120,6 +122,17 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
         for (int row = 0; row < misc_rows; ++row)
           EXPECT_EQ(w.misc_grid->GetCellValue(row, 0).utf8_string(), expected.misc[static_cast<std::size_t>(row)]);
         EXPECT_EQ(w.misc_grid->GetRowLabelValue(misc_running_time).utf8_string(), message_texts[msg_running_time]);
+
+        // Every shown column is wide enough for its title (the Materials
+        // titles are long beside the stored widths).
+        {
+          wxMemoryDC dc;
+          dc.SetFont(w.materials_grid->GetLabelFont());
+          for (int c = 0; c < w.materials_grid->GetNumberCols(); ++c)
+            EXPECT_GT(w.materials_grid->GetColSize(c),
+                      dc.GetTextExtent(w.materials_grid->GetColLabelValue(c)).GetWidth())
+                << w.materials_grid->GetColLabelValue(c);
+        }
 
         // A picture of every tab.
         load_screenshot_language();
