@@ -524,8 +524,9 @@ TEST_F(ProjectCommands, Pictures)
 {
   const std::string hidden = home("hidden.xml");
   write_project_with_hidden_fields(hidden);
-  load_screenshot_language();
   start({hidden});
+  // After the start-up, which loads the stored language.
+  load_screenshot_language();
   auto picture = [](const char* name, int result) {
     return [name, result](wxDialog& dialog) {
       dialog.Show();
