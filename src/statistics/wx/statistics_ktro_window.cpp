@@ -12,6 +12,7 @@
 
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
+#include "drawing/wx/grid_printout.h"
 #include "foundation/number_text.h"
 #include "grids/column_layout.h"
 #include "grids/wx/table_grids.h"
@@ -409,7 +410,15 @@ void t_statistics_ktro_window::OnSaveClicked(wxCommandEvent&)
 
 void t_statistics_ktro_window::OnPrintClicked(wxCommandEvent&)
 {
-  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
+  const int page = notebook->GetSelection();
+  if (page == wxNOT_FOUND)
+    return;
+  auto* table = dynamic_cast<wxGrid*>(notebook->GetPage(static_cast<std::size_t>(page)));
+  // A table without rows prints nothing and says nothing.
+  if (table == nullptr || table->GetNumberRows() == 0)
+    return;
+  if (show_grid_print_preview(this, *table, notebook->GetPageText(static_cast<std::size_t>(page))) == nullptr)
+    report_message(k_printing_problem_text, "Message", t_message_icon::error);
 }
 
 void t_statistics_ktro_window::OnCopyClicked(wxCommandEvent&)

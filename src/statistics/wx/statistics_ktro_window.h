@@ -6,8 +6,9 @@
 // showing rebuilds its texts and tables from the project (the headless
 // tables of statistics/statistics_tables.h) and the column widths from the
 // interface layout; only save_column_widths, which the caller runs after
-// OK, writes the widths back. Save writes chosen tables to a CSV file; a
-// right click on a Cuts cell offers to copy that one cell.
+// OK, writes the widths back. Save writes chosen tables to a CSV file, Print
+// previews the shown table; a right click on a Cuts cell offers to copy that
+// one cell.
 //
 // Everything here runs on the GUI thread; the project's results are only
 // read, while no run goes on.
@@ -63,7 +64,8 @@ public:
   // The options dialog (kept in the interface settings), a file dialog,
   // then the file; a file that cannot be written is reported.
   void OnSaveClicked(wxCommandEvent& event);
-  // Printing is not built yet: it says so.
+  // The print preview of the shown page's table, titled with the page's
+  // title; a table without rows shows nothing.
   void OnPrintClicked(wxCommandEvent& event);
   void OnCopyClicked(wxCommandEvent& event);
   void OnCutsColumnSize(wxGridSizeEvent& event);

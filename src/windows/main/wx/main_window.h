@@ -277,6 +277,13 @@ public:
   // Made by the first Sort; a child of the window.
   class t_sort_options_dialog* sort_options_dialog = nullptr;
 
+  // ---- Printing the tables (main_window_print.cpp) ---------------------------------
+  // Parts and stock Print: the print preview of the table as it is shown,
+  // down to its last row that is not empty, titled "PIECES" or "STOCK"; the
+  // user prints from the preview. The table is not read into the project.
+  void on_print_parts_button_clicked(wxCommandEvent& event);
+  void on_print_stock_button_clicked(wxCommandEvent& event);
+
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false
   // when a table holds a bad cell (the table has told the user) and no run

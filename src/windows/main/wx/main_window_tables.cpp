@@ -63,9 +63,8 @@ constexpr t_button_row parts_toolbar_table[] = {
      &W::on_save_parts_button_clicked},
     {&W::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,
      &W::on_new_parts_button_clicked},
-    // on_print_parts_button_clicked
     {&W::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
-     later},
+     &W::on_print_parts_button_clicked},
     // on_export_parts_button_clicked
     {&W::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
      t_picture::table, later},
@@ -85,8 +84,8 @@ constexpr t_button_row parts_toolbar_table[] = {
 constexpr t_button_row stock_toolbar_table[] = {
     {&W::clear_stock_button, 0, fixed_text("Clear"), message_text(msg_clear), no_text, true, t_picture::blank_page,
      &W::on_clear_stock_button_clicked},
-    // on_print_stock_button_clicked
-    {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer, later},
+    {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer,
+     &W::on_print_stock_button_clicked},
     // on_export_stock_button_clicked
     {&W::export_stock_button, 0, message_text(msg_export), message_text(msg_export), fixed_text("csv"), true,
      t_picture::table, later},
