@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/print.h>
 
 #include <functional>
@@ -67,7 +68,41 @@ void close_preview(wxPreviewFrame& frame)
   EXPECT_TRUE(preview_frames().empty());
 }
 
+// Page `number` of the printout on a white A4 page at the screen's
+// resolution (794 x 1123 pixels at 96 per inch).
+wxImage render_page(t_printout_grid_window& printout, int number)
+{
+  wxBitmap bitmap(794, 1123, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    const wxSize ppi = dc.GetPPI();
+    printout.SetPPIScreen(ppi.x, ppi.y);
+    printout.SetPPIPrinter(ppi.x, ppi.y);
+    printout.SetPageSizePixels(794, 1123);
+    printout.SetDC(&dc);
+    int min = 0, max = 0, from = 0, to = 0;
+    printout.GetPageInfo(&min, &max, &from, &to);
+    EXPECT_TRUE(printout.OnPrintPage(number));
+    printout.SetDC(nullptr);
+  }
+  return bitmap.ConvertToImage();
+}
+
 using PrintTables = t_main_window_test<>;
+
+TEST_F(PrintTables, PictureOfAPartsPage)
+{
+  start();
+  load_screenshot_language();
+  window->set_texts();
+  t_printout_grid_window printout(*window->parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434]));
+  const wxImage page = render_page(printout, 1);
+  EXPECT_GE(distinct_colours(page), 3);
+  save_screenshot(page, "grid_printout_parts");
+  load_texts_english();
+}
 
 TEST_F(PrintTables, PartsAndStockPrintOpenThePreviewOfTheirTable)
 {
@@ -107,6 +142,7 @@ TEST_F(PrintTables, PartsAndStockPrintOpenThePreviewOfTheirTable)
     EXPECT_GE(printout->page_count(), 1);
     EXPECT_EQ(preview_of(*frame).GetMaxPage(), printout->page_count());
     EXPECT_EQ(printout->page_count() > 1, c.several_pages) << printout->page_count();
+    save_screenshot(capture_window(*frame), std::string("print_preview_") + c.name);
     close_preview(*frame);
   }
   EXPECT_TRUE(reporter.messages.empty());
