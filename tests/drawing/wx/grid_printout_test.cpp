@@ -246,6 +246,15 @@ TEST_F(GridPrintout, ATableWiderThanThePageIsShrunkToItsWidth)
   EXPECT_GE(right, 400 - 5 - 3);
   // Shrunk by the same factor in height: the row is 20 x 390/2040 high.
   EXPECT_LE(lowest(green), 5 + 6 + 4);
+  // The fonts too: the row label "1", in a font some 17 pixels high on the
+  // screen, ends within a few pixels below its row.
+  int lowest_ink = -1;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (!pixel_is(x, y, *wxWHITE) && !pixel_is(x, y, green))
+        lowest_ink = y;
+  EXPECT_GT(lowest_ink, 0);
+  EXPECT_LE(lowest_ink, 5 + 6 + 4 + 3);
 }
 
 TEST_F(GridPrintout, ARowTallerThanThePageStandsAloneAndIsShrunkToFit)
