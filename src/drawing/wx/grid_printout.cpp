@@ -211,8 +211,8 @@ bool is_grid_row_empty(const wxGrid& grid, int row)
 
 // ---- The preview ------------------------------------------------------------------------
 
-wxPreviewFrame* show_grid_print_preview(wxWindow* parent, wxGrid& grid, const wxString& title)
+t_print_outcome print_grid(wxWindow* parent, wxGrid& grid, const wxString& title)
 {
-  return show_print_preview(parent, std::make_unique<t_printout_grid_window>(grid, title),
-                            std::make_unique<t_printout_grid_window>(grid, title), title);
+  t_printout_grid_window printout(grid, title);
+  return print_with_printer(parent, printout);
 }

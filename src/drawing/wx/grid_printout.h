@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing/grid_print_pages.h"
+#include "drawing/wx/print_preview.h"
 
 class t_printout_grid_window : public wxPrintout {
 public:
@@ -59,11 +60,7 @@ void draw_grid_rows(wxGrid& grid, wxDC& dc, int content_height, int first_row, i
 // check-box cells are not looked at.
 bool is_grid_row_empty(const wxGrid& grid, int row);
 
-// What the user is told when a table cannot be printed or previewed.
-inline constexpr const char* k_printing_problem_text =
-    "There was a problem printing. Perhaps your current printer is not set correctly?";
-
-// The print preview of `grid` titled `title` over `parent` (one printout
-// shown, one for the preview's Print button). Null when the toolkit could
-// not make a preview: the caller tells the user.
-wxPreviewFrame* show_grid_print_preview(wxWindow* parent, wxGrid& grid, const wxString& title);
+// Prints `grid` titled `title` through the print dialog over `parent`, from
+// the first row to the last row that is not empty; the caller tells the
+// user of a printer error (`printing_problem_text`).
+t_print_outcome print_grid(wxWindow* parent, wxGrid& grid, const wxString& title);

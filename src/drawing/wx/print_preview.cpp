@@ -36,8 +36,21 @@ private:
 
 }  // namespace
 
+t_printer_call& printer_stand_in()
+{
+  static t_printer_call stand_in;
+  return stand_in;
+}
+
+void set_printer_stand_in(t_printer_call stand_in)
+{
+  printer_stand_in() = std::move(stand_in);
+}
+
 t_print_outcome print_with_printer(wxWindow* parent, wxPrintout& printout)
 {
+  if (printer_stand_in())
+    return printer_stand_in()(parent, printout);
   wxPrintDialogData data;
   wxPrinter printer(&data);
   bool printed = false;

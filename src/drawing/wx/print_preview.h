@@ -20,6 +20,11 @@ extern const char* const printing_problem_text;
 // Prints `printout` through the toolkit's print dialog over `parent`.
 t_print_outcome print_with_printer(wxWindow* parent, wxPrintout& printout);
 
+// What stands in for the toolkit's print dialog and printer in tests (a
+// modal print dialog cannot be answered there); empty: the real ones.
+using t_printer_call = std::function<t_print_outcome(wxWindow* parent, wxPrintout& printout)>;
+void set_printer_stand_in(t_printer_call stand_in);
+
 // Opens a preview frame over `parent` titled `title` and shows it; the frame
 // owns both printouts from then on, and its Print button prints `printed`
 // through print_with_printer, calling `on_print_failure` when the printer

@@ -417,8 +417,8 @@ void t_statistics_ktro_window::OnPrintClicked(wxCommandEvent&)
   // A table without rows prints nothing and says nothing.
   if (table == nullptr || table->GetNumberRows() == 0)
     return;
-  if (show_grid_print_preview(this, *table, notebook->GetPageText(static_cast<std::size_t>(page))) == nullptr)
-    report_message(k_printing_problem_text, "Message", t_message_icon::error);
+  if (print_grid(this, *table, notebook->GetPageText(static_cast<std::size_t>(page))) == t_print_outcome::failed)
+    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
 }
 
 void t_statistics_ktro_window::OnCopyClicked(wxCommandEvent&)

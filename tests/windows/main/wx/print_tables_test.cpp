@@ -1,6 +1,6 @@
 // Print on the parts and stock toolbars and in the statistics window: each
-// opens the print preview of its table, titled as the table, over as many
-// pages as the table's filled rows need.
+// prints its table through the print dialog, titled as the table, over as
+// many pages as the table's filled rows need.
 
 #include <gtest/gtest.h>
 
@@ -29,45 +29,6 @@ void press(wxButton* button)
   button->ProcessWindowEvent(event);
 }
 
-std::vector<wxPreviewFrame*> preview_frames()
-{
-  std::vector<wxPreviewFrame*> frames;
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame != nullptr && !frame->IsBeingDeleted())
-      frames.push_back(frame);
-  return frames;
-}
-
-wxPrintPreviewBase& preview_of(wxPreviewFrame& frame)
-{
-  return *frame.GetControlBar()->GetPrintPreview();
-}
-
-// The one preview frame open, its first page rendered (which counts the
-// pages); null, with a failure, when there is not exactly one.
-wxPreviewFrame* the_preview()
-{
-  pump_events();
-  const std::vector<wxPreviewFrame*> frames = preview_frames();
-  EXPECT_EQ(frames.size(), 1u);
-  if (frames.size() != 1)
-    return nullptr;
-  preview_of(*frames[0]).SetCurrentPage(1);
-  return frames[0];
-}
-
-const t_printout_grid_window* shown_printout(wxPreviewFrame& frame)
-{
-  return dynamic_cast<const t_printout_grid_window*>(preview_of(frame).GetPrintout());
-}
-
-void close_preview(wxPreviewFrame& frame)
-{
-  frame.Close(true);
-  pump_events();
-  EXPECT_TRUE(preview_frames().empty());
-}
-
 // Page `number` of the printout on a white A4 page at the screen's
 // resolution (794 x 1123 pixels at 96 per inch).
 wxImage render_page(t_printout_grid_window& printout, int number)
@@ -90,6 +51,35 @@ wxImage render_page(t_printout_grid_window& printout, int number)
   return bitmap.ConvertToImage();
 }
 
+// Stands in for the print dialog and the printer: each printout handed to
+// it is laid out on an A4 page and remembered; it answers `outcome`.
+struct t_printer_stand_in {
+  struct t_job {
+    std::string title;
+    int last_row = -1;
+    int pages = 0;
+  };
+  std::vector<t_job> jobs;
+  t_print_outcome outcome = t_print_outcome::printed;
+
+  t_printer_stand_in()
+  {
+    set_printer_stand_in([this](wxWindow*, wxPrintout& printout) {
+      auto* grid_printout = dynamic_cast<t_printout_grid_window*>(&printout);
+      EXPECT_NE(grid_printout, nullptr);
+      if (grid_printout != nullptr) {
+        render_page(*grid_printout, 1);
+        jobs.push_back(
+            {grid_printout->GetTitle().utf8_string(), grid_printout->last_printed_row(), grid_printout->page_count()});
+      }
+      return outcome;
+    });
+  }
+  ~t_printer_stand_in() { set_printer_stand_in({}); }
+  t_printer_stand_in(const t_printer_stand_in&) = delete;
+  t_printer_stand_in& operator=(const t_printer_stand_in&) = delete;
+};
+
 using PrintTables = t_main_window_test<>;
 
 TEST_F(PrintTables, PictureOfAPartsPage)
@@ -104,7 +94,7 @@ TEST_F(PrintTables, PictureOfAPartsPage)
   load_texts_english();
 }
 
-TEST_F(PrintTables, PartsAndStockPrintOpenThePreviewOfTheirTable)
+TEST_F(PrintTables, PartsAndStockPrintTheirTableAndTellAPrinterError)
 {
   start();
   // A parts table longer than a page: the example's parts and 150 more.
@@ -131,21 +121,25 @@ TEST_F(PrintTables, PartsAndStockPrintOpenThePreviewOfTheirTable)
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
+    t_printer_stand_in printer;
     press(c.button);
-    wxPreviewFrame* frame = the_preview();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTitle().utf8_string(), c.title);
-    const t_printout_grid_window* printout = shown_printout(*frame);
-    ASSERT_NE(printout, nullptr);
-    EXPECT_EQ(printout->GetTitle().utf8_string(), c.title);
-    EXPECT_EQ(printout->last_printed_row(), c.last_row);
-    EXPECT_GE(printout->page_count(), 1);
-    EXPECT_EQ(preview_of(*frame).GetMaxPage(), printout->page_count());
-    EXPECT_EQ(printout->page_count() > 1, c.several_pages) << printout->page_count();
-    save_screenshot(capture_window(*frame), std::string("print_preview_") + c.name);
-    close_preview(*frame);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].title, c.title);
+    EXPECT_EQ(printer.jobs[0].last_row, c.last_row);
+    EXPECT_GE(printer.jobs[0].pages, 1);
+    EXPECT_EQ(printer.jobs[0].pages > 1, c.several_pages) << printer.jobs[0].pages;
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // A cancelled print dialog says nothing; a printer error is told.
+    printer.outcome = t_print_outcome::cancelled;
+    press(c.button);
+    EXPECT_TRUE(reporter.messages.empty());
+    printer.outcome = t_print_outcome::failed;
+    press(c.button);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, printing_problem_text);
+    reporter.messages.clear();
   }
-  EXPECT_TRUE(reporter.messages.empty());
   // Printing reads nothing into the project.
   EXPECT_EQ(the_project->parts.size(), example_parts);
 }
@@ -183,42 +177,40 @@ protected:
   t_dialog_answers dialogs;
 };
 
-TEST_F(StatisticsPrint, PrintPreviewsTheShownTableAndNothingForAnEmptyOne)
+TEST_F(StatisticsPrint, PrintPrintsTheShownTableAndNothingForAnEmptyOne)
 {
   start_and_run();
   with_statistics([&](t_statistics_ktro_window& w) {
-    // Other statistics: its nine rows, under the page's title.
+    t_printer_stand_in printer;
+    // Other statistics: its nine rows, under the page's title, on one page.
     w.notebook->SetSelection(6);
     press(w.print_button);
-    wxPreviewFrame* frame = the_preview();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTitle(), w.notebook->GetPageText(6));
-    const t_printout_grid_window* printout = shown_printout(*frame);
-    ASSERT_NE(printout, nullptr);
-    EXPECT_EQ(printout->last_printed_row(), misc_rows - 1);
-    EXPECT_EQ(preview_of(*frame).GetMaxPage(), 1);
-    close_preview(*frame);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].title, w.notebook->GetPageText(6).utf8_string());
+    EXPECT_EQ(printer.jobs[0].last_row, misc_rows - 1);
+    EXPECT_EQ(printer.jobs[0].pages, 1);
 
     // The Cuts table, whatever its length.
     w.notebook->SetSelection(2);
     press(w.print_button);
-    frame = the_preview();
-    ASSERT_NE(frame, nullptr);
-    printout = shown_printout(*frame);
-    ASSERT_NE(printout, nullptr);
-    EXPECT_EQ(printout->last_printed_row(), w.cuts_grid->GetNumberRows() - 1);
-    EXPECT_EQ(preview_of(*frame).GetMaxPage(), printout->page_count());
-    close_preview(*frame);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[1].last_row, w.cuts_grid->GetNumberRows() - 1);
 
-    // A table without rows: nothing opens, nothing is said.
+    // A table without rows: nothing is printed, nothing is said.
     if (w.garbage_waste_grid->GetNumberRows() > 0)
       w.garbage_waste_grid->DeleteRows(0, w.garbage_waste_grid->GetNumberRows());
     w.notebook->SetSelection(4);
     press(w.print_button);
-    pump_events();
-    EXPECT_TRUE(preview_frames().empty());
+    EXPECT_EQ(printer.jobs.size(), 2u);
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // A printer error is told.
+    printer.outcome = t_print_outcome::failed;
+    w.notebook->SetSelection(6);
+    press(w.print_button);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, printing_problem_text);
   });
-  EXPECT_TRUE(reporter.messages.empty());
 }
 
 void put_on_clipboard(const wxString& text)
