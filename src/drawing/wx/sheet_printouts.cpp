@@ -63,7 +63,8 @@ bool t_printout_sheets_window::OnPrintPage(int page)
   t_dc_canvas canvas(*dc);
   const t_printed_sheet_page printed =
       compose_sheet_print_page(canvas, project_, page, setup, direction, options_.show_info_2d, options_.font_print);
-  // Sheets are printed as they lie on the saw, never mirrored.
+  // Sheet pages keep the drawing's own axes (y downward) whatever the screen
+  // shows: the "mirror" option is not read here.
   draw_on_page(printed.drawing, canvas, setup, printed.view, false);
   return true;
 }
