@@ -41,6 +41,7 @@ t_choose_lang_window* language_dialog = nullptr;
 t_progress_dialog_window* progress_dialog = nullptr;
 t_technical_settings_ktro_window* technical_settings_dialog = nullptr;
 t_interface_settings_window* interface_settings_dialog = nullptr;
+t_print_direction_selector_window* print_direction_dialog = nullptr;
 t_window_program window_program;
 
 namespace {
@@ -235,6 +236,7 @@ void finish_window_program()
   progress_dialog = nullptr;
   technical_settings_dialog = nullptr;
   interface_settings_dialog = nullptr;
+  print_direction_dialog = nullptr;
 }
 
 // ---- The exception barrier --------------------------------------------------------

@@ -18,6 +18,7 @@ class t_choose_lang_window;
 class t_progress_dialog_window;
 class t_technical_settings_ktro_window;
 class t_interface_settings_window;
+class t_print_direction_selector_window;
 class t_message_reporter;
 
 // ---- Objects the interface shares (window mode only) ------------------------
@@ -32,6 +33,9 @@ extern t_progress_dialog_window* progress_dialog;
 extern t_technical_settings_ktro_window* technical_settings_dialog;
 // Made by the Interface command on first use, then reused.
 extern t_interface_settings_window* interface_settings_dialog;
+// Asked before every printout of a drawing: made on first use, then reused
+// by every command that prints one.
+extern t_print_direction_selector_window* print_direction_dialog;
 
 // Where the program keeps its files, and whether the exit may write the
 // settings files (not over one that could not be read and not be moved).

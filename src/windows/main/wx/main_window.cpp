@@ -67,6 +67,7 @@ t_main_ktro_window::~t_main_ktro_window()
   progress_dialog = nullptr;
   technical_settings_dialog = nullptr;
   interface_settings_dialog = nullptr;
+  print_direction_dialog = nullptr;
 }
 
 void t_main_ktro_window::create_main_layout()

@@ -11,6 +11,9 @@
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/print_direction_selector_window.h"
+#include "drawing/wx/print_preview.h"
+#include "drawing/wx/sheet_printouts.h"
 #include "import_export/dxf_export.h"
 #include "drawing/results_view.h"
 #include "project/integer_scale.h"
@@ -21,6 +24,7 @@
 #include "windows/main/file_names.h"
 #include "windows/main/results_list.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window.h"
 #include "windows/main/wx/pictures.h"
 
 namespace {
@@ -85,14 +89,13 @@ const t_toolbar_command toolbar_commands[] = {
      t_picture::table, &t_results_page::on_not_implemented},
     {&t_results_page::save_dxf_button, wxID_ANY, message(msg_save), message(msg_save), fixed("DXF"),
      t_picture::dxf_document, &t_results_page::on_save_dxf_button_clicked},
-    // on_print_preview_image_button_clicked
     {&t_results_page::print_results_button,
      wxID_ANY,
      message(msg_print),
      message(msg_print),
      {},
      t_picture::printer,
-     &t_results_page::on_not_implemented},
+     &t_results_page::on_print_preview_image_button_clicked},
     // on_statistics_button_clicked
     {&t_results_page::statistics_button,
      wxID_ANY,
@@ -592,6 +595,31 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   // The file exactly as chosen: no extension is added.
   if (!writer.write_file(path))
     report_message("Cannot create file: " + path, caption, t_message_icon::error);
+}
+
+void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
+{
+  if (the_settings == nullptr || host_.results_run_in_progress() ||
+      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+    return;
+  // The main window's child, whichever command asks first: the shape
+  // editor's print commands reuse it.
+  if (print_direction_dialog == nullptr)
+    print_direction_dialog =
+        new t_print_direction_selector_window(the_main_window, text(msg_print), wxDefaultPosition, wxDefaultSize,
+                                              app_icon != nullptr ? *app_icon : wxNullIcon);
+  print_direction_dialog->CentreOnParent(wxBOTH);
+  if (print_direction_dialog->ShowModal() != wxID_OK)
+    return;
+  const int direction = print_direction_dialog->get_direction();
+  const t_project_document& project = host_.results_project();
+  const t_interface_options& options = the_settings->interface_options;
+  // One printout is shown, the other prints from the preview.
+  if (show_print_preview(wxGetTopLevelParent(this),
+                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
+                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
+                         "Print Preview") == nullptr)
+    report_message("Error!", message_texts[msg_error], t_message_icon::error);
 }
 
 void t_results_page::on_statistics_button_clicked(wxCommandEvent&)

@@ -127,6 +127,11 @@ public:
   // one file or one file per layout named after the chosen one. A file that
   // cannot be written is reported with its path.
   void on_save_dxf_button_clicked(wxCommandEvent& event);
+  // Print: the print direction dialog (centred), then a preview frame over
+  // the main window of every sheet layout, one per page, true-shape sheets
+  // first, from which the user prints. Nothing while no layout is shown or
+  // after Cancel; a preview the toolkit cannot make is reported.
+  void on_print_preview_image_button_clicked(wxCommandEvent& event);
   // Statistics: the statistics window of the project's results, centred on
   // the screen and run modally; after OK its column widths go into the
   // interface layout. Nothing without sheet results or while a run goes on.
