@@ -5,7 +5,7 @@
 #include "project/four_side_records.h"
 #include "project/xml_fields.h"
 #include "foundation/xml_values.h"
-#include "texts/message_table.h"
+#include "project/results_csv.h"
 
 #include <pugixml.hpp>
 
@@ -455,96 +455,13 @@ bool read_shaped_sheet_result_xml(t_shaped_sheet_result& sheet, const pugi::xml_
 
 // ---- delimited text of a sheet ------------------------------------------------------
 
-namespace {
-
-std::string message(int id)
-{
-  return std::string(message_texts[id]);
-}
-
-}  // namespace
-
 bool write_sheet_result_csv(const t_sheet_result& sheet, std::FILE* file, bool with_pieces, bool with_wastes,
                             bool with_cuts, char separator, char decimal_separator)
 {
   if (file == nullptr)
     return false;
   t_csv_text csv(separator, decimal_separator);
-  const std::string top_x = message(msg_top) + " X";
-  const std::string top_y = message(msg_top) + " Y";
-  const std::string bottom_x = message(msg_bottom) + " X";
-  const std::string bottom_y = message(msg_bottom) + " Y";
-  const auto titles = [&csv](std::initializer_list<std::string> texts) {
-    for (const std::string& t : texts)
-      csv.text_field(t);
-    csv.end_record();
-  };
-
-  titles({message(msg_length_482), message(msg_width), message(msg_quantity), message(msg_material),
-          message(msg_texture), message(msg_label), message(msg_priority)});
-  csv.fraction_field(sheet.board.length);
-  csv.fraction_field(sheet.board.width);
-  csv.int_field(sheet.quantity);
-  csv.text_field(utf8_text(sheet.board.material));
-  csv.int_field(sheet.board.grain);
-  csv.text_field(utf8_text(sheet.board.label));
-  csv.int_field(sheet.board.priority);
-  csv.end_record();
-
-  if (with_pieces) {
-    csv.text_field(message(msg_pieces_647));
-    csv.int_field(sheet.num_pieces());
-    csv.end_record();
-    titles({message(msg_length_482), message(msg_width), top_x, top_y, bottom_x, bottom_y,
-            message(msg_texture_direction), message(msg_rotation), message(msg_label), message(msg_customer),
-            message(msg_color)});
-    for (const t_placed_piece& p : sheet.pieces) {
-      csv.fraction_field(p.length);
-      csv.fraction_field(p.width);
-      csv.fraction_field(p.top_corner.x);
-      csv.fraction_field(p.top_corner.y);
-      csv.fraction_field(p.bottom_corner.x);
-      csv.fraction_field(p.bottom_corner.y);
-      csv.int_field(p.grain);
-      csv.int_field(p.rotated);
-      csv.text_field(utf8_text(p.label));
-      csv.text_field(utf8_text(p.customer));
-      csv.int_field(p.color);
-      csv.end_record();
-    }
-    csv.end_record();
-  }
-  if (with_wastes) {
-    csv.text_field(message(msg_waste));
-    csv.int_field(sheet.num_wastes());
-    csv.end_record();
-    titles({message(msg_length_482), message(msg_width), top_x, top_y, bottom_x, bottom_y});
-    for (const t_waste& w : sheet.wastes) {
-      csv.fraction_field(w.length);
-      csv.fraction_field(w.width);
-      csv.fraction_field(w.top_corner.x);
-      csv.fraction_field(w.top_corner.y);
-      csv.fraction_field(w.bottom_corner.x);
-      csv.fraction_field(w.bottom_corner.y);
-      csv.end_record();
-    }
-    csv.end_record();
-  }
-  if (with_cuts) {
-    csv.text_field(message(msg_cuts));
-    csv.int_field(sheet.num_cuts());
-    csv.end_record();
-    titles({top_x, top_y, bottom_x, bottom_y, message(msg_thickness)});
-    for (const t_cut& c : sheet.cuts) {
-      csv.fraction_field(c.top_x);
-      csv.fraction_field(c.top_y);
-      csv.fraction_field(c.bottom_x);
-      csv.fraction_field(c.bottom_y);
-      csv.fraction_field(c.thickness);
-      csv.end_record();
-    }
-    csv.end_record();
-  }
+  append_sheet_result_csv(csv, sheet, with_pieces, with_wastes, with_cuts);
   const std::string& out = csv.text();
   return std::fwrite(out.data(), 1, out.size(), file) == out.size() && std::fflush(file) == 0 && !std::ferror(file);
 }

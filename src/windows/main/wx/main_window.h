@@ -43,6 +43,8 @@
 #include "windows/main/wx/results_page.h"
 
 class t_about_window_ktro;
+class t_export_parts_csv_options_window;
+class t_export_stock_csv_options_window;
 class t_project_selector_window;
 class t_updates_window;
 class t_project_save_load_options_window;
@@ -283,6 +285,19 @@ public:
   // user prints from the preview. The table is not read into the project.
   void on_print_parts_button_clicked(wxCommandEvent& event);
   void on_print_stock_button_clicked(wxCommandEvent& event);
+  // ---- Table exports (main_window_export.cpp) ---------------------------------------
+  // Export of the parts and of the stock as delimited text: the options,
+  // the file (".csv" added to a name without an extension), then the table,
+  // checked first, written there. A file that cannot be written is
+  // reported with its path. Neither the modified marks nor the parts' file
+  // nor the results change.
+  void on_export_parts_button_clicked(wxCommandEvent& event);
+  void on_export_stock_button_clicked(wxCommandEvent& event);
+  // Made on first use and kept for the run (the options dialogs are
+  // children of the window), so the separators chosen stay chosen.
+  t_export_parts_csv_options_window* export_parts_csv_options_dialog = nullptr;
+  t_export_stock_csv_options_window* export_stock_csv_options_dialog = nullptr;
+  std::unique_ptr<wxFileDialog> export_parts_dialog, export_stock_dialog;
 
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false

@@ -65,9 +65,8 @@ constexpr t_button_row parts_toolbar_table[] = {
      &W::on_new_parts_button_clicked},
     {&W::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
      &W::on_print_parts_button_clicked},
-    // on_export_parts_button_clicked
     {&W::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
-     t_picture::table, later},
+     t_picture::table, &W::on_export_parts_button_clicked},
     // on_adhesive_labels_clicked
     {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag, later},
     {&W::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
@@ -86,9 +85,8 @@ constexpr t_button_row stock_toolbar_table[] = {
      &W::on_clear_stock_button_clicked},
     {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer,
      &W::on_print_stock_button_clicked},
-    // on_export_stock_button_clicked
     {&W::export_stock_button, 0, message_text(msg_export), message_text(msg_export), fixed_text("csv"), true,
-     t_picture::table, later},
+     t_picture::table, &W::on_export_stock_button_clicked},
     {&W::stock_columns_button, 0, message_text(msg_columns), message_text(msg_columns), no_text, false,
      t_picture::columns, &W::on_columns_button},
 };

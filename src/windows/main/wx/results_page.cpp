@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "dialogs/message_reporter.h"
+#include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/print_direction_selector_window.h"
@@ -18,6 +19,7 @@
 #include "drawing/results_view.h"
 #include "project/integer_scale.h"
 #include "project/project_document.h"
+#include "project/results_csv.h"
 #include "settings/interface_settings.h"
 #include "statistics/wx/statistics_ktro_window.h"
 #include "texts/message_table.h"
@@ -84,9 +86,8 @@ const t_toolbar_command toolbar_commands[] = {
     // on_save_image_button_clicked
     {&t_results_page::save_image_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_image),
      t_picture::landscape, &t_results_page::on_not_implemented},
-    // on_save_tabular_button_clicked
     {&t_results_page::save_tabular_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_tabular),
-     t_picture::table, &t_results_page::on_not_implemented},
+     t_picture::table, &t_results_page::on_save_tabular_button_clicked},
     {&t_results_page::save_dxf_button, wxID_ANY, message(msg_save), message(msg_save), fixed("DXF"),
      t_picture::dxf_document, &t_results_page::on_save_dxf_button_clicked},
     {&t_results_page::print_results_button,
@@ -620,6 +621,43 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
                          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
                          "Print Preview") == nullptr)
     report_message("Error!", message_texts[msg_error], t_message_icon::error);
+void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
+{
+  // Only rectangular sheets have tables: with a true-shape layout shown,
+  // nothing happens.
+  if (host_.results_run_in_progress() || view_.shown_sheet_result == nullptr)
+    return;
+  if (export_results_csv_options_dialog == nullptr)
+    export_results_csv_options_dialog =
+        new t_export_results_csv_options_window(wxGetTopLevelParent(this), "Options", wxPoint(50, 50), wxSize(450, 340),
+                                                app_icon != nullptr ? *app_icon : wxNullIcon);
+  t_results_csv_export_options options;
+  init_results_csv_options(options);
+  export_results_csv_options_dialog->set_content_choices(options);
+  export_results_csv_options_dialog->CentreOnScreen(wxBOTH);
+  if (export_results_csv_options_dialog->ShowModal() != wxID_OK)
+    return;
+  export_results_csv_options_dialog->get_options(options);
+
+  if (!save_table_dialog)
+    save_table_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save files", wxString(), wxString(),
+                                                       "Excel (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                       wxDefaultPosition, wxDefaultSize, "filedlg");
+  open_in_file_dialog_folder(*save_table_dialog);
+  save_table_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
+  if (save_table_dialog->ShowModal() != wxID_OK)
+    return;
+  const std::string path = chosen_path(*save_table_dialog);
+  const std::string failed = std::string(message_texts[msg_cannot_save_the_file]) + ": " + path;
+  // Nothing is ever written relative to the current folder.
+  if (path.empty() || path.front() != '/') {
+    report_message(failed, message_texts[msg_error], t_message_icon::error);
+    return;
+  }
+  const int index = options.all_results != 0 ? -1 : view_.shown_result_index;
+  if (!export_results_csv(host_.results_project(), path.c_str(), options.list_separator, options.decimal_separator,
+                          options.pieces != 0, options.waste != 0, options.cuts != 0, index))
+    report_message(failed, message_texts[msg_error], t_message_icon::error);
 }
 
 void t_results_page::on_statistics_button_clicked(wxCommandEvent&)

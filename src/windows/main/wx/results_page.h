@@ -32,6 +32,7 @@
 struct t_project_document;
 struct t_results_view;
 class t_export_dxf_options_window;
+class t_export_results_csv_options_window;
 class t_statistics_ktro_window;
 
 // Ids of the items of the drawing's pop-up menus.
@@ -132,6 +133,13 @@ public:
   // first, from which the user prints. Nothing while no layout is shown or
   // after Cancel; a preview the toolkit cannot make is reported.
   void on_print_preview_image_button_clicked(wxCommandEvent& event);
+  // Save (Tabular): with a rectangular layout shown, the options (Pieces,
+  // Waste and Cuts ticked again every time; the separators and the choice
+  // of the shown sheet or all results as last chosen in this run), a file
+  // dialog, then the shown sheet or every rectangular sheet written as
+  // delimited text to the file exactly as chosen. A file that cannot be
+  // written is reported with its path.
+  void on_save_tabular_button_clicked(wxCommandEvent& event);
   // Statistics: the statistics window of the project's results, centred on
   // the screen and run modally; after OK its column widths go into the
   // interface layout. Nothing without sheet results or while a run goes on.
@@ -181,6 +189,10 @@ public:
   // and the file dialog of Save (DXF).
   t_export_dxf_options_window* export_dxf_options_dialog = nullptr;
   std::unique_ptr<wxFileDialog> save_dxf_dialog;
+  // Made on the first Save (Tabular) and kept: the options (a child of the
+  // top window) and the file dialog.
+  t_export_results_csv_options_window* export_results_csv_options_dialog = nullptr;
+  std::unique_ptr<wxFileDialog> save_table_dialog;
   // Made on the first Statistics and kept (a child of the top window).
   t_statistics_ktro_window* statistics_window = nullptr;
 
