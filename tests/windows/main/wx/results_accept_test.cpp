@@ -218,6 +218,16 @@ bool statistics_match(const t_project_document& project)
   return true;
 }
 
+int red_pixels(const wxImage& image)
+{
+  int red = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0)
+        ++red;
+  return red;
+}
+
 int largest_waste(const t_sheet_result& sheet)
 {
   int best = -1;
@@ -294,10 +304,18 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   const int width = static_cast<int>(target.width.to_double() / 2);
   ASSERT_GT(length, 0);
   ASSERT_GT(width, 0);
+  // Pieces drawn in their colours: the new one is the only red one.
+  the_settings->interface_options.show_info_2d.show_color_pieces_2d = 1;
+  window->results_drawing_panel->rebuild_drawing();
+  EXPECT_EQ(red_pixels(capture_window(*window->results_drawing_panel)), 0);
   answer(std::to_string(length), std::to_string(width));
   choose_insert_piece();
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty());
+  // Drawn again at once.
+  const wxImage picture = capture_window(*window->results_drawing_panel);
+  EXPECT_GT(red_pixels(picture), 100);
+  save_screenshot(picture, "results_inserted_piece");
 
   ASSERT_EQ(sheet->num_pieces(), pieces + 1);
   const t_placed_piece& piece = sheet->pieces.back();
