@@ -5,20 +5,68 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
+#include "dialogs/message_reporter.h"
 #include "drawing/results_view.h"
+#include "grids/grid_columns.h"
+#include "grids/record_rows.h"
+#include "texts/message_table.h"
 #include "windows/main/wx/application.h"
 
 namespace {
 
 class t_main_window_results_host : public t_results_page_host {
 public:
-  explicit t_main_window_results_host(const t_main_ktro_window& window) : window_(window) {}
+  explicit t_main_window_results_host(t_main_ktro_window& window) : window_(window) {}
 
   t_project_document& results_project() override { return *the_project; }
   bool results_run_in_progress() const override { return window_.run_in_progress(); }
 
+  void results_fill_tables() override { window_.fill_tables_from_project(); }
+
+  void results_save_stock() override
+  {
+    // The stock list is what changed, and the table shows it now: the file
+    // is written from the list, with what the table does not show (trims,
+    // shapes), and the table is not read back.
+    window_.stock_modified = false;
+    window_.stock_grid->modified = false;
+    for (const std::string& file : window_.save_used_stock_file())
+      report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + file, message_texts[msg_error],
+                     t_message_icon::error);
+  }
+
+  void results_parts_modified() override
+  {
+    window_.parts_modified = true;
+    window_.update_parts_save_button();
+  }
+
+  void results_part_inserted(int position) override
+  {
+    const t_parts_list& parts = the_project->parts;
+    if (position < 0 || position >= parts.size())
+      return;
+    const t_part& part = parts.parts[static_cast<std::size_t>(position)];
+    t_parts_grid& grid = *window_.parts_grid;
+    // A part new to the list goes below the last filled row, where the
+    // list's order puts it; a part already there shows its new quantity in
+    // the row that holds it.
+    const t_row_columns columns = row_columns(grid.columns());
+    int filled = 0;
+    for (int row = 0; row < grid.GetNumberRows(); ++row) {
+      if (!row_is_filled(grid.cells(), columns, row))
+        continue;
+      if (filled++ == position) {
+        set_part_row(grid.cells(), grid.columns(), part, row);
+        grid.RefreshBlock(row, 0, row, grid.GetNumberCols() - 1);
+        return;
+      }
+    }
+    grid.append_part_row(part);
+  }
+
 private:
-  const t_main_ktro_window& window_;
+  t_main_ktro_window& window_;
 };
 
 }  // namespace

@@ -15,9 +15,13 @@
 #include "dialogs/wx/print_direction_selector_window.h"
 #include "drawing/wx/print_preview.h"
 #include "drawing/wx/sheet_printouts.h"
+#include "dialogs/wx/insert_piece_window.h"
 #include "import_export/dxf_export.h"
 #include "drawing/results_view.h"
+#include "layout_editor/layout_editor.h"
+#include "project/accept_results.h"
 #include "project/integer_scale.h"
+#include "project/part.h"
 #include "project/project_document.h"
 #include "project/results_csv.h"
 #include "settings/interface_settings.h"
@@ -75,14 +79,13 @@ struct t_toolbar_command {
 };
 
 const t_toolbar_command toolbar_commands[] = {
-    // on_accept_results_clicked
     {&t_results_page::accept_button,
      wxID_ANY,
      message(msg_accept),
      message(msg_accept),
      {},
      std::nullopt,
-     &t_results_page::on_not_implemented},
+     &t_results_page::on_accept_results_clicked},
     // on_save_image_button_clicked
     {&t_results_page::save_image_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_image),
      t_picture::landscape, &t_results_page::on_not_implemented},
@@ -222,9 +225,8 @@ const t_popup_item popup_items[] = {
     // on_delete_piece_clicked
     {&t_results_page::delete_piece_menu, id_delete_piece, fixed("Delete piece"), message(msg_delete_piece),
      t_picture::red_cross, &t_results_page::on_not_implemented},
-    // on_insert_piece_clicked
     {&t_results_page::insert_piece_menu, id_insert_piece, fixed("Insert piece"), message(msg_insert_piece),
-     t_picture::green_plus, &t_results_page::on_not_implemented},
+     t_picture::green_plus, &t_results_page::on_insert_piece_clicked},
     // on_delete_cut_clicked
     {&t_results_page::delete_cut_menu, id_delete_cut, fixed("Delete cut"), fixed("Delete cut"), t_picture::red_cross,
      &t_results_page::on_not_implemented},
@@ -272,6 +274,12 @@ t_results_page::t_results_page(wxWindow* parent, t_results_page_host& host, t_re
   SetSizer(results_sizer);
 
   create_popup_menus();
+
+  the_layout_editor = std::make_unique<t_layout_editor>();
+  layout_transfer.editor = the_layout_editor.get();
+  layout_transfer.view = &layout_edit_view;
+  // A run writes the result lists on its worker: no sheet is loaded then.
+  layout_transfer.run_in_progress = [this] { return host_.results_run_in_progress(); };
 }
 
 t_results_page::~t_results_page() = default;
@@ -672,6 +680,107 @@ void t_results_page::on_statistics_button_clicked(wxCommandEvent&)
   statistics_window->CentreOnScreen(wxBOTH);
   if (statistics_window->ShowModal() == wxID_OK && the_settings != nullptr && the_settings->interface_layout != nullptr)
     statistics_window->save_column_widths(*the_settings->interface_layout);
+}
+
+void t_results_page::on_accept_results_clicked(wxCommandEvent&)
+{
+  t_project_document& project = host_.results_project();
+  switch (view_.results_state) {
+  case run_results_shown:
+    // Bar results alone are not accepted here.
+    if (!has_sheet_results())
+      return;
+    {
+      wxBusyCursor busy;
+      // A stock entry that held less than the results used is emptied,
+      // never made negative; that needs lists changed after the run, and
+      // every such change drops the results first.
+      accept_results(project);
+      host_.results_fill_tables();
+    }
+    // The tables no longer show the parts' file, and the stock file is to
+    // hold what is left.
+    host_.results_save_stock();
+    host_.results_parts_modified();
+    view_.results_state = results_accepted;
+    update_accept_button();
+    break;
+  case results_accepted:
+    if (host_.results_run_in_progress())
+      return;
+    // A run's results are accepted once.
+    view_.results_state = no_results_shown;
+    update_accept_button();
+    {
+      wxBusyCursor busy;
+      undo_accept(project);
+      host_.results_fill_tables();
+    }
+    // Written after the lists are back: the stock file never holds the
+    // accepted quantities once the user has undone them.
+    host_.results_save_stock();
+    host_.results_parts_modified();
+    break;
+  default: break;
+  }
+}
+
+void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
+{
+  // Pieces go by hand onto rectangular sheets only, never while a run
+  // writes the results, nor onto results read from a file or accepted.
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  if (sheet == nullptr || host_.results_run_in_progress() || view_.results_from_file || sheet->accepted != 0 ||
+      view_.clicked_waste_index < 0) {
+    view_.clicked_waste_index = -1;
+    return;
+  }
+  t_project_document& project = host_.results_project();
+  if (insert_piece_dialog == nullptr)
+    insert_piece_dialog =
+        new t_insert_piece_rectangular_window(wxGetTopLevelParent(this), project, "Insert piece", wxPoint(50, 50),
+                                              wxSize(450, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
+  insert_piece_dialog->CentreOnParent(wxBOTH);
+  insert_piece_dialog->reset();
+  if (insert_piece_dialog->ShowModal() != wxID_OK) {
+    view_.clicked_waste_index = -1;
+    return;
+  }
+  t_part part;
+  insert_piece_dialog->get_part(part);
+  // From here on the results differ from the run's: they are no longer
+  // accepted as a run's, whether or not the piece goes in.
+  view_.results_state = no_results_shown;
+  update_accept_button();
+
+  layout_transfer.project = &project;
+  layout_edit_view.layout_edit_scale = view_.layout_edit_scale;
+  layout_edit_view.layout_edit_digits = view_.layout_edit_digits;
+  layout_edit_view.clicked_piece_index = -1;
+  layout_edit_view.dragged_piece_index = -1;
+  layout_edit_view.clicked_waste_index = view_.clicked_waste_index;
+  std::int32_t row = -1;
+  const t_layout_insert_status status = insert_part_at_clicked_waste(layout_transfer, *sheet, part, row);
+  // Counted once in the statistics, whatever the editor did.
+  return_sheet_to_statistics(layout_transfer);
+  // The scale chosen for the sheet with the new piece is the view's now.
+  view_.layout_edit_scale = layout_edit_view.layout_edit_scale;
+  view_.layout_edit_digits = layout_edit_view.layout_edit_digits;
+  view_.clicked_waste_index = -1;
+  switch (status) {
+  case t_layout_insert_status::done:
+    host_.results_part_inserted(row);
+    host_.results_parts_modified();
+    results_drawing_panel->rebuild_drawing();
+    break;
+  case t_layout_insert_status::no_scale:
+    report_message("Scale out of range!", message_texts[msg_error], t_message_icon::error);
+    break;
+  default:
+    // A piece that does not fit there is refused silently, as every hand
+    // edit is: the sheet shows it is not there.
+    break;
+  }
 }
 
 void t_results_page::on_not_implemented(wxCommandEvent&)

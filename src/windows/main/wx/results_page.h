@@ -28,11 +28,14 @@
 #include <vector>
 
 #include "drawing/wx/sheet_view_panel.h"
+#include "layout_editor/layout_transfer.h"
 
 struct t_project_document;
 struct t_results_view;
 class t_export_dxf_options_window;
 class t_export_results_csv_options_window;
+class t_insert_piece_rectangular_window;
+class t_layout_editor;
 class t_statistics_ktro_window;
 
 // Ids of the items of the drawing's pop-up menus.
@@ -53,6 +56,21 @@ public:
   // True while a run goes on: its worker writes the result lists then, so
   // the page neither lists nor draws them.
   virtual bool results_run_in_progress() const = 0;
+
+  // What Accept, Undo Accept and Insert piece ask of the window's tables. A
+  // host without tables does nothing.
+  // The parts and stock lists changed under the tables: both refilled from
+  // the lists.
+  virtual void results_fill_tables() {}
+  // The stock list into the stock file (and its dated copy); a file that
+  // could not be written is reported.
+  virtual void results_save_stock() {}
+  // The parts list no longer matches the parts' file: the parts are
+  // marked modified.
+  virtual void results_parts_modified() {}
+  // A piece put on a sheet by hand added the part at this position of the
+  // parts list, or raised its quantity: the parts table shows it.
+  virtual void results_part_inserted(int position) { static_cast<void>(position); }
 };
 
 class t_results_page : public wxPanel {
@@ -144,6 +162,18 @@ public:
   // the screen and run modally; after OK its column widths go into the
   // interface layout. Nothing without sheet results or while a run goes on.
   void on_statistics_button_clicked(wxCommandEvent& event);
+  // Accept (on_accept_results_clicked), by the results state: the results
+  // of a run taken into the parts and stock lists, or the lists put back as
+  // they were (Undo Accept, once per run); the tables are refilled and the
+  // stock file written after the lists have changed. Nothing while a run
+  // goes on or without sheet results.
+  void on_accept_results_clicked(wxCommandEvent& event);
+  // Insert piece, the drawing's pop-up command (id 1001): on a rectangular
+  // sheet, the insert-piece dialog, then the piece put into the waste the
+  // view's clicked_waste_index names; the part joins the parts list and
+  // table, the sheet is drawn again. The results can no longer be
+  // accepted once the dialog ended with OK. Nothing on a true-shape sheet.
+  void on_insert_piece_clicked(wxCommandEvent& event);
   // Commands whose windows are not built yet: they say so.
   void on_not_implemented(wxCommandEvent& event);
 
@@ -195,6 +225,13 @@ public:
   std::unique_ptr<wxFileDialog> save_table_dialog;
   // Made on the first Statistics and kept (a child of the top window).
   t_statistics_ktro_window* statistics_window = nullptr;
+  // Made on the first Insert piece and kept (a child of the top window).
+  t_insert_piece_rectangular_window* insert_piece_dialog = nullptr;
+  // The hand edits of the shown rectangular sheet go through the layout
+  // editor, bound to the project and the view by layout_transfer.
+  std::unique_ptr<t_layout_editor> the_layout_editor;
+  t_layout_edit_view layout_edit_view;
+  t_layout_transfer layout_transfer;
 
 private:
   void create_results_toolbar(wxPanel* panel);
