@@ -627,8 +627,12 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
   if (show_print_preview(wxGetTopLevelParent(this),
                          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
                          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-                         "Print Preview") == nullptr)
+                         "Print Preview", [] {
+                           report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+                         }) == nullptr)
     report_message("Error!", message_texts[msg_error], t_message_icon::error);
+}
+
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
 {
   // Only rectangular sheets have tables: with a true-shape layout shown,
