@@ -67,6 +67,8 @@ t_main_ktro_window::~t_main_ktro_window()
   progress_dialog = nullptr;
   technical_settings_dialog = nullptr;
   interface_settings_dialog = nullptr;
+  save_images_choice_dialog = nullptr;
+  image_size_dialog = nullptr;
 }
 
 void t_main_ktro_window::create_main_layout()
