@@ -64,6 +64,36 @@ TEST_F(PictureFiles, APictureIsAsHighAsAskedAndAsWideAsTheSheetNeeds)
   EXPECT_LT(image.GetRed(20, 150) + image.GetGreen(20, 150) + image.GetBlue(20, 150), 3 * 128);
 }
 
+// A sheet with its texts as a picture file, for people to look at.
+TEST_F(PictureFiles, PictureOfAnAnnotatedSheet)
+{
+  load_screenshot_language();
+  t_sheet_result sheet = board_of(2800, 2070, L"Oak");
+  add_piece(sheet, placed_piece(0, 0, 1200, 800, L"Door", L"Smith", 0x60a0e0));
+  add_piece(sheet, placed_piece(1204, 0, 1200, 800, L"Door", L"Smith", 0x60a0e0));
+  add_piece(sheet, placed_piece(0, 804, 600, 400, L"Shelf", L"Jones", 0x80d080));
+  add_piece(sheet, placed_piece(604, 804, 600, 400, L"Shelf", L"Jones", 0x80d080));
+  sheet.cuts.push_back(cut_of(0, 800, 2800, 800));
+  sheet.cuts.push_back(cut_of(1200, 0, 1200, 800));
+  sheet.wastes.push_back(waste_of(2408, 0, 392, 800));
+  sheet.wastes.push_back(waste_of(0, 1208, 2800, 862));
+  options.image_size_to_file = 600;
+  options.image_margin_2d = 30;
+  options.mirror = 1;
+  options.show_info_2d.show_part_size_2d = 1;
+  options.show_info_2d.show_part_label_2d = 1;
+  options.show_info_2d.show_customer_name_2d = 1;
+  options.show_info_2d.show_waste_size_2d = 1;
+  options.show_info_2d.show_color_pieces_2d = 1;
+  const std::string path = folder + "/annotated.png";
+  ASSERT_TRUE(save_sheet_image(sheet, path, options));
+  const wxImage image = read_back(path);
+  save_screenshot(image, "saved_sheet_picture");
+  EXPECT_EQ(image.GetHeight(), 600);
+  EXPECT_GE(distinct_colours(image), 5);
+  load_texts_english();
+}
+
 TEST_F(PictureFiles, AVeryLongSheetIsCappedInWidthAndOnlyAsHighAsItNeeds)
 {
   const t_sheet_result sheet = board_of(6000, 50);
