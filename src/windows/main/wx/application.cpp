@@ -18,8 +18,10 @@
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/message_box_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
+#include "drawing/picture_size.h"
 #include "drawing/results_view.h"
 #include "foundation/program_version.h"
 #include "project/import_fields.h"
@@ -42,6 +44,8 @@ t_progress_dialog_window* progress_dialog = nullptr;
 t_technical_settings_ktro_window* technical_settings_dialog = nullptr;
 t_interface_settings_window* interface_settings_dialog = nullptr;
 t_print_direction_selector_window* print_direction_dialog = nullptr;
+t_choose_save_current_or_all_images_window* save_images_choice_dialog = nullptr;
+t_image_size_window* image_size_dialog = nullptr;
 t_window_program window_program;
 
 namespace {
@@ -237,6 +241,56 @@ void finish_window_program()
   technical_settings_dialog = nullptr;
   interface_settings_dialog = nullptr;
   print_direction_dialog = nullptr;
+  save_images_choice_dialog = nullptr;
+  image_size_dialog = nullptr;
+}
+
+// ---- The picture dialogs ------------------------------------------------------------
+
+namespace {
+
+wxWindow* dialog_parent(wxWindow* asking)
+{
+  if (the_main_window != nullptr)
+    return the_main_window;
+  return asking != nullptr ? wxGetTopLevelParent(asking) : nullptr;
+}
+
+// Clears the global when the dialog itself is destroyed, whatever took it
+// down (its parent, or the end of the program).
+template <class Dialog>
+void clear_when_destroyed(Dialog* dialog, Dialog*& global)
+{
+  dialog->Bind(wxEVT_DESTROY, [dialog, &global](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == dialog && global == dialog)
+      global = nullptr;
+  });
+}
+
+}  // namespace
+
+t_choose_save_current_or_all_images_window& images_choice_dialog_for(wxWindow* asking)
+{
+  if (save_images_choice_dialog == nullptr) {
+    save_images_choice_dialog = new t_choose_save_current_or_all_images_window(
+        dialog_parent(asking), wxString::FromUTF8(message_texts[msg_save_all_images]), wxDefaultPosition, wxDefaultSize,
+        app_icon != nullptr ? *app_icon : wxNullIcon);
+    clear_when_destroyed(save_images_choice_dialog, save_images_choice_dialog);
+  }
+  return *save_images_choice_dialog;
+}
+
+t_image_size_window& image_size_dialog_for(wxWindow* asking)
+{
+  if (image_size_dialog == nullptr) {
+    const int stored = the_settings != nullptr ? the_settings->interface_options.image_size_to_file : 720;
+    image_size_dialog = new t_image_size_window(
+        dialog_parent(asking), wxString::FromUTF8(message_texts[msg_image_size]), wxDefaultPosition, wxDefaultSize,
+        app_icon != nullptr ? *app_icon : wxNullIcon, held_picture_height(stored));
+    clear_when_destroyed(image_size_dialog, image_size_dialog);
+  }
+  return *image_size_dialog;
 }
 
 // ---- The exception barrier --------------------------------------------------------

@@ -20,6 +20,9 @@ class t_technical_settings_ktro_window;
 class t_interface_settings_window;
 class t_print_direction_selector_window;
 class t_message_reporter;
+class t_choose_save_current_or_all_images_window;
+class t_image_size_window;
+class wxWindow;
 
 // ---- Objects the interface shares (window mode only) ------------------------
 extern t_run_controller* the_project;  // the project and its engines
@@ -36,6 +39,17 @@ extern t_interface_settings_window* interface_settings_dialog;
 // Asked before every printout of a drawing: made on first use, then reused
 // by every command that prints one.
 extern t_print_direction_selector_window* print_direction_dialog;
+// The picture dialogs (whether to save the shown sheet or every sheet, and
+// the picture height), made on first use through the two functions below
+// and then reused by every picture command.
+extern t_choose_save_current_or_all_images_window* save_images_choice_dialog;
+extern t_image_size_window* image_size_dialog;
+// The dialog, made if need be as a child of the main window (of the asking
+// window's top window only when there is no main window); the size dialog
+// starts with the stored picture height. The global is cleared whenever
+// the dialog goes with its parent.
+t_choose_save_current_or_all_images_window& images_choice_dialog_for(wxWindow* asking);
+t_image_size_window& image_size_dialog_for(wxWindow* asking);
 
 // Where the program keeps its files, and whether the exit may write the
 // settings files (not over one that could not be read and not be moved).

@@ -68,6 +68,8 @@ t_main_ktro_window::~t_main_ktro_window()
   technical_settings_dialog = nullptr;
   interface_settings_dialog = nullptr;
   print_direction_dialog = nullptr;
+  save_images_choice_dialog = nullptr;
+  image_size_dialog = nullptr;
 }
 
 void t_main_ktro_window::create_main_layout()

@@ -12,12 +12,14 @@
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
-#include "dialogs/wx/print_direction_selector_window.h"
-#include "drawing/wx/print_preview.h"
-#include "drawing/wx/sheet_printouts.h"
+#include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/insert_piece_window.h"
-#include "import_export/dxf_export.h"
+#include "dialogs/wx/print_direction_selector_window.h"
 #include "drawing/results_view.h"
+#include "drawing/wx/print_preview.h"
+#include "drawing/wx/sheet_pictures.h"
+#include "drawing/wx/sheet_printouts.h"
+#include "import_export/dxf_export.h"
 #include "layout_editor/layout_editor.h"
 #include "project/accept_results.h"
 #include "project/integer_scale.h"
@@ -86,9 +88,8 @@ const t_toolbar_command toolbar_commands[] = {
      {},
      std::nullopt,
      &t_results_page::on_accept_results_clicked},
-    // on_save_image_button_clicked
     {&t_results_page::save_image_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_image),
-     t_picture::landscape, &t_results_page::on_not_implemented},
+     t_picture::landscape, &t_results_page::on_save_image_button_clicked},
     {&t_results_page::save_tabular_button, wxID_ANY, message(msg_save), message(msg_save), message(msg_tabular),
      t_picture::table, &t_results_page::on_save_tabular_button_clicked},
     {&t_results_page::save_dxf_button, wxID_ANY, message(msg_save), message(msg_save), fixed("DXF"),
@@ -548,6 +549,64 @@ void t_results_page::on_results_strip_wheel(wxMouseEvent& event)
   const int step = std::abs(rotation) < delta ? 1 : wheel_step_;
   const int moved = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? notches * step : -notches * step;
   results_strip->Scroll(std::max(0, x + moved), -1);
+}
+
+void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
+{
+  if (the_settings == nullptr || host_.results_run_in_progress() ||
+      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+    return;
+  t_choose_save_current_or_all_images_window& choice = images_choice_dialog_for(this);
+  choice.CentreOnParent(wxBOTH);
+  if (choice.ShowModal() != wxID_OK)
+    return;
+  t_image_size_window& size = image_size_dialog_for(this);
+  size.CentreOnParent(wxBOTH);
+  if (size.ShowModal() != wxID_OK)
+    return;
+
+  // The file types in the order of the dialog's list.
+  static const char* const extensions[] = {"png", "jpeg", "bmp"};
+  t_interface_options& options = the_settings->interface_options;
+  if (!save_picture_dialog) {
+    save_picture_dialog =
+        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save picture", wxString(), wxString(),
+                                       "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    save_picture_dialog->SetFilterIndex(std::clamp(options.save_image_filter_index, 0, 2));
+  }
+  open_in_file_dialog_folder(*save_picture_dialog);
+  save_picture_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
+  if (save_picture_dialog->ShowModal() != wxID_OK)
+    return;
+  const int type = std::clamp(save_picture_dialog->GetFilterIndex(), 0, 2);
+  const std::string path = complete_file_name(chosen_path(*save_picture_dialog), extensions[type]);
+  options.image_size_to_file = size.get_height();
+  options.save_all_images = choice.is_all_images_chosen() ? 1 : 0;
+
+  auto report_failure = [](const std::string& failed) {
+    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed, message_texts[msg_error],
+                   t_message_icon::error);
+  };
+  // Nothing is ever written relative to the current folder.
+  if (path.empty() || path.front() != '/') {
+    report_failure(path);
+    return;
+  }
+  wxBusyCursor busy;
+  if (options.save_all_images != 0) {
+    const t_project_document& project = host_.results_project();
+    const t_sheet_pictures_outcome outcome =
+        save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, options);
+    if (!outcome.ok)
+      report_failure(outcome.failed_path);
+    return;
+  }
+  const bool saved = view_.shown_shaped_sheet_result != nullptr
+                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options)
+                         : save_sheet_image(*view_.shown_sheet_result, path, options);
+  if (!saved)
+    report_failure(path);
 }
 
 void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)

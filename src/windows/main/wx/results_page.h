@@ -141,6 +141,14 @@ public:
   // The strip has one row of toggles: the vertical wheel scrolls it
   // sideways, as the horizontal one does.
   void on_results_strip_wheel(wxMouseEvent& event);
+  // Save (Image): whether the shown layout or every layout, the picture
+  // height, a file dialog; then the picture of the shown layout into the
+  // chosen file, or one picture per layout named after it (name_1.png ...,
+  // true-shape layouts first). The height and the choice are stored only
+  // once a file was chosen. A name without an extension gets the one of the
+  // file type chosen in the dialog; a picture that cannot be written, or a
+  // name whose extension is no picture format, is reported with its path.
+  void on_save_image_button_clicked(wxCommandEvent& event);
   // Save (DXF): the options dialog (kept in the interface settings), a file
   // dialog, then the shown layout into the chosen file, or every layout into
   // one file or one file per layout named after the chosen one. A file that
@@ -223,6 +231,9 @@ public:
   // top window) and the file dialog.
   t_export_results_csv_options_window* export_results_csv_options_dialog = nullptr;
   std::unique_ptr<wxFileDialog> save_table_dialog;
+  // Made on the first Save (Image) and kept, with the file type the
+  // interface options name.
+  std::unique_ptr<wxFileDialog> save_picture_dialog;
   // Made on the first Statistics and kept (a child of the top window).
   t_statistics_ktro_window* statistics_window = nullptr;
   // Made on the first Insert piece and kept (a child of the top window).
