@@ -254,6 +254,7 @@ t_results_page::t_results_page(wxWindow* parent, t_results_page_host& host, t_re
   auto* coordinates_sizer = new wxBoxSizer(wxHORIZONTAL);
   coordinates_sizer->Add(coordinates_label, 0, wxEXPAND);
   coordinates_panel->SetSizer(coordinates_sizer);
+  results_drawing_panel->set_coordinates_label(coordinates_label);
 
   create_results_toolbar(results_toolbar_panel);
   create_results_display_options(display_options_panel);
