@@ -6,19 +6,22 @@
 
 #include "controller/run_controller.h"
 #include "drawing/results_view.h"
+#include "grids/unplaced_parts.h"
 #include "windows/main/wx/application.h"
 
 namespace {
 
 class t_main_window_results_host : public t_results_page_host {
 public:
-  explicit t_main_window_results_host(const t_main_ktro_window& window) : window_(window) {}
+  explicit t_main_window_results_host(t_main_ktro_window& window) : window_(window) {}
 
   t_project_document& results_project() override { return *the_project; }
   bool results_run_in_progress() const override { return window_.run_in_progress(); }
+  // A piece taken off by hand leaves its part short.
+  void results_edited() override { window_.mark_unplaced_parts(unplaced_part_positions(*the_project)); }
 
 private:
-  const t_main_ktro_window& window_;
+  t_main_ktro_window& window_;
 };
 
 }  // namespace
