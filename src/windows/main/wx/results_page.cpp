@@ -792,8 +792,7 @@ bool t_results_page::begin_piece_drag(int x, int y)
   const bool mirror = options().mirror != 0;
   for (int i = 0; i < sheet->num_pieces(); ++i) {
     const t_placed_piece& piece = sheet->pieces[static_cast<std::size_t>(i)];
-    if (!point_in_placed_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom,
-                               mirror))
+    if (!point_in_placed_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom, mirror))
       continue;
     // A sheet that does not load (a value beyond the editor's integers)
     // cannot be edited.
@@ -848,8 +847,8 @@ bool t_results_page::context_click(int x, int y)
   const bool mirror = options().mirror != 0;
   view_.clicked_cut_index = -1;
   for (int i = 0; i < sheet->num_cuts() && view_.clicked_cut_index < 0; ++i)
-    if (point_near_cut(x, y, sheet->cuts[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y,
-                       height, view_.view_zoom, mirror))
+    if (point_near_cut(x, y, sheet->cuts[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y, height,
+                       view_.view_zoom, mirror))
       view_.clicked_cut_index = i;
   if (view_.clicked_cut_index >= 0) {
     // A cut under the pointer wins over the piece beside it.

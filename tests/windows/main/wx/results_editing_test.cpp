@@ -151,8 +151,7 @@ protected:
       const t_placed_piece& p = sheet->pieces[static_cast<std::size_t>(i)];
       const double l = turned ? p.width.to_double() : p.length.to_double();
       const double wd = turned ? p.length.to_double() : p.width.to_double();
-      if (l <= w.length.to_double() + 1e-9 && wd <= w.width.to_double() + 1e-9 &&
-          (!turned || p.allow_rotation != 0)) {
+      if (l <= w.length.to_double() + 1e-9 && wd <= w.width.to_double() + 1e-9 && (!turned || p.allow_rotation != 0)) {
         piece = i;
         return true;
       }
@@ -223,7 +222,8 @@ protected:
       if (a.piece_count != b.piece_count)
         return "pieces " + std::to_string(a.piece_count) + " against " + std::to_string(b.piece_count);
       if (!nearly_equal(a.covered_area.to_double(), b.covered_area.to_double(), 1e-6) ||
-          !nearly_equal(a.cut_length.to_double(), b.cut_length.to_double(), 1e-6) || !nearly_equal(a.cost, b.cost, 1e-6))
+          !nearly_equal(a.cut_length.to_double(), b.cut_length.to_double(), 1e-6) ||
+          !nearly_equal(a.cost, b.cost, 1e-6))
         return "totals differ";
     }
     return "";
