@@ -497,6 +497,23 @@ TEST_F(ResultsEditing, NothingIsEditedInResultsFromAFile)
   EXPECT_TRUE(sheet->equals(before, 1e-9));
 }
 
+// Layouts made by the engines that follow contours or stages cannot be
+// arranged by hand: ticking the box says so and leaves it cleared.
+TEST_F(ResultsEditing, ManualArrangeOnlyForEdgeToEdgeLayouts)
+{
+  start_and_run();
+  arrange_by_hand(true);
+  EXPECT_EQ(the_settings->interface_options.move_pieces, 1);
+  arrange_by_hand(false);
+  EXPECT_EQ(the_settings->interface_options.move_pieces, 0);
+  the_project->technical_parameters.rectangular.which_optimization_engine = 2;
+  arrange_by_hand(true);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, "This function is not implemented yet.");
+  EXPECT_EQ(the_settings->interface_options.move_pieces, 0);
+  EXPECT_FALSE(page->manual_arrange_check->GetValue());
+}
+
 // The edited sheet is saved with the project and comes back after a restart.
 TEST_F(ResultsEditing, TheEditedSheetIsSavedAndComesBack)
 {
