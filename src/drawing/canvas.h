@@ -39,6 +39,11 @@ enum class t_brush_style : unsigned char {
   backward_diagonal_hatch,  // lines from top left to bottom right in the brush colour
 };
 
+enum class t_pen_style : unsigned char {
+  solid,   // an unbroken line
+  dashed,  // dashes with gaps, for outlines drawn over the drawing (a dragged piece)
+};
+
 struct t_brush {
   t_brush_style style = t_brush_style::solid;
   int colour = 0xffffff;
@@ -53,8 +58,9 @@ public:
   // Paints the clipped area (the whole surface without a clip) white and
   // leaves the brush solid white.
   virtual void clear() = 0;
-  // A solid pen one pixel wide, for outlines, lines and texts.
-  virtual void set_pen(int colour) = 0;
+  // A pen one pixel wide, for outlines, lines and texts.
+  virtual void set_pen(int colour, t_pen_style style) = 0;
+  void set_pen(int colour) { set_pen(colour, t_pen_style::solid); }
   virtual void set_brush(const t_brush& brush) = 0;
   virtual void draw_line(int x1, int y1, int x2, int y2) = 0;
   // Outlined with the pen, filled with the brush. A negative width or height

@@ -22,6 +22,7 @@ t_recorded_call& t_recording_canvas::record(t_canvas_call call)
   t_recorded_call& c = calls.emplace_back();
   c.call = call;
   c.pen = pen_;
+  c.pen_style = pen_style_;
   c.brush = brush_;
   c.text_colour = text_colour_;
   c.font = font_;

@@ -46,6 +46,7 @@ struct t_recorded_call {
   double angle = 0;
   // State in effect at the call.
   int pen = 0;
+  t_pen_style pen_style = t_pen_style::solid;
   t_brush brush;
   int text_colour = 0;
   t_font_description font;
@@ -59,7 +60,12 @@ public:
   void set_clip(int x, int y, int width, int height) override;
   void remove_clip() override;
   void clear() override;
-  void set_pen(int colour) override { pen_ = colour; }
+  using t_canvas::set_pen;
+  void set_pen(int colour, t_pen_style style) override
+  {
+    pen_ = colour;
+    pen_style_ = style;
+  }
   void set_brush(const t_brush& brush) override { brush_ = brush; }
   void draw_line(int x1, int y1, int x2, int y2) override;
   void draw_rectangle(int x, int y, int width, int height) override;
@@ -79,6 +85,7 @@ private:
   t_recorded_call& record(t_canvas_call call);
 
   int pen_ = 0;
+  t_pen_style pen_style_ = t_pen_style::solid;
   t_brush brush_;
   int text_colour_ = 0;
   t_font_description font_;

@@ -1,5 +1,9 @@
 #include "drawing/results_view.h"
 
+#include <vector>
+
+#include "project/sheet_result.h"
+
 t_results_view view_drawing;
 
 void t_results_view::init()
@@ -14,6 +18,7 @@ void t_results_view::init()
   dragged_piece_index = -1;
   clicked_piece_index = -1;
   clicked_waste_index = -1;
+  clicked_cut_index = -1;
   results_state = no_results_shown;
   layout_edit_scale = 1.0;
   layout_edit_digits = 3;
@@ -32,6 +37,7 @@ void t_results_view::destroy()
   dragged_piece_index = -1;
   clicked_piece_index = -1;
   clicked_waste_index = -1;
+  clicked_cut_index = -1;
   dragged_piece = nullptr;
   shown_sheet_result = nullptr;
   shown_shaped_sheet_result = nullptr;
@@ -42,4 +48,59 @@ void t_results_view::destroy()
   mouse_down_x = mouse_down_y = 0;
   dragged_piece_shape.reset();
   drawing.destroy();
+}
+
+void draw_drag_outline(const t_results_view& view, t_canvas& canvas)
+{
+  if (view.dragged_piece_index == -1)
+    return;
+  const int dx = view.mouse_last_x - view.mouse_down_x;
+  const int dy = view.mouse_last_y - view.mouse_down_y;
+  canvas.set_pen(0x000000, t_pen_style::dashed);
+  canvas.set_brush({t_brush_style::transparent, 0xffffff});
+  if (view.dragged_piece != nullptr) {
+    const t_pixel_rectangle& r = view.dragged_piece_rectangle;
+    const bool turned = view.dragged_piece->manually_rotated != 0;
+    canvas.draw_rectangle(r.x + dx, r.y + dy, turned ? r.height : r.width, turned ? r.width : r.height);
+  } else if (view.dragged_piece_shape != nullptr) {
+    if (view.dragged_piece_shape->kind() == t_screen_shape::t_kind::circle) {
+      const auto& circle = static_cast<const t_screen_circle&>(*view.dragged_piece_shape);
+      canvas.draw_circle(circle.center_x + dx, circle.center_y + dy, circle.radius);
+    } else {
+      const auto& polygon = static_cast<const t_screen_polygon&>(*view.dragged_piece_shape);
+      std::vector<t_pixel_point> moved(polygon.points);
+      for (t_pixel_point& p : moved) {
+        p.x += dx;
+        p.y += dy;
+      }
+      canvas.draw_polygon(moved);
+    }
+  }
+  canvas.set_pen(0x000000, t_pen_style::solid);
+}
+
+t_view_navigation navigation_of(const t_results_view& view)
+{
+  t_view_navigation n;
+  n.zoom = view.view_zoom;
+  n.fit_zoom = view.view_fit_zoom;
+  n.offset_x = view.view_offset_x;
+  n.offset_y = view.view_offset_y;
+  n.saved_offset_x = view.saved_offset_x;
+  n.saved_offset_y = view.saved_offset_y;
+  n.down_x = view.mouse_down_x;
+  n.down_y = view.mouse_down_y;
+  return n;
+}
+
+void set_navigation(t_results_view& view, const t_view_navigation& n)
+{
+  view.view_zoom = n.zoom;
+  view.view_fit_zoom = n.fit_zoom;
+  view.view_offset_x = n.offset_x;
+  view.view_offset_y = n.offset_y;
+  view.saved_offset_x = n.saved_offset_x;
+  view.saved_offset_y = n.saved_offset_y;
+  view.mouse_down_x = n.down_x;
+  view.mouse_down_y = n.down_y;
 }

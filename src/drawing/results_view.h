@@ -8,6 +8,7 @@
 
 #include "drawing/layered_drawing.h"
 #include "drawing/pixel_mapping.h"
+#include "drawing/view_navigation.h"
 
 struct t_placed_piece;
 struct t_sheet_result;
@@ -39,6 +40,7 @@ struct t_results_view {
   int dragged_piece_index = -1;          // piece under the last left-button press; -1 none
   int clicked_piece_index = -1;          // piece under the last right click; -1 none
   int clicked_waste_index = -1;          // waste under the last right click; -1 none
+  int clicked_cut_index = -1;            // cut under the last right click; -1 none
   int results_state = no_results_shown;  // a t_results_state, kept as an int
   double layout_edit_scale = 1.0;        // power of ten that turns the shown sheet into editor integers
   int layout_edit_digits = 3;            // decimal digits belonging to layout_edit_scale
@@ -64,5 +66,19 @@ struct t_results_view {
   // their values.
   void destroy();
 };
+
+// The outline of the piece being dragged, moved by the pointer's travel
+// since the press (mouse_last - mouse_down): a rectangle with width and
+// height exchanged while the piece is turned (its upper-left screen corner
+// stays), or the true-shape outline as turned so far. Drawn with a black
+// dashed pen and no fill over the drawing, which the paint has just drawn in
+// full. Nothing while no piece is dragged.
+class t_canvas;
+void draw_drag_outline(const t_results_view& view, t_canvas& canvas);
+
+// The view's zoom, offsets and press point as the navigation rules take
+// them, and back.
+t_view_navigation navigation_of(const t_results_view& view);
+void set_navigation(t_results_view& view, const t_view_navigation& navigation);
 
 extern t_results_view view_drawing;

@@ -500,3 +500,118 @@ t_layout_insert_status place_piece_copy_at_point(t_layout_transfer& transfer, t_
   finish_insertion(transfer, sheet);
   return t_layout_insert_status::done;
 }
+
+// ---- Hand edits of the results panel -----------------------------------------------------
+
+namespace {
+
+// The point in editor units, held to the editor's ints.
+bool point_in_units(const t_layout_transfer& transfer, double x, double y, int& ux, int& uy)
+{
+  const double scale = transfer.view->layout_edit_scale;
+  const std::int64_t px = to_layout_units(x, scale), py = to_layout_units(y, scale);
+  const std::int64_t limit = static_cast<std::int64_t>(scale_limit);
+  if (!std::isfinite(x) || !std::isfinite(y) || px < -limit || py < -limit || px > limit || py > limit)
+    return false;
+  ux = static_cast<int>(px);
+  uy = static_cast<int>(py);
+  return true;
+}
+
+// Turns what lies on the piece with it.
+void turn_piece_fittings(t_placed_piece& piece, std::uint8_t rotated)
+{
+  piece.edge_band.set_rotated(rotated != 0);
+  if (rotated != 0)
+    piece.grinding.turn();
+  else
+    piece.grinding.turn_back_one_side();
+  piece.grinding.rotated = rotated;
+}
+
+}  // namespace
+
+bool move_piece_to_point(t_layout_transfer& transfer, t_sheet_result& sheet, int index, double x, double y, bool turn)
+{
+  if (!transfer_ready(transfer) || index < 0 || index >= sheet.num_pieces())
+    return false;
+  t_placed_piece& piece = sheet.pieces[static_cast<std::size_t>(index)];
+  piece.manually_rotated = 0;
+  if (turn && piece.allow_rotation == 0)
+    return false;
+  if (!load_sheet_into_layout_editor(transfer, sheet))
+    return false;
+  const double scale = transfer.view->layout_edit_scale;
+  // Rounded, as the load rounds the corners: a truncated size would shrink
+  // the piece by a unit on every move.
+  const std::int64_t l = to_layout_units(piece.length.to_double(), scale);
+  const std::int64_t w = to_layout_units(piece.width.to_double(), scale);
+  int x1 = 0, y1 = 0;
+  const std::int64_t limit = static_cast<std::int64_t>(scale_limit);
+  bool ok = false;
+  if (point_in_units(transfer, x, y, x1, y1) && l > 0 && w > 0 && x1 + (turn ? w : l) <= limit &&
+      y1 + (turn ? l : w) <= limit) {
+    const int x2 = static_cast<int>(x1 + (turn ? w : l)), y2 = static_cast<int>(y1 + (turn ? l : w));
+    const std::uint8_t rotated = static_cast<std::uint8_t>(turn ? (piece.rotated == 0 ? 1 : 0) : piece.rotated);
+    const std::int32_t dragged = transfer.view->dragged_piece_index;
+    const std::int32_t clicked = transfer.view->clicked_waste_index;
+    transfer.view->dragged_piece_index = index;  // the write-back puts the moved piece here
+    transfer.view->clicked_waste_index = -1;
+    transfer.editor->move_piece(index, x1, y1, x2, y2, rotated, 0, ok);
+    transfer.view->dragged_piece_index = dragged;
+    transfer.view->clicked_waste_index = clicked;
+    if (ok && turn) {
+      piece.rotated = rotated;
+      turn_piece_fittings(piece, rotated);
+    }
+  }
+  return_sheet_to_statistics(transfer);
+  return ok;
+}
+
+t_cut_offer cut_offer_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index, double x, double y)
+{
+  if (!transfer_ready(transfer) || cut_index < 0 || cut_index >= sheet.num_cuts() ||
+      !load_sheet_into_layout_editor(transfer, sheet))
+    return t_cut_offer::none;
+  bool ok = false;
+  transfer.editor->can_delete_cut(cut_index, ok);
+  if (ok)
+    return t_cut_offer::delete_cut;
+  int ux = 0, uy = 0;
+  if (!point_in_units(transfer, x, y, ux, uy))
+    return t_cut_offer::none;
+  transfer.editor->can_change_cut_direction(cut_index, ux, uy, ok);
+  return ok ? t_cut_offer::change_direction : t_cut_offer::none;
+}
+
+bool delete_cut_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index)
+{
+  if (!transfer_ready(transfer) || cut_index < 0 || cut_index >= sheet.num_cuts() ||
+      !load_sheet_into_layout_editor(transfer, sheet))
+    return false;
+  bool done = false;
+  {
+    t_no_piece_write_back guard(*transfer.view);
+    bool ok = false;
+    transfer.editor->can_delete_cut(cut_index, ok);
+    done = ok && transfer.editor->delete_cut(cut_index);
+  }
+  return_sheet_to_statistics(transfer);
+  return done;
+}
+
+bool change_cut_direction_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index, double x, double y)
+{
+  if (!transfer_ready(transfer) || cut_index < 0 || cut_index >= sheet.num_cuts() ||
+      !load_sheet_into_layout_editor(transfer, sheet))
+    return false;
+  int ux = 0, uy = 0;
+  bool ok = false;
+  if (point_in_units(transfer, x, y, ux, uy)) {
+    t_no_piece_write_back guard(*transfer.view);
+    transfer.editor->change_cut_direction(cut_index, ux, uy, ok);
+  }
+  return_sheet_to_statistics(transfer);
+  return ok;
+}

@@ -124,3 +124,31 @@ t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer,
 // piece and waste are cleared.
 t_layout_insert_status place_piece_copy_at_point(t_layout_transfer& transfer, t_sheet_result& sheet,
                                                  const t_placed_piece& piece, double x, double y);
+
+// ---- Hand edits of the results panel ----------------------------------------------
+// Each loads the sheet first, changes the sheet only through the editor's
+// write-back and puts the sheet back into the statistics, done or refused.
+
+// Moves the piece at `index` so that the free area holding (x, y) (sheet
+// units: the corner of the dropped outline the editor places by) takes it,
+// turned against its present lie when `turn` is set. Its size is its own,
+// rounded to editor units (never cut short), exchanged when turned; a turned
+// piece's bands and grinding turn with it and its rotated flag flips. A
+// piece that may not turn (allow_rotation 0) is refused when `turn` is set.
+// The piece keeps its place in the array; manually_rotated becomes 0 either
+// way. False, sheet unchanged, when the editor does not take it there.
+bool move_piece_to_point(t_layout_transfer& transfer, t_sheet_result& sheet, int index, double x, double y, bool turn);
+
+// What a right click on a cut offers: deleting it, else turning it at the
+// clicked point (x, y, sheet units), else nothing (also when the sheet does
+// not load or the index is out of range).
+enum class t_cut_offer { none, delete_cut, change_direction };
+t_cut_offer cut_offer_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index, double x, double y);
+
+// Deletes the cut when it may go (and the cuts only it needed). False, sheet
+// unchanged, otherwise.
+bool delete_cut_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index);
+
+// Changes the cut's direction at the point (x, y) in sheet units. False,
+// sheet unchanged, when the editor refuses.
+bool change_cut_direction_at(t_layout_transfer& transfer, t_sheet_result& sheet, int cut_index, double x, double y);

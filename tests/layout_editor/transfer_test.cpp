@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "project/integer_scale.h"
 #include "layout_editor/layout_transfer.h"
@@ -308,6 +309,141 @@ TEST(LayoutTransfer, MovedPieceKeepsItsSize)
   ASSERT_TRUE(bench.editor.remove_piece(0));
   EXPECT_TRUE(same_value(bench.sheet->pieces[9].top_corner.x, last.top_corner.x));
   EXPECT_EQ(layout_invariant_failures(bench.editor), "");
+}
+
+// Two strips of a 1000 x 500 board, no kerf:
+//   y 0..300:   A (0..400)   | free (400..1000)
+//   ----------- full-length cut at y 300 -----------
+//   y 300..500: B (0..300) | free (300..700) | free (700..1000)
+// The cut at x 700 lies between two free areas and may go; the others
+// border a piece.
+struct t_two_strips : t_bench {
+  t_two_strips()
+  {
+    board(decimal(1000), decimal(500));
+    piece(decimal(0), decimal(0), decimal(400), decimal(300), 0);
+    cut(decimal(400), decimal(0), decimal(400), decimal(300), decimal(0));
+    waste(decimal(400), decimal(0), decimal(1000), decimal(300));
+    cut(decimal(0), decimal(300), decimal(1000), decimal(300), decimal(0));
+    piece(decimal(0), decimal(300), decimal(300), decimal(500), 1);
+    cut(decimal(300), decimal(300), decimal(300), decimal(500), decimal(0));
+    waste(decimal(300), decimal(300), decimal(700), decimal(500));
+    cut(decimal(700), decimal(300), decimal(700), decimal(500), decimal(0));
+    waste(decimal(700), decimal(300), decimal(1000), decimal(500));
+    sheet->area_covered = decimal(400 * 300 + 300 * 200);
+    scale(0);
+  }
+  // The sheet as written back loads again and holds every invariant, the
+  // rectangular checker's included.
+  std::string failures()
+  {
+    t_layout_editor fresh;
+    t_layout_transfer again = transfer;
+    again.editor = &fresh;
+    if (!load_sheet_into_layout_editor(again, *sheet))
+      return "does not load";
+    t_invariant_options options;
+    options.no_loose_cuts = false;
+    return layout_invariant_failures(fresh, options);
+  }
+};
+
+TEST(LayoutTransferHandEdits, MovePieceToPoint)
+{
+  struct t_case {
+    const char* name;
+    int piece;
+    double x, y;
+    bool turn;
+    std::uint8_t allow_rotation;
+    bool done;
+  };
+  const t_case cases[] = {
+      {"into the free area beside it", 0, 600, 100, false, 1, true},
+      {"onto the other piece", 0, 100, 400, false, 1, false},
+      {"turned, too tall for any free area", 0, 600, 100, true, 1, false},
+      {"turned into the top free area", 1, 600, 100, true, 1, true},
+      {"turned, but it may not turn", 1, 600, 100, true, 0, false},
+      {"off the sheet", 0, 5000, 100, false, 1, false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_two_strips bench;
+    ASSERT_EQ(bench.failures(), "");
+    t_placed_piece& piece = bench.sheet->pieces[static_cast<std::size_t>(c.piece)];
+    piece.allow_rotation = c.allow_rotation;
+    piece.manually_rotated = c.turn ? 1 : 0;
+    const t_sheet_result before = *bench.sheet;
+    EXPECT_EQ(move_piece_to_point(bench.transfer, *bench.sheet, c.piece, c.x, c.y, c.turn), c.done);
+    EXPECT_EQ(piece.manually_rotated, 0);
+    ASSERT_EQ(bench.sheet->num_pieces(), 2);
+    EXPECT_EQ(bench.failures(), "");
+    EXPECT_DOUBLE_EQ(bench.sheet->area_covered.to_double(), before.area_covered.to_double());
+    const t_placed_piece& was = before.pieces[static_cast<std::size_t>(c.piece)];
+    if (!c.done) {
+      EXPECT_EQ(piece.top_corner.x.to_double(), was.top_corner.x.to_double());
+      EXPECT_EQ(piece.top_corner.y.to_double(), was.top_corner.y.to_double());
+      EXPECT_EQ(bench.sheet->num_cuts(), before.num_cuts());
+      continue;
+    }
+    EXPECT_EQ(piece.rotated, c.turn ? 1 : 0);
+    EXPECT_EQ(piece.length.to_double(), c.turn ? was.width.to_double() : was.length.to_double());
+    EXPECT_EQ(piece.width.to_double(), c.turn ? was.length.to_double() : was.width.to_double());
+    EXPECT_EQ(piece.row_index, was.row_index);
+    // The piece went to the free area that holds the point.
+    EXPECT_GE(piece.top_corner.x.to_double(), 400);
+    EXPECT_LT(piece.top_corner.y.to_double(), 300);
+  }
+}
+
+// A size of 1.13 at two digits: a truncated size would be 112 units and the
+// piece would come back 1.12 long after the move.
+TEST(LayoutTransferHandEdits, AMovedPieceKeepsItsDecimalSize)
+{
+  t_bench bench;
+  bench.board(decimal(12), decimal(5));
+  bench.piece(decimal(0), decimal(0), decimal(1.13), decimal(0.87));
+  bench.cut(decimal(1.13), decimal(0), decimal(1.13), decimal(0.87), decimal(0));
+  bench.waste(decimal(1.13), decimal(0), decimal(12), decimal(0.87));
+  bench.cut(decimal(0), decimal(0.87), decimal(12), decimal(0.87), decimal(0));
+  bench.waste(decimal(0), decimal(0.87), decimal(12), decimal(5));
+  bench.scale(2);
+  for (int move = 0; move < 3; ++move) {
+    ASSERT_TRUE(move_piece_to_point(bench.transfer, *bench.sheet, 0, 2 + move, 3, false));
+    EXPECT_TRUE(same_value(bench.sheet->pieces[0].length, decimal(1.13)));
+    EXPECT_TRUE(same_value(bench.sheet->pieces[0].width, decimal(0.87)));
+  }
+}
+
+TEST(LayoutTransferHandEdits, CutsOfferWhatTheyAllowAndDoIt)
+{
+  t_two_strips bench;
+  // The cut between the two free areas goes; the one beside A does not.
+  EXPECT_EQ(cut_offer_at(bench.transfer, *bench.sheet, 3, 700, 400), t_cut_offer::delete_cut);
+  EXPECT_NE(cut_offer_at(bench.transfer, *bench.sheet, 0, 400, 150), t_cut_offer::delete_cut);
+  EXPECT_FALSE(delete_cut_at(bench.transfer, *bench.sheet, 0));
+  EXPECT_EQ(bench.sheet->num_cuts(), 4);
+  EXPECT_EQ(cut_offer_at(bench.transfer, *bench.sheet, 9, 0, 0), t_cut_offer::none);
+  ASSERT_TRUE(delete_cut_at(bench.transfer, *bench.sheet, 3));
+  EXPECT_EQ(bench.sheet->num_cuts(), 3);
+  EXPECT_EQ(bench.sheet->num_wastes(), 2);
+  EXPECT_EQ(bench.failures(), "");
+
+  // Whatever a cut offers, doing it leaves a sound layout; what it does not
+  // offer is refused.
+  int turned = 0;
+  for (int cut = 0; cut < 3; ++cut) {
+    SCOPED_TRACE(cut);
+    t_two_strips fresh;
+    const t_cut c = fresh.sheet->cuts[static_cast<std::size_t>(cut)];
+    const double x = (c.top_x.to_double() + c.bottom_x.to_double()) / 2;
+    const double y = (c.top_y.to_double() + c.bottom_y.to_double()) / 2;
+    const t_cut_offer offer = cut_offer_at(fresh.transfer, *fresh.sheet, cut, x, y);
+    EXPECT_EQ(change_cut_direction_at(fresh.transfer, *fresh.sheet, cut, x, y), offer == t_cut_offer::change_direction);
+    turned += offer == t_cut_offer::change_direction ? 1 : 0;
+    EXPECT_EQ(fresh.failures(), "");
+  }
+  EXPECT_GT(turned, 0);
 }
 
 }  // namespace

@@ -67,12 +67,13 @@ void t_dc_canvas::clear()
   dc_.Clear();
 }
 
-void t_dc_canvas::set_pen(int colour)
+void t_dc_canvas::set_pen(int colour, t_pen_style style)
 {
-  if (last_pen_.IsOk() && colour == last_pen_colour_ && dc_.GetPen() == last_pen_)
+  if (last_pen_.IsOk() && colour == last_pen_colour_ && style == last_pen_style_ && dc_.GetPen() == last_pen_)
     return;
-  last_pen_ = wxPen(colour_of(colour), 1, wxPENSTYLE_SOLID);
+  last_pen_ = wxPen(colour_of(colour), 1, style == t_pen_style::dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID);
   last_pen_colour_ = colour;
+  last_pen_style_ = style;
   dc_.SetPen(last_pen_);
 }
 

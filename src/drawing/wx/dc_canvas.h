@@ -36,7 +36,8 @@ public:
   void set_clip(int x, int y, int width, int height) override;
   void remove_clip() override;
   void clear() override;
-  void set_pen(int colour) override;
+  using t_canvas::set_pen;
+  void set_pen(int colour, t_pen_style style) override;
   void set_brush(const t_brush& brush) override;
   void draw_line(int x1, int y1, int x2, int y2) override;
   void draw_rectangle(int x, int y, int width, int height) override;
@@ -52,6 +53,7 @@ private:
   // The last pen and brush made: most entities of a sheet share them, and
   // they are kept only while the context still holds them.
   int last_pen_colour_ = -1;
+  t_pen_style last_pen_style_ = t_pen_style::solid;
   wxPen last_pen_;
   t_brush last_brush_;
   wxBrush last_toolkit_brush_;

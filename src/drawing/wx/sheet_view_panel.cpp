@@ -9,7 +9,9 @@
 #include "drawing/pixel_mapping.h"
 #include "drawing/render.h"
 #include "drawing/results_view.h"
+#include "drawing/view_navigation.h"
 #include "drawing/wx/dc_canvas.h"
+#include "project/sheet_result.h"
 #include "settings/interface_settings.h"
 
 namespace {
@@ -30,6 +32,12 @@ t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, t_results_view& view, w
   SetCursor(wxCursor(wxCURSOR_CROSS));
   Bind(wxEVT_PAINT, &t_sheet_view_panel::on_paint, this);
   Bind(wxEVT_SIZE, &t_sheet_view_panel::on_size, this);
+  Bind(wxEVT_MOUSEWHEEL, &t_sheet_view_panel::on_mouse_wheel, this);
+  Bind(wxEVT_LEFT_DOWN, &t_sheet_view_panel::on_left_down, this);
+  Bind(wxEVT_LEFT_UP, &t_sheet_view_panel::on_left_up, this);
+  Bind(wxEVT_RIGHT_UP, &t_sheet_view_panel::on_right_up, this);
+  Bind(wxEVT_MOTION, &t_sheet_view_panel::on_mouse_motion, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &t_sheet_view_panel::on_capture_lost, this);
 }
 
 bool t_sheet_view_panel::sheet_shown() const
@@ -71,10 +79,9 @@ void t_sheet_view_panel::fit_to_panel()
   view.view_fit_zoom = fit_drawing_scale(size.x, size.y, margin, view.drawing);
   view.view_zoom = view.view_fit_zoom;
   relay_texts();
-  // The product may be far outside the int range for a sheet placed far
-  // from the origin; clamped, it is just far off the panel.
-  view.view_offset_x = view.saved_offset_x = clamp_to_pixel(margin - view.drawing.bounds.min_x * view.view_fit_zoom);
-  view.view_offset_y = view.saved_offset_y = clamp_to_pixel(margin - view.drawing.bounds.min_y * view.view_fit_zoom);
+  t_view_navigation navigation = navigation_of(view);
+  fit_view_offsets(navigation, view.drawing.bounds.min_x, view.drawing.bounds.min_y, margin);
+  set_navigation(view, navigation);
   Refresh(false);
 }
 
@@ -106,6 +113,7 @@ void t_sheet_view_panel::paint(t_canvas& canvas, int width, int height) const
   }
   draw_layered_drawing(view.drawing, canvas, width, height, view.view_offset_x, view.view_offset_y, view.view_zoom, 1,
                        false, options().mirror != 0, true);
+  draw_drag_outline(view, canvas);
 }
 
 bool t_sheet_view_panel::closing()
@@ -132,4 +140,138 @@ void t_sheet_view_panel::on_size(wxSizeEvent& event)
     return;
   fit_to_panel();
   Refresh(false);
+}
+
+// ---- The pointer -------------------------------------------------------------------
+
+bool t_sheet_view_panel::results_exist()
+{
+  return editing_ != nullptr ? editing_->results_exist() : sheet_shown();
+}
+
+void t_sheet_view_panel::zoom_results_view(double rotation)
+{
+  if (options().move_pieces != 0 || !results_exist())
+    return;
+  t_view_navigation navigation = navigation_of(view_);
+  if (zoom_view_at(navigation, rotation, view_.mouse_last_x, view_.mouse_last_y, GetClientSize().y,
+                   options().mirror != 0))
+    set_navigation(view_, navigation);
+  relay_texts();
+  Refresh(false);
+}
+
+void t_sheet_view_panel::on_mouse_wheel(wxMouseEvent& event)
+{
+  event.Skip();
+  if (closing())
+    return;
+  view_.mouse_last_x = event.GetX();
+  view_.mouse_last_y = event.GetY();
+  zoom_results_view(event.GetWheelRotation());
+}
+
+void t_sheet_view_panel::on_left_down(wxMouseEvent& event)
+{
+  event.Skip();
+  if (closing() || !results_exist())
+    return;
+  t_view_navigation navigation = navigation_of(view_);
+  begin_pan(navigation, event.GetX(), event.GetY());
+  set_navigation(view_, navigation);
+  if (options().move_pieces == 0) {
+    if (!HasCapture())
+      CaptureMouse();
+    return;
+  }
+  if (editing_ == nullptr || view_.dragged_piece_index != -1)
+    return;
+  view_.mouse_last_x = event.GetX();
+  view_.mouse_last_y = event.GetY();
+  if (editing_->begin_piece_drag(event.GetX(), event.GetY()) && !HasCapture())
+    CaptureMouse();
+}
+
+void t_sheet_view_panel::on_mouse_motion(wxMouseEvent& event)
+{
+  if (closing() || !results_exist())
+    return;
+  if (view_.dragged_piece_index != -1) {
+    view_.mouse_last_x = event.GetX();
+    view_.mouse_last_y = event.GetY();
+    Refresh(false);
+  } else if (HasCapture() && event.Dragging() && event.LeftIsDown() && options().move_pieces == 0) {
+    t_view_navigation navigation = navigation_of(view_);
+    pan_to(navigation, event.GetX(), event.GetY(), options().mirror != 0);
+    set_navigation(view_, navigation);
+    Refresh(false);
+  }
+  show_coordinates(event.GetX(), event.GetY());
+  event.Skip();
+}
+
+void t_sheet_view_panel::on_left_up(wxMouseEvent& event)
+{
+  event.Skip();
+  if (closing() || !results_exist())
+    return;
+  if (view_.dragged_piece_index != -1) {
+    if (HasCapture())
+      ReleaseMouse();
+    SetCursor(wxCursor(wxCURSOR_CROSS));
+    if (editing_ != nullptr)
+      editing_->drop_piece();
+    cancel_drag();
+    return;
+  }
+  if (HasCapture()) {
+    t_view_navigation navigation = navigation_of(view_);
+    end_pan(navigation, event.GetX(), event.GetY(), options().mirror != 0);
+    set_navigation(view_, navigation);
+    ReleaseMouse();
+    Refresh(false);
+  }
+}
+
+void t_sheet_view_panel::on_right_up(wxMouseEvent& event)
+{
+  if (closing() || !results_exist())
+    return;
+  if (view_.dragged_piece_index != -1) {
+    if (editing_ != nullptr)
+      editing_->turn_dragged_piece();
+    Refresh(false);
+    event.Skip();
+    return;
+  }
+  if (editing_ == nullptr || editing_->context_click(event.GetX(), event.GetY()))
+    event.Skip();
+}
+
+void t_sheet_view_panel::on_capture_lost(wxMouseCaptureLostEvent&)
+{
+  // A pan keeps the offsets shown; a drag ends with the sheet unchanged.
+  if (view_.dragged_piece_index != -1) {
+    if (view_.dragged_piece != nullptr)
+      view_.dragged_piece->manually_rotated = 0;
+    cancel_drag();
+    SetCursor(wxCursor(wxCURSOR_CROSS));
+  }
+}
+
+void t_sheet_view_panel::cancel_drag()
+{
+  view_.dragged_piece = nullptr;
+  view_.dragged_piece_index = -1;
+  Refresh(false);
+}
+
+void t_sheet_view_panel::show_coordinates(int x, int y)
+{
+  if (coordinates_label_ == nullptr)
+    return;
+  const t_view_navigation navigation = navigation_of(view_);
+  const double sheet_x = pointer_drawing_x(navigation, x);
+  const double sheet_y = sheet_shown() ? pointer_drawing_y(navigation, y, GetClientSize().y, options().mirror != 0) : 0;
+  coordinates_label_->SetLabel(wxString::FromUTF8(coordinates_text(sheet_x, sheet_y)));
 }

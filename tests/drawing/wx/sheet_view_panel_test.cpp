@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +18,8 @@
 #include "drawing/drawing_fixtures.h"
 #include "drawing/recording_canvas.h"
 #include "drawing/results_view.h"
+#include "drawing/view_navigation.h"
+#include "drawing/pixel_mapping.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "wx/window_test.h"
@@ -248,6 +251,142 @@ TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
     EXPECT_EQ(view.view_zoom, zoom);  // at the zoom shown
   }
   view.shown_sheet_result = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer over the panel, as the toolkit reports it.
+class SheetViewPanelPointer : public SheetViewPanel {
+protected:
+  void SetUp() override
+  {
+    SheetViewPanel::SetUp();
+    label = new wxStaticText(frame, wxID_ANY, "         ");
+    panel->set_coordinates_label(label);
+    add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door"));
+    view.shown_sheet_result = &sheet;
+    resize(640, 480);
+    panel->show_sheet();
+  }
+  void TearDown() override
+  {
+    if (panel->HasCapture())
+      panel->ReleaseMouse();
+    SheetViewPanel::TearDown();
+  }
+
+  void send(wxEventType type, int x, int y, bool left_down = false, int rotation = 0)
+  {
+    wxMouseEvent event(type);
+    event.SetEventObject(panel);
+    event.SetPosition(wxPoint(x, y));
+    event.m_leftDown = left_down;
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    panel->ProcessWindowEvent(event);
+  }
+  void wheel(int x, int y, int rotation) { send(wxEVT_MOUSEWHEEL, x, y, false, rotation); }
+
+  t_sheet_result sheet = board_of(1000, 600);
+  wxStaticText* label = nullptr;
+};
+
+TEST_F(SheetViewPanelPointer, WheelZoomsAboutThePointerWithinTheLimits)
+{
+  const double fit = view.view_fit_zoom;
+  const int x = 300, y = 200;
+  const int height = panel->GetClientSize().y;
+  const double px = screen_to_drawing_x(x, view.view_offset_x, view.view_zoom);
+  const double py = screen_to_drawing_y(y, view.view_offset_y, height, true, view.view_zoom);
+  wheel(x, y, 3 * 120);  // three notches in one event are one step
+  EXPECT_NEAR(view.view_zoom, fit * zoom_step_factor, 1e-12);
+  EXPECT_EQ(drawing_to_screen_x(px, view.view_zoom, view.view_offset_x), x);
+  EXPECT_EQ(drawing_to_screen_y(py, view.view_zoom, view.view_offset_y, height, true), y);
+  for (int i = 0; i < 100; ++i)
+    wheel(x, y, 120);
+  EXPECT_DOUBLE_EQ(view.view_zoom, fit * max_zoom_of_fit);
+  for (int i = 0; i < 200; ++i)
+    wheel(x, y, -120);
+  EXPECT_DOUBLE_EQ(view.view_zoom, fit * min_zoom_of_fit);
+  EXPECT_EQ(view.mouse_last_x, x);
+
+  // With hand arrangement on, the wheel only notes where the pointer is.
+  settings.interface_options.move_pieces = 1;
+  const double zoom = view.view_zoom;
+  const int offset = view.view_offset_x;
+  wheel(100, 120, 120);
+  EXPECT_EQ(view.view_zoom, zoom);
+  EXPECT_EQ(view.view_offset_x, offset);
+  EXPECT_EQ(view.mouse_last_x, 100);
+  EXPECT_EQ(view.mouse_last_y, 120);
+
+  // A resize fits again.
+  settings.interface_options.move_pieces = 0;
+  resize(600, 460);
+  EXPECT_EQ(view.view_zoom, view.view_fit_zoom);
+  EXPECT_EQ(view.saved_offset_x, view.view_offset_x);
+}
+
+// A left drag moves the drawing with the pointer (down is down with y
+// upward too); the release keeps it there and the label follows the pointer.
+TEST_F(SheetViewPanelPointer, LeftDragPansAndTheLabelShowsTheSheetPoint)
+{
+  const int height = panel->GetClientSize().y;
+  const int corner_y = drawing_to_screen_y(0, view.view_zoom, view.view_offset_y, height, true);
+  const int corner_x = drawing_to_screen_x(0, view.view_zoom, view.view_offset_x);
+  send(wxEVT_LEFT_DOWN, 200, 200, true);
+  EXPECT_TRUE(panel->HasCapture());
+  send(wxEVT_MOTION, 210, 215, true);
+  send(wxEVT_MOTION, 240, 230, true);
+  EXPECT_EQ(drawing_to_screen_x(0, view.view_zoom, view.view_offset_x), corner_x + 40);
+  EXPECT_EQ(drawing_to_screen_y(0, view.view_zoom, view.view_offset_y, height, true), corner_y + 30);
+  send(wxEVT_LEFT_UP, 240, 230);
+  EXPECT_FALSE(panel->HasCapture());
+  EXPECT_EQ(view.saved_offset_x, view.view_offset_x);
+  EXPECT_EQ(view.saved_offset_y, view.view_offset_y);
+  // A move without the button pans nothing.
+  const int offset = view.view_offset_x;
+  send(wxEVT_MOTION, 10, 10);
+  EXPECT_EQ(view.view_offset_x, offset);
+
+  // The pointer on the sheet's corner reads (0; 0).
+  const int x0 = drawing_to_screen_x(0, view.view_zoom, view.view_offset_x);
+  const int y0 = drawing_to_screen_y(0, view.view_zoom, view.view_offset_y, height, true);
+  send(wxEVT_MOTION, x0, y0);
+  EXPECT_EQ(label->GetLabel(), "(0; 0)");
+  // No sheet shown: no results, the pointer does nothing.
+  view.shown_sheet_result = nullptr;
+  send(wxEVT_MOTION, x0 + 50, y0);
+  EXPECT_EQ(label->GetLabel(), "(0; 0)");
+}
+
+// A drag outline is painted dashed over the drawing, and losing the capture
+// ends the drag with the piece unturned.
+TEST_F(SheetViewPanelPointer, DragOutlineIsPaintedAndCaptureLossEndsTheDrag)
+{
+  view.dragged_piece_index = 0;
+  view.dragged_piece = &sheet.pieces[0];
+  view.dragged_piece_rectangle = placed_piece_screen_rectangle(sheet.pieces[0], view.view_offset_x, view.view_offset_y,
+                                                               panel->GetClientSize().y, true, view.view_zoom);
+  view.mouse_down_x = view.mouse_last_x = 50;
+  view.mouse_down_y = view.mouse_last_y = 50;
+  send(wxEVT_MOTION, 80, 60, true);
+  const t_recording_canvas canvas = paint();
+  const t_recorded_call& last = canvas.calls.back();
+  ASSERT_EQ(last.call, rectangle);
+  EXPECT_EQ(last.pen_style, t_pen_style::dashed);
+  EXPECT_EQ(last.x, view.dragged_piece_rectangle.x + 30);
+  EXPECT_EQ(last.y, view.dragged_piece_rectangle.y + 10);
+  sheet.pieces[0].manually_rotated = 1;
+  wxMouseCaptureLostEvent lost(panel->GetId());
+  lost.SetEventObject(panel);
+  panel->ProcessWindowEvent(lost);
+  EXPECT_EQ(view.dragged_piece_index, -1);
+  EXPECT_EQ(view.dragged_piece, nullptr);
+  EXPECT_EQ(sheet.pieces[0].manually_rotated, 0);
+  EXPECT_NE(paint().calls.back().pen_style, t_pen_style::dashed);
 }
 
 }  // namespace

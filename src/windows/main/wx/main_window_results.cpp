@@ -10,6 +10,7 @@
 #include "grids/grid_columns.h"
 #include "grids/record_rows.h"
 #include "texts/message_table.h"
+#include "grids/unplaced_parts.h"
 #include "windows/main/wx/application.h"
 
 namespace {
@@ -20,6 +21,8 @@ public:
 
   t_project_document& results_project() override { return *the_project; }
   bool results_run_in_progress() const override { return window_.run_in_progress(); }
+  // A piece taken off by hand leaves its part short.
+  void results_edited() override { window_.mark_unplaced_parts(unplaced_part_positions(*the_project)); }
 
   void results_fill_tables() override { window_.fill_tables_from_project(); }
 

@@ -15,6 +15,9 @@
 #include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/insert_piece_window.h"
 #include "dialogs/wx/print_direction_selector_window.h"
+#include "drawing/pixel_mapping.h"
+#include "project/sheet_result.h"
+#include "project/shaped_result.h"
 #include "drawing/results_view.h"
 #include "drawing/wx/print_preview.h"
 #include "drawing/wx/sheet_pictures.h"
@@ -225,15 +228,15 @@ struct t_popup_item {
 const t_popup_item popup_items[] = {
     // on_delete_piece_clicked
     {&t_results_page::delete_piece_menu, id_delete_piece, fixed("Delete piece"), message(msg_delete_piece),
-     t_picture::red_cross, &t_results_page::on_not_implemented},
+     t_picture::red_cross, &t_results_page::on_delete_piece_clicked},
     {&t_results_page::insert_piece_menu, id_insert_piece, fixed("Insert piece"), message(msg_insert_piece),
      t_picture::green_plus, &t_results_page::on_insert_piece_clicked},
     // on_delete_cut_clicked
     {&t_results_page::delete_cut_menu, id_delete_cut, fixed("Delete cut"), fixed("Delete cut"), t_picture::red_cross,
-     &t_results_page::on_not_implemented},
+     &t_results_page::on_delete_cut_clicked},
     // on_change_cut_direction_clicked
     {&t_results_page::change_direction_menu, id_change_direction, fixed("Change direction"),
-     message(msg_change_cut_direction), t_picture::turning_arrow, &t_results_page::on_not_implemented},
+     message(msg_change_cut_direction), t_picture::turning_arrow, &t_results_page::on_change_cut_direction_clicked},
 };
 
 const t_interface_options& options()
@@ -261,6 +264,7 @@ t_results_page::t_results_page(wxWindow* parent, t_results_page_host& host, t_re
   auto* coordinates_sizer = new wxBoxSizer(wxHORIZONTAL);
   coordinates_sizer->Add(coordinates_label, 0, wxEXPAND);
   coordinates_panel->SetSizer(coordinates_sizer);
+  results_drawing_panel->set_coordinates_label(coordinates_label);
 
   create_results_toolbar(results_toolbar_panel);
   create_results_display_options(display_options_panel);
@@ -281,9 +285,15 @@ t_results_page::t_results_page(wxWindow* parent, t_results_page_host& host, t_re
   layout_transfer.view = &layout_edit_view;
   // A run writes the result lists on its worker: no sheet is loaded then.
   layout_transfer.run_in_progress = [this] { return host_.results_run_in_progress(); };
+  results_drawing_panel->set_editing(this);
+  pop_up_menu = [this](wxMenu& menu) { results_drawing_panel->PopupMenu(&menu); };
 }
 
-t_results_page::~t_results_page() = default;
+t_results_page::~t_results_page()
+{
+  // The panel goes after the page's members: it must not call back.
+  results_drawing_panel->set_editing(nullptr);
+}
 
 void t_results_page::create_results_toolbar(wxPanel* panel)
 {
@@ -491,6 +501,7 @@ void t_results_page::invalidate_results()
   view_.shown_shaped_sheet_result = nullptr;
   view_.shown_result_index = -1;
   view_.dragged_piece = nullptr;
+  view_.dragged_piece_index = -1;
   view_.drawing.clear();
   shown_combined_index = -1;
   results_list_sizer->Clear(true);
@@ -515,9 +526,21 @@ void t_results_page::on_show_option_checked(wxCommandEvent& event)
 
 void t_results_page::on_manual_arrange_checked(wxCommandEvent& event)
 {
-  // Hand editing of the layouts comes with a later version.
-  manual_arrange_check->SetValue(false);
-  on_not_implemented(event);
+  if (the_settings == nullptr)
+    return;
+  unsigned char& move_pieces = the_settings->interface_options.move_pieces;
+  if (!event.IsChecked()) {
+    move_pieces = 0;
+    return;
+  }
+  // Layouts that follow the pieces' contours or stages cannot be edited.
+  if (!edge_to_edge_layouts()) {
+    report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
+    move_pieces = 0;
+    manual_arrange_check->SetValue(false);
+    return;
+  }
+  move_pieces = 1;
 }
 
 void t_results_page::on_centering_button_clicked(wxCommandEvent&)
@@ -683,12 +706,11 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
   const t_project_document& project = host_.results_project();
   const t_interface_options& options = the_settings->interface_options;
   // One printout is shown, the other prints from the preview.
-  if (show_print_preview(wxGetTopLevelParent(this),
-                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-                         "Print Preview", [] {
-                           report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
-                         }) == nullptr)
+  if (show_print_preview(
+          wxGetTopLevelParent(this),
+          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
+          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options), "Print Preview",
+          [] { report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error); }) == nullptr)
     report_message("Error!", message_texts[msg_error], t_message_icon::error);
 }
 
@@ -816,9 +838,7 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
   view_.results_state = no_results_shown;
   update_accept_button();
 
-  layout_transfer.project = &project;
-  layout_edit_view.layout_edit_scale = view_.layout_edit_scale;
-  layout_edit_view.layout_edit_digits = view_.layout_edit_digits;
+  transfer();
   layout_edit_view.clicked_piece_index = -1;
   layout_edit_view.dragged_piece_index = -1;
   layout_edit_view.clicked_waste_index = view_.clicked_waste_index;
@@ -944,4 +964,194 @@ void t_results_page::set_results_view_texts()
     (this->*row.menu)->SetLabel(row.id, row.shown.get());
   for (std::size_t i = 0; i < result_toggles.size(); ++i)
     result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
+}
+
+// ---- Hand editing of the shown sheet --------------------------------------------------------
+
+bool t_results_page::results_exist()
+{
+  return has_sheet_results();
+}
+
+bool t_results_page::edge_to_edge_layouts() const
+{
+  return host_.results_project().technical_parameters.rectangular.which_optimization_engine == 0;
+}
+
+bool t_results_page::editing_allowed()
+{
+  return has_sheet_results() && options().move_pieces != 0 && !view_.results_from_file &&
+         (view_.shown_sheet_result == nullptr || view_.shown_sheet_result->accepted == 0);
+}
+
+t_layout_transfer& t_results_page::transfer()
+{
+  layout_transfer.project = &host_.results_project();
+  layout_edit_view.layout_edit_scale = view_.layout_edit_scale;
+  layout_edit_view.layout_edit_digits = view_.layout_edit_digits;
+  return layout_transfer;
+}
+
+double t_results_page::sheet_x(int x) const
+{
+  return screen_to_drawing_x(x, view_.view_offset_x, view_.view_zoom);
+}
+
+double t_results_page::sheet_y(int y) const
+{
+  return screen_to_drawing_y(y, view_.view_offset_y, results_drawing_panel->GetClientSize().y, options().mirror != 0,
+                             view_.view_zoom);
+}
+
+void t_results_page::edited()
+{
+  results_drawing_panel->rebuild_drawing();
+  host_.results_edited();
+}
+
+bool t_results_page::begin_piece_drag(int x, int y)
+{
+  view_.dragged_piece_index = -1;
+  view_.dragged_piece = nullptr;
+  // True-shape sheets are not edited by hand here.
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  if (!editing_allowed() || sheet == nullptr || !edge_to_edge_layouts())
+    return false;
+  const int height = results_drawing_panel->GetClientSize().y;
+  const bool mirror = options().mirror != 0;
+  for (int i = 0; i < sheet->num_pieces(); ++i) {
+    const t_placed_piece& piece = sheet->pieces[static_cast<std::size_t>(i)];
+    if (!point_in_placed_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom, mirror))
+      continue;
+    // A sheet that does not load (a value beyond the editor's integers)
+    // cannot be edited.
+    if (!load_sheet_into_layout_editor(transfer(), *sheet))
+      return false;
+    view_.dragged_piece_index = i;
+    view_.dragged_piece = &sheet->pieces[static_cast<std::size_t>(i)];
+    view_.dragged_piece->manually_rotated = 0;
+    view_.dragged_piece_rectangle =
+        placed_piece_screen_rectangle(piece, view_.view_offset_x, view_.view_offset_y, height, mirror, view_.view_zoom);
+    return true;
+  }
+  return false;
+}
+
+void t_results_page::turn_dragged_piece()
+{
+  t_placed_piece* piece = view_.dragged_piece;
+  if (piece != nullptr && piece->allow_rotation != 0)
+    piece->manually_rotated = piece->manually_rotated == 0 ? 1 : 0;
+}
+
+void t_results_page::drop_piece()
+{
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  t_placed_piece* piece = view_.dragged_piece;
+  if (sheet == nullptr || piece == nullptr)
+    return;
+  // The dropped outline's upper-left screen corner picks the free area and
+  // the corner of it the piece goes into.
+  const int x = view_.dragged_piece_rectangle.x + view_.mouse_last_x - view_.mouse_down_x;
+  const int y = view_.dragged_piece_rectangle.y + view_.mouse_last_y - view_.mouse_down_y;
+  const bool turn = piece->manually_rotated != 0;
+  const bool moved = move_piece_to_point(transfer(), *sheet, view_.dragged_piece_index, sheet_x(x), sheet_y(y), turn);
+  piece->manually_rotated = 0;
+  if (moved)
+    edited();
+}
+
+bool t_results_page::context_click(int x, int y)
+{
+  if (!editing_allowed())
+    return true;
+  view_.clicked_piece_index = -1;
+  view_.clicked_waste_index = -1;
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  // True-shape sheets are not edited by hand here.
+  if (sheet == nullptr)
+    return true;
+  const int height = results_drawing_panel->GetClientSize().y;
+  const bool mirror = options().mirror != 0;
+  if (edge_to_edge_layouts() && cut_or_piece_menu(*sheet, x, y, height, mirror))
+    return false;
+  // A piece can be inserted into a waste whichever engine made the sheet.
+  if (view_.clicked_piece_index >= 0)
+    return true;
+  for (int i = 0; i < sheet->num_wastes() && view_.clicked_waste_index < 0; ++i)
+    if (point_in_waste(x, y, sheet->wastes[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y,
+                       height, view_.view_zoom, mirror))
+      view_.clicked_waste_index = i;
+  if (view_.clicked_waste_index >= 0) {
+    view_.mouse_down_x = x;
+    view_.mouse_down_y = y;
+    pop_up_menu(*insert_piece_menu);
+  }
+  return true;
+}
+
+bool t_results_page::cut_or_piece_menu(t_sheet_result& sheet_result, int x, int y, int height, bool mirror)
+{
+  t_sheet_result* sheet = &sheet_result;
+  view_.clicked_cut_index = -1;
+  for (int i = 0; i < sheet->num_cuts() && view_.clicked_cut_index < 0; ++i)
+    if (point_near_cut(x, y, sheet->cuts[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y, height,
+                       view_.view_zoom, mirror))
+      view_.clicked_cut_index = i;
+  if (view_.clicked_cut_index >= 0) {
+    // A cut under the pointer wins over the piece beside it.
+    switch (cut_offer_at(transfer(), *sheet, view_.clicked_cut_index, sheet_x(x), sheet_y(y))) {
+    case t_cut_offer::delete_cut: pop_up_menu(*delete_cut_menu); break;
+    case t_cut_offer::change_direction:
+      view_.mouse_last_x = x;
+      view_.mouse_last_y = y;
+      pop_up_menu(*change_direction_menu);
+      break;
+    case t_cut_offer::none: view_.clicked_cut_index = -1; break;
+    }
+    return true;
+  }
+  for (int i = 0; i < sheet->num_pieces() && view_.clicked_piece_index < 0; ++i)
+    if (point_in_placed_piece(x, y, sheet->pieces[static_cast<std::size_t>(i)], view_.view_offset_x,
+                              view_.view_offset_y, height, view_.view_zoom, mirror))
+      view_.clicked_piece_index = i;
+  if (view_.clicked_piece_index >= 0) {
+    view_.mouse_down_x = x;
+    view_.mouse_down_y = y;
+    pop_up_menu(*delete_piece_menu);
+  }
+  return false;
+}
+
+void t_results_page::on_delete_piece_clicked(wxCommandEvent&)
+{
+  const int index = view_.clicked_piece_index;
+  view_.clicked_piece_index = -1;
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
+    return;
+  if (remove_piece_at(transfer(), *sheet, index))
+    edited();
+}
+
+void t_results_page::on_delete_cut_clicked(wxCommandEvent&)
+{
+  const int cut = view_.clicked_cut_index;
+  view_.clicked_cut_index = -1;
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
+    return;
+  if (delete_cut_at(transfer(), *sheet, cut))
+    edited();
+}
+
+void t_results_page::on_change_cut_direction_clicked(wxCommandEvent&)
+{
+  const int cut = view_.clicked_cut_index;
+  view_.clicked_cut_index = -1;
+  t_sheet_result* sheet = view_.shown_sheet_result;
+  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
+    return;
+  if (change_cut_direction_at(transfer(), *sheet, cut, sheet_x(view_.mouse_last_x), sheet_y(view_.mouse_last_y)))
+    edited();
 }

@@ -24,6 +24,7 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,9 +72,21 @@ public:
   // A piece put on a sheet by hand added the part at this position of the
   // parts list, or raised its quantity: the parts table shows it.
   virtual void results_part_inserted(int position) { static_cast<void>(position); }
+  // A sheet was edited by hand: the parts the results now leave short are
+  // marked again. Nothing by default.
+  virtual void results_edited() {}
 };
 
-class t_results_page : public wxPanel {
+// The page also edits the shown sheet by hand for its drawing panel
+// (t_sheet_view_editing): with "Manual arrange" ticked, a rectangular
+// piece is dragged to another free area and turned by a right click while
+// it is dragged, and right clicks on a cut or a piece offer to delete the
+// cut, change its direction or delete the piece. Every edit goes through the
+// layout transfer (layout_transfer.h), which keeps the sheet a guillotine
+// layout, its covered area, cost and the material statistics; nothing is
+// edited while a run goes on, while the results come from an opened file or
+// once the shown sheet was accepted.
+class t_results_page : public wxPanel, public t_sheet_view_editing {
 public:
   // Builds the whole page in `parent`; `host` and `view` must outlive it.
   t_results_page(wxWindow* parent, t_results_page_host& host, t_results_view& view);
@@ -184,6 +197,26 @@ public:
   void on_insert_piece_clicked(wxCommandEvent& event);
   // Commands whose windows are not built yet: they say so.
   void on_not_implemented(wxCommandEvent& event);
+  // The drawing's pop-up commands, on the shown rectangular sheet: the piece
+  // under the last right click removed (its part keeps its quantity, so the
+  // parts table marks it short), the cut under it deleted, or its direction
+  // changed at the clicked point.
+  void on_delete_piece_clicked(wxCommandEvent& event);
+  void on_delete_cut_clicked(wxCommandEvent& event);
+  void on_change_cut_direction_clicked(wxCommandEvent& event);
+
+  // ---- Hand editing (t_sheet_view_editing, called by the drawing panel) --------------
+  bool results_exist() override;
+  bool begin_piece_drag(int x, int y) override;
+  void drop_piece() override;
+  void turn_dragged_piece() override;
+  bool context_click(int x, int y) override;
+  // Hand edits allowed now: results exist, "move_pieces" is on, the results
+  // do not come from an opened file and the shown sheet is not accepted.
+  bool editing_allowed();
+  // Shows a pop-up menu at the pointer; the command follows through its id.
+  // Tests replace it to choose the command themselves.
+  std::function<void(wxMenu& menu)> pop_up_menu;
 
   // ---- Controls (children of the page) ----------------------------------------------
   // Results toolbar.
@@ -250,6 +283,21 @@ private:
   void create_results_strip();
   void create_popup_menus();
   bool has_sheet_results() const;
+  // The transfer's view takes the shown sheet's scale.
+  t_layout_transfer& transfer();
+  // Engine 0 (from edge to edge) made the rectangular layouts: pieces and
+  // cuts may be edited.
+  bool edge_to_edge_layouts() const;
+  // Right click on a sheet made from edge to edge: the menu of the cut
+  // under the pointer, else of the piece under it. True when a cut was hit
+  // (pieces and wastes are then not looked at).
+  bool cut_or_piece_menu(t_sheet_result& sheet, int x, int y, int height, bool mirror);
+  // The sheet point under a pixel of the drawing panel.
+  double sheet_x(int x) const;
+  double sheet_y(int y) const;
+  // After an edit: the drawing made again at the zoom shown, the parts
+  // table's marks renewed.
+  void edited();
 
   t_results_page_host& host_;
   t_results_view& view_;

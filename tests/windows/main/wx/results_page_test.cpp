@@ -261,12 +261,13 @@ TEST_F(ResultsPage, EachDisplayOptionSetsItsOptionAndRedrawsAtTheZoomShown)
   page->centering_button->ProcessWindowEvent(centre);
   EXPECT_EQ(view.view_zoom, view.view_fit_zoom);
 
-  // Hand arrangement is not built: the box says so and stays clear.
+  // Hand arrangement of edge-to-edge layouts: the box sets the option.
   check(page->manual_arrange_check);
-  EXPECT_FALSE(page->manual_arrange_check->GetValue());
+  EXPECT_TRUE(page->manual_arrange_check->GetValue());
+  EXPECT_EQ(settings.interface_options.move_pieces, 1);
+  check(page->manual_arrange_check);
   EXPECT_EQ(settings.interface_options.move_pieces, 0);
-  ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, message_texts[msg_this_function_is_not_implemented_yet]);
+  EXPECT_TRUE(reporter.messages.empty());
 }
 
 TEST_F(ResultsPage, XyFlipsMirrorAndItsPicture)
