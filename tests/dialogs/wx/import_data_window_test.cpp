@@ -219,7 +219,8 @@ TEST_F(ImportDataWindow, OkIsRefusedWithoutLengthAndAtTheFirstBadTickedCell)
   EXPECT_FALSE(press_ok());
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Incorrect value[Row=2][Column=Length]:abc");
-  EXPECT_EQ(dialog->preview_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1) << "the bad row is selected";
+  EXPECT_EQ(dialog->preview_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1)
+      << "the bad row is selected";
   EXPECT_EQ(dialog->preview_list->GetSelectedItemCount(), 1);
 
   // Unticked, it is not looked at; the decimal comma of row 3 passes only
