@@ -298,6 +298,16 @@ public:
   t_export_parts_csv_options_window* export_parts_csv_options_dialog = nullptr;
   t_export_stock_csv_options_window* export_stock_csv_options_dialog = nullptr;
   std::unique_ptr<wxFileDialog> export_parts_dialog, export_stock_dialog;
+  // ---- Parts Import (main_window_import.cpp) ------------------------------------------
+  // Import: asks about unsaved parts, then for a delimited text file, then
+  // shows the import dialog (separators, rows, the columns' fields). After
+  // OK the mapping is kept in the settings and the marked rows replace the
+  // parts, which belong to no file until saved. A file that gives no part,
+  // or a refused row, leaves the parts as they were (the user is told).
+  void on_import_parts_button_clicked(wxCommandEvent& event);
+  std::unique_ptr<wxFileDialog> import_parts_dialog;  // made on first use
+  // Made by the first Import and kept for the next; a child of the window.
+  class t_import_data_window* import_data_dialog = nullptr;
 
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false

@@ -56,9 +56,8 @@ constexpr t_check_row start_page_check_table[] = {
 constexpr t_button_row parts_toolbar_table[] = {
     {&W::open_parts_button, 0, fixed_text("Load"), message_text(msg_open), fixed_text("xml"), false,
      t_picture::open_folder, &W::on_load_parts_button_clicked},
-    // on_import_parts_button_clicked
     {&W::import_parts_button, 0, fixed_text("Import"), message_text(msg_import), fixed_text("csv"), false,
-     t_picture::table, later},
+     t_picture::table, &W::on_import_parts_button_clicked},
     {&W::save_parts_button, 0, fixed_text("Save"), message_text(msg_save), fixed_text("xml"), false, t_picture::floppy,
      &W::on_save_parts_button_clicked},
     {&W::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,

@@ -1,0 +1,85 @@
+// The parts toolbar's Import: parts from a delimited text file through the
+// import dialog. The parts the user has are replaced only by parts: a file
+// that cannot be read, a table with no row marked and a refused row all
+// leave the table, the parts list, the current file and the results alone.
+#include "windows/main/wx/main_window.h"
+
+#include "controller/run_controller.h"
+#include "dialogs/message_reporter.h"
+#include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/import_data_window.h"
+#include "project/import_data_check.h"
+#include "project/import_fields.h"
+#include "project/part.h"
+#include "project/parts_stock_csv.h"
+#include "settings/interface_settings.h"
+#include "texts/message_table.h"
+#include "windows/main/wx/application.h"
+
+void t_main_ktro_window::on_import_parts_button_clicked(wxCommandEvent&)
+{
+  const bool go_on = ask_to_save_parts();
+  update_parts_save_button();
+  if (!go_on)
+    return;
+  if (!import_parts_dialog)
+    import_parts_dialog = std::make_unique<wxFileDialog>(
+        this, "Import parts", wxString(), wxString(), "CSV (.csv)|*.csv|Text (.txt)|*.txt|Tab separated(.tsv)|*.tsv",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+  open_in_file_dialog_folder(*import_parts_dialog);
+  if (import_parts_dialog->ShowModal() != wxID_OK)
+    return;
+  const std::string path = chosen_path(*import_parts_dialog);
+
+  if (import_data_dialog == nullptr)
+    import_data_dialog = new t_import_data_window(this, wxString::FromUTF8(message_texts[msg_import]), wxPoint(50, 50),
+                                                  wxSize(550, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
+  t_import_data_window& dialog = *import_data_dialog;
+  dialog.set_file_path(path);
+  // The mapping of the last import is offered again.
+  dialog.set_columns(&parts_import_fields, &the_settings->parts_import_titles);
+  dialog.Centre(wxBOTH);
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+
+  // The mapping is the user's choice whatever the rows give; it reaches the
+  // interface file at exit, so the next import starts from it.
+  the_settings->parts_import_titles.assign(dialog.titles);
+  map_column_titles(the_settings->parts_import_titles, the_settings->parts_import_columns);
+  char list_separator = ';';
+  char decimal_separator = '.';
+  dialog.get_separators(list_separator, decimal_separator);
+  t_parts_list imported;
+  const t_csv_import_result result =
+      imported.load_from_table(dialog.table, dialog.get_row_checks(),
+                               parts_table_columns(the_settings->parts_import_columns), decimal_separator);
+  if (result.status == t_csv_import_status::nothing_to_import) {
+    report_message(message_texts[msg_the_data_cannot_be_empty], message_texts[msg_info]);
+    return;
+  }
+  if (!result) {
+    // The dialog's own check refuses what the parts list refuses, so this
+    // is a last guard; it names the line of the file and the refused cell.
+    t_import_data_check refused;
+    refused.status = t_import_data_status::invalid_value;
+    refused.row = static_cast<std::uint32_t>(result.line - 1);
+    refused.column = result.column;
+    refused.key = result.column >= 0 ? dialog.titles.title(result.column) : "";
+    const std::uint32_t line = dialog.row_line(refused.row);
+    report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + path +
+                       (line > 0 ? ":" + std::to_string(line) : std::string()) + "\n" +
+                       import_data_check_message(refused, dialog.table, parts_import_fields),
+                   message_texts[msg_error], t_message_icon::error);
+    return;
+  }
+
+  // The results were made from the parts that go now.
+  drop_results_for_table_change();
+  the_project->parts = std::move(imported);
+  parts_grid->clear_grid();
+  parts_grid->parts_list_to_grid(the_project->parts);
+  // The imported parts belong to no file until they are saved.
+  make_parts_file_current("");
+  parts_modified = true;
+  update_parts_save_button();
+}
