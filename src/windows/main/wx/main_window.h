@@ -277,6 +277,14 @@ public:
   // Made by the first Sort; a child of the window.
   class t_sort_options_dialog* sort_options_dialog = nullptr;
 
+  // ---- Adhesive labels (main_window_labels.cpp) ------------------------------------
+  // Label: the parts table checked and read, the labels window preset from
+  // the settings' label layout, then the labels printed or previewed with
+  // the layout chosen there (kept in the settings).
+  void on_adhesive_labels_clicked(wxCommandEvent& event);
+  // Made by the first Label; a child of the window.
+  class t_adhesive_labels_window* adhesive_labels_dialog = nullptr;
+
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false
   // when a table holds a bad cell (the table has told the user) and no run
