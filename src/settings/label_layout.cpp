@@ -1,6 +1,7 @@
 #include "settings/label_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "settings/field_tables.h"
 
@@ -36,6 +37,23 @@ const t_xml_field<L> label_fields[] = {
     flag_field("print_all_parts", &L::print_all_parts, 1),
 };
 
+bool usable_percent(double m)
+{
+  return std::isfinite(m) && m >= 0;
+}
+
+// A pair of opposite paper margins that leaves no room between them reads
+// as two margins of 0, as when the file holds neither.
+void make_room(double& a, double& b)
+{
+  if (!usable_percent(a))
+    a = 0;
+  if (!usable_percent(b))
+    b = 0;
+  if (a + b >= 100)
+    a = b = 0;
+}
+
 }  // namespace
 
 bool write_label_layout_xml(const t_label_layout& layout, pugi::xml_node element)
@@ -52,5 +70,9 @@ bool read_label_layout_xml(t_label_layout& layout, pugi::xml_node element)
   read_xml_fields(layout, element, label_fields);
   layout.num_rows = std::max(layout.num_rows, 1);
   layout.num_cols = std::max(layout.num_cols, 1);
+  make_room(layout.paper_top_margin_percent, layout.paper_bottom_margin_percent);
+  make_room(layout.paper_left_margin_percent, layout.paper_right_margin_percent);
+  if (!usable_percent(layout.label_margin_percent) || layout.label_margin_percent >= 100)
+    layout.label_margin_percent = 0;
   return true;
 }

@@ -42,5 +42,8 @@ bool write_label_layout_xml(const t_label_layout& layout, pugi::xml_node element
 
 // Absent elements give their fixed values (every margin 0, 8 rows, 3 columns,
 // show flags 1, print_2d 0); an absent "font" keeps the font. Row and column
-// counts below 1 read as 1: the labels printout divides by them.
+// counts below 1 read as 1: the labels printout divides by them. Percent
+// margins that leave the labels no room read as 0, as when they are absent:
+// one that is not a number or negative, both of a pair (top and bottom,
+// left and right) that add up to 100 or more, a label margin of 100 or more.
 bool read_label_layout_xml(t_label_layout& layout, pugi::xml_node element);

@@ -308,6 +308,13 @@ public:
   std::unique_ptr<wxFileDialog> import_parts_dialog;  // made on first use
   // Made by the first Import and kept for the next; a child of the window.
   class t_import_data_window* import_data_dialog = nullptr;
+  // ---- Adhesive labels (main_window_labels.cpp) ------------------------------------
+  // Label: the parts table checked and read, the labels window preset from
+  // the settings' label layout, then the labels printed or previewed with
+  // the layout chosen there (kept in the settings).
+  void on_adhesive_labels_clicked(wxCommandEvent& event);
+  // Made by the first Label; a child of the window.
+  class t_adhesive_labels_window* adhesive_labels_dialog = nullptr;
 
   // ---- The run ---------------------------------------------------------------------
   // Where the tables hand their contents to the project before a run: false

@@ -66,8 +66,8 @@ constexpr t_button_row parts_toolbar_table[] = {
      &W::on_print_parts_button_clicked},
     {&W::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
      t_picture::table, &W::on_export_parts_button_clicked},
-    // on_adhesive_labels_clicked
-    {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag, later},
+    {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag,
+     &W::on_adhesive_labels_clicked},
     {&W::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
      &W::on_sort_parts_button_clicked},
     {&W::parts_columns_button, 1, message_text(msg_columns), message_text(msg_columns), no_text, false,
