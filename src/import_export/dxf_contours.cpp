@@ -549,9 +549,9 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
   // the numbers so that it stays above their rounding.
   const double tolerance = 1e-9 * scale;
 
-  // Chains grow greedily: at each step the piece whose end is nearest to one
-  // of the chain's two ends joins, ties going to the earlier piece and then
-  // to the lower join code.
+  // Chains grow greedily until their ends meet: at each step the piece whose
+  // end is nearest to one of the chain's two ends joins, ties going to the
+  // earlier piece and then to the lower join code.
   t_end_index index(std::max(link, 1e-6));
   for (int k : open) {
     index.add(pieces[static_cast<std::size_t>(k)].points.front(), 2 * k);
@@ -572,6 +572,10 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
     chain.points.assign(pieces[first].points.begin(), pieces[first].points.end());
     chain.edges.assign(pieces[first].edges.begin(), pieces[first].edges.end());
     while (true) {
+      // A chain whose ends meet is complete: going on through a point where
+      // more pieces meet would run two contours into one.
+      if (chain.points.size() > 2 && distance(chain.points.front(), chain.points.back()) <= link)
+        break;
       int best_piece = -1, best_code = 0;
       double best_distance = 0;
       for (int side = 0; side < 2; ++side) {

@@ -1,7 +1,7 @@
 #include "import_export/dxf_import.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,23 @@ bool is_count_group(long code)
   // leader vertex counts (76) and the hatch's loop, edge and seed counts
   // (91-98): the DXF library sizes arrays from them.
   return code == 72 || code == 73 || code == 74 || code == 76 || (code >= 90 && code <= 98);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The entities whose count groups the DXF library reads as counts; the
+// same group codes elsewhere (colours and flags of objects) are not counts.
+bool counts_are_read(std::string_view type)
+{
+  for (const std::string_view t : {"LWPOLYLINE", "SPLINE", "HATCH", "LEADER"})
+    if (equal_ignoring_case(type, t))
+      return true;
+  return false;
 }
 
 std::string_view trimmed(std::string_view s)
@@ -672,12 +689,16 @@ t_dxf_import_result dxf_prescan(std::string_view text)
     ++line;
     return true;
   };
-  std::string_view code_line, value_line;
+  std::string_view code_line, value_line, type;
   while (next_line(code_line)) {
     if (!next_line(value_line))
       break;
     long long code = 0;
-    if (!leading_integer(code_line, code) || !is_count_group(static_cast<long>(code)))
+    if (!leading_integer(code_line, code))
+      continue;
+    if (code == 0)
+      type = value_line;
+    if (!is_count_group(static_cast<long>(code)) || !counts_are_read(type))
       continue;
     long long value = 0;
     if (leading_integer(value_line, value) && (value > dxf_max_count || value < -dxf_max_count)) {
