@@ -317,6 +317,72 @@ bool item_inside(const t_closed_item& inner, const t_closed_item& outer, double 
   return point_in_item(inner.edges.front().a, outer);
 }
 
+// The items' boxes filed in a uniform grid of about as many cells as
+// items: the holders of an item are among those whose box covers the
+// centre of the item's box. An item whose box covers very many cells is
+// kept in one list that every query reads.
+class t_box_grid {
+public:
+  explicit t_box_grid(const std::vector<t_closed_item>& items)
+  {
+    if (items.empty())
+      return;
+    min_x = min_y = std::numeric_limits<double>::infinity();
+    double max_x = -min_x, max_y = -min_y;
+    for (const t_closed_item& item : items) {
+      min_x = std::min(min_x, item.min_x);
+      min_y = std::min(min_y, item.min_y);
+      max_x = std::max(max_x, item.max_x);
+      max_y = std::max(max_y, item.max_y);
+    }
+    const double width = std::max(max_x - min_x, 1e-9), height = std::max(max_y - min_y, 1e-9);
+    const double side = std::sqrt(static_cast<double>(items.size()));
+    columns = static_cast<std::int64_t>(std::clamp(std::ceil(side * width / std::max(width, height)), 1.0, 4096.0));
+    rows = static_cast<std::int64_t>(std::clamp(std::ceil(side * height / std::max(width, height)), 1.0, 4096.0));
+    cell_width = width / static_cast<double>(columns);
+    cell_height = height / static_cast<double>(rows);
+    cells.resize(static_cast<std::size_t>(columns * rows));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::int64_t x0 = column_of(items[i].min_x), x1 = column_of(items[i].max_x);
+      const std::int64_t y0 = row_of(items[i].min_y), y1 = row_of(items[i].max_y);
+      if ((x1 - x0 + 1) * (y1 - y0 + 1) > 1024) {
+        large.push_back(i);
+        continue;
+      }
+      for (std::int64_t x = x0; x <= x1; ++x)
+        for (std::int64_t y = y0; y <= y1; ++y)
+          cells[static_cast<std::size_t>(y * columns + x)].push_back(i);
+    }
+  }
+
+  void holders_of(const t_closed_item& item, std::vector<std::size_t>& out) const
+  {
+    out = large;
+    if (cells.empty())
+      return;
+    const std::int64_t x = column_of((item.min_x + item.max_x) / 2), y = row_of((item.min_y + item.max_y) / 2);
+    const std::vector<std::size_t>& cell = cells[static_cast<std::size_t>(y * columns + x)];
+    out.insert(out.end(), cell.begin(), cell.end());
+  }
+
+private:
+  std::int64_t column_of(double x) const
+  {
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor((x - min_x) / cell_width), 0.0, static_cast<double>(columns - 1)));
+  }
+  std::int64_t row_of(double y) const
+  {
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor((y - min_y) / cell_height), 0.0, static_cast<double>(rows - 1)));
+  }
+
+  double min_x = 0, min_y = 0, cell_width = 1, cell_height = 1;
+  std::int64_t columns = 0, rows = 0;
+  std::vector<std::vector<std::size_t>> cells;
+  std::vector<std::size_t> large;
+};
+
 void fill_polygon(t_polygon& polygon, const t_closed_item& item)
 {
   const int n = static_cast<int>(item.edges.size());
@@ -658,15 +724,28 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return closed[a].area > closed[b].area; });
   std::vector<int> parent(closed.size(), -1), depth(closed.size(), 0);
+  std::vector<std::size_t> position(closed.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    position[order[i]] = i;
+  t_box_grid grid(closed);
+  std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const t_closed_item& item = closed[order[i]];
-    for (std::size_t j = i; j-- > 0;) {
-      const t_closed_item& holder = closed[order[j]];
+    // Holders are larger, so earlier in the order; the nearest one before
+    // this item that holds it is the smallest holder.
+    grid.holders_of(item, candidates);
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(), [&](std::size_t j) { return position[j] >= i; }),
+        candidates.end());
+    std::sort(candidates.begin(), candidates.end(),
+              [&](std::size_t a, std::size_t b) { return position[a] > position[b]; });
+    for (const std::size_t j : candidates) {
+      const t_closed_item& holder = closed[j];
       if (!options.all_layers && holder.layer() != item.layer())
         continue;
       if (item_inside(item, holder, tolerance)) {
-        parent[order[i]] = static_cast<int>(order[j]);
-        depth[order[i]] = depth[order[j]] + 1;
+        parent[order[i]] = static_cast<int>(j);
+        depth[order[i]] = depth[j] + 1;
         break;
       }
     }
