@@ -3,7 +3,8 @@
 # build/fuzz (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs
 # each for the given number of seconds, all in parallel, one process each.
 #   bash scripts/fuzz.sh [SECONDS] [HARNESS...]
-# Harnesses: project_file, parts_csv, settings, delimited_text (default: all). Each grows a
+# Harnesses: project_file, parts_csv, settings, delimited_text, dxf_import
+# (default: all). Each grows a
 # working corpus in build/fuzz/run/<harness>/corpus from the seeds in
 # fuzz/corpus/<harness>; findings (crash-*, leak-*, timeout-*) and the log
 # are kept beside it.
@@ -13,7 +14,7 @@ seconds=${1:-60}
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(project_file parts_csv settings delimited_text)
+  harnesses=(project_file parts_csv settings delimited_text dxf_import)
 fi
 
 targets=()
