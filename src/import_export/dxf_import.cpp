@@ -738,7 +738,15 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
   }
 
   t_expansion expansion{collector.blocks, {}, {}, {}, {}, 0, false, false, {}, {}, {}, 0, {}};
-  expansion.add(collector.model, t_transform{}, "", 0);
+  // Model space is taken as it is; only its inserts are expanded.
+  expansion.lines = std::move(collector.model.lines);
+  expansion.arcs = std::move(collector.model.arcs);
+  expansion.polylines = std::move(collector.model.polylines);
+  expansion.circles = std::move(collector.model.circles);
+  expansion.count = collector.entity_count;
+  t_entities inserts;
+  inserts.inserts = std::move(collector.model.inserts);
+  expansion.add(inserts, t_transform{}, "", 0);
   if (expansion.too_many) {
     result.status = t_dxf_import_status::too_many_entities;
     result.detail = "block inserts make more than 2000000 entities";
