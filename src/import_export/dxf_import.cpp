@@ -170,6 +170,7 @@ public:
   t_entities model;
   std::map<std::string, t_block> blocks;
   std::size_t entity_count = 0;
+  std::size_t point_count = 0;  // polyline vertices and spline points
   t_dxf_import_status status = t_dxf_import_status::done;
   std::string detail;
   int refused_splines = 0;
@@ -277,8 +278,8 @@ public:
   {
     if (!polyline_open)
       return;
-    if (polyline_vertices.size() >= static_cast<std::size_t>(dxf_max_count)) {
-      refuse(t_dxf_import_status::too_many_entities, "a polyline has too many vertices");
+    if (++point_count > dxf_max_expanded) {
+      refuse(t_dxf_import_status::too_many_entities, "the polylines hold too many vertices");
       return;
     }
     const t_point p = point(data.x, data.y, "VERTEX");
@@ -304,14 +305,23 @@ public:
 
   void addKnot(const DL_KnotData& data) override
   {
-    if (spline_open && spline_knots.size() < static_cast<std::size_t>(dxf_max_count))
-      spline_knots.push_back(finite_or_refuse(data.k, "SPLINE"));
+    if (!spline_open)
+      return;
+    if (++point_count > dxf_max_expanded) {
+      refuse(t_dxf_import_status::too_many_entities, "the splines hold too many knots");
+      return;
+    }
+    spline_knots.push_back(finite_or_refuse(data.k, "SPLINE"));
   }
 
   void addControlPoint(const DL_ControlPointData& data) override
   {
-    if (!spline_open || spline_points.size() >= static_cast<std::size_t>(dxf_max_count))
+    if (!spline_open)
       return;
+    if (++point_count > dxf_max_expanded) {
+      refuse(t_dxf_import_status::too_many_entities, "the splines hold too many points");
+      return;
+    }
     const t_point p = point(data.x, data.y, "SPLINE");
     const double w = finite_or_refuse(data.w, "SPLINE");
     spline_points.push_back({p.x, p.y, w > 0 ? w : 1});
@@ -526,9 +536,13 @@ struct t_expansion {
            std::fabs(p.y) <= dxf_max_coordinate;
   }
 
-  bool room()
+  // Every entity made, every point of it and every insert copy counts
+  // towards the cap, so that neither wide arrays, deep fan-outs nor long
+  // polylines inserted many times can run away.
+  bool room(std::size_t cost = 1)
   {
-    if (++count > dxf_max_entities)
+    count += std::max<std::size_t>(cost, 1);
+    if (count > dxf_max_expanded)
       too_many = true;
     return !too_many;
   }
@@ -559,7 +573,7 @@ struct t_expansion {
     const bool circles_keep = t.keeps_circles();
     auto copy_pieces = [&](const std::vector<t_piece>& source, std::vector<t_piece>& into, bool has_arcs) {
       for (const t_piece& piece : source) {
-        if (!room())
+        if (!room(piece.points.size()))
           return;
         const bool curved = has_arcs || std::any_of(piece.edges.begin(), piece.edges.end(),
                                                     [](const t_piece_edge& e) { return e.is_arc; });
@@ -612,7 +626,7 @@ struct t_expansion {
       stack.push_back(insert.block);
       const double cs = std::cos(insert.angle), sn = std::sin(insert.angle);
       for (int column = 0; column < insert.columns && !too_many; ++column)
-        for (int row = 0; row < insert.rows && !too_many; ++row) {
+        for (int row = 0; row < insert.rows && room(); ++row) {
           // Array copies are spaced along the insert's own rotated axes.
           const double ox = column * insert.column_spacing, oy = row * insert.row_spacing;
           const t_transform offset{1, 0, 0, 1, cs * ox - sn * oy, sn * ox + cs * oy};
@@ -718,7 +732,7 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
 
   t_collector collector;
   try {
-    std::istringstream stream(normalised(text));
+    std::istringstream stream(normalised(text));  // takes the text over, no copy
     DL_Dxf reader;
     if (!reader.in(stream, &collector)) {
       result.status = t_dxf_import_status::reader_failed;
@@ -743,13 +757,13 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
   expansion.arcs = std::move(collector.model.arcs);
   expansion.polylines = std::move(collector.model.polylines);
   expansion.circles = std::move(collector.model.circles);
-  expansion.count = collector.entity_count;
+  expansion.count = collector.entity_count + collector.point_count;
   t_entities inserts;
   inserts.inserts = std::move(collector.model.inserts);
   expansion.add(inserts, t_transform{}, "", 0);
   if (expansion.too_many) {
     result.status = t_dxf_import_status::too_many_entities;
-    result.detail = "block inserts make more than 2000000 entities";
+    result.detail = "block inserts make too many entities and points";
     return result;
   }
   if (expansion.out_of_range) {

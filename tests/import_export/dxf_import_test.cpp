@@ -267,6 +267,8 @@ TEST(DxfImport, HostileFilesAreRefusedWithAMessage)
       {"hostile/spline_count.dxf", t_dxf_import_status::count_too_large},
       {"hostile/huge_number.dxf", t_dxf_import_status::number_out_of_range},
       {"hostile/binary.dxf", t_dxf_import_status::binary},
+      // A million by a million copies of a block: refused, not run.
+      {"hostile/insert_array.dxf", t_dxf_import_status::too_many_entities},
       {"hostile/missing.dxf", t_dxf_import_status::cannot_open},
   };
   for (const t_case& c : cases) {

@@ -209,6 +209,14 @@ def hostile():
             "11", "10", "21", "0", "0", "ENDSEC", "0", "EOF"]
     with open(os.path.join(folder, "huge_number.dxf"), "w") as f:
         f.write("\n".join(text) + "\n")
+    # An INSERT of a block holding one LINE, as an array of a million by a
+    # million copies.
+    text = ["0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "E", "70", "0", "10", "0", "20", "0",
+            "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "0", "0", "ENDBLK", "0", "ENDSEC",
+            "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "0", "2", "E", "10", "0", "20", "0",
+            "70", "1000000", "71", "1000000", "44", "1", "45", "1", "0", "ENDSEC", "0", "EOF"]
+    with open(os.path.join(folder, "insert_array.dxf"), "w") as f:
+        f.write("\n".join(text) + "\n")
     # The start of a binary DXF.
     with open(os.path.join(folder, "binary.dxf"), "wb") as f:
         f.write(b"AutoCAD Binary DXF\r\n\x1a\x00" + bytes(range(256)))
