@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -24,7 +25,7 @@ constexpr double pi = std::numbers::pi;
 
 // ---- pre-scan
 
-bool is_count_group(long code)
+bool is_count_group(int code)
 {
   // Vertex counts (90), spline knot, control and fit point counts (72-74),
   // leader vertex counts (76) and the hatch's loop, edge and seed counts
@@ -58,47 +59,86 @@ std::string_view trimmed(std::string_view s)
   return s;
 }
 
-// The leading integer of a text as the DXF library reads it (sign, digits);
-// saturates instead of overflowing. False when there are no digits.
-bool leading_integer(std::string_view s, long long& value)
-{
-  bool negative = false;
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-    negative = s[i++] == '-';
-  if (i == s.size() || s[i] < '0' || s[i] > '9')
-    return false;
-  long long v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    v = std::min<long long>(v * 10 + (s[i] - '0'), 1000000000000LL);
-  value = negative ? -v : v;
-  return true;
-}
-
 // Lines as the DXF library's stream reader takes them; a line longer than
 // its buffer would stop that reader, so lines are cut to this length.
 constexpr std::size_t max_line_bytes = 1000;
 
-// The text handed to the DXF library: line breaks LF only, every line at
-// most max_line_bytes long, so that the library pairs group codes and values
-// exactly as the pre-scan did.
-std::string normalised(std::string_view text)
+// A group code or value as the DXF library converts it: strtol of the text
+// up to its first NUL (0 when it holds no digits).
+long dxf_integer(std::string_view line)
 {
-  std::string out;
-  out.reserve(text.size() + 1);
-  std::size_t line_length = 0;
-  for (const char c : text) {
-    if (c == '\r')
-      continue;
-    if (c == '\n') {
-      out.push_back('\n');
-      line_length = 0;
-      continue;
-    }
-    if (line_length++ < max_line_bytes)
-      out.push_back(c);
+  const std::string text(line);
+  char* end = nullptr;
+  return std::strtol(text.c_str(), &end, 10);
+}
+
+// Checks the bytes and makes the text handed to the DXF library: line
+// breaks LF only, every line cut at its first NUL and at max_line_bytes, so
+// that the library pairs group codes and values exactly as this scan does.
+// A count group above the cap (or negative) in an entity whose counts the
+// library reads refuses the file; the same group elsewhere (a colour or a
+// flag of an object, which the library does not size anything from) is
+// handed on as 0.
+t_dxf_import_result prepare(std::string_view text, std::string* out)
+{
+  t_dxf_import_result result;
+  if (text.size() > dxf_max_file_bytes) {
+    result.status = t_dxf_import_status::too_large;
+    return result;
   }
-  return out;
+  static constexpr std::string_view binary_sentinel = "AutoCAD Binary DXF";
+  if (text.substr(0, binary_sentinel.size()) == binary_sentinel) {
+    result.status = t_dxf_import_status::binary;
+    return result;
+  }
+  if (out != nullptr)
+    out->reserve(text.size() + 1);
+  std::size_t position = 0, line = 0;
+  std::string current;
+  auto next_line = [&](std::string& into) {
+    if (position >= text.size())
+      return false;
+    std::size_t end = text.find('\n', position);
+    if (end == std::string_view::npos)
+      end = text.size();
+    into.clear();
+    for (std::size_t i = position; i < end && into.size() < max_line_bytes; ++i) {
+      if (text[i] == '\0')
+        break;
+      if (text[i] != '\r')
+        into.push_back(text[i]);
+    }
+    position = end + 1;
+    ++line;
+    return true;
+  };
+  std::string code_line, value_line, type;
+  while (next_line(code_line)) {
+    const bool has_value = next_line(value_line);
+    const int code = static_cast<int>(dxf_integer(code_line));
+    if (has_value && code == 0)
+      type = std::string(trimmed(value_line));
+    if (has_value && is_count_group(code)) {
+      const long value = dxf_integer(value_line);
+      if (value < 0 || value > dxf_max_count) {
+        if (counts_are_read(type)) {
+          result.status = t_dxf_import_status::count_too_large;
+          result.detail = "group " + std::to_string(code) + " on line " + std::to_string(line);
+          return result;
+        }
+        value_line = "0";
+      }
+    }
+    if (out != nullptr) {
+      *out += code_line;
+      out->push_back('\n');
+      if (has_value) {
+        *out += value_line;
+        out->push_back('\n');
+      }
+    }
+  }
+  return result;
 }
 
 // A layer or block name as valid UTF-8: a name that is not UTF-8 (older
@@ -681,58 +721,19 @@ std::string t_dxf_import_result::description() const
 
 t_dxf_import_result dxf_prescan(std::string_view text)
 {
-  t_dxf_import_result result;
-  if (text.size() > dxf_max_file_bytes) {
-    result.status = t_dxf_import_status::too_large;
-    return result;
-  }
-  static constexpr std::string_view binary_sentinel = "AutoCAD Binary DXF";
-  if (text.substr(0, binary_sentinel.size()) == binary_sentinel) {
-    result.status = t_dxf_import_status::binary;
-    return result;
-  }
-  std::size_t position = 0, line = 0;
-  auto next_line = [&](std::string_view& out) {
-    if (position >= text.size())
-      return false;
-    std::size_t end = text.find('\n', position);
-    if (end == std::string_view::npos)
-      end = text.size();
-    out = trimmed(text.substr(position, std::min(end - position, max_line_bytes)));
-    position = end + 1;
-    ++line;
-    return true;
-  };
-  std::string_view code_line, value_line, type;
-  while (next_line(code_line)) {
-    if (!next_line(value_line))
-      break;
-    long long code = 0;
-    if (!leading_integer(code_line, code))
-      continue;
-    if (code == 0)
-      type = value_line;
-    if (!is_count_group(static_cast<long>(code)) || !counts_are_read(type))
-      continue;
-    long long value = 0;
-    if (leading_integer(value_line, value) && (value > dxf_max_count || value < -dxf_max_count)) {
-      result.status = t_dxf_import_status::count_too_large;
-      result.detail = "group " + std::to_string(code) + " on line " + std::to_string(line);
-      return result;
-    }
-  }
-  return result;
+  return prepare(text, nullptr);
 }
 
 t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_options& options)
 {
-  t_dxf_import_result result = dxf_prescan(text);
+  std::string reader_text;
+  t_dxf_import_result result = prepare(text, &reader_text);
   if (!result)
     return result;
 
   t_collector collector;
   try {
-    std::istringstream stream(normalised(text));  // takes the text over, no copy
+    std::istringstream stream(std::move(reader_text));  // takes the text over, no copy
     DL_Dxf reader;
     if (!reader.in(stream, &collector)) {
       result.status = t_dxf_import_status::reader_failed;

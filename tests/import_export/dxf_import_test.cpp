@@ -265,6 +265,9 @@ TEST(DxfImport, HostileFilesAreRefusedWithAMessage)
       // Unguarded, dxflib crashes on this 17-line file.
       {"hostile/vertex_count.dxf", t_dxf_import_status::count_too_large},
       {"hostile/spline_count.dxf", t_dxf_import_status::count_too_large},
+      // A NUL byte ends a line for the DXF library: the line "\0" "0" is
+      // group code 0, and the vertex count after it must still be seen.
+      {"hostile/nul_in_code_line.dxf", t_dxf_import_status::count_too_large},
       {"hostile/huge_number.dxf", t_dxf_import_status::number_out_of_range},
       {"hostile/binary.dxf", t_dxf_import_status::binary},
       // A million by a million copies of a block: refused, not run.
