@@ -36,7 +36,7 @@ inline constexpr std::size_t dxf_max_file_bytes = 128u * 1024u * 1024u;
 inline constexpr long long dxf_max_count = 1000000;
 inline constexpr std::size_t dxf_max_entities = 2000000;
 // Entities, points and insert copies together, block expansion included.
-inline constexpr std::size_t dxf_max_expanded = 20000000;
+inline constexpr std::size_t dxf_max_expanded = 2000000;
 inline constexpr double dxf_max_coordinate = 1e9;
 inline constexpr int dxf_max_block_depth = 16;
 

@@ -272,6 +272,8 @@ TEST(DxfImport, HostileFilesAreRefusedWithAMessage)
       {"hostile/binary.dxf", t_dxf_import_status::binary},
       // A million by a million copies of a block: refused, not run.
       {"hostile/insert_array.dxf", t_dxf_import_status::too_many_entities},
+      // Arrays of inserts of arrays: the copies multiply.
+      {"hostile/nested_insert_arrays.dxf", t_dxf_import_status::too_many_entities},
       {"hostile/missing.dxf", t_dxf_import_status::cannot_open},
   };
   for (const t_case& c : cases) {
