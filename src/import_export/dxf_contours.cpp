@@ -320,7 +320,8 @@ bool item_inside(const t_closed_item& inner, const t_closed_item& outer, double 
 // The items' boxes filed in a uniform grid of about as many cells as
 // items: the holders of an item are among those whose box covers the
 // centre of the item's box. An item whose box covers very many cells is
-// kept in one list that every query reads.
+// kept in one list that every query reads. Items are filed one by one, by
+// their place in the nesting order, so that every list stays sorted by it.
 class t_box_grid {
 public:
   explicit t_box_grid(const std::vector<t_closed_item>& items)
@@ -342,27 +343,44 @@ public:
     cell_width = width / static_cast<double>(columns);
     cell_height = height / static_cast<double>(rows);
     cells.resize(static_cast<std::size_t>(columns * rows));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::int64_t x0 = column_of(items[i].min_x), x1 = column_of(items[i].max_x);
-      const std::int64_t y0 = row_of(items[i].min_y), y1 = row_of(items[i].max_y);
-      if ((x1 - x0 + 1) * (y1 - y0 + 1) > 1024) {
-        large.push_back(i);
-        continue;
-      }
-      for (std::int64_t x = x0; x <= x1; ++x)
-        for (std::int64_t y = y0; y <= y1; ++y)
-          cells[static_cast<std::size_t>(y * columns + x)].push_back(i);
-    }
   }
 
-  void holders_of(const t_closed_item& item, std::vector<std::size_t>& out) const
+  // Files the item under its place in the order; places must come in
+  // increasing order.
+  void add(const t_closed_item& item, std::size_t place)
   {
-    out = large;
-    if (cells.empty())
+    const std::int64_t x0 = column_of(item.min_x), x1 = column_of(item.max_x);
+    const std::int64_t y0 = row_of(item.min_y), y1 = row_of(item.max_y);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 1024) {
+      large.push_back(place);
       return;
-    const std::int64_t x = column_of((item.min_x + item.max_x) / 2), y = row_of((item.min_y + item.max_y) / 2);
-    const std::vector<std::size_t>& cell = cells[static_cast<std::size_t>(y * columns + x)];
-    out.insert(out.end(), cell.begin(), cell.end());
+    }
+    for (std::int64_t x = x0; x <= x1; ++x)
+      for (std::int64_t y = y0; y <= y1; ++y)
+        cells[static_cast<std::size_t>(y * columns + x)].push_back(place);
+  }
+
+  // Visits the places filed that may hold the item, latest first, until
+  // visit returns true.
+  template <class F>
+  void visit_holders(const t_closed_item& item, F&& visit) const
+  {
+    static const std::vector<std::size_t> none;
+    const std::vector<std::size_t>* cell = &none;
+    if (!cells.empty()) {
+      const std::int64_t x = column_of((item.min_x + item.max_x) / 2), y = row_of((item.min_y + item.max_y) / 2);
+      cell = &cells[static_cast<std::size_t>(y * columns + x)];
+    }
+    std::size_t a = cell->size(), b = large.size();
+    while (a > 0 || b > 0) {
+      std::size_t place;
+      if (b == 0 || (a > 0 && (*cell)[a - 1] > large[b - 1]))
+        place = (*cell)[--a];
+      else
+        place = large[--b];
+      if (visit(place))
+        return;
+    }
   }
 
 private:
@@ -428,50 +446,89 @@ t_shape make_shape(const t_closed_item& item)
 
 // ---- chaining
 
-// Hash of the grid cells in which the pieces' ends are filed. A cell is at
-// least as wide as the linking distance, so every end within that distance
-// of a point lies in the point's cell or one of its eight neighbours.
+// Hash of the grid cells in which the pieces' ends are filed, per layer
+// group (all in one group when layers mix). A cell is at least as wide as
+// the linking distance, so every end within that distance of a point lies
+// in the point's cell or one of its eight neighbours.
+//
+// Ends are filed as 2 * piece + (0 first, 1 last), in increasing order, and
+// that order is kept. Taken pieces are not erased at once: a cell skips its
+// leading taken ends and is compacted when most of its ends are taken, so
+// every end is passed over a bounded number of times however crowded the
+// cell.
 class t_end_index {
 public:
   explicit t_end_index(double cell) : cell_size(cell) {}
 
-  void add(const t_point& p, int end) { cells[key(cell_of(p.x), cell_of(p.y))].push_back(end); }
+  void add(const t_point& p, std::size_t group, int end) { cells[key(p, group)].ends.push_back(end); }
 
-  template <class F>
-  void visit_near(const t_point& p, F&& visit)
+  // Counts the two ends of a piece just taken as dead in their cells.
+  template <class Taken>
+  void remove(const t_point& first, const t_point& last, std::size_t group, const Taken& taken)
+  {
+    t_cell* a = find(first, group);
+    t_cell* b = find(last, group);
+    for (t_cell* cell : {a, b})
+      if (cell != nullptr)
+        ++cell->dead;
+    for (t_cell* cell : {a, b})
+      if (cell != nullptr && cell->dead * 2 > cell->ends.size()) {
+        std::erase_if(cell->ends, [&](int end) { return taken(end); });
+        cell->head = 0;
+        cell->dead = 0;
+      }
+  }
+
+  // Visits the ends not taken in the nine cells around p, each cell in
+  // filing order, until visit returns false for that cell.
+  template <class Taken, class F>
+  void visit_near(const t_point& p, std::size_t group, const Taken& taken, F&& visit)
   {
     const std::int64_t cx = cell_of(p.x), cy = cell_of(p.y);
     for (std::int64_t dx = -1; dx <= 1; ++dx)
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        auto found = cells.find(key(cx + dx, cy + dy));
+        auto found = cells.find(key(cx + dx, cy + dy, group));
         if (found == cells.end())
           continue;
-        std::vector<int>& ends = found->second;
-        // Ends are filed in piece order; taken pieces are removed as they
-        // are met, so a cell is walked past each taken end once.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < ends.size(); ++i)
-          if (visit(ends[i]))
-            ends[kept++] = ends[i];
-        ends.resize(kept);
+        t_cell& cell = found->second;
+        while (cell.head < cell.ends.size() && taken(cell.ends[cell.head]))
+          ++cell.head;
+        for (std::size_t i = cell.head; i < cell.ends.size(); ++i)
+          if (!taken(cell.ends[i]) && !visit(cell.ends[i]))
+            break;
       }
   }
 
 private:
+  struct t_cell {
+    std::vector<int> ends;
+    std::size_t head = 0;  // ends before it are taken
+    std::size_t dead = 0;  // taken ends still filed
+  };
+
   std::int64_t cell_of(double v) const
   {
     const double c = std::floor(v / cell_size);
     // Coordinates are bounded by the reader; the clamp only keeps the cast defined.
     return static_cast<std::int64_t>(std::clamp(c, -4e18, 4e18));
   }
-  static std::uint64_t key(std::int64_t x, std::int64_t y)
+  std::uint64_t key(const t_point& p, std::size_t group) const { return key(cell_of(p.x), cell_of(p.y), group); }
+  static std::uint64_t key(std::int64_t x, std::int64_t y, std::size_t group)
   {
-    return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^
-           (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ULL);
+    // Two cells sharing a key only share a list: every end is still
+    // checked for its distance and layer.
+    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^
+            (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ULL)) +
+           static_cast<std::uint64_t>(group) * 0xC2B2AE3D27D4EB4FULL;
+  }
+  t_cell* find(const t_point& p, std::size_t group)
+  {
+    auto found = cells.find(key(p, group));
+    return found == cells.end() ? nullptr : &found->second;
   }
 
   double cell_size;
-  std::unordered_map<std::uint64_t, std::vector<int>> cells;
+  std::unordered_map<std::uint64_t, t_cell> cells;
 };
 
 t_piece_edge reversed(t_piece_edge e)
@@ -619,11 +676,20 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
   // end is nearest to one of the chain's two ends joins, ties going to the
   // earlier piece and then to the lower join code.
   t_end_index index(std::max(link, 1e-6));
+  std::vector<std::size_t> group(pieces.size(), 0);
   for (int k : open) {
-    index.add(pieces[static_cast<std::size_t>(k)].points.front(), 2 * k);
-    index.add(pieces[static_cast<std::size_t>(k)].points.back(), 2 * k + 1);
+    const t_piece& piece = pieces[static_cast<std::size_t>(k)];
+    if (!options.all_layers)
+      group[static_cast<std::size_t>(k)] = layer_index(piece.layer);
+    index.add(piece.points.front(), group[static_cast<std::size_t>(k)], 2 * k);
+    index.add(piece.points.back(), group[static_cast<std::size_t>(k)], 2 * k + 1);
   }
   std::vector<char> taken(pieces.size(), 0);
+  auto end_taken = [&](int entry) { return taken[static_cast<std::size_t>(entry / 2)] != 0; };
+  auto take = [&](std::size_t k) {
+    taken[k] = 1;
+    index.remove(pieces[k].points.front(), pieces[k].points.back(), group[k], end_taken);
+  };
   std::size_t next_start = 0;
   bool failed_open = false;
   while (true) {
@@ -632,7 +698,7 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
     if (next_start == open.size())
       break;
     const std::size_t first = static_cast<std::size_t>(open[next_start]);
-    taken[first] = 1;
+    take(first);
     t_chain chain;
     chain.layer = pieces[first].layer;
     chain.points.assign(pieces[first].points.begin(), pieces[first].points.end());
@@ -646,9 +712,11 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
       double best_distance = 0;
       for (int side = 0; side < 2; ++side) {
         const t_point end = side == 0 ? chain.points.front() : chain.points.back();
-        index.visit_near(end, [&](int entry) {
+        index.visit_near(end, group[first], end_taken, [&](int entry) {
           const int k = entry / 2;
-          if (taken[static_cast<std::size_t>(k)])
+          // Once an end meets exactly, no later piece can win: ends are
+          // visited in piece order, so the rest of this cell is passed by.
+          if (best_piece >= 0 && best_distance == 0 && k > best_piece)
             return false;
           const t_piece& piece = pieces[static_cast<std::size_t>(k)];
           if (!options.all_layers && piece.layer != chain.layer)
@@ -668,7 +736,7 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
       }
       if (best_piece < 0)
         break;
-      taken[static_cast<std::size_t>(best_piece)] = 1;
+      take(static_cast<std::size_t>(best_piece));
       join(chain, pieces[static_cast<std::size_t>(best_piece)], best_code);
     }
     const double gap = distance(chain.points.front(), chain.points.back());
@@ -724,31 +792,32 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return closed[a].area > closed[b].area; });
   std::vector<int> parent(closed.size(), -1), depth(closed.size(), 0);
-  std::vector<std::size_t> position(closed.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    position[order[i]] = i;
+  // Items of equal area never hold each other, so a run of them is looked
+  // up before any of it is filed: many coinciding contours cost no more
+  // than distinct ones. The latest filed holder is the smallest, so the
+  // search stops at the first that holds the item.
   t_box_grid grid(closed);
-  std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const t_closed_item& item = closed[order[i]];
-    // Holders are larger, so earlier in the order; the nearest one before
-    // this item that holds it is the smallest holder.
-    grid.holders_of(item, candidates);
-    candidates.erase(
-        std::remove_if(candidates.begin(), candidates.end(), [&](std::size_t j) { return position[j] >= i; }),
-        candidates.end());
-    std::sort(candidates.begin(), candidates.end(),
-              [&](std::size_t a, std::size_t b) { return position[a] > position[b]; });
-    for (const std::size_t j : candidates) {
-      const t_closed_item& holder = closed[j];
-      if (!options.all_layers && holder.layer() != item.layer())
-        continue;
-      if (item_inside(item, holder, tolerance)) {
+  for (std::size_t run = 0; run < order.size();) {
+    std::size_t run_end = run + 1;
+    while (run_end < order.size() && closed[order[run_end]].area == closed[order[run]].area)
+      ++run_end;
+    for (std::size_t i = run; i < run_end; ++i) {
+      const t_closed_item& item = closed[order[i]];
+      grid.visit_holders(item, [&](std::size_t place) {
+        const std::size_t j = order[place];
+        const t_closed_item& holder = closed[j];
+        if (!options.all_layers && holder.layer() != item.layer())
+          return false;
+        if (!item_inside(item, holder, tolerance))
+          return false;
         parent[order[i]] = static_cast<int>(j);
         depth[order[i]] = depth[j] + 1;
-        break;
-      }
+        return true;
+      });
     }
+    for (std::size_t i = run; i < run_end; ++i)
+      grid.add(closed[order[i]], i);
+    run = run_end;
   }
   std::vector<int> shape_of(closed.size(), -1);
   std::vector<std::pair<std::size_t, std::size_t>> where;  // layer, shape index

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,6 +115,92 @@ TEST(DxfContours, EqualDistancesJoinTheFirstEndOfAPieceAtTheChainsStart)
   const t_assembly_result r = assemble_drawing(std::move(pieces), {}, {}, options);
   EXPECT_EQ(r.open_chains, 1);
   EXPECT_NEAR(r.last_gap, std::hypot(10 - 3, 0 - 4), 1e-12);
+}
+
+// Drawings that crowd one place with many ends or many equal contours:
+// each must assemble in about the time of as many scattered pieces, not
+// in time growing with the square of the copies. Under the sanitizers a
+// quadratic walk over these counts takes hours; a bound of a minute keeps
+// slow machines clear of it.
+TEST(DxfContours, CrowdedDrawingsAssembleWithoutRescanning)
+{
+  constexpr int copies = 50000;
+  t_piece_edge upper, lower;
+  upper.is_arc = lower.is_arc = true;  // centre (0, 0), counter-clockwise
+  auto half_circle = [](const t_point& from, const t_point& to, const t_piece_edge& edge, const char* layer) {
+    t_piece p = line(from.x, from.y, to.x, to.y, layer);
+    p.edges[0] = edge;
+    return p;
+  };
+  struct t_case {
+    const char* name;
+    std::vector<t_piece> pieces;
+    std::vector<t_drawing_circle> circles;
+    int shapes;
+    int holes;
+    int open_chains;
+  };
+  std::vector<t_case> cases;
+  {
+    // Every copy closes on itself: the earliest piece wins each tie.
+    t_case c{"coinciding squares of lines", {}, {}, copies, 0, 0};
+    for (int i = 0; i < copies; ++i)
+      square(c.pieces, 0, 0, 10);
+    cases.push_back(std::move(c));
+  }
+  {
+    t_case c{"coinciding circles of two arcs", {}, {}, copies, 0, 0};
+    for (int i = 0; i < copies; ++i) {
+      c.pieces.push_back(half_circle({5, 0}, {-5, 0}, upper, "0"));
+      c.pieces.push_back(half_circle({-5, 0}, {5, 0}, lower, "0"));
+    }
+    cases.push_back(std::move(c));
+  }
+  {
+    t_case c{"coinciding circles", {}, {}, copies, 0, 0};
+    for (int i = 0; i < copies; ++i)
+      c.circles.push_back({{0, 0}, 5, "0"});
+    cases.push_back(std::move(c));
+  }
+  {
+    // Each square holds the next: holes and shapes alternate all the way.
+    t_case c{"squares nested deep", {}, {}, 5000, 5000, 0};
+    for (int i = 0; i < 10000; ++i) {
+      t_piece p;
+      p.layer = "0";
+      p.closed = true;
+      const double lo = i, hi = 20000.0 - i;
+      for (const t_point q : {t_point{lo, lo}, t_point{hi, lo}, t_point{hi, hi}, t_point{lo, hi}})
+        piece_add_point(p, q);
+      p.edges.push_back({});
+      c.pieces.push_back(std::move(p));
+    }
+    cases.push_back(std::move(c));
+  }
+  {
+    // Lines there and back of another layer crowd the corner of one square.
+    t_case c{"a square amid another layer's ends", {}, {}, 1, 0, 0};
+    for (int i = 0; i < copies; ++i)
+      c.pieces.push_back(line(0, 0, 3, 7, "other"));
+    square(c.pieces, 0, 0, 10);
+    c.pieces.push_back(line(3, 7, 1, 1, "other"));  // leaves one open chain of "other"
+    c.open_chains = copies % 2 == 0 ? 1 : 0;
+    cases.push_back(std::move(c));
+  }
+  for (t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    const t_assembly_result r = assemble_drawing(std::move(c.pieces), std::move(c.circles), {}, {});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 60);
+    int holes = 0;
+    for (const t_assembled_layer& layer : r.layers)
+      for (const t_shape_with_holes& shape : layer.shapes)
+        holes += shape.holes ? shape.holes->length : 0;
+    EXPECT_EQ(r.shape_count(), c.shapes);
+    EXPECT_EQ(holes, c.holes);
+    EXPECT_EQ(r.open_chains, c.open_chains);
+  }
 }
 
 }  // namespace

@@ -275,6 +275,10 @@ TEST(DxfImport, HostileFilesAreRefusedWithAMessage)
       // Arrays of inserts of arrays: the copies multiply.
       {"hostile/nested_insert_arrays.dxf", t_dxf_import_status::too_many_entities},
       {"hostile/missing.dxf", t_dxf_import_status::cannot_open},
+      // 100,000 copies of one line laid on each other: they pair off into
+      // contours without area, and the chaining must not walk the crowded
+      // place again at every join (it took hours).
+      {"hostile/coinciding_inserts.dxf", t_dxf_import_status::no_closed_contour},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.file);
