@@ -1,6 +1,7 @@
 #include "import_export/dxf_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -51,6 +52,28 @@ public:
   // Six decimals with '.', whatever the locale; a value that is not finite
   // (which no drawing should hold) as 0, never "nan" or "inf".
   void number(int code, double value) { text(code, format_double_text(std::isfinite(value) ? value : 0.0)); }
+  // A bulge with every digit its double needs (at least six decimals, never
+  // an exponent). It is the tangent of a quarter of the sweep, and the
+  // reader places the arc's centre from it through the chord: six decimals
+  // would move the centre of a 100 mm chord by about 1e-4.
+  void bulge(int code, double value)
+  {
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0.0, std::chars_format::fixed);
+    if (error != std::errc{}) {
+      number(code, value);
+      return;
+    }
+    std::string digits(buffer, end);
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) {
+      point = digits.size();
+      digits.push_back('.');
+    }
+    digits.append(std::max<std::size_t>(6, digits.size() - point - 1) - (digits.size() - point - 1), '0');
+    text(code, digits);
+  }
 
 private:
   std::string& out_;
@@ -406,7 +429,7 @@ std::string t_dxf_writer::file_text() const
       dxf.number(10, v.x);
       dxf.number(20, v.y);
       dxf.number(30, 0.0);
-      dxf.number(42, v.bulge);
+      dxf.bulge(42, v.bulge);
     }
   }
   for (const t_dxf_circle& circle : circles) {

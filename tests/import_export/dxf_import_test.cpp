@@ -302,62 +302,68 @@ TEST(DxfImport, HostileFilesAreRefusedWithAMessage)
 }
 
 // A polygon of the program's own export as the writer takes it, and the
-// same contour read back: equal within 1e-6, arcs of both directions.
+// same contour read back: equal within 1e-6, arcs of both directions, on a
+// small part near the origin and on one of sheet size far out.
 TEST(DxfImport, OwnExportReadsBackEqual)
 {
   struct t_case {
     double sweep;
     bool clockwise;
   };
-  const t_case cases[] = {{90, false}, {180, false}, {270, false}, {90, true}, {180, true}, {270, true}};
-  for (const t_case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sweep) + (c.clockwise ? " clockwise" : " counter-clockwise"));
-    // The square (0,0) (100,0) (100,100) (0,100) whose edge from (100, 0)
-    // to (100, 100) is an arc of the given sweep and direction.
-    const double half = c.sweep * pi / 360;
-    const double to_centre = 50 / std::tan(half);  // from the chord's middle, to its left
-    const double cx = 100 - (c.clockwise ? -to_centre : to_centre), cy = 50;
-    const double a0 = std::atan2(0 - cy, 100 - cx) * 180 / pi, a1 = std::atan2(100 - cy, 100 - cx) * 180 / pi;
-    auto wrap = [](double a) { return a < 0 ? a + 360 : a; };
-    t_dxf_writer writer;
-    writer.begin_polyline_narrow("parts", 0);
-    writer.add_polyline_vertex(false, false, 0, 0, 0, 0);
-    writer.add_polyline_vertex(true, c.clockwise, 100, 0, wrap(a0), wrap(a1));
-    writer.add_polyline_vertex(false, false, 100, 100, 0, 0);
-    writer.add_polyline_vertex(false, false, 0, 100, 0, 0);
-    const t_dxf_import_result r = import_dxf_text(writer.file_text(), {});
-    ASSERT_EQ(r.shape_count(), 1) << r.description();
-    const t_polygon& p = *all_shapes(r)[0]->main_shape->polygon;
-    // Arcs above 180 degrees are written as two halves: their middle is one
-    // more vertex on the same circle.
-    std::vector<t_point> points{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-    std::vector<bool> arcs{false, true, false, false};
-    if (c.sweep > 180) {
-      const double radius = std::hypot(100 - cx, 0 - cy);
-      const double middle = (a0 + (c.clockwise ? -c.sweep : c.sweep) / 2) * pi / 180;
-      points.insert(points.begin() + 2, t_point{cx + radius * std::cos(middle), cy + radius * std::sin(middle)});
-      arcs.insert(arcs.begin() + 2, true);
-    }
-    ASSERT_EQ(p.count, static_cast<int>(points.size()));
-    for (int i = 0; i < p.count; ++i) {
-      SCOPED_TRACE(i);
-      const t_polygon_edge& e = p.edges[i];
-      EXPECT_NEAR(p.vertices[i].x, points[static_cast<std::size_t>(i)].x, 1e-6);
-      EXPECT_NEAR(p.vertices[i].y, points[static_cast<std::size_t>(i)].y, 1e-6);
-      ASSERT_EQ(e.is_arc != 0, arcs[static_cast<std::size_t>(i)]);
-      if (e.is_arc) {
-        // The file holds the bulge with six decimals: it comes back within
-        // 1e-6, and the centre (which it fixes only through the chord)
-        // within the error that leaves on a chord of 100.
-        const double half_sweep = c.sweep > 180 ? c.sweep / 2 : c.sweep;
-        const double bulge = std::tan(half_sweep * pi / 720) * (c.clockwise ? -1 : 1);
-        EXPECT_NEAR(std::tan(e.sweep_angle * pi / 720) * (e.direction != 0 ? -1 : 1), bulge, 1e-6);
-        EXPECT_EQ(e.direction != 0, c.clockwise);
-        EXPECT_NEAR(e.center.x, cx, 1e-4);
-        EXPECT_NEAR(e.center.y, cy, 1e-4);
+  const t_case arcs_cases[] = {{90, false}, {180, false}, {270, false}, {90, true}, {180, true}, {270, true}};
+  struct t_place {
+    double x, y, side;
+  };
+  const t_place places[] = {{0, 0, 100}, {2987.125, 1493.5, 3000}};
+  for (const t_place& at : places)
+    for (const t_case& c : arcs_cases) {
+      SCOPED_TRACE(std::to_string(c.sweep) + (c.clockwise ? " clockwise" : " counter-clockwise") + " at " +
+                   std::to_string(at.x) + " side " + std::to_string(at.side));
+      // The square of the given side from (x, y) whose right edge is an arc
+      // of the given sweep and direction.
+      const double s = at.side, x0 = at.x, y0 = at.y;
+      const double half = c.sweep * pi / 360;
+      const double to_centre = s / 2 / std::tan(half);  // from the chord's middle, to its left
+      const double cx = x0 + s - (c.clockwise ? -to_centre : to_centre), cy = y0 + s / 2;
+      const double a0 = std::atan2(y0 - cy, x0 + s - cx) * 180 / pi,
+                   a1 = std::atan2(y0 + s - cy, x0 + s - cx) * 180 / pi;
+      auto wrap = [](double a) { return a < 0 ? a + 360 : a; };
+      t_dxf_writer writer;
+      writer.begin_polyline_narrow("parts", 0);
+      writer.add_polyline_vertex(false, false, x0, y0, 0, 0);
+      writer.add_polyline_vertex(true, c.clockwise, x0 + s, y0, wrap(a0), wrap(a1));
+      writer.add_polyline_vertex(false, false, x0 + s, y0 + s, 0, 0);
+      writer.add_polyline_vertex(false, false, x0, y0 + s, 0, 0);
+      const t_dxf_import_result r = import_dxf_text(writer.file_text(), {});
+      ASSERT_EQ(r.shape_count(), 1) << r.description();
+      const t_polygon& p = *all_shapes(r)[0]->main_shape->polygon;
+      // Arcs above 180 degrees are written as two halves: their middle is
+      // one more vertex on the same circle.
+      std::vector<t_point> points{{x0, y0}, {x0 + s, y0}, {x0 + s, y0 + s}, {x0, y0 + s}};
+      std::vector<bool> arcs{false, true, false, false};
+      const double radius = std::hypot(x0 + s - cx, y0 - cy);
+      if (c.sweep > 180) {
+        const double middle = (a0 + (c.clockwise ? -c.sweep : c.sweep) / 2) * pi / 180;
+        points.insert(points.begin() + 2, t_point{cx + radius * std::cos(middle), cy + radius * std::sin(middle)});
+        arcs.insert(arcs.begin() + 2, true);
+      }
+      ASSERT_EQ(p.count, static_cast<int>(points.size()));
+      for (int i = 0; i < p.count; ++i) {
+        SCOPED_TRACE(i);
+        const t_polygon_edge& e = p.edges[i];
+        EXPECT_NEAR(p.vertices[i].x, points[static_cast<std::size_t>(i)].x, 1e-6);
+        EXPECT_NEAR(p.vertices[i].y, points[static_cast<std::size_t>(i)].y, 1e-6);
+        ASSERT_EQ(e.is_arc != 0, arcs[static_cast<std::size_t>(i)]);
+        if (e.is_arc) {
+          const double half_sweep = c.sweep > 180 ? c.sweep / 2 : c.sweep;
+          EXPECT_NEAR(e.sweep_angle, half_sweep, 1e-6);
+          EXPECT_EQ(e.direction != 0, c.clockwise);
+          EXPECT_NEAR(e.center.x, cx, 1e-6);
+          EXPECT_NEAR(e.center.y, cy, 1e-6);
+          EXPECT_NEAR(e.radius, radius, 1e-6);
+        }
       }
     }
-  }
 }
 
 // 100,000 LINEs, shuffled in order and direction, forming 25,000 squares.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "dxf_read_back.h"
@@ -90,27 +91,28 @@ TEST(DxfWriter, ARectangleIsAClosedPolylineOfItsFourCornersWithoutBulges)
 
 TEST(DxfWriter, TheBulgeOfAnArcEdgeIsTheTangentOfAQuarterOfItsSweepSignedByItsDirection)
 {
+  constexpr double pi = std::numbers::pi;
   const struct {
     const char* name;
     bool clockwise;
     double start, end;
     double sweep;
-    std::vector<std::string> bulges;  // an arc of more than 180 degrees is written as two halves
+    std::vector<double> bulges;  // an arc of more than 180 degrees is written as two halves
   } cases[] = {
-      {"quarter, counter-clockwise", false, 0, 90, 90, {"0.414214"}},
-      {"quarter, clockwise", true, 90, 0, 90, {"-0.414214"}},
-      {"half", false, 90, 270, 180, {"1.000000"}},
-      {"three quarters", false, 0, 270, 270, {"0.668179", "0.668179"}},
-      {"three quarters, clockwise", true, 270, 0, 270, {"-0.668179", "-0.668179"}},
-      {"through 0 degrees", false, 300, 30, 90, {"0.414214"}},
-      {"full circle", false, 45, 45, 360, {"1.000000", "1.000000"}},
+      {"quarter, counter-clockwise", false, 0, 90, 90, {std::tan(pi / 8)}},
+      {"quarter, clockwise", true, 90, 0, 90, {-std::tan(pi / 8)}},
+      {"half", false, 90, 270, 180, {1}},
+      {"three quarters", false, 0, 270, 270, {std::tan(3 * pi / 16), std::tan(3 * pi / 16)}},
+      {"three quarters, clockwise", true, 270, 0, 270, {-std::tan(3 * pi / 16), -std::tan(3 * pi / 16)}},
+      {"through 0 degrees", false, 300, 30, 90, {std::tan(pi / 8)}},
+      {"full circle", false, 45, 45, 360, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(dxf_arc_sweep(c.clockwise, c.start, c.end), c.sweep);
     // The arc of radius 10 about (100, 100) from its start angle, then the
     // vertex where it ends, the edge back straight.
-    const double r = 10, cx = 100, cy = 100, pi = 3.14159265358979323846;
+    const double r = 10, cx = 100, cy = 100;
     t_dxf_writer writer;
     writer.begin_polyline_narrow("0", 0);
     writer.add_polyline_arc_vertex(c.clockwise, cx + r * std::cos(c.start * pi / 180),
@@ -123,7 +125,14 @@ TEST(DxfWriter, TheBulgeOfAnArcEdgeIsTheTangentOfAQuarterOfItsSweepSignedByItsDi
     std::vector<std::string> bulges = values_of(entities[0], 42);
     if (c.sweep < 360)
       bulges.pop_back();  // the straight edge back
-    EXPECT_EQ(bulges, c.bulges);
+    // Every digit the double needs, in plain decimals: the centre a reader
+    // makes of the bulge moves with its last digit.
+    ASSERT_EQ(bulges.size(), c.bulges.size());
+    for (std::size_t i = 0; i < bulges.size(); ++i) {
+      EXPECT_EQ(bulges[i].find_first_of("eE"), std::string::npos) << bulges[i];
+      EXPECT_GE(bulges[i].size() - bulges[i].find('.') - 1, 6u) << bulges[i];
+      EXPECT_NEAR(std::stod(bulges[i]), c.bulges[i], 1e-15) << bulges[i];
+    }
     // A split arc passes through the middle of the arc.
     if (c.bulges.size() == 2) {
       const double middle = (c.start + (c.clockwise ? -0.5 : 0.5) * c.sweep) * pi / 180;
@@ -295,7 +304,7 @@ TEST(DxfWriter, NumbersHoldAPointUnderADecimalCommaLocale)
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5");
   EXPECT_EQ(writer.file_text(), in_c);
-  EXPECT_NE(in_c.find("\n0.414214\n"), std::string::npos);
+  EXPECT_NE(in_c.find("\n0.414213562373095"), std::string::npos);
 }
 
 TEST(DxfWriter, AFileThatCannotBeWrittenIsAFailureAndLeavesNothingBehind)
