@@ -1,10 +1,15 @@
-// DXF import of a large drawing: 100,000 LINE entities, shuffled in order
-// and direction, forming 1,000 closed contours (regular 100-gons on a grid,
-// every tenth holding the next as a hole). The file is written to a
-// temporary folder, then imported from disk; prints the file size, the
-// time and the peak resident memory of the import (the peak is reset
-// before it), and fails when the shapes are not the expected ones.
-//   ketrano_bench dxf_import [contours=N] [sides=N]
+// DXF import of two large drawings, each written to a temporary folder and
+// imported from disk; prints the file size, the time and the peak resident
+// memory of the import (the peak is reset before it), and fails when the
+// shapes are not the expected ones.
+//   lines: 100,000 LINE entities, shuffled in order and direction, forming
+//     1,000 closed contours (regular 100-gons on a grid, every other one
+//     holding the next as a hole);
+//   drawing: parts of a workshop drawing until the file holds 5 MB: an
+//     outline as a closed polyline with rounded corners (bulges), a CIRCLE,
+//     a circle of two ARCs, a slot of LINEs and ARCs and a closed 32-gon as
+//     holes.
+//   ketrano_bench dxf_import [lines|drawing] [contours=N] [sides=N] [mb=N]
 #include "bench_memory.h"
 #include "registry.h"
 
@@ -37,10 +42,32 @@ int option(const std::vector<std::string>& arguments, const char* name, int fall
   return fallback;
 }
 
-int dxf_import(const std::vector<std::string>& arguments)
+// Imports the file and checks its shapes and holes.
+bool time_import(const std::string& name, const std::string& path, int shapes, int holes_wanted, double linking)
 {
-  const int contours = std::max(1, option(arguments, "contours", 1000));
-  const int sides = std::max(3, option(arguments, "sides", 100));
+  std::printf("%s: file %ld KiB\n", name.c_str(), static_cast<long>(std::filesystem::file_size(path) / 1024));
+  reset_peak();
+  const long before = status_kib("VmRSS");
+  const auto start = std::chrono::steady_clock::now();
+  t_dxf_import_options options;
+  options.assembly.linking_distance = linking;
+  const t_dxf_import_result result = import_dxf_file(path, options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long peak = status_kib("VmHWM");
+
+  int holes = 0;
+  for (const t_assembled_layer& layer : result.layers)
+    for (const t_shape_with_holes& shape : layer.shapes)
+      holes += shape.holes ? shape.holes->length : 0;
+  const bool ok = result && result.shape_count() == shapes && holes == holes_wanted;
+  std::printf("%s: dxf import  shapes %d  holes %d  time %7.3f s  resident before %8ld KiB  peak %8ld KiB  %s\n",
+              name.c_str(), result.shape_count(), holes, seconds, before, peak,
+              ok ? "ok" : result.description().c_str());
+  return ok;
+}
+
+bool lines_drawing(const std::filesystem::path& folder, int contours, int sides)
+{
   std::vector<t_line> lines;
   lines.reserve(static_cast<std::size_t>(contours) * static_cast<std::size_t>(sides));
   for (int c = 0; c < contours; ++c) {
@@ -56,8 +83,6 @@ int dxf_import(const std::vector<std::string>& arguments)
   }
   std::mt19937 random(5);
   std::shuffle(lines.begin(), lines.end(), random);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ketrano_dxf_import_bench";
-  std::filesystem::create_directories(folder);
   const std::string path = (folder / "lines.dxf").string();
   {
     std::ofstream out(path, std::ios::binary);
@@ -74,26 +99,93 @@ int dxf_import(const std::vector<std::string>& arguments)
     }
     out << "0\nENDSEC\n0\nEOF\n";
   }
-  std::printf("lines %zu  contours %d  file %ld KiB\n", lines.size(), contours,
-              static_cast<long>(std::filesystem::file_size(path) / 1024));
+  std::printf("lines: %zu LINEs forming %d contours\n", lines.size(), contours);
+  return time_import("lines", path, contours - contours / 2, contours / 2, 1e-6);
+}
 
-  reset_peak();
-  const long before = status_kib("VmRSS");
-  const auto start = std::chrono::steady_clock::now();
-  t_dxf_import_options options;
-  options.assembly.linking_distance = 1e-6;
-  const t_dxf_import_result result = import_dxf_file(path, options);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long peak = status_kib("VmHWM");
+// One part of the workshop drawing, its corner at (x, y).
+void write_part(std::ofstream& out, double x, double y)
+{
+  char b[512];
+  auto pair = [&](int code, double v) {
+    std::snprintf(b, sizeof b, "%d\n%.6f\n", code, v);
+    out << b;
+  };
+  const double bulge = std::tan(std::numbers::pi / 8);  // a quarter circle
+  // The outline, 120 by 80 with corners rounded by 10.
+  const double outline[8][3] = {{10, 0, 0},   {110, 0, bulge}, {120, 10, 0}, {120, 70, bulge},
+                                {110, 80, 0}, {10, 80, bulge}, {0, 70, 0},   {0, 10, bulge}};
+  out << "0\nLWPOLYLINE\n8\nparts\n90\n8\n70\n1\n";
+  for (const auto& v : outline) {
+    pair(10, x + v[0]);
+    pair(20, y + v[1]);
+    pair(42, v[2]);
+  }
+  out << "0\nCIRCLE\n8\nparts\n";
+  pair(10, x + 20);
+  pair(20, y + 40);
+  pair(40, 8);
+  auto arc = [&](double cx, double cy, double r, double from, double to) {
+    out << "0\nARC\n8\nparts\n";
+    pair(10, cx);
+    pair(20, cy);
+    pair(40, r);
+    pair(50, from);
+    pair(51, to);
+  };
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    out << "0\nLINE\n8\nparts\n";
+    pair(10, x1);
+    pair(20, y1);
+    pair(11, x2);
+    pair(21, y2);
+  };
+  arc(x + 45, y + 40, 8, 90, 270);
+  arc(x + 45, y + 40, 8, 270, 90);
+  line(x + 65, y + 34, x + 85, y + 34);
+  arc(x + 85, y + 40, 6, 270, 90);
+  line(x + 85, y + 46, x + 65, y + 46);
+  arc(x + 65, y + 40, 6, 90, 270);
+  out << "0\nLWPOLYLINE\n8\nparts\n90\n32\n70\n1\n";
+  for (int k = 0; k < 32; ++k) {
+    const double a = 2 * std::numbers::pi * k / 32;
+    pair(10, x + 105 + 7 * std::cos(a));
+    pair(20, y + 40 + 7 * std::sin(a));
+  }
+}
+
+bool workshop_drawing(const std::filesystem::path& folder, int megabytes)
+{
+  const std::string path = (folder / "drawing.dxf").string();
+  int parts = 0;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    const std::streamoff wanted = static_cast<std::streamoff>(megabytes) * 1024 * 1024;
+    while (out.tellp() < wanted) {
+      write_part(out, (parts % 100) * 150.0, (parts / 100) * 100.0);
+      ++parts;
+    }
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
+  std::printf("drawing: %d parts with 4 holes each\n", parts);
+  return time_import("drawing", path, parts, 4 * parts, 0.01);
+}
+
+int dxf_import(const std::vector<std::string>& arguments)
+{
+  const bool lines_only = std::find(arguments.begin(), arguments.end(), "lines") != arguments.end();
+  const bool drawing_only = std::find(arguments.begin(), arguments.end(), "drawing") != arguments.end();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ketrano_dxf_import_bench";
+  std::filesystem::create_directories(folder);
+  bool ok = true;
+  if (!drawing_only)
+    ok = lines_drawing(folder, std::max(1, option(arguments, "contours", 1000)),
+                       std::max(3, option(arguments, "sides", 100))) &&
+         ok;
+  if (!lines_only)
+    ok = workshop_drawing(folder, std::max(1, option(arguments, "mb", 5))) && ok;
   std::filesystem::remove_all(folder);
-
-  int holes = 0;
-  for (const t_assembled_layer& layer : result.layers)
-    for (const t_shape_with_holes& shape : layer.shapes)
-      holes += shape.holes ? shape.holes->length : 0;
-  const bool ok = result && result.shape_count() + holes == contours && holes == contours / 2;
-  std::printf("dxf import  shapes %d  holes %d  time %7.3f s  resident before %8ld KiB  peak %8ld KiB  %s\n",
-              result.shape_count(), holes, seconds, before, peak, ok ? "ok" : result.description().c_str());
   return ok ? 0 : 1;
 }
 
