@@ -28,10 +28,17 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for name in "${harnesses[@]}"; do
+  # A DXF whose block inserts expand to the import's cap of two million
+  # pieces legitimately takes seconds under the sanitizers; a hang still
+  # shows as a timeout.
+  timeout=10
+  if [ "${name}" = dxf_import ]; then
+    timeout=30
+  fi
   run="build/fuzz/run/${name}"
   mkdir -p "${run}/corpus" "${run}/findings"
   "build/fuzz/fuzz/ketrano_fuzz_${name}" "${run}/corpus" "fuzz/corpus/${name}" \
-    -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -max_total_time="${seconds}" -timeout="${timeout}" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="${run}/findings/" >"${run}/log.txt" 2>&1 &
   pids+=($!)
 done
