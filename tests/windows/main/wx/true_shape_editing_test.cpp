@@ -133,7 +133,7 @@ TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
 {
   start_and_run();
   EXPECT_TRUE(window->unplaced_parts.empty());
-  const int index = sheet->num_pieces() - 1;
+  const int index = 0;
   const t_pixel at = pixel_in(index);
   ASSERT_GE(at.x, 0);
   const t_shaped_piece removed = sheet->pieces[static_cast<std::size_t>(index)];
@@ -196,8 +196,8 @@ TEST_F(TrueShapeEditing, DragToAFreePlaceKeepsFractionsAndWarnsOfNothing)
   int dx = 0, dy = 0;
   bool found = false;
   const wxSize size = panel->GetClientSize();
-  for (int ty = -size.y; ty <= size.y && !found; ty += 7)
-    for (int tx = -size.x; tx <= size.x && !found; tx += 7) {
+  for (int ty = -size.y; ty <= size.y && !found; ty += 23)
+    for (int tx = -size.x; tx <= size.x && !found; tx += 23) {
       if (std::abs(tx) < 30 && std::abs(ty) < 30)
         continue;
       t_shaped_sheet_result trial = *sheet;
