@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "checks/rectangular_checker.h"
+#include "bench_layout_check.h"
 #include "layout_editor/layout_editor.h"
 #include "registry.h"
 
@@ -37,26 +37,6 @@ double thread_seconds()
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-bool layout_passes_checker(const t_layout_editor& editor)
-{
-  const t_layout_sheet& sheet = *editor.layout();
-  t_rect_check_job job;
-  for (const auto& p : sheet.pieces) {
-    t_rect_part part;
-    part.length = p.rotated != 0 ? p.width : p.length;
-    part.width = p.rotated != 0 ? p.length : p.width;
-    part.allow_rotation = 1;
-    part.index = static_cast<int>(job.parts.size());
-    job.parts.push_back(part);
-  }
-  job.stock.push_back(editor.sheet_record());
-  job.cutter_thickness = editor.get_cut_thickness();
-  const auto violations = check_rect_layout(job, {sheet}, sheet.piece_count());
-  if (!violations.empty())
-    std::fprintf(stderr, "%s", describe_violations(violations).c_str());
-  return violations.empty();
 }
 
 int run(const std::vector<std::string>& arguments)

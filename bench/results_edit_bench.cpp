@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/rectangular_checker.h"
+#include "bench_layout_check.h"
 #include "drawing/drawers.h"
 #include "drawing/layered_drawing.h"
 #include "drawing/render.h"
@@ -108,26 +108,6 @@ public:
   long calls = 0;
 };
 
-bool sheet_passes_checker(const t_layout_editor& editor)
-{
-  const t_layout_sheet& sheet = *editor.layout();
-  t_rect_check_job job;
-  for (const auto& p : sheet.pieces) {
-    t_rect_part part;
-    part.length = p.rotated != 0 ? p.width : p.length;
-    part.width = p.rotated != 0 ? p.length : p.width;
-    part.allow_rotation = 1;
-    part.index = static_cast<int>(job.parts.size());
-    job.parts.push_back(part);
-  }
-  job.stock.push_back(editor.sheet_record());
-  job.cutter_thickness = editor.get_cut_thickness();
-  const auto violations = check_rect_layout(job, {sheet}, sheet.piece_count());
-  if (!violations.empty())
-    std::fprintf(stderr, "%s", describe_violations(violations).c_str());
-  return violations.empty();
-}
-
 double milliseconds_since(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -201,7 +181,7 @@ int results_edit(const std::vector<std::string>& arguments)
     const bool moved = move_piece_to_point(transfer, sheet, piece, x, y, false);
     edit_times.push_back(milliseconds_since(start));
     start = std::chrono::steady_clock::now();
-    if (!moved || !load_sheet_into_layout_editor(transfer, sheet) || !sheet_passes_checker(editor))
+    if (!moved || !load_sheet_into_layout_editor(transfer, sheet) || !layout_passes_checker(editor))
       ++failures;
     check_times.push_back(milliseconds_since(start));
   }

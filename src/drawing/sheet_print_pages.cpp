@@ -13,13 +13,9 @@ int sheet_print_page_count(int shaped_count, int rectangular_count)
   return shaped_count + rectangular_count;
 }
 
-t_sheet_print_page sheet_on_print_page(int page, int shaped_count, int rectangular_count)
+t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count)
 {
-  if (page < 1 || page > sheet_print_page_count(shaped_count, rectangular_count))
-    return {};
-  if (page <= shaped_count)
-    return {t_sheet_print_page::t_kind::shaped, page - 1};
-  return {t_sheet_print_page::t_kind::rectangular, page - 1 - shaped_count};
+  return page < 1 ? t_layout_position{} : locate_layout(page - 1, shaped_count, rectangular_count);
 }
 
 double print_text_scale(const t_print_page_setup& page, bool turned)
@@ -140,14 +136,14 @@ t_printed_sheet_page compose_sheet_print_page(t_text_metrics& metrics, const t_p
                                               const t_print_page_setup& setup, int direction,
                                               const t_display_options_2d& options, const t_font_description& font)
 {
-  const t_sheet_print_page where =
+  const t_layout_position where =
       sheet_on_print_page(page, project.shaped_sheet_results.size(), project.sheet_results.size());
   switch (where.kind) {
-  case t_sheet_print_page::t_kind::shaped:
+  case t_layout_position::t_kind::shaped:
     return compose_sheet_page(metrics, project.shaped_sheet_results[where.position], setup, direction, options, font);
-  case t_sheet_print_page::t_kind::rectangular:
+  case t_layout_position::t_kind::rectangular:
     return compose_sheet_page(metrics, project.sheet_results[where.position], setup, direction, options, font);
-  case t_sheet_print_page::t_kind::none: break;
+  case t_layout_position::t_kind::none: break;
   }
   return {};
 }

@@ -11,6 +11,7 @@
 
 #include "drawing/canvas.h"
 #include "drawing/layered_drawing.h"
+#include "project/layout_order.h"
 #include "settings/font_description.h"
 #include "settings/interface_options.h"
 
@@ -32,15 +33,9 @@ enum : int {
 // sheet, each in its list's order (the order of the results list).
 int sheet_print_page_count(int shaped_count, int rectangular_count);
 
-struct t_sheet_print_page {
-  enum class t_kind { none, shaped, rectangular };
-  t_kind kind = t_kind::none;
-  int position = -1;  // within its own result list; -1 for none
-  bool operator==(const t_sheet_print_page&) const = default;
-};
-
-// The sheet on page `page` (1-based); none outside 1 .. the page count.
-t_sheet_print_page sheet_on_print_page(int page, int shaped_count, int rectangular_count);
+// The sheet on page `page` (1-based), in the layouts' one order; none
+// outside 1 .. the page count.
+t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count);
 
 // ---- Geometry of one page ------------------------------------------------------------
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-using t_kind = t_sheet_print_page::t_kind;
+using t_kind = t_layout_position::t_kind;
 
 TEST(SheetPrintPages, TrueShapeSheetsFirstThenRectangularInListOrder)
 {
   struct t_case {
     const char* name;
     int shaped, rectangular, page;
-    t_sheet_print_page expected;
+    t_layout_position expected;
   };
   const t_case cases[] = {
       {"first true-shape sheet", 2, 3, 1, {t_kind::shaped, 0}},

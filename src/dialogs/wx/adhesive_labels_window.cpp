@@ -166,6 +166,10 @@ void t_adhesive_labels_window::set_texts()
   preview_button->SetLabel(text(msg_preview_418));
   print_button->SetLabel(text(msg_print));
   cancel_button->SetLabel(text(msg_cancel));
+  // The texts are set at every showing, after the caller fitted the window:
+  // a language with longer words needs the window to grow to them.
+  if (GetSizer() != nullptr)
+    GetSizer()->SetSizeHints(this);
   Layout();
 }
 

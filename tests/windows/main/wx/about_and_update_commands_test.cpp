@@ -145,7 +145,10 @@ TEST_F(AboutAndUpdateCommands, ClosingDuringACheckWaitsForItAndShowsNothing)
   start({});
   window->update_check_request.address = server->address("/slow");
   window->update_check_request.certificate_file = server->certificate_file();
-  window->update_check_request.time_limit_ms = 300;
+  // Long enough that the window is surely closed while the check still
+  // waits, even on a loaded machine: a check that ended before the close
+  // rightly tells its outcome.
+  window->update_check_request.time_limit_ms = 3000;
   click(*window->updates_button);
   EXPECT_TRUE(window->update_check_running());
   EXPECT_TRUE(close());
