@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "support/shaped_sheets.h"
 
 namespace {
@@ -45,6 +48,34 @@ TEST(ShapedPieceOnSheet, ReportsOnlyTheGivenPiece)
   EXPECT_FALSE(check_shaped_piece_on_sheet(sheet, k_frame).empty());
   EXPECT_TRUE(check_shaped_piece_on_sheet(sheet, 7).empty());
   EXPECT_TRUE(check_shaped_piece_on_sheet(sheet, -1).empty());
+}
+
+TEST(ShapedPieceOnSheet, NamesThePiecesAsTheSheetNumbersThem)
+{
+  using namespace true_shape_shapes;
+  t_shaped_sheet_result sheet = sheet_with_frame();
+  // Two far pieces overlap each other; the square, last of the sheet, is
+  // moved onto the frame's side and partly off the sheet's bottom.
+  sheet.pieces.push_back(piece(rectangle(80, 30, 90, 40)));
+  sheet.pieces.push_back(piece(rectangle(85, 35, 95, 45)));
+  sheet.pieces.push_back(piece(rectangle(38, -2, 43, 3)));
+  const int square = sheet.num_pieces() - 1;
+
+  const auto faults = check_shaped_piece_on_sheet(sheet, square);
+  ASSERT_EQ(faults.size(), 2u) << describe_true_shape_violations(faults);
+  const std::string numbered = std::to_string(square);
+  for (const t_true_shape_violation& v : faults) {
+    SCOPED_TRACE(v.text);
+    EXPECT_TRUE(v.piece == square || v.other == square);
+    if (v.other == -1) {
+      EXPECT_EQ(v.text.rfind("piece " + numbered + " leaves the sheet", 0), 0u);
+    } else {
+      EXPECT_EQ(std::min(v.piece, v.other), k_frame);
+      EXPECT_EQ(v.text, "pieces " + std::to_string(k_frame) + " and " + numbered + " overlap");
+    }
+  }
+  // The pair far away is found when one of them is asked about.
+  EXPECT_EQ(check_shaped_piece_on_sheet(sheet, 3).size(), 1u);
 }
 
 }  // namespace
