@@ -7,7 +7,9 @@
 
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,22 +92,101 @@ protected:
                                  the_settings->interface_options.mirror != 0);
   }
 
+  // The box of a contour as it lies now.
+  static t_bounds box_of(const t_shape& contour)
+  {
+    t_shape shape = contour;
+    shape.update_bounds();
+    return *shape.bounds();
+  }
+
+  // The pixel box of a contour on the panel, `grow` pixels larger all round.
+  struct t_pixel_box {
+    int left, top, right, bottom;
+    bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  };
+  t_pixel_box pixel_box(const t_shape& contour, int grow) const
+  {
+    const t_results_view& v = view_drawing;
+    const bool mirror = the_settings->interface_options.mirror != 0;
+    const int h = panel->GetClientSize().y;
+    const t_bounds b = box_of(contour);
+    const int x0 = drawing_to_screen_x(b.min_x, v.view_zoom, v.view_offset_x);
+    const int x1 = drawing_to_screen_x(b.max_x, v.view_zoom, v.view_offset_x);
+    const int y0 = drawing_to_screen_y(b.min_y, v.view_zoom, v.view_offset_y, h, mirror);
+    const int y1 = drawing_to_screen_y(b.max_y, v.view_zoom, v.view_offset_y, h, mirror);
+    return {std::min(x0, x1) - grow, std::min(y0, y1) - grow, std::max(x0, x1) + grow, std::max(y0, y1) + grow};
+  }
+
   // A pixel well inside piece i's material (its neighbours hit it too) and in
-  // no other piece.
+  // no other piece. The candidates lie on a grid over the piece's box, nearest
+  // its middle first; only the pieces whose boxes hold a pixel can hit it.
   t_pixel pixel_in(int i) const
   {
-    const wxSize size = panel->GetClientSize();
-    for (int y = 2; y < size.y - 2; y += 2)
-      for (int x = 2; x < size.x - 2; x += 2) {
-        bool alone = true;
-        for (int j = 0; j < sheet->num_pieces() && alone; ++j)
-          for (const auto& [nx, ny] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
-            if (hits(x + nx, y + ny, sheet->pieces[static_cast<std::size_t>(j)]) != (j == i))
-              alone = false;
-        if (alone)
-          return {x, y};
-      }
+    std::vector<t_pixel_box> boxes;
+    for (const t_shaped_piece& p : sheet->pieces)
+      boxes.push_back(pixel_box(p.main_shape, 3));
+    const t_pixel_box& own = boxes[static_cast<std::size_t>(i)];
+    const int cx = (own.left + own.right) / 2, cy = (own.top + own.bottom) / 2;
+    std::vector<t_pixel> candidates;
+    for (int gy = 1; gy < 16; ++gy)
+      for (int gx = 1; gx < 16; ++gx)
+        candidates.push_back({own.left + (own.right - own.left) * gx / 16, own.top + (own.bottom - own.top) * gy / 16});
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const t_pixel& a, const t_pixel& b) {
+      return std::hypot(a.x - cx, a.y - cy) < std::hypot(b.x - cx, b.y - cy);
+    });
+    for (const t_pixel& c : candidates) {
+      bool alone = true;
+      for (int j = 0; j < sheet->num_pieces() && alone; ++j)
+        for (const auto& [nx, ny] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
+          const bool near = boxes[static_cast<std::size_t>(j)].holds(c.x + nx, c.y + ny);
+          if ((near && hits(c.x + nx, c.y + ny, sheet->pieces[static_cast<std::size_t>(j)])) != (j == i))
+            alone = false;
+        }
+      if (alone)
+        return c;
+    }
     return {};
+  }
+
+  // A pointer travel of at least 30 pixels that puts piece i where it lies
+  // well: its box is moved over a grid of places on the sheet, clear of every
+  // other piece's box, and the first place the checker accepts is taken.
+  bool free_travel(int i, int& dx, int& dy) const
+  {
+    const double zoom = view_drawing.view_zoom;
+    const bool mirror = the_settings->interface_options.mirror != 0;
+    const t_bounds s = box_of(sheet->sheet_shape.main_shape);
+    const t_bounds p = box_of(sheet->pieces[static_cast<std::size_t>(i)].main_shape);
+    const double margin = 4 / zoom;
+    const int steps = 20;
+    for (int gy = 0; gy <= steps; ++gy)
+      for (int gx = 0; gx <= steps; ++gx) {
+        const double x = s.min_x + margin + (s.max_x - s.min_x - (p.max_x - p.min_x) - 2 * margin) * gx / steps;
+        const double y = s.min_y + margin + (s.max_y - s.min_y - (p.max_y - p.min_y) - 2 * margin) * gy / steps;
+        const double w = p.max_x - p.min_x, h = p.max_y - p.min_y;
+        bool clear = true;
+        for (int j = 0; j < sheet->num_pieces() && clear; ++j) {
+          if (j == i)
+            continue;
+          const t_bounds o = box_of(sheet->pieces[static_cast<std::size_t>(j)].main_shape);
+          clear = x + w + margin < o.min_x || o.max_x + margin < x || y + h + margin < o.min_y || o.max_y + margin < y;
+        }
+        if (!clear)
+          continue;
+        const int tx = static_cast<int>(std::lround((x - p.min_x) * zoom));
+        const int ty = static_cast<int>(std::lround((y - p.min_y) * zoom)) * (mirror ? -1 : 1);
+        if (std::abs(tx) < 30 && std::abs(ty) < 30)
+          continue;
+        t_shaped_sheet_result trial = *sheet;
+        trial.pieces[static_cast<std::size_t>(i)].move(travel_x(tx), travel_y(ty));
+        if (check_shaped_piece_on_sheet(trial, i).empty()) {
+          dx = tx;
+          dy = ty;
+          return true;
+        }
+      }
+    return false;
   }
 
   // The sheet travel of a pointer travel, as the drop takes it.
@@ -192,23 +273,8 @@ TEST_F(TrueShapeEditing, DragToAFreePlaceKeepsFractionsAndWarnsOfNothing)
   const int index = 0;
   const t_pixel at = pixel_in(index);
   ASSERT_GE(at.x, 0);
-  // A pointer travel that puts the piece where it lies well.
   int dx = 0, dy = 0;
-  bool found = false;
-  const wxSize size = panel->GetClientSize();
-  for (int ty = -size.y; ty <= size.y && !found; ty += 23)
-    for (int tx = -size.x; tx <= size.x && !found; tx += 23) {
-      if (std::abs(tx) < 30 && std::abs(ty) < 30)
-        continue;
-      t_shaped_sheet_result trial = *sheet;
-      trial.pieces[index].move(travel_x(tx), travel_y(ty));
-      if (check_shaped_piece_on_sheet(trial, index).empty()) {
-        dx = tx;
-        dy = ty;
-        found = true;
-      }
-    }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(free_travel(index, dx, dy));
   const double before = left_of(sheet->pieces[index]);
   const double covered = sheet->area_covered;
 
