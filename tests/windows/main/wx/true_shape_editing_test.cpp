@@ -294,19 +294,31 @@ TEST_F(TrueShapeEditing, DragToAFreePlaceKeepsFractionsAndWarnsOfNothing)
   load_texts_english();
 }
 
-TEST_F(TrueShapeEditing, DragOntoAnotherPieceWarnsAndLeavesItThere)
+TEST_F(TrueShapeEditing, DropOffTheSheetOrOntoAnotherPieceWarnsAndLeavesItThere)
 {
   start_and_run();
-  const t_pixel from = pixel_in(0);
+  const t_pixel_box sheet_box = pixel_box(sheet->sheet_shape.main_shape, 0);
+  t_pixel from = pixel_in(0);
+  ASSERT_GE(from.x, 0);
+  double before = left_of(sheet->pieces[0]);
+
+  // Wholly beyond the sheet's right edge.
+  const int beyond = sheet_box.right - sheet_box.left + 20;
+  drag(from, beyond, 0);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, t_results_page::shaped_piece_misplaced_text);
+  EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(beyond), 1e-9);
+  EXPECT_GT(left_of(sheet->pieces[0]), box_of(sheet->sheet_shape.main_shape).max_x);
+
+  // Brought back from there onto another piece.
+  from = pixel_in(0);
   const t_pixel onto = pixel_in(1);
   ASSERT_GE(from.x, 0);
   ASSERT_GE(onto.x, 0);
-  const double before = left_of(sheet->pieces[0]);
-
+  before = left_of(sheet->pieces[0]);
   drag(from, onto.x - from.x, onto.y - from.y);
-
-  ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, t_results_page::shaped_piece_misplaced_text);
+  ASSERT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(reporter.messages[1].text, t_results_page::shaped_piece_misplaced_text);
   EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(onto.x - from.x), 1e-9);
   EXPECT_FALSE(check_shaped_piece_on_sheet(*sheet, 0).empty());
 }
@@ -314,24 +326,31 @@ TEST_F(TrueShapeEditing, DragOntoAnotherPieceWarnsAndLeavesItThere)
 TEST_F(TrueShapeEditing, RightClickDuringADragTurnsThePieceByItsStep)
 {
   start_and_run();
-  const t_pixel at = pixel_in(0);
-  ASSERT_GE(at.x, 0);
-  const double step = sheet->pieces[0].rotation_step;
-  t_shape expected = sheet->pieces[0].main_shape;
-  mouse(wxEVT_LEFT_DOWN, at.x, at.y, true);
-  mouse(wxEVT_RIGHT_UP, at.x, at.y, true);
-  ASSERT_NE(view_drawing.dragged_piece_shape, nullptr);
-  EXPECT_EQ(view_drawing.dragged_piece_shape->rotation, step);
-  EXPECT_EQ(popped, nullptr);
-  mouse(wxEVT_LEFT_UP, at.x, at.y);
-  // Turned about the pressed point, in the sheet's sense of turning.
   const bool mirror = the_settings->interface_options.mirror != 0;
-  const t_results_view& v = view_drawing;
   const int h = panel->GetClientSize().y;
-  expected.rotate_about({screen_to_drawing_x(at.x, v.view_offset_x, v.view_zoom),
-                         screen_to_drawing_y(at.y, v.view_offset_y, h, mirror, v.view_zoom)},
-                        mirror ? step : -step);
-  EXPECT_TRUE(shapes_equal(sheet->pieces[0].main_shape, expected, 1e-9));
+  // One click turns the piece once, each further click once more.
+  for (const int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks);
+    const t_pixel at = pixel_in(0);
+    ASSERT_GE(at.x, 0);
+    const double step = sheet->pieces[0].rotation_step;
+    ASSERT_NE(step, 0);
+    t_shape expected = sheet->pieces[0].main_shape;
+    popped = nullptr;
+    mouse(wxEVT_LEFT_DOWN, at.x, at.y, true);
+    for (int c = 0; c < clicks; ++c)
+      mouse(wxEVT_RIGHT_UP, at.x, at.y, true);
+    ASSERT_NE(view_drawing.dragged_piece_shape, nullptr);
+    EXPECT_EQ(view_drawing.dragged_piece_shape->rotation, clicks * step);
+    EXPECT_EQ(popped, nullptr);
+    mouse(wxEVT_LEFT_UP, at.x, at.y);
+    // Turned about the pressed point, in the sheet's sense of turning.
+    const t_results_view& v = view_drawing;
+    expected.rotate_about({screen_to_drawing_x(at.x, v.view_offset_x, v.view_zoom),
+                           screen_to_drawing_y(at.y, v.view_offset_y, h, mirror, v.view_zoom)},
+                          (mirror ? 1 : -1) * clicks * step);
+    EXPECT_TRUE(shapes_equal(sheet->pieces[0].main_shape, expected, 1e-9));
+  }
 }
 
 }  // namespace
