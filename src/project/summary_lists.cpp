@@ -339,3 +339,17 @@ void t_material_summary_list::add_shaped_sheet_result(const t_shaped_sheet_resul
   entry->piece_count = saturated(entry->piece_count + pieces);
   entry->cost += cost;
 }
+
+void t_material_summary_list::remove_shaped_sheet_result(const t_shaped_sheet_result& shaped)
+{
+  t_material_summary_entry* entry = find_material(entries, lookup, shaped.sheet_shape.material);
+  if (entry == nullptr)
+    return;
+  const double q = shaped.quantity;
+  const double area = shape_area(shaped.sheet_shape.main_shape);
+  const std::int64_t pieces = std::int64_t{shaped.quantity} * shaped.num_pieces();
+  entry->stock_area.add_double(-(q * area));
+  entry->covered_area.add_double(-(q * area * shaped.area_covered));
+  entry->piece_count = saturated(entry->piece_count - pieces);
+  entry->cost -= q * shaped.sheet_shape.solution_cost;
+}

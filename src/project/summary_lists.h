@@ -132,4 +132,7 @@ struct t_material_summary_list {
   // Stock area and covered area from the sheet contour's true area (arcs
   // included, whatever its orientation) and the covered ratio, as decimals.
   void add_shaped_sheet_result(const t_shaped_sheet_result& shaped);
+  // Takes the same amounts off the sheet material's entry, which stays even
+  // at 0; nothing when there is no such entry.
+  void remove_shaped_sheet_result(const t_shaped_sheet_result& shaped);
 };

@@ -5,6 +5,7 @@
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -22,8 +23,10 @@
 #include "drawing/wx/print_preview.h"
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
+#include "checks/shaped_sheet_check.h"
 #include "import_export/dxf_export.h"
 #include "layout_editor/layout_editor.h"
+#include "layout_editor/shaped_sheet_edits.h"
 #include "project/accept_results.h"
 #include "project/integer_scale.h"
 #include "project/part.h"
@@ -1009,11 +1012,82 @@ void t_results_page::edited()
   host_.results_edited();
 }
 
+int t_results_page::shaped_piece_at(int x, int y, bool innermost) const
+{
+  const t_shaped_sheet_result* sheet = view_.shown_shaped_sheet_result;
+  if (sheet == nullptr)
+    return -1;
+  const int height = results_drawing_panel->GetClientSize().y;
+  const bool mirror = options().mirror != 0;
+  int found = -1;
+  for (int i = 0; i < sheet->num_pieces(); ++i) {
+    const t_shaped_piece& piece = sheet->pieces[static_cast<std::size_t>(i)];
+    if (!point_in_shaped_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom, mirror))
+      continue;
+    if (!innermost)
+      return i;
+    // A piece lying in another's hole is the one the user points at.
+    if (found < 0 || piece.inside_other_part > sheet->pieces[static_cast<std::size_t>(found)].inside_other_part)
+      found = i;
+  }
+  return found;
+}
+
+bool t_results_page::begin_shaped_piece_drag(int x, int y)
+{
+  const int index = shaped_piece_at(x, y, true);
+  if (index < 0)
+    return false;
+  const t_shaped_piece& piece = view_.shown_shaped_sheet_result->pieces[static_cast<std::size_t>(index)];
+  const int height = results_drawing_panel->GetClientSize().y;
+  const bool mirror = options().mirror != 0;
+  if (piece.main_shape.polygon)
+    make_screen_polygon(view_.dragged_piece_shape, *piece.main_shape.polygon, view_.view_offset_x, view_.view_offset_y,
+                        height, mirror, view_.view_zoom);
+  else if (piece.main_shape.circle)
+    make_screen_circle(view_.dragged_piece_shape, *piece.main_shape.circle, view_.view_offset_x, view_.view_offset_y,
+                       height, mirror, view_.view_zoom);
+  else
+    return false;
+  view_.dragged_piece_index = index;
+  return true;
+}
+
+void t_results_page::drop_shaped_piece()
+{
+  t_shaped_sheet_result* sheet = view_.shown_shaped_sheet_result;
+  const int index = view_.dragged_piece_index;
+  if (sheet == nullptr || view_.dragged_piece_shape == nullptr || index < 0 || index >= sheet->num_pieces() ||
+      !(view_.view_zoom > 0))
+    return;
+  const bool mirror = options().mirror != 0;
+  // The pointer's travel in sheet units, kept exact: in a metre or inch
+  // project a whole unit is far more than a pixel.
+  const double dx = (view_.mouse_last_x - view_.mouse_down_x) / view_.view_zoom;
+  const double travel_y = (view_.mouse_last_y - view_.mouse_down_y) / view_.view_zoom;
+  const double dy = mirror ? -travel_y : travel_y;
+  const double turned = view_.dragged_piece_shape->rotation;
+  const double angle = mirror ? turned : -turned;
+  if (dx == 0 && dy == 0 && std::fmod(angle, 360.0) == 0)
+    return;
+  const t_point centre{sheet_x(view_.mouse_down_x), sheet_y(view_.mouse_down_y)};
+  if (!move_shaped_piece(host_.results_project(), *sheet, index, centre, angle, dx, dy))
+    return;
+  // The view stays where it is, even when the piece went beyond the sheet.
+  const t_bounds kept = view_.drawing.bounds;
+  edited();
+  view_.drawing.bounds = kept;
+  // The piece stays where it was put, but it cannot be cut there.
+  if (!check_shaped_piece_on_sheet(*sheet, index).empty())
+    report_message(shaped_piece_misplaced_text, "Message", t_message_icon::warning);
+}
+
 bool t_results_page::begin_piece_drag(int x, int y)
 {
   view_.dragged_piece_index = -1;
   view_.dragged_piece = nullptr;
-  // True-shape sheets are not edited by hand here.
+  if (view_.shown_shaped_sheet_result != nullptr)
+    return editing_allowed() && begin_shaped_piece_drag(x, y);
   t_sheet_result* sheet = view_.shown_sheet_result;
   if (!editing_allowed() || sheet == nullptr || !edge_to_edge_layouts())
     return false;
@@ -1039,6 +1113,16 @@ bool t_results_page::begin_piece_drag(int x, int y)
 
 void t_results_page::turn_dragged_piece()
 {
+  const t_shaped_sheet_result* shaped = view_.shown_shaped_sheet_result;
+  const int index = view_.dragged_piece_index;
+  if (shaped != nullptr && view_.dragged_piece_shape != nullptr && index >= 0 && index < shaped->num_pieces()) {
+    // Each click turns the outline once more by the part's step, about the
+    // point where the drag began.
+    const double step = shaped->pieces[static_cast<std::size_t>(index)].rotation_step;
+    view_.dragged_piece_shape->rotate(view_.mouse_down_x, view_.mouse_down_y, -step);
+    view_.dragged_piece_shape->rotation += step;
+    return;
+  }
   t_placed_piece* piece = view_.dragged_piece;
   if (piece != nullptr && piece->allow_rotation != 0)
     piece->manually_rotated = piece->manually_rotated == 0 ? 1 : 0;
@@ -1046,6 +1130,10 @@ void t_results_page::turn_dragged_piece()
 
 void t_results_page::drop_piece()
 {
+  if (view_.shown_shaped_sheet_result != nullptr) {
+    drop_shaped_piece();
+    return;
+  }
   t_sheet_result* sheet = view_.shown_sheet_result;
   t_placed_piece* piece = view_.dragged_piece;
   if (sheet == nullptr || piece == nullptr)
@@ -1067,8 +1155,18 @@ bool t_results_page::context_click(int x, int y)
     return true;
   view_.clicked_piece_index = -1;
   view_.clicked_waste_index = -1;
+  if (view_.shown_shaped_sheet_result != nullptr) {
+    // Nothing can be inserted into a nested sheet, so only a piece offers a
+    // command.
+    view_.clicked_piece_index = shaped_piece_at(x, y, false);
+    if (view_.clicked_piece_index >= 0) {
+      view_.mouse_down_x = x;
+      view_.mouse_down_y = y;
+      pop_up_menu(*delete_piece_menu);
+    }
+    return true;
+  }
   t_sheet_result* sheet = view_.shown_sheet_result;
-  // True-shape sheets are not edited by hand here.
   if (sheet == nullptr)
     return true;
   const int height = results_drawing_panel->GetClientSize().y;
@@ -1127,6 +1225,12 @@ void t_results_page::on_delete_piece_clicked(wxCommandEvent&)
 {
   const int index = view_.clicked_piece_index;
   view_.clicked_piece_index = -1;
+  if (t_shaped_sheet_result* shaped = view_.shown_shaped_sheet_result; shaped != nullptr) {
+    if (editing_allowed() && !host_.results_run_in_progress() &&
+        remove_shaped_piece(host_.results_project(), *shaped, index))
+      edited();
+    return;
+  }
   t_sheet_result* sheet = view_.shown_sheet_result;
   if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
     return;

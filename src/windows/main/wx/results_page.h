@@ -197,10 +197,10 @@ public:
   void on_insert_piece_clicked(wxCommandEvent& event);
   // Commands whose windows are not built yet: they say so.
   void on_not_implemented(wxCommandEvent& event);
-  // The drawing's pop-up commands, on the shown rectangular sheet: the piece
-  // under the last right click removed (its part keeps its quantity, so the
-  // parts table marks it short), the cut under it deleted, or its direction
-  // changed at the clicked point.
+  // The drawing's pop-up commands: the piece under the last right click
+  // removed (its part keeps its quantity, so the parts table marks it short;
+  // on a true-shape sheet too), and on a rectangular sheet the cut under it
+  // deleted, or its direction changed at the clicked point.
   void on_delete_piece_clicked(wxCommandEvent& event);
   void on_delete_cut_clicked(wxCommandEvent& event);
   void on_change_cut_direction_clicked(wxCommandEvent& event);
@@ -214,6 +214,10 @@ public:
   // Hand edits allowed now: results exist, "move_pieces" is on, the results
   // do not come from an opened file and the shown sheet is not accepted.
   bool editing_allowed();
+  // What a drop tells when the moved true-shape piece overlaps another piece
+  // or leaves the sheet (the piece stays where it was put).
+  static constexpr const char* shaped_piece_misplaced_text =
+      "The piece overlaps another piece or lies outside the sheet: the layout cannot be cut like this.";
   // Shows a pop-up menu at the pointer; the command follows through its id.
   // Tests replace it to choose the command themselves.
   std::function<void(wxMenu& menu)> pop_up_menu;
@@ -292,6 +296,15 @@ private:
   // under the pointer, else of the piece under it. True when a cut was hit
   // (pieces and wastes are then not looked at).
   bool cut_or_piece_menu(t_sheet_result& sheet, int x, int y, int height, bool mirror);
+  // The true-shape piece under the pixel, -1 none: the first in array
+  // order, or with `innermost` the one lying in most other pieces' holes.
+  int shaped_piece_at(int x, int y, bool innermost) const;
+  // A drag on the shown true-shape sheet: the outline of the piece under the
+  // pointer is held; the drop turns and moves the piece itself, with no
+  // rounding, and warns when it then overlaps another piece or leaves the
+  // sheet.
+  bool begin_shaped_piece_drag(int x, int y);
+  void drop_shaped_piece();
   // The sheet point under a pixel of the drawing panel.
   double sheet_x(int x) const;
   double sheet_y(int y) const;
