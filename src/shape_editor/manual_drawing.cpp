@@ -126,7 +126,15 @@ const t_drawing_entry* t_manual_drawing::find_entry_near_point(const t_point& po
 
 bool t_manual_drawing::is_selected(const t_drawing_entry* entry) const
 {
-  return entry && std::find(selection_.begin(), selection_.end(), entry) != selection_.end();
+  return find_selected(entry) != nullptr;
+}
+
+t_drawing_entry* t_manual_drawing::find_selected(const t_drawing_entry* entry) const
+{
+  if (!entry)
+    return nullptr;
+  const auto found = std::find(selection_.begin(), selection_.end(), entry);
+  return found == selection_.end() ? nullptr : *found;
 }
 
 void t_manual_drawing::toggle_selection(const t_drawing_entry* given)

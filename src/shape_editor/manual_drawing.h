@@ -94,6 +94,8 @@ public:
   // ---- selection (in the order the entries were selected)
   const std::vector<t_drawing_entry*>& selection() const { return selection_; }
   bool is_selected(const t_drawing_entry* entry) const;
+  // The entry as the selection holds it, or null when it is not selected.
+  t_drawing_entry* find_selected(const t_drawing_entry* entry) const;
   // Null does nothing; a selected entry leaves the selection; any other entry
   // of this document joins it at the end. An entry of another document is
   // ignored.

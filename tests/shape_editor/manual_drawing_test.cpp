@@ -186,6 +186,8 @@ TEST(ManualDrawing, ToggleAndSelectOnly)
   EXPECT_EQ(drawing.selection(), (t_selection{b, a}));
   EXPECT_TRUE(drawing.is_selected(a));
   EXPECT_FALSE(drawing.is_selected(c));
+  EXPECT_EQ(drawing.find_selected(a), a);
+  EXPECT_EQ(drawing.find_selected(c), nullptr);
 
   drawing.select_only(c);
   EXPECT_EQ(drawing.selection(), (t_selection{c}));
