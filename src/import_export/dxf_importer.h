@@ -1,0 +1,76 @@
+#pragma once
+// The DXF importer its owner keeps (the shape editor): the settings of an
+// import, one import at a time, its status and, while the end-of-import
+// callback runs, the shapes of every layer.
+//
+// An import runs synchronously inside import_file and always ends with the
+// callback, also when the file was not read. The layers are released right
+// after the callback, so they are read from within it. import_file called
+// from within the callback does nothing.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import_export/dxf_contours.h"
+#include "import_export/dxf_import.h"
+
+class t_dxf_importer {
+public:
+  // The result of the last import, as its owner sees it.
+  enum : int {
+    status_done = 0,        // read; shapes were made, or the file held none
+    status_not_read = 1,    // the file could not be read or was refused
+    status_open_chain = 3,  // closing mode 2: a chain stayed open (see gap)
+  };
+
+  t_dxf_importer() = default;
+
+  // ---- settings (kept between imports)
+  void set_linking_distance(double distance) { options_.assembly.linking_distance = distance; }
+  double get_linking_distance() const { return options_.assembly.linking_distance; }
+  // 2: a chain that does not close ends the import with status 3 and no
+  // shapes; 0 and 1: such chains are dropped.
+  void set_closing_mode(int mode) { options_.assembly.closing_mode = mode; }
+  int get_closing_mode() const { return options_.assembly.closing_mode; }
+  // 1: pieces of different layers may be joined and nested; any value other
+  // than 0 and 1 is taken as 0. Ignored while an import runs.
+  void set_all_layers(unsigned int all_layers);
+  int get_all_layers() const { return options_.assembly.all_layers ? 1 : 0; }
+
+  // ---- one import
+  // Called at the end of every import; the status, the gap and the layers
+  // can be read during the call.
+  std::function<void()> on_import_finished;
+  // Runs one import of the file at path (UTF-8) and then calls
+  // on_import_finished, also when the file was not read. Does nothing while
+  // an import runs (from within the callback).
+  void import_file(const std::string& path);
+  bool is_idle() const { return idle_; }
+
+  // ---- the last import
+  void get_status(int& status, double& gap) const
+  {
+    status = status_;
+    gap = gap_;
+  }
+  int status() const { return status_; }
+  // The distance between the ends of the open chain reported with status 3;
+  // 0 after an import that ended otherwise.
+  double gap() const { return gap_; }
+  // The full account of the last import: why a file was not read, what was
+  // left out, and whether it held no closed contour at all. Its layers are
+  // those of layers().
+  const t_dxf_import_result& result() const { return result_; }
+  // One English sentence on the last import for the user.
+  std::string description() const { return result_.description(); }
+  // The shapes of every layer; empty outside the end-of-import callback.
+  const std::vector<t_assembled_layer>& layers() const { return result_.layers; }
+
+private:
+  t_dxf_import_options options_;
+  t_dxf_import_result result_;
+  int status_ = status_done;
+  double gap_ = 0;
+  bool idle_ = true;
+};
