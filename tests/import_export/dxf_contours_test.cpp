@@ -135,7 +135,7 @@ TEST(DxfContours, CrowdedDrawingsAssembleWithoutRescanning)
   struct t_case {
     const char* name;
     std::vector<t_piece> pieces;
-    std::vector<t_drawing_circle> circles;
+    std::vector<t_imported_circle> circles;
     int shapes;
     int holes;
     int open_chains;
