@@ -1,0 +1,1 @@
+#include "shape_editor/dialog_checks.h"

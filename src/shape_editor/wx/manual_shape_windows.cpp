@@ -1,0 +1,1 @@
+#include "shape_editor/wx/manual_shape_windows.h"

@@ -1,0 +1,1 @@
+#include "shape_editor/wx/piece_properties_window.h"
