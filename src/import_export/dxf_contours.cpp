@@ -179,7 +179,7 @@ bool edges_meet(const t_edge_geometry& e, const t_edge_geometry& f, double toler
 struct t_closed_item {
   bool is_circle = false;
   t_piece contour;
-  t_drawing_circle circle;
+  t_imported_circle circle;
   std::vector<t_edge_geometry> edges;
   double area = 0;  // absolute
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
@@ -224,7 +224,7 @@ t_closed_item contour_item(t_piece&& piece)
   return item;
 }
 
-t_closed_item circle_item(t_drawing_circle&& circle)
+t_closed_item circle_item(t_imported_circle&& circle)
 {
   t_closed_item item;
   item.is_circle = true;
@@ -577,7 +577,7 @@ void piece_drop_repeated_points(t_piece& piece)
   piece.edges = std::move(edges);
 }
 
-t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_drawing_circle> circles,
+t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_imported_circle> circles,
                                    const std::vector<std::string>& layer_names, const t_assembly_options& options)
 {
   t_assembly_result result;
@@ -607,7 +607,7 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
     if (!piece.closed)
       open.push_back(static_cast<int>(i));
   }
-  for (const t_drawing_circle& c : circles) {
+  for (const t_imported_circle& c : circles) {
     layer_index(c.layer);
     scale = std::max({scale, std::fabs(c.center.x) + c.radius, std::fabs(c.center.y) + c.radius});
   }
@@ -710,7 +710,7 @@ t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_dr
       }
       closed.push_back(std::move(item));
     }
-  for (t_drawing_circle& c : circles)
+  for (t_imported_circle& c : circles)
     if (c.radius > dxf_point_tolerance && std::isfinite(c.radius))
       closed.push_back(circle_item(std::move(c)));
 

@@ -32,7 +32,7 @@ struct t_piece {
   std::string layer;  // UTF-8
 };
 
-struct t_drawing_circle {
+struct t_imported_circle {
   t_point center;
   double radius = 0;
   std::string layer;
@@ -80,5 +80,5 @@ void piece_drop_repeated_points(t_piece& piece);
 // The pieces are consumed. Layers are listed in the order of `layer_names`
 // first (duplicates once), then in the order in which pieces and circles
 // first name them; a layer without shapes stays in the list.
-t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_drawing_circle> circles,
+t_assembly_result assemble_drawing(std::vector<t_piece> pieces, std::vector<t_imported_circle> circles,
                                    const std::vector<std::string>& layer_names, const t_assembly_options& options);

@@ -193,7 +193,7 @@ struct t_insert {
 
 struct t_entities {
   std::vector<t_piece> lines, arcs, polylines;
-  std::vector<t_drawing_circle> circles;
+  std::vector<t_imported_circle> circles;
   std::vector<t_insert> inserts;
 };
 
@@ -287,7 +287,7 @@ public:
     int plane = 0;
     if (!planar(plane))
       return;
-    t_drawing_circle circle;
+    t_imported_circle circle;
     circle.center = ocs(plane, point(data.cx, data.cy, "CIRCLE"));
     circle.radius = finite_or_refuse(data.radius, "CIRCLE");
     circle.layer = layer();
@@ -562,7 +562,7 @@ private:
 struct t_expansion {
   const std::map<std::string, t_block>& blocks;
   std::vector<t_piece> lines, arcs, polylines;
-  std::vector<t_drawing_circle> circles;
+  std::vector<t_imported_circle> circles;
   std::size_t count = 0;
   bool too_many = false;
   bool out_of_range = false;
@@ -630,14 +630,14 @@ struct t_expansion {
     copy_pieces(from.lines, lines, false);
     copy_pieces(from.arcs, arcs, true);
     copy_pieces(from.polylines, polylines, false);
-    for (const t_drawing_circle& c : from.circles) {
+    for (const t_imported_circle& c : from.circles) {
       if (!room())
         return;
       if (!circles_keep) {
         ++distorted_arcs;
         continue;
       }
-      t_drawing_circle copy = c;
+      t_imported_circle copy = c;
       copy.layer = layer_of(c.layer, inherited);
       copy.center = t.apply(c.center);
       copy.radius = c.radius * t.scale();

@@ -7,4 +7,41 @@ void t_dxf_importer::set_all_layers(unsigned int all_layers)
   options_.assembly.all_layers = all_layers == 1;
 }
 
-void t_dxf_importer::import_file(const std::string&) {}
+void t_dxf_importer::import_file(const std::string& path)
+{
+  if (!idle_)
+    return;
+  idle_ = false;
+  // The importer is idle again and its layers are released however the
+  // import or the callback ends.
+  struct t_end_of_import {
+    t_dxf_importer& importer;
+    ~t_end_of_import()
+    {
+      importer.result_.layers.clear();
+      importer.idle_ = true;
+    }
+  } end_of_import{*this};
+
+  result_ = t_dxf_import_result{};
+  status_ = status_done;
+  gap_ = 0;
+  result_ = import_dxf_file(path, options_);
+  switch (result_.status) {
+  case t_dxf_import_status::done:
+  case t_dxf_import_status::no_closed_contour: break;
+  case t_dxf_import_status::open_chain:
+    status_ = status_open_chain;
+    gap_ = result_.gap;
+    // A chain that did not close leaves every layer without shapes.
+    for (t_assembled_layer& layer : result_.layers)
+      layer.shapes.clear();
+    break;
+  default:
+    status_ = status_not_read;
+    result_.layers.clear();
+    break;
+  }
+  if (on_import_finished)
+    on_import_finished();
+}

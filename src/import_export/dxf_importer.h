@@ -42,8 +42,9 @@ public:
   // Called at the end of every import; the status, the gap and the layers
   // can be read during the call.
   std::function<void()> on_import_finished;
-  // Runs one import of the file at path (UTF-8). Does nothing while an
-  // import runs.
+  // Runs one import of the file at path (UTF-8) and then calls
+  // on_import_finished, also when the file was not read. Does nothing while
+  // an import runs (from within the callback).
   void import_file(const std::string& path);
   bool is_idle() const { return idle_; }
 
@@ -55,7 +56,7 @@ public:
   }
   int status() const { return status_; }
   // The distance between the ends of the open chain reported with status 3;
-  // 0 before the first such import.
+  // 0 after an import that ended otherwise.
   double gap() const { return gap_; }
   // The full account of the last import: why a file was not read, what was
   // left out, and whether it held no closed contour at all. Its layers are

@@ -1,6 +1,7 @@
 #include "shape_editor/manual_drawing.h"
 
 #include "drawing/drawers.h"
+#include "shape_editor/contour_geometry.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,8 +25,11 @@ t_manual_drawing::t_manual_drawing(const t_manual_drawing& other)
 
 t_drawing_entry* t_manual_drawing::append(t_drawing_entry entry)
 {
-  if (entry.shape.empty())
+  // The hit test and the drawing need a contour in every entry.
+  if (entry.shape.empty() || (entry.shape.polygon && entry.shape.polygon->count <= 0))
     return nullptr;
+  // The picture of the document reads each contour's own box.
+  entry.shape.update_bounds();
   entries_.push_back(std::move(entry));
   return &entries_.back();
 }
@@ -37,7 +41,12 @@ void t_manual_drawing::clear()
   entries_.clear();
 }
 
-void t_manual_drawing::delete_selected() {}
+void t_manual_drawing::delete_selected()
+{
+  entries_.remove_if([this](const t_drawing_entry& entry) { return is_selected(&entry); });
+  selection_.clear();
+  current_entry_ = nullptr;
+}
 
 t_manual_drawing& t_manual_drawing::assign(const t_manual_drawing& other)
 {
@@ -48,16 +57,64 @@ t_manual_drawing& t_manual_drawing::assign(const t_manual_drawing& other)
     if (!entry.inactive)
       entries_.push_back(entry);
   bounds_ = other.bounds_;
+  selection_.clear();
+  current_entry_ = nullptr;
   return *this;
 }
 
 double t_manual_drawing::update_bounds()
 {
-  return 0;
+  bool first = true;
+  for (t_drawing_entry& entry : entries_) {
+    entry.shape.update_bounds();
+    const t_bounds* box = entry.shape.bounds();
+    if (!box)
+      continue;
+    if (first) {
+      bounds_ = *box;
+      first = false;
+      continue;
+    }
+    bounds_.min_x = std::min(bounds_.min_x, box->min_x);
+    bounds_.min_y = std::min(bounds_.min_y, box->min_y);
+    bounds_.max_x = std::max(bounds_.max_x, box->max_x);
+    bounds_.max_y = std::max(bounds_.max_y, box->max_y);
+  }
+  if (first) {
+    bounds_ = t_bounds{0, 0, 0, 0, 0, 0};
+    return 0;
+  }
+  bounds_.update_extent();
+  return bounds_.W;
 }
 
-t_drawing_entry* t_manual_drawing::find_entry_near_point(const t_point&, double, double)
+namespace {
+
+bool entry_near_point(const t_drawing_entry& entry, const t_point& point, double tolerance, double angle_tolerance)
 {
+  if (entry.inactive)
+    return false;
+  if (entry.shape.polygon) {
+    const t_polygon& polygon = *entry.shape.polygon;
+    for (int i = 0; i < polygon.count; ++i) {
+      double distance = 0;
+      if (edge_hit_distance(contour_edge(polygon, i), point, angle_tolerance, distance) && distance <= tolerance)
+        return true;
+    }
+    return false;
+  }
+  if (entry.shape.circle)
+    return entry.shape.circle->distance_to_outline(point) <= tolerance;
+  return false;
+}
+
+}  // namespace
+
+t_drawing_entry* t_manual_drawing::find_entry_near_point(const t_point& point, double tolerance, double angle_tolerance)
+{
+  for (t_drawing_entry& entry : entries_)
+    if (entry_near_point(entry, point, tolerance, angle_tolerance))
+      return &entry;
   return nullptr;
 }
 
@@ -72,9 +129,23 @@ bool t_manual_drawing::is_selected(const t_drawing_entry* entry) const
   return entry && std::find(selection_.begin(), selection_.end(), entry) != selection_.end();
 }
 
-void t_manual_drawing::toggle_selection(t_drawing_entry*) {}
+void t_manual_drawing::toggle_selection(t_drawing_entry* entry)
+{
+  if (!contains(entry))
+    return;
+  const auto found = std::find(selection_.begin(), selection_.end(), entry);
+  if (found != selection_.end())
+    selection_.erase(found);
+  else
+    selection_.push_back(entry);
+}
 
-void t_manual_drawing::select_only(t_drawing_entry*) {}
+void t_manual_drawing::select_only(t_drawing_entry* entry)
+{
+  selection_.clear();
+  if (contains(entry))
+    selection_.push_back(entry);
+}
 
 void t_manual_drawing::set_current_entry(t_drawing_entry* entry)
 {

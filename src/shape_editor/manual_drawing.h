@@ -53,8 +53,9 @@ public:
   const std::list<t_drawing_entry>& entries() const { return entries_; }
   std::size_t entry_count() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  // Appends at the end and returns the entry in its place. An entry whose
-  // shape is empty is refused (null).
+  // Appends at the end, with its contour's box refreshed, and returns the
+  // entry in its place. An entry without a contour (an empty shape or a
+  // polygon without vertices) is refused (null).
   t_drawing_entry* append(t_drawing_entry entry);
   // Every entry for editing in place (shapes moved, a polygon replaced);
   // entries are removed only by clear and delete_selected.

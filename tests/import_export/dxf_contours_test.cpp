@@ -91,7 +91,7 @@ TEST(DxfContours, ACircleReachingOverAnEdgeIsNoHole)
   // is within its radius, but it crosses the bottom edge.
   std::vector<t_piece> pieces;
   square(pieces, 0, 0, 100);
-  std::vector<t_drawing_circle> circles{{{50, 3}, 5, "0"}, {{50, 50}, 5, "0"}};
+  std::vector<t_imported_circle> circles{{{50, 3}, 5, "0"}, {{50, 50}, 5, "0"}};
   const t_assembly_result r = assemble_drawing(std::move(pieces), std::move(circles), {}, {});
   ASSERT_EQ(r.shape_count(), 2);
   const t_shape_with_holes& outer = r.layers[0].shapes[0];
