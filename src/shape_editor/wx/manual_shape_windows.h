@@ -143,7 +143,7 @@ public:
   // empty polygon. Always true.
   bool set_polygon(const t_polygon* polygon);
   // The grid into the polygon (replacing its vertices); true when it holds
-  // at least two vertices.
+  // at least two vertices. On false the polygon is left as it was.
   bool get_polygon(t_polygon* polygon) const;
   // Whether the grid as it stands makes a polygon OK would accept.
   bool has_acceptable_polygon() const;
