@@ -1,8 +1,7 @@
 #pragma once
 // The shape editor's DXF import: the importer the editor owns, run on one
-// file into the document. Kept apart from the window because the import's
-// contour records and the layered drawing both name a t_drawing_circle, so
-// no file may see both headers.
+// file into the document, telling the user what the import gave. The
+// window's header names only this class, not the DXF reader's records.
 
 #include <memory>
 #include <string>
