@@ -164,16 +164,38 @@ bool arcs_meet(const t_contour_edge& e, const t_contour_edge& f, double toleranc
   return false;
 }
 
-// Whether p lies in the region the arc and its chord enclose.
-bool in_arc_segment(const t_point& p, const t_contour_edge& arc)
+// Whether a ray from p towards +x crosses the arc an odd number of times.
+// The arc is cut at its top and bottom into pieces that rise or fall
+// steadily, and each piece counts as a straight edge does: when its ends lie
+// on different sides of the ray's height (an end at that height counting as
+// below), at the piece's x at that height.
+bool ray_crosses_arc_oddly(const t_point& p, const t_contour_edge& arc)
 {
-  if (distance(p, arc.c) >= arc.r)
-    return false;
-  if (distance(arc.a, arc.b) == 0)
-    return true;  // a full circle
-  const t_point middle = point_at(arc, arc.clockwise ? arc.start - arc.sweep / 2 : arc.start + arc.sweep / 2);
-  const double side = cross(arc.a, arc.b, p), arc_side = cross(arc.a, arc.b, middle);
-  return (side > 0 && arc_side > 0) || (side < 0 && arc_side < 0);
+  double cuts[4] = {0, 0, 0, 0};
+  int count = 0;
+  cuts[count++] = 0;
+  for (double extreme : {90.0, 270.0}) {
+    const double t = arc.clockwise ? wrap_degrees(arc.start - extreme) : wrap_degrees(extreme - arc.start);
+    if (t > 0 && t < arc.sweep)
+      cuts[count++] = t;
+  }
+  std::sort(cuts + 1, cuts + count);
+  const auto angle_at = [&arc](double t) { return arc.clockwise ? arc.start - t : arc.start + t; };
+  bool odd = false;
+  for (int i = 0; i < count; ++i) {
+    const double t0 = cuts[i];
+    const double t1 = i + 1 < count ? cuts[i + 1] : arc.sweep;
+    const t_point from = i == 0 ? arc.a : point_at(arc, angle_at(t0));
+    const t_point to = i + 1 < count ? point_at(arc, angle_at(t1)) : arc.b;
+    if ((from.y > p.y) == (to.y > p.y))
+      continue;
+    const double dy = p.y - arc.c.y;
+    const double half = std::sqrt(std::max(0.0, arc.r * arc.r - dy * dy));
+    const bool right_half = std::cos(angle_at((t0 + t1) / 2) * pi / 180) >= 0;
+    if (p.x < (right_half ? arc.c.x + half : arc.c.x - half))
+      odd = !odd;
+  }
+  return odd;
 }
 
 }  // namespace
@@ -250,18 +272,16 @@ bool edges_meet(const t_contour_edge& e, const t_contour_edge& f, double toleran
 
 bool point_in_contour(const t_point& p, const std::vector<t_contour_edge>& edges)
 {
-  // The contour's chords as a straight polygon, corrected by the region
-  // between every arc and its chord: a ray from p crosses the outline as
-  // often, modulo 2, as it crosses the chords and the arc-chord loops.
   bool inside = false;
   for (const t_contour_edge& e : edges) {
-    if ((e.a.y > p.y) != (e.b.y > p.y)) {
+    if (e.is_arc) {
+      if (ray_crosses_arc_oddly(p, e))
+        inside = !inside;
+    } else if ((e.a.y > p.y) != (e.b.y > p.y)) {
       const double x = e.a.x + (p.y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
       if (p.x < x)
         inside = !inside;
     }
-    if (e.is_arc && in_arc_segment(p, e))
-      inside = !inside;
   }
   return inside;
 }

@@ -126,12 +126,21 @@ const t_drawing_entry* t_manual_drawing::find_entry_near_point(const t_point& po
 
 bool t_manual_drawing::is_selected(const t_drawing_entry* entry) const
 {
-  return entry && std::find(selection_.begin(), selection_.end(), entry) != selection_.end();
+  return find_selected(entry) != nullptr;
 }
 
-void t_manual_drawing::toggle_selection(t_drawing_entry* entry)
+t_drawing_entry* t_manual_drawing::find_selected(const t_drawing_entry* entry) const
 {
-  if (!contains(entry))
+  if (!entry)
+    return nullptr;
+  const auto found = std::find(selection_.begin(), selection_.end(), entry);
+  return found == selection_.end() ? nullptr : *found;
+}
+
+void t_manual_drawing::toggle_selection(const t_drawing_entry* given)
+{
+  t_drawing_entry* entry = find(given);
+  if (!entry)
     return;
   const auto found = std::find(selection_.begin(), selection_.end(), entry);
   if (found != selection_.end())
@@ -140,23 +149,30 @@ void t_manual_drawing::toggle_selection(t_drawing_entry* entry)
     selection_.push_back(entry);
 }
 
-void t_manual_drawing::select_only(t_drawing_entry* entry)
+void t_manual_drawing::select_only(const t_drawing_entry* given)
 {
   selection_.clear();
-  if (contains(entry))
+  if (t_drawing_entry* entry = find(given))
     selection_.push_back(entry);
 }
 
-void t_manual_drawing::set_current_entry(t_drawing_entry* entry)
+void t_manual_drawing::set_current_entry(const t_drawing_entry* entry)
 {
-  current_entry_ = contains(entry) ? entry : nullptr;
+  current_entry_ = find(entry);
 }
 
-bool t_manual_drawing::contains(const t_drawing_entry* entry) const
+t_drawing_entry* t_manual_drawing::find(const t_drawing_entry* entry)
 {
   if (!entry)
-    return false;
-  return std::any_of(entries_.begin(), entries_.end(), [entry](const t_drawing_entry& e) { return &e == entry; });
+    return nullptr;
+  const auto found =
+      std::find_if(entries_.begin(), entries_.end(), [entry](const t_drawing_entry& e) { return &e == entry; });
+  return found == entries_.end() ? nullptr : &*found;
+}
+
+const t_drawing_entry* t_manual_drawing::find(const t_drawing_entry* entry) const
+{
+  return const_cast<t_manual_drawing*>(this)->find(entry);
 }
 
 double build_drawing(const t_manual_drawing& document, t_layered_drawing& drawing, double fallback_width)

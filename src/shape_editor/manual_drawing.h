@@ -94,23 +94,29 @@ public:
   // ---- selection (in the order the entries were selected)
   const std::vector<t_drawing_entry*>& selection() const { return selection_; }
   bool is_selected(const t_drawing_entry* entry) const;
+  // The entry as the selection holds it, or null when it is not selected.
+  t_drawing_entry* find_selected(const t_drawing_entry* entry) const;
   // Null does nothing; a selected entry leaves the selection; any other entry
   // of this document joins it at the end. An entry of another document is
   // ignored.
-  void toggle_selection(t_drawing_entry* entry);
+  void toggle_selection(const t_drawing_entry* entry);
   // The selection becomes exactly this entry (empty for null).
-  void select_only(t_drawing_entry* entry);
+  void select_only(const t_drawing_entry* entry);
   void clear_selection() { selection_.clear(); }
 
   // ---- the entry under the pointer
   t_drawing_entry* current_entry() const { return current_entry_; }
   // Null forgets it; an entry of another document is treated as null.
-  void set_current_entry(t_drawing_entry* entry);
+  void set_current_entry(const t_drawing_entry* entry);
 
   // Whether the entry belongs to this document.
-  bool contains(const t_drawing_entry* entry) const;
+  bool contains(const t_drawing_entry* entry) const { return find(entry) != nullptr; }
 
 private:
+  // The document's own entry at that address, or null.
+  t_drawing_entry* find(const t_drawing_entry* entry);
+  const t_drawing_entry* find(const t_drawing_entry* entry) const;
+
   std::list<t_drawing_entry> entries_;
   std::vector<t_drawing_entry*> selection_;
   t_drawing_entry* current_entry_ = nullptr;

@@ -1,6 +1,7 @@
 #include "shape_editor/part_shape_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "project/part.h"
@@ -89,8 +90,9 @@ t_document_shape shape_from_document(const t_manual_drawing& drawing)
     candidate.shape = &entry.shape;
     candidate.area = enclosed_area(entry.shape);
     // A polygon of two straight edges, or any contour of no area, bounds
-    // nothing.
-    if (!(candidate.area > precision * precision)) {
+    // nothing; a contour with coordinates that are not numbers bounds
+    // nothing either.
+    if (!(std::isfinite(candidate.area) && candidate.area > precision * precision)) {
       ++skipped;
       continue;
     }

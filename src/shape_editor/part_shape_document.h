@@ -30,11 +30,13 @@ struct t_document_shape {
   int left_out = 0;
 };
 
-// A closed entry is a circle of positive radius or a polygon of at least
-// three vertices that encloses an area. A hole lies inside the outline when
-// no edge of the two touches or crosses the other and a point of it lies
-// inside the outline; holes that overlap a hole taken before, or lie inside
-// it, are left out.
+// A closed entry is one that encloses an area: a circle of positive radius,
+// or a polygon whose edges (arcs counted by their arcs) enclose one, so two
+// straight edges or vertices in a line do not. A hole lies inside the
+// outline when no edge of the two touches or crosses the other and a point
+// of it lies inside the outline. Holes are taken from the largest down; one
+// that overlaps a hole taken before, or lies inside it, is left out. The
+// holes keep the order of their entries.
 t_document_shape shape_from_document(const t_manual_drawing& drawing);
 
 // Writes the document's shape into the part: shape, length and width. A
