@@ -485,7 +485,9 @@ void t_manual_polygon_window::apply_column_widths(t_interface_layout* layout)
     int& width = table.widths[static_cast<std::size_t>(i + 1)];
     if (width <= 24)
       width = 25;
-    grid->SetColSize(i, width);
+    // The grid ignores widths below its smallest; show those as narrow as
+    // it allows.
+    grid->SetColSize(i, std::max(width, grid->GetColMinimalAcceptableWidth()));
   }
 }
 
@@ -616,6 +618,13 @@ void t_manual_polygon_window::on_show(wxShowEvent& event)
     return;
   set_texts();
   apply_column_widths(layout_);
+  // Columns too narrow for their label in this language grow to it.
+  for (int column = 0; column < k_polygon_column_count; ++column) {
+    const int width = grid->GetColSize(column);
+    grid->AutoSizeColLabelSize(column);
+    if (grid->GetColSize(column) < width)
+      grid->SetColSize(column, width);
+  }
   grow_to_contents(*this);
   grid->SetFocus();
 }
