@@ -59,6 +59,7 @@ enum : int {
   id_paste_parts = 1008,
   id_copy_stock = 1009,
   id_paste_stock = 1010,
+  id_shape_parts = 1011,
   id_append_parts = 1121,
   id_save_parts_as = 1122,
   id_append_more_rows = 1123,
@@ -151,8 +152,17 @@ public:
   // Delete row, Copy and Paste of the two tables' context menus, told apart
   // by the menu id: on_delete_parts_row_clicked, on_copy_parts_clicked,
   // on_paste_parts_clicked, on_stock_delete_row_clicked,
-  // on_stock_copy_clicked, on_stock_paste_clicked.
+  // on_stock_copy_clicked, on_stock_paste_clicked, and the parts table's
+  // Shape (edit_part_shape).
   void on_grid_menu(wxCommandEvent& event);
+  // The shape editor on the part of this parts table row (main_window_shape.cpp):
+  // it opens with the part's outline and holes; after OK the document's
+  // largest closed contour becomes the part's outline, the closed contours
+  // inside it its holes, and Length and Width the outline's extents; the
+  // results are dropped and the parts marked modified. A document without a
+  // closed contour, or Cancel, leaves the part as it was. An empty row takes
+  // a new part of quantity 1.
+  void edit_part_shape(int row);
   // The eighteen Columns-menu items, told apart by the menu id; each flips
   // its column's flag and shows or hides the column:
   // on_parts_column_length_toggled, on_parts_column_width_toggled,

@@ -9,6 +9,7 @@
 #include "settings/interface_settings.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window_tables.h"
+#include "windows/main/wx/part_shape_cell.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void t_main_ktro_window::create_grids()
   grid_host = std::make_unique<t_main_window_grid_host>(*this);
   parts_grid = new t_parts_grid(parts_panel, *grid_host);
   parts_grid->setup_grid();
+  show_part_shapes(*parts_grid);
   stock_grid = new t_stock_grid(stock_panel, *grid_host);
   stock_grid->setup_grid();
 }
@@ -98,6 +100,7 @@ void t_main_ktro_window::on_grid_menu(wxCommandEvent& event)
   case id_delete_stock_row: stock_grid->delete_row(context_menu_row); break;  // on_stock_delete_row_clicked
   case id_copy_stock: stock_grid->copy_selection_to_clipboard(); break;       // on_stock_copy_clicked
   case id_paste_stock: stock_grid->paste_from_clipboard(); break;             // on_stock_paste_clicked
+  case id_shape_parts: edit_part_shape(context_menu_row); break;
   default: break;
   }
 }

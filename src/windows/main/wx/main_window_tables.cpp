@@ -100,11 +100,13 @@ constexpr t_menu_row additional_menu_table[] = {
      &W::on_append_more_rows_clicked},
 };
 
-// Copy and Paste keep the captions they are created with.
+// Copy and Paste keep the captions they are created with. Shape opens the
+// shape editor on the row's part.
 constexpr t_menu_row parts_context_menu_table[] = {
     {id_delete_parts_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &W::on_grid_menu},
     {id_copy_parts, fixed_text("Copy"), no_text, no_text, &W::on_grid_menu},
     {id_paste_parts, fixed_text("Paste"), no_text, no_text, &W::on_grid_menu},
+    {id_shape_parts, fixed_text("Shape"), no_text, message_text(msg_shape), &W::on_grid_menu},
 };
 
 constexpr t_menu_row stock_context_menu_table[] = {
