@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,18 @@
 #include "wx/window_test.h"
 
 namespace {
+
+// The display hands the focus to a shown dialog when it gets round to it; on
+// a busy machine that is after the first events were handled. Waits (at
+// most two seconds) until the focus lies on `expected`.
+wxWindow* focus_after_settling(const wxWindow* expected)
+{
+  for (int i = 0; i < 200 && wxWindow::FindFocus() != expected; ++i) {
+    pump_events();
+    wxMilliSleep(10);
+  }
+  return wxWindow::FindFocus();
+}
 
 using t_texts = std::vector<std::string>;
 
@@ -168,7 +181,9 @@ TEST_F(ShapeNumberDialogs, OkRefusesWithTheMessageAndFocusesTheField)
     reporter.messages.clear();
     for (std::size_t i = 0; i < c.texts.size(); ++i)
       c.dialog->fields[i]->SetValue(wxString::FromUTF8(c.texts[i]));
-    c.dialog->fields[c.field == 0 ? 1 : 0]->SetFocus();
+    wxWindow* elsewhere = c.dialog->fields[c.field == 0 ? 1 : 0];
+    elsewhere->SetFocus();
+    ASSERT_EQ(focus_after_settling(elsewhere), elsewhere);
     c.dialog->SetReturnCode(0);
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     c.dialog->ProcessWindowEvent(ok);
@@ -178,7 +193,8 @@ TEST_F(ShapeNumberDialogs, OkRefusesWithTheMessageAndFocusesTheField)
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text, c.message);
     EXPECT_EQ(reporter.messages[0].caption, "Message");
-    EXPECT_EQ(wxWindow::FindFocus(), c.dialog->fields[static_cast<std::size_t>(c.field)]);
+    EXPECT_EQ(focus_after_settling(c.dialog->fields[static_cast<std::size_t>(c.field)]),
+              c.dialog->fields[static_cast<std::size_t>(c.field)]);
     EXPECT_EQ(c.dialog->field_texts(), c.texts) << "a refused OK keeps every text";
     c.dialog->Hide();
   }
