@@ -18,6 +18,8 @@
 #include <wx/dcmemory.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
 
 // The maps start-up gives the settings; used when no settings exist.
@@ -287,6 +289,17 @@ void fit_column_titles(wxGrid& grid)
     if (grid.GetColSize(c) < needed)
       grid.SetColSize(c, needed);
   }
+}
+
+void fit_row_titles(wxGrid& grid)
+{
+  wxMemoryDC dc;
+  dc.SetFont(grid.GetLabelFont());
+  int needed = 0;
+  for (int r = 0; r < grid.GetNumberRows(); ++r)
+    needed = std::max(needed, dc.GetTextExtent(grid.GetRowLabelValue(r)).GetWidth() + 12);
+  if (grid.GetRowLabelSize() < needed)
+    grid.SetRowLabelSize(needed);
 }
 
 void t_table_grid::append_ticked_rows(int count)

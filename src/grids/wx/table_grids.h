@@ -194,6 +194,9 @@ protected:
 // narrows one. Every table of titled columns calls it after its titles or
 // widths change.
 void fit_column_titles(wxGrid& grid);
+// The same for the row titles: the row-label column is widened until the
+// widest row title fits it; never narrowed.
+void fit_row_titles(wxGrid& grid);
 
 // Hides or shows every column of the grid by its flag in the layout.
 void apply_column_visibility(t_parts_grid& grid, const t_interface_layout& layout);

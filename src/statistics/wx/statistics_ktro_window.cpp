@@ -312,6 +312,9 @@ void t_statistics_ktro_window::rebuild()
   apply_stock_column_visibility();
   for (const t_table_kind& kind : table_kinds())
     fit_column_titles(*(this->*kind.grid));
+  // The Other statistics rows are titled with long texts; a language's
+  // longer words must not be cut at the left of the value column.
+  fit_row_titles(*misc_grid);
 }
 
 void t_statistics_ktro_window::save_column_widths(t_interface_layout& layout) const

@@ -195,4 +195,23 @@ TEST_F(StatisticsCommand, AFileThatCannotBeWrittenIsReportedAndCancelKeepsTheWid
   EXPECT_EQ(the_settings->interface_layout->CutsColsWidth2D.widths[1 + cuts_cuts], width);
 }
 
+TEST_F(StatisticsCommand, RowTitlesOfOtherStatisticsAreNeverCutByAStoredWidth)
+{
+  start_and_run();
+  // A narrow width kept from an earlier session, or a language whose
+  // titles are longer than the width was chosen for.
+  the_settings->interface_layout->MiscelColsWidth2D.widths[0] = 20;
+  answer_statistics(
+      [&](t_statistics_ktro_window& w) {
+        wxMemoryDC dc;
+        dc.SetFont(w.misc_grid->GetLabelFont());
+        for (int row = 0; row < misc_rows; ++row)
+          EXPECT_GT(w.misc_grid->GetRowLabelSize(), dc.GetTextExtent(w.misc_grid->GetRowLabelValue(row)).GetWidth())
+              << w.misc_grid->GetRowLabelValue(row);
+      },
+      wxID_CANCEL);
+  press(window->results_panel->statistics_button);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
 }  // namespace
