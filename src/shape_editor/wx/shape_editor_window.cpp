@@ -11,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
@@ -442,34 +443,42 @@ void t_manual_draw_shapes_window::on_polygon_button_clicked(wxCommandEvent&)
   add_entry(t_drawing_entry(std::move(polygon)));
 }
 
-void t_manual_draw_shapes_window::on_l_button_clicked(wxCommandEvent&)
+namespace {
+
+// The L and J dialogs ask the same six values (x, y, length, width, interior
+// length, interior width); `make` turns them into the outline. Nothing when
+// the dialog is cancelled.
+template <class Dialog, class Make>
+std::optional<t_polygon> ask_corner_shape(Dialog& dialog, Make make)
 {
-  t_manual_L_window& dialog = l_dialog();
   dialog.CentreOnParent(wxBOTH);
   dialog.reset_values();
   if (dialog.ShowModal() != wxID_OK)
-    return;
+    return std::nullopt;
   double v[6] = {};
   dialog.get_values(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
   t_polygon polygon;
-  polygon.set_l_shape(v[0], v[1], v[2], v[3], v[4], v[5]);
+  make(polygon, v);
   polygon.update_bounds();
-  add_entry(t_drawing_entry(std::move(polygon)));
+  return polygon;
+}
+
+}  // namespace
+
+void t_manual_draw_shapes_window::on_l_button_clicked(wxCommandEvent&)
+{
+  auto polygon = ask_corner_shape(
+      l_dialog(), [](t_polygon& p, const double* v) { p.set_l_shape(v[0], v[1], v[2], v[3], v[4], v[5]); });
+  if (polygon)
+    add_entry(t_drawing_entry(std::move(*polygon)));
 }
 
 void t_manual_draw_shapes_window::on_j_button_clicked(wxCommandEvent&)
 {
-  t_manual_J_window& dialog = j_dialog();
-  dialog.CentreOnParent(wxBOTH);
-  dialog.reset_values();
-  if (dialog.ShowModal() != wxID_OK)
-    return;
-  double v[6] = {};
-  dialog.get_values(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-  t_polygon polygon;
-  polygon.set_j_shape(v[0], v[1], v[2], v[3], v[4], v[5]);
-  polygon.update_bounds();
-  add_entry(t_drawing_entry(std::move(polygon)));
+  auto polygon = ask_corner_shape(
+      j_dialog(), [](t_polygon& p, const double* v) { p.set_j_shape(v[0], v[1], v[2], v[3], v[4], v[5]); });
+  if (polygon)
+    add_entry(t_drawing_entry(std::move(*polygon)));
 }
 
 // ---- Commands --------------------------------------------------------------------------
