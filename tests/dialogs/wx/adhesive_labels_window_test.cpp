@@ -222,6 +222,10 @@ TEST_F(AdhesiveLabelsWindow, Picture)
   window->Show();
   const wxImage picture = capture_window(*window);
   save_screenshot(picture, "adhesive_labels_window");
+  // The texts are set when the window shows: the buttons of a language with
+  // longer words must still lie whole inside it.
+  for (wxButton* button : {window->print_button, window->preview_button, window->cancel_button})
+    EXPECT_LE(button->GetRect().GetRight(), window->GetClientSize().GetWidth()) << button->GetLabel();
   EXPECT_GE(picture.GetWidth(), 200);
   EXPECT_GE(distinct_colours(picture), 4);
   EXPECT_EQ(window->GetTitle(), wxString::FromUTF8(message_texts[msg_adhesive_labels]));
