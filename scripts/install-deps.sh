@@ -17,6 +17,8 @@ packages=(
   # Cyrillic, Arabic and Persian letters, WenQuanYi for the Chinese characters,
   # Noto Color Emoji for the emoji in the Farsi texts, Lohit for Devanagari.
   libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji fonts-lohit-deva
+  # TLWG for the Thai letters and marks.
+  fonts-thai-tlwg
 )
 missing=()
 for p in "${packages[@]}"; do
