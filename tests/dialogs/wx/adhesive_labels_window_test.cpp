@@ -184,7 +184,7 @@ TEST_F(AdhesiveLabelsWindow, TheRefusedFieldGetsTheFocus)
   EXPECT_EQ(press(window->print_button), 0);
   pump_events();
   EXPECT_EQ(window->notebook->GetSelection(), 1);
-  EXPECT_EQ(wxWindow::FindFocus(), window->right_text);
+  EXPECT_EQ(focus_after_settling(window->right_text), window->right_text);
 }
 
 TEST_F(AdhesiveLabelsWindow, AChosenFontIsShownAndReadBack)

@@ -174,8 +174,7 @@ TEST_F(ExportDxfOptions, OkIsRefusedWhileTheHeightIsNotAPositiveNumber)
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text, c.message);
     EXPECT_EQ(reporter.messages[0].caption, "Message");
-    pump_events();
-    EXPECT_EQ(wxWindow::FindFocus(), dialog->height_field);
+    EXPECT_EQ(focus_after_settling(dialog->height_field), dialog->height_field);
   }
   dialog->height_field->SetValue("7.25");
   reporter.messages.clear();

@@ -203,7 +203,7 @@ TEST_F(TechnicalSettingsDialog, TheFirstRefusedFieldIsToldAndKeepsTheFocus)
   EXPECT_EQ(reporter.messages[0].text, "Invalid number: -0.5");
   EXPECT_EQ(reporter.messages[0].caption, "Message");
   pump_events();
-  EXPECT_EQ(wxWindow::FindFocus(), dialog->cutter_thickness_text);
+  EXPECT_EQ(focus_after_settling(dialog->cutter_thickness_text), dialog->cutter_thickness_text);
 
   // Mended, the next refused field speaks; the fields before it are
   // already in their normal form.
@@ -214,7 +214,7 @@ TEST_F(TechnicalSettingsDialog, TheFirstRefusedFieldIsToldAndKeepsTheFocus)
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Invalid number: abc");
   pump_events();
-  EXPECT_EQ(wxWindow::FindFocus(), dialog->maximal_cut_length_text);
+  EXPECT_EQ(focus_after_settling(dialog->maximal_cut_length_text), dialog->maximal_cut_length_text);
   EXPECT_EQ(dialog->cutter_thickness_text->GetValue(), "0");
   EXPECT_EQ(dialog->minimal_break_size_text->GetValue(), "1 1/16");
 
@@ -336,8 +336,7 @@ TEST(MultiStageDialog, ShowsHeldValuesAndRefusesANegativeTolerance)
     EXPECT_EQ(reporter.messages.size(), c.accepted ? 0u : 1u);
     EXPECT_EQ(dialog->height_tolerance_text->GetValue(), c.shown);
     if (!c.accepted) {
-      pump_events();
-      EXPECT_EQ(wxWindow::FindFocus(), dialog->height_tolerance_text);
+      EXPECT_EQ(focus_after_settling(dialog->height_tolerance_text), dialog->height_tolerance_text);
     }
   }
   dialog->get_multi_stage_parameters(record);

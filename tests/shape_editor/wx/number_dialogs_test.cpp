@@ -17,23 +17,6 @@
 
 namespace {
 
-// The display hands the focus to a shown dialog when it gets round to it; on
-// a busy machine that is after the first events were handled. Window tests
-// running beside this one share the display, and a window they show takes
-// the display's focus from this program (nothing here has the focus then);
-// raising the dialog again gives it back to the dialog's own focused
-// field. Waits (at most two seconds) until the focus lies on `expected`.
-wxWindow* focus_after_settling(const wxWindow* expected)
-{
-  for (int i = 0; i < 200 && wxWindow::FindFocus() != expected; ++i) {
-    if (wxWindow::FindFocus() == nullptr && i % 20 == 0)
-      wxGetTopLevelParent(const_cast<wxWindow*>(expected))->Raise();
-    pump_events();
-    wxMilliSleep(10);
-  }
-  return wxWindow::FindFocus();
-}
-
 using t_texts = std::vector<std::string>;
 
 std::vector<std::string> label_texts(const t_manual_number_window& dialog)

@@ -143,6 +143,17 @@ void pump_events()
   }
 }
 
+wxWindow* focus_after_settling(const wxWindow* expected)
+{
+  for (int i = 0; i < 200 && wxWindow::FindFocus() != expected; ++i) {
+    if (wxWindow::FindFocus() == nullptr && i % 20 == 0)
+      wxGetTopLevelParent(const_cast<wxWindow*>(expected))->Raise();
+    pump_events();
+    wxMilliSleep(10);
+  }
+  return wxWindow::FindFocus();
+}
+
 void type_into(wxGrid& grid, int row, int column, const wxString& text)
 {
   grid.SetGridCursor(row, column);

@@ -49,6 +49,12 @@ void write_text_file(const std::string& path, const std::string& content);
 // Lets the toolkit handle what is pending (layout, paint, pending deletion
 // of windows) without a main loop running.
 void pump_events();
+// The window that has the focus once the toolkit has settled, waiting (at
+// most two seconds) until it is `expected`. Window tests running beside
+// this one share the display, and a window they show takes the display's
+// focus from this program (nothing here has the focus then); raising
+// `expected`'s window again gives the focus back to its own focused field.
+wxWindow* focus_after_settling(const wxWindow* expected);
 // Types into a grid cell through its editor, as the user does, and ends the
 // edit as Enter does: the grid's cell-changing and cell-changed events follow.
 void type_into(wxGrid& grid, int row, int column, const wxString& text);
