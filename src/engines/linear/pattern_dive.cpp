@@ -22,13 +22,14 @@ using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 // whose bound cannot be met spends all of it.
 constexpr i64 k_base_work = 400'000'000;
 constexpr i64 k_work_per_level = 16'000'000;
-// The time cap: well above what the work units take at the low levels, so
-// that it only ends a search whose work was misjudged, and four seconds at
-// the highest. It counts the processor time of the searching
-// thread, so a busy machine (or a slower build) does not cut the search
-// short and change its result.
-constexpr double k_base_seconds = 3.0;
-constexpr double k_seconds_per_level = 0.005;
+// The processor-time guard: ten times what the work units take on a machine
+// doing a thousand million of them a second, and never below two seconds.
+// It counts the processor time of the searching thread, so a busy machine
+// (or a slower build) does not reach it; only a search whose work was
+// misjudged does.
+constexpr double k_units_per_second = 1e9;
+constexpr double k_guard_factor = 10.0;
+constexpr double k_least_guard_seconds = 2.0;
 // Work between two readings of the processor time.
 constexpr i64 k_clock_work = 1'000'000;
 // Single bars handled between two looks at a stop where the loops over the
@@ -144,7 +145,10 @@ private:
     if (work_ < next_clock_)
       return false;
     next_clock_ = work_ + k_clock_work;
-    return thread_seconds() > deadline_;
+    if (thread_seconds() <= deadline_)
+      return false;
+    guard_fired_ = true;
+    return true;
   }
   // For the loops over single bars: every so many calls, passes the
   // progress on and says whether a stop was asked for. Unlike
@@ -198,6 +202,7 @@ private:
   i64 work_limit_ = 0;
   i64 next_tick_ = 0;
   double deadline_ = 0.0;  // processor seconds of the thread
+  bool guard_fired_ = false;
   i64 next_clock_ = 0;
   t_pattern_master master_;
   std::vector<t_column_record> columns_;
@@ -899,7 +904,7 @@ t_dive_output t_diver::run()
   if (m_ == 0 || stocks_ == 0 || m_ > t_pattern_master::k_max_rows)
     return out;
   work_limit_ = in_.work > 0 ? in_.work : dive_work_budget(in_.level);
-  deadline_ = thread_seconds() + k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0);
+  deadline_ = thread_seconds() + (in_.guard_seconds > 0.0 ? in_.guard_seconds : dive_guard_seconds(work_limit_));
   random_.seed(in_.seed);
   step_ = price_step(in_.stock_prices);
   double top_price = 0.0;
@@ -961,6 +966,7 @@ t_dive_output t_diver::run()
 
   out.lower_bound = root_bound_;
   out.work = work_;
+  out.guard_fired = guard_fired_;
   if (!have_incumbent_)
     return out;
   // Equal bars together.
@@ -993,6 +999,11 @@ std::int64_t dive_work_budget(std::int32_t level)
 {
   const i64 l = std::clamp<i64>(level, 1, 200);
   return k_base_work + k_work_per_level * (l - 1);
+}
+
+double dive_guard_seconds(std::int64_t work)
+{
+  return std::max(k_least_guard_seconds, k_guard_factor * static_cast<double>(work) / k_units_per_second);
 }
 
 double simple_cost_bound(const t_dive_input& input)
