@@ -55,6 +55,10 @@ constexpr i64 k_improve_work = 10'000'000;
 constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
 constexpr int k_branching_depth = 6;
+// Dives (with their improvement search) before the completion search.
+constexpr int k_dives_before_branching = 2;
+// Nodes deeper than this in the completion search are completed bar by bar.
+constexpr int k_max_branch_depth = 20000;
 // Columns a pricing round may add per stock kind besides the best one.
 constexpr int k_columns_per_round = 4;
 
@@ -184,6 +188,7 @@ private:
   t_node_state save() const;
   void restore(const t_node_state& st);
   bool dive(int depth, int discrepancies, double bulk_above);
+  bool branch(int depth);
   bool complete_here();
   t_knapsack_fill fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit);
   int price(const std::vector<double>& pi, const std::vector<double>& y, const std::vector<std::int64_t>& capacities,
@@ -771,6 +776,72 @@ bool t_diver::dive(int depth, int discrepancies, double bulk_above)
   }
 }
 
+// The completion search after the dives: depth first over the residual LP,
+// each node branching on one pattern: first its value rounded up to a whole
+// number of bars (at least one) is cut, then, when that subtree holds no
+// solution at the target, the pattern is barred from the rest of the node's
+// subtree. A node whose LP bound (rounded up) plus what is fixed cannot beat
+// the incumbent is left, so the search ends as soon as a solution meets the
+// bound, or when the tree or the work is exhausted. Returns whether the
+// target was reached.
+bool t_diver::branch(int depth)
+{
+  if (out_of_budget())
+    return reached_target();
+  if (depth > k_max_branch_depth)
+    return complete_here();
+  const t_lp_result lp = solve_lp(k_node_lp_work);
+  if (!lp.solved)
+    return complete_here();
+  const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
+  if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
+    return false;
+  bool done = true;
+  for (i64 r : residual_)
+    done = done && r <= 0;
+  if (done) {
+    consider_solution(fixed_, residual_);
+    return reached_target();
+  }
+  if (complete_here())
+    return true;
+  // The pattern of the largest fractional part (closest to its next whole
+  // number of bars), the larger value first among equals; whole values
+  // come after every fractional one.
+  int column = -1;
+  double best_key = 0.0;
+  double best_value = 0.0;
+  for (int j = m_; j < master_.column_count(); ++j) {
+    const double x = master_.value(j);
+    if (x <= 1e-6 || is_tabu(j) || clipped(columns_[static_cast<std::size_t>(j)]).empty())
+      continue;
+    const double fraction = x - std::floor(x);
+    const double key = fraction > 1e-6 && fraction < 1.0 - 1e-6 ? fraction : -1.0 + 1e-3 * std::min(x, 100.0);
+    if (column < 0 || key > best_key + 1e-12 || (key > best_key - 1e-12 && x > best_value)) {
+      column = j;
+      best_key = key;
+      best_value = x;
+    }
+  }
+  if (column < 0)
+    return false;
+  const double x = master_.value(column);
+  const i64 copies = std::max<i64>(1, std::llround(std::ceil(x - 1e-6)));
+  const t_node_state here = save();
+  if (fix_column(column, copies)) {
+    clip_columns();
+    if (branch(depth + 1))
+      return true;
+    restore(here);
+  }
+  if (out_of_budget())
+    return reached_target();
+  set_tabu(column, true);
+  const bool found = branch(depth + 1);
+  set_tabu(column, false);
+  return found;
+}
+
 // The loose-piece search: two bars are emptied (the least filled one and one
 // drawn at random) and every other bar in turn takes the best weighted fill
 // of its own pieces and the loose ones. A kind that stays loose weighs a
@@ -953,9 +1024,17 @@ t_dive_output t_diver::run()
   // The first dive cuts every whole value at every node, which is quick on
   // large problems; the later ones do so only while the residual needs more
   // than a few bars, and then take one column at a time.
+  // After the first dives, the completion search takes the work left; when
+  // it exhausts its tree without meeting the target the dives go on.
+  bool branched = false;
   for (int round = 0; !reached_target() && !out_of_budget(); ++round) {
     if (round > 0)
       restore(start);
+    if (round == k_dives_before_branching && !branched) {
+      branched = true;
+      branch(0);
+      continue;
+    }
     const int discrepancies = std::max(round - 1, 0);
     dive(0, discrepancies, round == 0 ? 0.0 : k_bulk_bars * top_price);
     if (!reached_target())
