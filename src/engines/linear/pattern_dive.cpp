@@ -55,8 +55,18 @@ constexpr i64 k_improve_work = 10'000'000;
 constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
 constexpr int k_branching_depth = 6;
-// Dives (with their improvement search) before the completion search.
+// Dives (with their improvement search) before the completion search, and
+// the share of the work left that the completion search may spend; the
+// dives go on with the rest.
 constexpr int k_dives_before_branching = 2;
+constexpr double k_branching_share = 0.5;
+// Piece kinds from which the LP has its exchange columns: below, column
+// generation ends quickly without them, and their values would only
+// mislead the rounding (a pattern's longer piece standing for a shorter).
+constexpr int k_exchange_kinds = 200;
+// The completion search completes a node bar by bar (besides branching)
+// when its residual needs at most this many bars.
+constexpr double k_complete_bars = 12.0;
 // Nodes deeper than this in the completion search are completed bar by bar.
 constexpr int k_max_branch_depth = 20000;
 // Columns a pricing round may add per stock kind besides the best one.
@@ -97,9 +107,13 @@ double round_up_to_step(double bound, double step)
   return std::ceil(bound / step - 1e-7) * step;
 }
 
+// The stock of a column that exchanges the cover of two piece kinds.
+constexpr std::int32_t k_exchange_column = -2;
+
 struct t_column_record {
-  std::int32_t stock = -1;  // -1: the artificial column of a row (a piece left uncut)
-  t_entries original;       // the pattern as generated, before clipping to the demand
+  // -1: the artificial column of a row (a piece left uncut), or k_exchange_column.
+  std::int32_t stock = -1;
+  t_entries original;  // the pattern as generated, before clipping to the demand
 };
 
 struct t_bar {
@@ -208,6 +222,8 @@ private:
   i64 next_tick_ = 0;
   double deadline_ = 0.0;  // processor seconds of the thread
   bool guard_fired_ = false;
+  i64 branch_stop_at_ = 0;  // work at which the completion search ends
+  double top_price_ = 0.0;
   i64 next_clock_ = 0;
   t_pattern_master master_;
   std::vector<t_column_record> columns_;
@@ -790,6 +806,8 @@ bool t_diver::branch(int depth)
     return reached_target();
   if (depth > k_max_branch_depth)
     return complete_here();
+  if (work_ > branch_stop_at_)
+    return false;
   const t_lp_result lp = solve_lp(k_node_lp_work);
   if (!lp.solved)
     return complete_here();
@@ -803,7 +821,7 @@ bool t_diver::branch(int depth)
     consider_solution(fixed_, residual_);
     return reached_target();
   }
-  if (complete_here())
+  if (lp.objective <= k_complete_bars * top_price_ && complete_here())
     return true;
   // The pattern of the largest fractional part (closest to its next whole
   // number of bars), the larger value first among equals; whole values
@@ -982,6 +1000,7 @@ t_dive_output t_diver::run()
   for (double p : in_.stock_prices)
     top_price = std::max(top_price, p);
   big_m_ = 2.0 * top_price + 1.0;
+  top_price_ = top_price;
   residual_ = in_.piece_counts;
   available_ = in_.stock_counts;
 
@@ -992,6 +1011,30 @@ t_dive_output t_diver::run()
     artificial.cost = big_m_;
     master_.add_column(std::move(artificial));
     columns_.push_back(t_column_record{});
+  }
+  // A slot of a longer piece can hold a shorter one: an exchange column per
+  // neighbour in length order moves cover from the longer kind to the
+  // shorter at no cost. The LP bound stays valid (every cut of the pieces
+  // is still a solution) and the duals keep the order of the lengths, which
+  // makes column generation on many kinds far quicker. A remainder rule
+  // would break the exchange (a shorter piece changes the remainder), so it
+  // then has none. Being no pattern, they are never cut.
+  if (in_.garbage == 0 && in_.reused == 0 && m_ >= k_exchange_kinds) {
+    std::vector<int> order(static_cast<std::size_t>(m_));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+      return in_.piece_lengths[static_cast<std::size_t>(a)] > in_.piece_lengths[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t t = 0; t + 1 < order.size(); ++t) {
+      t_master_column exchange;
+      exchange.entries.push_back({order[t], -1.0});
+      exchange.entries.push_back({order[t + 1], 1.0});
+      exchange.cost = 0.0;
+      master_.add_column(std::move(exchange));
+      t_column_record record;
+      record.stock = k_exchange_column;
+      columns_.push_back(std::move(record));
+    }
   }
   for (std::size_t p = 0; p < in_.start_quantities.size() && p < in_.start_stock.size(); ++p) {
     t_entries e;
@@ -1032,6 +1075,7 @@ t_dive_output t_diver::run()
       restore(start);
     if (round == k_dives_before_branching && !branched) {
       branched = true;
+      branch_stop_at_ = work_ + static_cast<i64>(k_branching_share * static_cast<double>(work_limit_ - work_));
       branch(0);
       continue;
     }
