@@ -56,10 +56,11 @@ constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
 constexpr int k_branching_depth = 6;
 // Dives (with their improvement search) before the completion search, and
-// the share of the work left that the completion search may spend; the
-// dives go on with the rest.
+// the work the completion search may spend; the dives go on with the rest.
+// Being the same for every level, a run with more work makes the same steps
+// as one with less before going further, so it never ends costlier.
 constexpr int k_dives_before_branching = 2;
-constexpr double k_branching_share = 0.5;
+constexpr i64 k_branching_work = 800'000'000;
 // Piece kinds from which the LP has its exchange columns: below, column
 // generation ends quickly without them, and their values would only
 // mislead the rounding (a pattern's longer piece standing for a shorter).
@@ -1075,7 +1076,7 @@ t_dive_output t_diver::run()
       restore(start);
     if (round == k_dives_before_branching && !branched) {
       branched = true;
-      branch_stop_at_ = work_ + static_cast<i64>(k_branching_share * static_cast<double>(work_limit_ - work_));
+      branch_stop_at_ = work_ + k_branching_work;
       branch(0);
       continue;
     }
