@@ -61,9 +61,8 @@ constexpr int k_branching_depth = 6;
 // as one with less before going further, so it never ends costlier.
 constexpr int k_dives_before_branching = 2;
 constexpr i64 k_branching_work = 800'000'000;
-// Piece kinds from which the LP has its exchange columns: below, column
-// generation ends quickly without them, and their values would only
-// mislead the rounding (a pattern's longer piece standing for a shorter).
+// Piece kinds from which the root LP has its exchange columns: below,
+// column generation ends quickly without them.
 constexpr int k_exchange_kinds = 200;
 // The completion search completes a node bar by bar (besides branching)
 // when its residual needs at most this many bars.
@@ -204,6 +203,13 @@ private:
   void restore(const t_node_state& st);
   bool dive(int depth, int discrepancies, double bulk_above);
   bool branch(int depth);
+  // Prices the exchange columns out of the LP for good.
+  void drop_exchanges()
+  {
+    exchanges_on_ = false;
+    for (int j = exchange_first_; j < exchange_end_; ++j)
+      master_.set_cost(j, 4.0 * big_m_);
+  }
   bool complete_here();
   t_knapsack_fill fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit);
   int price(const std::vector<double>& pi, const std::vector<double>& y, const std::vector<std::int64_t>& capacities,
@@ -224,6 +230,9 @@ private:
   double deadline_ = 0.0;  // processor seconds of the thread
   bool guard_fired_ = false;
   i64 branch_stop_at_ = 0;  // work at which the completion search ends
+  int exchange_first_ = 0;  // the exchange columns, when there are any
+  int exchange_end_ = 0;
+  bool exchanges_on_ = false;
   double top_price_ = 0.0;
   i64 next_clock_ = 0;
   t_pattern_master master_;
@@ -488,17 +497,27 @@ t_lp_result t_diver::solve_lp(i64 work_share)
         break;
     }
     if (added == 0) {
-      result.optimal = true;
       double dual_value = 0.0;
       for (int i = 0; i < m_; ++i)
         dual_value += y[static_cast<std::size_t>(i)] * static_cast<double>(residual_[static_cast<std::size_t>(i)]);
       result.bound = std::max(result.bound, std::min(result.objective, dual_value));
-      return result;
+      if (!exchanges_on_) {
+        result.optimal = true;
+        return result;
+      }
     }
     // The objective creeps down to its optimum by ever smaller steps; within
     // a thousandth of a step of the next whole step it counts as there.
     const double slack = step_ > 0.0 ? 1e-3 * step_ : 0.0;
-    if (round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9)
+    const bool close =
+        round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9;
+    // The values are read as bars of patterns: once the exchanges have
+    // given the root's bound they leave, and the patterns solve on alone.
+    if ((added == 0 || close) && exchanges_on_) {
+      drop_exchanges();
+      continue;
+    }
+    if (close)
       return result;
   }
 }
@@ -1017,9 +1036,12 @@ t_dive_output t_diver::run()
   // neighbour in length order moves cover from the longer kind to the
   // shorter at no cost. The LP bound stays valid (every cut of the pieces
   // is still a solution) and the duals keep the order of the lengths, which
-  // makes column generation on many kinds far quicker. A remainder rule
-  // would break the exchange (a shorter piece changes the remainder), so it
-  // then has none. Being no pattern, they are never cut.
+  // makes column generation on many kinds far quicker. They serve the root
+  // LP only: its values are then read as bars, where a longer piece
+  // standing for a shorter would mislead the rounding, so they leave once
+  // they have given the bound. A remainder rule would break the exchange
+  // (a shorter piece changes the remainder), so it then has none.
+  exchange_first_ = exchange_end_ = master_.column_count();
   if (in_.garbage == 0 && in_.reused == 0 && m_ >= k_exchange_kinds) {
     std::vector<int> order(static_cast<std::size_t>(m_));
     std::iota(order.begin(), order.end(), 0);
@@ -1036,6 +1058,8 @@ t_dive_output t_diver::run()
       record.stock = k_exchange_column;
       columns_.push_back(std::move(record));
     }
+    exchange_end_ = master_.column_count();
+    exchanges_on_ = true;
   }
   for (std::size_t p = 0; p < in_.start_quantities.size() && p < in_.start_stock.size(); ++p) {
     t_entries e;
