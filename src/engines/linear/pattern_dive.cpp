@@ -67,8 +67,9 @@ constexpr int k_exchange_kinds = 200;
 // The completion search completes a node bar by bar (besides branching)
 // when its residual needs at most this many bars.
 constexpr double k_complete_bars = 12.0;
-// Nodes deeper than this in the completion search are completed bar by bar.
-constexpr int k_max_branch_depth = 20000;
+// Nodes deeper than this in the completion search are completed bar by bar,
+// which keeps its recursion within a thread's stack.
+constexpr int k_max_branch_depth = 2000;
 // Columns a pricing round may add per stock kind besides the best one.
 constexpr int k_columns_per_round = 4;
 
