@@ -515,9 +515,8 @@ int run_classic(int level, int jobs, const std::vector<std::string>& only)
   }
   for (FILE* in : pipes) {
     t_classic_line l;
-    while (in != nullptr &&
-           std::fscanf(in, "%zu %d %d %d %lf %lf %d", &l.position, &l.bars, &l.unplaced, &l.invalid, &l.seconds,
-                       &l.wall, &l.guard_fired) == 7)
+    while (in != nullptr && std::fscanf(in, "%zu %d %d %d %lf %lf %d", &l.position, &l.bars, &l.unplaced, &l.invalid,
+                                        &l.seconds, &l.wall, &l.guard_fired) == 7)
       if (l.position < all.size()) {
         lines[l.position] = l;
         reported[l.position] = true;
