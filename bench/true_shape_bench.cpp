@@ -400,7 +400,7 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
       pieces.push_back(std::move(piece));
     }
     t_true_shape_check_options o;
-    o.tolerance = 1e-3 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
+    o.tolerance = 1e-6 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
     const auto v = check_true_shape_sheet(sheet, pieces, o);
     if (!v.empty()) {
       f.valid = false;
