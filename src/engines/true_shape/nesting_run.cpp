@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engines/true_shape/exact_check.h"
 #include "engines/true_shape/exact_contact.h"
 #include "engines/true_shape/exact_fill.h"
 #include "engines/true_shape/overlap_search.h"
@@ -631,6 +632,8 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
     steps.fetch_add(1, std::memory_order_relaxed);
     report();
   });
+  // Whatever road the layout took, it leaves only after the exact check.
+  repair_overlaps(engine);
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)
