@@ -10,12 +10,53 @@
 
 namespace {
 
+// The edges of a region sorted into horizontal slabs by the heights they
+// span: a point's inside test reads only the edges of its own slab. Arcs are
+// flattened finely, so a round part has thousands of edges, and testing
+// every corner of one part against every edge of another would make the
+// check of a full sheet take seconds.
+struct t_slab_index {
+  double low = 0, height = 1;
+  std::vector<std::vector<std::pair<t_point, t_point>>> slabs;
+
+  explicit t_slab_index(const t_exact_region& region)
+  {
+    size_t edges = 0;
+    double high = 0;
+    bool first = true;
+    for (const std::vector<t_point>& loop : region.loops)
+      for (const t_point& p : loop) {
+        low = first ? p.y : std::min(low, p.y);
+        high = first ? p.y : std::max(high, p.y);
+        first = false;
+        ++edges;
+      }
+    const size_t count = std::clamp<size_t>(edges / 4, 1, 4096);
+    slabs.resize(count);
+    height = high > low ? (high - low) / static_cast<double>(count) : 1.0;
+    for (const std::vector<t_point>& loop : region.loops)
+      for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const t_point a = loop[i], b = loop[j];
+        const size_t from = slab_of(std::min(a.y, b.y)), to = slab_of(std::max(a.y, b.y));
+        for (size_t k = from; k <= to; ++k)
+          slabs[k].emplace_back(a, b);
+      }
+  }
+
+  size_t slab_of(double y) const
+  {
+    const double k = std::floor((y - low) / height);
+    return k <= 0 ? 0 : std::min(static_cast<size_t>(k), slabs.size() - 1);
+  }
+};
+
 // A region where it stands: its loops shifted by `at`. The sheet takes part
 // as its complement (everything outside its free area).
 struct t_standing {
   const t_exact_region* shape = nullptr;
   t_point at;
   bool complement = false;
+  const t_slab_index* index = nullptr;
 };
 
 t_point shifted(const t_point& p, const t_point& at)
@@ -25,13 +66,21 @@ t_point shifted(const t_point& p, const t_point& at)
 
 bool inside(const t_standing& r, const t_point& p)
 {
+  // In the region's own frame, so the slabs hold wherever it stands.
+  const t_point local{p.x - r.at.x, p.y - r.at.y};
   bool in = false;
-  for (const std::vector<t_point>& loop : r.shape->loops)
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-      const t_point a = shifted(loop[i], r.at), b = shifted(loop[j], r.at);
-      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-        in = !in;
-    }
+  const auto cross = [&in, &local](const t_point& a, const t_point& b) {
+    if ((a.y > local.y) != (b.y > local.y) && local.x < (b.x - a.x) * (local.y - a.y) / (b.y - a.y) + a.x)
+      in = !in;
+  };
+  if (r.index != nullptr && !r.index->slabs.empty()) {
+    for (const auto& [a, b] : r.index->slabs[r.index->slab_of(local.y)])
+      cross(a, b);
+  } else {
+    for (const std::vector<t_point>& loop : r.shape->loops)
+      for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        cross(loop[i], loop[j]);
+  }
   return in != r.complement;
 }
 
@@ -203,13 +252,16 @@ bool standing_overlap(const t_standing& a, const t_standing& b, double tolerance
 class t_sheet_check {
 public:
   t_sheet_check(const t_nesting_engine& engine, const t_nesting_stock& sheet)
-      : engine_(engine), tolerance_(exact_check_tolerance(engine, sheet)), shapes_(engine.orientation_grids.size())
+      : engine_(engine), tolerance_(exact_check_tolerance(engine, sheet)), shapes_(engine.orientation_grids.size()),
+        indexes_(engine.orientation_grids.size())
   {
     const t_orientation_contours c = sheet_contours(sheet);
-    if (!c.outer.empty())
+    if (!c.outer.empty()) {
       // The free area's flattening contains the true one: an arc of the
       // sheet seen from outside is a chord's error further out at most.
       sheet_ = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, tolerance_));
+      sheet_index_ = std::make_unique<t_slab_index>(*sheet_);
+    }
   }
 
   bool usable() const { return sheet_ != nullptr; }
@@ -231,8 +283,10 @@ public:
     if (!shapes_[g]) {
       const t_orientation_contours c = orientation_contours(engine_, part, pl.rotation_index, pl.mirrored != 0, false);
       shapes_[g] = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, false, tolerance_));
+      indexes_[g] = std::make_unique<t_slab_index>(*shapes_[g]);
     }
     s.shape = shapes_[g].get();
+    s.index = indexes_[g].get();
     return s;
   }
 
@@ -242,7 +296,7 @@ public:
   {
     if (!s.shape || s.shape->loops.empty())
       return false;
-    const t_standing outside{sheet_.get(), {0, 0}, true};
+    const t_standing outside{sheet_.get(), {0, 0}, true, sheet_index_.get()};
     if (standing_overlap(s, outside, tolerance_))
       return false;
     return std::none_of(others.begin(), others.end(),
@@ -253,7 +307,9 @@ private:
   const t_nesting_engine& engine_;
   double tolerance_;
   std::vector<std::unique_ptr<t_exact_region>> shapes_;
+  std::vector<std::unique_ptr<t_slab_index>> indexes_;
   std::unique_ptr<t_exact_region> sheet_;
+  std::unique_ptr<t_slab_index> sheet_index_;
 };
 
 // A sheet's grid with the parts kept on it painted over every grid
@@ -365,14 +421,12 @@ int32_t repair_overlaps(t_nesting_engine& engine)
     if (!s.check->usable() || stock.index_grid < 0 ||
         stock.index_grid >= static_cast<int32_t>(engine.sheet_grids.size()))
       return 0;  // nothing to check against (no prepared sheet shape)
-    s.grid = engine.sheet_grids[static_cast<size_t>(stock.index_grid)];
     // Earlier placements stay; a later one that overlaps them moves.
     for (const t_nesting_placement& pl : result.placements) {
       const t_standing st = s.check->standing_of(pl);
       if (s.check->clear(st, s.standing)) {
         s.kept.push_back(position_of(pl));
         s.standing.push_back(st);
-        paint_around(engine, s.grid, pl);
       } else {
         moving.push_back(position_of(pl));
         moving_from.push_back(r);
@@ -381,6 +435,16 @@ int32_t repair_overlaps(t_nesting_engine& engine)
   }
   if (moving.empty())
     return 0;
+  // The grids are painted only when a part has to move: painting every part
+  // of a full sheet costs far more than the check, and the check runs after
+  // every run, also right after a Stop, which must end at once.
+  for (size_t r = 0; r < sheets.size(); ++r) {
+    t_repair_sheet& s = sheets[r];
+    const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(results.sheets[r].sheet_index)];
+    s.grid = engine.sheet_grids[static_cast<size_t>(stock.index_grid)];
+    for (const t_nesting_placement& pl : s.kept)
+      paint_around(engine, s.grid, pl);
+  }
   for (size_t m = 0; m < moving.size(); ++m) {
     const t_nesting_part& part = engine.parts.records[static_cast<size_t>(moving[m].index)];
     // Its own sheet first, then the others in result order.
