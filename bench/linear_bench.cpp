@@ -1,5 +1,5 @@
 // ketrano_bench linear [set|file ...] [level=1,10,100] [kerf=0,1] [limit=N]
-// ketrano_bench linear classic [level=200] [jobs=N]
+// ketrano_bench linear classic [level=200] [jobs=N] [only=NAME,...]
 //
 // One-dimensional cutting-stock instances, one bar length, plenty of bars.
 // Sets: generated-u, generated-t (fixed seed, uniform and triplet classes),
@@ -13,8 +13,12 @@
 //
 // `classic` runs every instance of the eight classic sets (1615) without kerf
 // at one level (200 unless given) and prints per set the instances at the
-// optimum, the bars against the sum of the optima, and the mean and largest
-// processor time; `jobs=N` spreads the instances over N child processes.
+// optimum, the bars against the sum of the optima, the mean and largest
+// processor and wall time, and how many runs the processor-time guard ended
+// rather than the level's work units; with the level its work units, the
+// guard and the load average before and after. `jobs=N` spreads the
+// instances over N child processes; `only=NAME,NAME` runs only the instances
+// whose name holds one of the texts, each printed on its own line.
 //
 // ketrano_bench linear stop [level=1,100,200] [after=0.5,2] [job=TEXT]
 //
@@ -29,6 +33,7 @@
 
 #include "checks/linear_checker.h"
 #include "engines/linear/bar_optimizer.h"
+#include "engines/linear/pattern_dive.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -286,6 +291,8 @@ struct t_result {
   std::int64_t used_stock = 0;
   std::vector<t_linear_violation> violations;
   double cpu_seconds = 0;
+  double wall_seconds = 0;
+  int guard_fired = 0;  // searches the processor-time guard ended
   t_bar_optimizer* e = nullptr;
 };
 
@@ -294,6 +301,7 @@ void collect(void* user)
   auto* r = static_cast<t_result*>(user);
   get_bar_count(*r->e, r->bars);
   get_bar_placed_piece_count(*r->e, r->placed);
+  get_time_guard_fired(*r->e, r->guard_fired);
   r->violations = check_bar_layout(linear_check_job_from_optimizer(*r->e));
   for (int b = 0; b < r->bars; ++b) {
     int repository = -1, pieces = 0;
@@ -327,8 +335,10 @@ t_result run_instance(const t_instance& inst, int level, std::int32_t kerf)
   set_OptimizationType(e, 0);
   set_RandomSeed(e, 1);
   const std::clock_t start = std::clock();
+  const auto wall_start = std::chrono::steady_clock::now();
   optimize_bars(e);
   r.cpu_seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   free_bar_optimizer(e);
   r.e = nullptr;
   return r;
@@ -343,6 +353,9 @@ struct t_totals {
   int at_best = 0;
   double seconds = 0;
   double longest = 0;
+  double wall = 0;
+  double longest_wall = 0;
+  int guarded = 0;  // runs the processor-time guard ended
   int invalid = 0;
   long unplaced = 0;
 };
@@ -419,6 +432,8 @@ struct t_classic_line {
   int unplaced = 0;
   int invalid = 0;
   double seconds = 0;
+  double wall = 0;
+  int guard_fired = 0;
 };
 
 const std::vector<std::string>& classic_sets()
@@ -435,10 +450,10 @@ void run_classic_share(const std::vector<std::pair<std::string, t_instance>>& al
 {
   for (std::size_t i = static_cast<std::size_t>(child); i < all.size(); i += static_cast<std::size_t>(jobs)) {
     const t_result r = run_instance(all[i].second, level, 0);
-    char line[128];
-    const int length = std::snprintf(line, sizeof line, "%zu %d %d %d %.6f\n", i, r.bars,
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "%zu %d %d %d %.6f %.6f %d\n", i, r.bars,
                                      static_cast<int>(all[i].second.sizes.size()) - r.placed,
-                                     r.violations.empty() ? 0 : 1, r.cpu_seconds);
+                                     r.violations.empty() ? 0 : 1, r.cpu_seconds, r.wall_seconds, r.guard_fired);
     for (int done = 0; done < length;) {
       const ssize_t w = ::write(fd, line + done, static_cast<std::size_t>(length - done));
       if (w <= 0)
@@ -448,16 +463,34 @@ void run_classic_share(const std::vector<std::pair<std::string, t_instance>>& al
   }
 }
 
-int run_classic(int level, int jobs)
+std::string load_average()
+{
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+int run_classic(int level, int jobs, const std::vector<std::string>& only)
 {
   std::vector<std::pair<std::string, t_instance>> all;
   for (const auto& set : classic_sets()) {
     auto instances = load_set(set);
     if (instances.empty())
       return 1;  // the reason is already on standard error
-    for (auto& inst : instances)
-      all.emplace_back(set, std::move(inst));
+    for (auto& inst : instances) {
+      bool wanted = only.empty();
+      for (const auto& text : only)
+        wanted = wanted || inst.name.find(text) != std::string::npos;
+      if (wanted)
+        all.emplace_back(set, std::move(inst));
+    }
   }
+  if (all.empty()) {
+    std::fprintf(stderr, "no classic instance has such a name\n");
+    return 1;
+  }
+  const std::string load_before = load_average();
   jobs = std::max(1, std::min(jobs, 16));
   std::vector<t_classic_line> lines(all.size());
   std::vector<bool> reported(all.size(), false);
@@ -482,8 +515,8 @@ int run_classic(int level, int jobs)
   }
   for (FILE* in : pipes) {
     t_classic_line l;
-    while (in != nullptr &&
-           std::fscanf(in, "%zu %d %d %d %lf", &l.position, &l.bars, &l.unplaced, &l.invalid, &l.seconds) == 5)
+    while (in != nullptr && std::fscanf(in, "%zu %d %d %d %lf %lf %d", &l.position, &l.bars, &l.unplaced, &l.invalid,
+                                        &l.seconds, &l.wall, &l.guard_fired) == 7)
       if (l.position < all.size()) {
         lines[l.position] = l;
         reported[l.position] = true;
@@ -507,9 +540,10 @@ int run_classic(int level, int jobs)
       ++failures;
       continue;
     }
-    if (l.bars != it->second || l.unplaced != 0 || l.invalid != 0)
-      std::printf("%-22s bars %d, best %d%s%s\n", inst.name.c_str(), l.bars, it->second,
-                  l.unplaced != 0 ? ", pieces unplaced" : "", l.invalid != 0 ? ", INVALID" : "");
+    if (!only.empty() || l.bars != it->second || l.unplaced != 0 || l.invalid != 0 || l.guard_fired != 0)
+      std::printf("%-22s bars %d, best %d, cpu %.3f s, wall %.3f s%s%s%s\n", inst.name.c_str(), l.bars, it->second,
+                  l.seconds, l.wall, l.unplaced != 0 ? ", pieces unplaced" : "", l.invalid != 0 ? ", INVALID" : "",
+                  l.guard_fired != 0 ? ", ended by the time guard" : "");
     for (t_totals* t : {&per_set[set], &total}) {
       ++t->instances;
       ++t->with_best;
@@ -518,20 +552,30 @@ int run_classic(int level, int jobs)
       t->at_best += l.bars == it->second && l.unplaced == 0 ? 1 : 0;
       t->seconds += l.seconds;
       t->longest = std::max(t->longest, l.seconds);
+      t->wall += l.wall;
+      t->longest_wall = std::max(t->longest_wall, l.wall);
+      t->guarded += l.guard_fired != 0 ? 1 : 0;
       t->unplaced += l.unplaced;
       t->invalid += l.invalid;
     }
     failures += l.invalid;
   }
-  std::printf("level %d, no kerf, processor time per instance\n", level);
-  std::printf("%-14s %9s %10s %8s %8s %8s %8s\n", "set", "instances", "at optimum", "bars", "optima", "mean s",
-              "max s");
+  const std::int64_t work = dive_work_budget(level);
+  std::printf("level %d, no kerf, %d job(s); a pattern search stops at the bound, else after %.2f thousand million "
+              "work units, or at the processor-time guard of %.1f s\n",
+              level, jobs, static_cast<double>(work) / 1e9, dive_guard_seconds(work));
+  std::printf("load average before %s, after %s\n", load_before.c_str(), load_average().c_str());
+  std::printf("%-14s %9s %10s %8s %8s %9s %9s %9s %9s %6s\n", "set", "instances", "at optimum", "bars", "optima",
+              "cpu mean", "cpu max", "wall mean", "wall max", "guard");
   auto row = [](const std::string& name, const t_totals& t) {
-    std::printf("%-14s %9d %10d %8ld %8ld %8.3f %8.3f%s\n", name.c_str(), t.instances, t.at_best, t.bars, t.best,
-                t.instances > 0 ? t.seconds / t.instances : 0.0, t.longest, t.invalid > 0 ? "  INVALID" : "");
+    const double n = t.instances > 0 ? t.instances : 1;
+    std::printf("%-14s %9d %10d %8ld %8ld %9.3f %9.3f %9.3f %9.3f %6d%s\n", name.c_str(), t.instances, t.at_best,
+                t.bars, t.best, t.seconds / n, t.longest, t.wall / n, t.longest_wall, t.guarded,
+                t.invalid > 0 ? "  INVALID" : "");
   };
   for (const auto& set : classic_sets())
-    row(set, per_set[set]);
+    if (per_set.count(set) != 0)
+      row(set, per_set[set]);
   row("all", total);
   return failures == 0 ? 0 : 1;
 }
@@ -688,6 +732,7 @@ int run_linear_bench(const std::vector<std::string>& args)
   bool stop = false;
   std::vector<double> stop_times{0.5};
   std::string only;
+  std::vector<std::string> only_instances;
   for (const auto& a : args) {
     if (a.rfind("level=", 0) == 0) {
       levels = parse_list(a.substr(6));
@@ -707,6 +752,10 @@ int run_linear_bench(const std::vector<std::string>& args)
       std::stringstream list(a.substr(6));
       for (std::string item; std::getline(list, item, ',');)
         stop_times.push_back(std::atof(item.c_str()));
+    } else if (a.rfind("only=", 0) == 0) {
+      std::stringstream list(a.substr(5));
+      for (std::string item; std::getline(list, item, ',');)
+        only_instances.push_back(item);
     } else if (a.rfind("job=", 0) == 0) {
       only = a.substr(4);
     } else {
@@ -716,7 +765,7 @@ int run_linear_bench(const std::vector<std::string>& args)
   if (stop)
     return run_stop_latency(level_given ? levels : std::vector<int>{1, 100, 200}, stop_times, only);
   if (classic)
-    return run_classic(level_given && !levels.empty() ? levels.front() : 200, jobs);
+    return run_classic(level_given && !levels.empty() ? levels.front() : 200, jobs, only_instances);
   if (sets.empty())
     sets = {"generated-u", "generated-t", "falkenauer-u", "falkenauer-t", "scholl1",
             "scholl2",     "scholl3",     "hard28",       "schwerin",     "waescher"};

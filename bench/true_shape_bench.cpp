@@ -2,10 +2,13 @@
 //
 // strip: the classic strip instances (albano ... trousers, or those named),
 //   each nested on one sheet laid long in x, filled from the left (starting
-//   direction 1), at a level high enough never to end by itself and stopped
-//   after the time budget. Per instance: used length, density (item area over
-//   strip height x used length), its ratio to the best density known, wall and
-//   processor time; then the mean and the worst ratio.
+//   direction 1), under two rules: the default level (100, or level=L) run to
+//   its own end, as a user of the window gets it, and the highest level
+//   stopped after the time budget. Per instance and rule: used length, density
+//   (item area over strip height x used length), its ratio to the best density
+//   known, wall and processor time, the machine's load and the overlaps found;
+//   then per rule the mean and the worst ratio. rules=level or rules=budget
+//   runs one of them only.
 // terashima: the Terashima bin-packing instances with a known optimum (all, or
 //   every k-th by sample=k; or those named, such as terashima1/TA001), 90
 //   degree steps, at a level or stopped after a time budget. Per instance:
@@ -18,13 +21,16 @@
 // Options: budget=S (seconds per instance; strip default 60, terashima none),
 // cpu=S (a budget of S processor seconds of the whole process instead, such
 // as 240 for 60 s on 4 threads, when other work shares the machine),
-// level=L[,L...] (terashima default 100 when no budget; mixed default
-// 1,42,100), threads=T (default 4), seed=N, rows=R (strip: rows across the
+// level=L[,L...] (strip: the level run to its own end, default 100;
+// terashima default 100 when no budget; mixed default 1,42,100), rules=R
+// (strip: level, budget or both, the default), threads=T (default 4), seed=N, rows=R (strip: rows across the
 // strip height, or across the length a full packing would take when that is
 // shorter; default 200), sample=K (terashima: every K-th instance).
 //
-// Every layout is checked with the independent exact-geometry checker; a
-// layout it rejects prints no figures and fails the run.
+// Every layout is checked with the independent exact-geometry checker at a
+// millionth of the sheet's size (the strip's height): a cut gets the
+// coordinates as they are. A layout it rejects is reported with what it
+// found and fails the run (a non-zero exit).
 #include <time.h>
 
 #include <algorithm>
@@ -263,8 +269,19 @@ struct t_figures {
   double cpu_seconds = 0;
   double used_length = 0;
   bool valid = true;
+  int violations = 0;  // overlaps and parts off the sheet, at a millionth of the sheet's size
   std::string problems;
+  double load = 0;  // the machine's load average (1 minute) when the run ended
 };
+
+// The machine's load average over the last minute; other work shares it.
+double machine_load()
+{
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load;
+}
 
 double process_cpu_seconds()
 {
@@ -377,6 +394,7 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
   }
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.cpu_seconds = process_cpu_seconds() - cpu_start;
+  f.load = machine_load();
   destroy_nesting_component(c);
 
   t_checked_region sheet;
@@ -400,10 +418,11 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
       pieces.push_back(std::move(piece));
     }
     t_true_shape_check_options o;
-    o.tolerance = 1e-3 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
+    o.tolerance = 1e-6 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
     const auto v = check_true_shape_sheet(sheet, pieces, o);
     if (!v.empty()) {
       f.valid = false;
+      f.violations += static_cast<int>(v.size());
       f.problems += describe_true_shape_violations(v);
     }
   }
@@ -523,6 +542,7 @@ struct t_options {
   t_run_settings run;
   bool budget_given = false;
   int sample = 1;
+  std::string rules = "both";  // strip: level, budget or both
 };
 
 std::vector<int> parse_levels(const std::string& text)
@@ -556,6 +576,8 @@ t_options parse_options(const std::vector<std::string>& args)
       o.run.seed = std::stoi(a.substr(5));
     } else if (a.rfind("rows=", 0) == 0) {
       o.run.rows = std::stod(a.substr(5));
+    } else if (a.rfind("rules=", 0) == 0) {
+      o.rules = a.substr(6);
     } else if (a.rfind("sample=", 0) == 0) {
       o.sample = std::max(1, std::stoi(a.substr(7)));
     } else {
@@ -568,6 +590,16 @@ t_options parse_options(const std::vector<std::string>& args)
 // A level that never ends a run by itself: the budget does.
 constexpr int unbounded_level = 1000000000;
 
+// One way of ending the strip runs: a level run to its own end, or the
+// highest level stopped after the budget.
+struct t_strip_rule {
+  std::string text;
+  t_run_settings run;
+  double ratio_sum = 0, worst = 1e9, wall = 0, cpu = 0;
+  int counted = 0, failures = 0;
+  std::string worst_name;
+};
+
 int run_strip(t_options o)
 {
   if (o.names.empty())
@@ -575,48 +607,77 @@ int run_strip(t_options o)
                "marques", "shapes0", "shapes1", "shirts", "swim",    "trousers"};
   if (!o.budget_given)
     o.run.budget = 60;
-  o.run.level = o.levels.empty() ? unbounded_level : o.levels.front();
+  std::vector<t_strip_rule> rules;
+  if (o.rules != "budget") {
+    t_strip_rule r;
+    r.run = o.run;
+    r.run.level = o.levels.empty() ? 100 : o.levels.front();
+    r.run.budget = 0;
+    r.text = "level " + std::to_string(r.run.level) + ", run to its own end";
+    rules.push_back(r);
+  }
+  if (o.rules != "level") {
+    t_strip_rule r;
+    r.run = o.run;
+    r.run.level = unbounded_level;
+    char text[96];
+    std::snprintf(text, sizeof text, "highest level, stopped after %.0f s of %s", o.run.budget,
+                  o.run.cpu_budget ? "processor time" : "wall time");
+    r.text = text;
+    rules.push_back(r);
+  }
   const std::map<std::string, double> best = best_densities();
-  std::printf(
-      "strip packing: budget %.0f s%s, %d threads, level %d, seed %d, %.0f rows across the strip's shorter side\n",
-      o.run.budget, o.run.cpu_budget ? " of processor time" : "", o.run.threads, o.run.level, o.run.seed, o.run.rows);
-  std::printf("%-10s %5s %6s %10s %8s %8s %7s %8s %8s\n", "instance", "parts", "placed", "length", "dens%", "best%",
-              "ratio", "wall s", "cpu s");
-  int failures = 0, counted = 0;
-  double ratio_sum = 0, worst = 1e9, wall = 0, cpu = 0;
-  std::string worst_name;
+  std::printf("strip packing: %d threads, seed %d, %.0f rows across the strip's shorter side; every layout checked "
+              "at 1e-6 of the strip height\n",
+              o.run.threads, o.run.seed, o.run.rows);
+  for (size_t k = 0; k < rules.size(); ++k)
+    std::printf("rule %zu: %s\n", k + 1, rules[k].text.c_str());
+  std::printf("%-10s %4s %5s %6s %10s %8s %8s %7s %8s %8s %6s %8s\n", "instance", "rule", "parts", "placed", "length",
+              "dens%", "best%", "ratio", "wall s", "cpu s", "load", "overlaps");
   for (const std::string& name : o.names) {
     t_bench_instance inst;
     if (!load_instance(name, inst) || !inst.strip) {
       std::printf("%-10s cannot be read as a strip instance\n", name.c_str());
-      ++failures;
+      for (t_strip_rule& r : rules)
+        ++r.failures;
       continue;
     }
-    const t_figures f = nest(inst, o.run);
-    wall += f.seconds;
-    cpu += f.cpu_seconds;
-    if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
-      std::printf("%-10s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
-                  f.problems.c_str());
-      ++failures;
-      continue;
-    }
-    const auto known = best.find(name);
-    const double density = 100.0 * f.utilisation;
-    const double ratio = known != best.end() && known->second > 0 ? density / known->second : 0.0;
-    std::printf("%-10s %5zu %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f\n", name.c_str(), inst.parts.size(), f.placed,
-                f.used_length, density, known != best.end() ? known->second : 0.0, ratio, f.seconds, f.cpu_seconds);
-    std::fflush(stdout);
-    if (ratio > 0) {
-      ratio_sum += ratio;
-      ++counted;
-      if (ratio < worst)
-        worst = ratio, worst_name = name;
+    for (size_t k = 0; k < rules.size(); ++k) {
+      t_strip_rule& r = rules[k];
+      const t_figures f = nest(inst, r.run);
+      r.wall += f.seconds;
+      r.cpu += f.cpu_seconds;
+      const auto known = best.find(name);
+      const double density = 100.0 * f.utilisation;
+      const double ratio = known != best.end() && known->second > 0 ? density / known->second : 0.0;
+      std::printf("%-10s %4zu %5zu %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f %6.2f %8d\n", name.c_str(), k + 1,
+                  inst.parts.size(), f.placed, f.used_length, density, known != best.end() ? known->second : 0.0, ratio,
+                  f.seconds, f.cpu_seconds, f.load, f.violations);
+      std::fflush(stdout);
+      if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
+        std::printf("%-10s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
+                    f.problems.c_str());
+        ++r.failures;
+        continue;
+      }
+      if (ratio > 0) {
+        r.ratio_sum += ratio;
+        ++r.counted;
+        if (ratio < r.worst)
+          r.worst = ratio, r.worst_name = name;
+      }
     }
   }
-  if (counted > 0)
-    std::printf("mean ratio %.4f over %d instances, worst %.4f (%s), invalid %d, wall %.1f s, cpu %.1f s\n",
-                ratio_sum / counted, counted, worst, worst_name.c_str(), failures, wall, cpu);
+  int failures = 0;
+  for (size_t k = 0; k < rules.size(); ++k) {
+    const t_strip_rule& r = rules[k];
+    failures += r.failures;
+    if (r.counted > 0)
+      std::printf("rule %zu (%s): mean ratio %.4f over %d instances, worst %.4f (%s), invalid %d, wall %.1f s, "
+                  "cpu %.1f s\n",
+                  k + 1, r.text.c_str(), r.ratio_sum / r.counted, r.counted, r.worst, r.worst_name.c_str(), r.failures,
+                  r.wall, r.cpu);
+  }
   return failures == 0 ? 0 : 1;
 }
 
@@ -648,10 +709,15 @@ int run_terashima(t_options o)
   if (o.names.empty())
     o.names = terashima_names(o.sample);
   o.run.level = o.levels.empty() ? (o.budget_given ? unbounded_level : 100) : o.levels.front();
-  std::printf("terashima: %zu instances, level %d, budget %.1f s, %d threads, seed %d, 90 degree steps\n",
-              o.names.size(), o.run.level, o.run.budget, o.run.threads, o.run.seed);
-  std::printf("%-22s %5s %6s %6s %7s %6s %8s %8s\n", "instance", "parts", "placed", "sheets", "optimum", "over",
-              "wall s", "cpu s");
+  char budget_text[64];
+  std::snprintf(budget_text, sizeof budget_text, ", stopped after %.1f s", o.run.budget);
+  const std::string rule =
+      "level " + std::to_string(o.run.level) + (o.run.budget > 0 ? budget_text : ", run to its own end");
+  std::printf("terashima: %zu instances, %s, %d threads, seed %d, 90 degree steps; every layout checked at 1e-6 of "
+              "the sheet size\n",
+              o.names.size(), rule.c_str(), o.run.threads, o.run.seed);
+  std::printf("%-22s %5s %6s %6s %7s %6s %8s %8s %6s\n", "instance", "parts", "placed", "sheets", "optimum", "over",
+              "wall s", "cpu s", "load");
   int failures = 0, at_optimum = 0, counted = 0, sheets = 0, optimum = 0;
   double wall = 0, cpu = 0;
   std::map<int, int> excess;
@@ -673,8 +739,8 @@ int run_terashima(t_options o)
       continue;
     }
     const int over = f.sheets - inst.optimum;
-    std::printf("%-22s %5zu %6d %6d %7d %6d %8.2f %8.2f\n", name.c_str(), inst.parts.size(), f.placed, f.sheets,
-                inst.optimum, over, f.seconds, f.cpu_seconds);
+    std::printf("%-22s %5zu %6d %6d %7d %6d %8.2f %8.2f %6.2f\n", name.c_str(), inst.parts.size(), f.placed, f.sheets,
+                inst.optimum, over, f.seconds, f.cpu_seconds, f.load);
     std::fflush(stdout);
     ++counted;
     sheets += f.sheets;

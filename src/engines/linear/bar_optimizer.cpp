@@ -67,6 +67,7 @@ void init_bar_optimizer(t_bar_optimizer& e)
   e.range_end = 0;
   e.range_step = 1;
   e.node_counter = 0;
+  e.time_guard_fired = 0;
   e.solution = t_bar_solution{};
   e.bar_progress = e.finished = e.progress = e.trial_length = t_bar_notification_slot{};
   e.last_poll_ms = 0;
@@ -646,6 +647,11 @@ void get_strategy_utilized_stock_length(const t_bar_optimizer& e, int slot, std:
   if (const auto* s = slot_of(e, slot))
     v = s->utilized_stock_length;
 }
+void get_time_guard_fired(const t_bar_optimizer& e, int& n)
+{
+  n = e.time_guard_fired;
+}
+
 void get_strategy_seconds(const t_bar_optimizer& e, int slot, double& v)
 {
   if (const auto* s = slot_of(e, slot))

@@ -90,6 +90,9 @@ struct t_bar_optimizer {
   // The pattern search's lower bound on the cost of cutting every piece it
   // was given (0 when it knows none); the strategy driver stops at it.
   double pattern_bound = 0.0;
+  // Pattern searches of the last run that its processor-time guard ended
+  // before their work units (0 on a run whose result any machine repeats).
+  std::int32_t time_guard_fired = 0;
   // Trial record of the least-waste and most-used strategies.
   std::int32_t trial_pieces = 0;
   double trial_waste = 0.0;
@@ -205,6 +208,9 @@ void get_strategy_utilized_stock_length(const t_bar_optimizer& e, int slot, std:
 void get_strategy_seconds(const t_bar_optimizer& e, int slot, double& v);
 void get_strategy_waste(const t_bar_optimizer& e, int slot, double& v);
 void get_strategy_cost(const t_bar_optimizer& e, int slot, double& v);
+// How many searches of the run the processor-time guard ended (valid inside
+// the finished notification).
+void get_time_guard_fired(const t_bar_optimizer& e, int& n);
 
 // Run support.
 // For loops that fill bars without the builder: passes the bar progress

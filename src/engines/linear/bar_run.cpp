@@ -684,6 +684,7 @@ void optimize_bars(t_bar_optimizer& e)
   e.builder.random_seed = e.RandomSeed;
   e.statistics.fill(t_strategy_statistics{});
   e.best_strategy_id = -1;
+  e.time_guard_fired = 0;
   try {
     if (e.range_start < 1 || e.range_end < e.range_start)
       repository_mode(e, pieces);

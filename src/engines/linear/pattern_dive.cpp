@@ -22,13 +22,14 @@ using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 // whose bound cannot be met spends all of it.
 constexpr i64 k_base_work = 400'000'000;
 constexpr i64 k_work_per_level = 16'000'000;
-// The time cap: well above what the work units take at the low levels, so
-// that it only ends a search whose work was misjudged, and four seconds at
-// the highest. It counts the processor time of the searching
-// thread, so a busy machine (or a slower build) does not cut the search
-// short and change its result.
-constexpr double k_base_seconds = 3.0;
-constexpr double k_seconds_per_level = 0.005;
+// The processor-time guard: ten times what the work units take on a machine
+// doing a thousand million of them a second, and never below two seconds.
+// It counts the processor time of the searching thread, so a busy machine
+// (or a slower build) does not reach it; only a search whose work was
+// misjudged does.
+constexpr double k_units_per_second = 1e9;
+constexpr double k_guard_factor = 10.0;
+constexpr double k_least_guard_seconds = 2.0;
 // Work between two readings of the processor time.
 constexpr i64 k_clock_work = 1'000'000;
 // Single bars handled between two looks at a stop where the loops over the
@@ -54,6 +55,21 @@ constexpr i64 k_improve_work = 10'000'000;
 constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
 constexpr int k_branching_depth = 6;
+// Dives (with their improvement search) before the completion search, and
+// the work the completion search may spend; the dives go on with the rest.
+// Being the same for every level, a run with more work makes the same steps
+// as one with less before going further, so it never ends costlier.
+constexpr int k_dives_before_branching = 2;
+constexpr i64 k_branching_work = 800'000'000;
+// Piece kinds from which the root LP has its exchange columns: below,
+// column generation ends quickly without them.
+constexpr int k_exchange_kinds = 200;
+// The completion search completes a node bar by bar (besides branching)
+// when its residual needs at most this many bars.
+constexpr double k_complete_bars = 12.0;
+// Nodes deeper than this in the completion search are completed bar by bar,
+// which keeps its recursion within a thread's stack.
+constexpr int k_max_branch_depth = 2000;
 // Columns a pricing round may add per stock kind besides the best one.
 constexpr int k_columns_per_round = 4;
 
@@ -92,9 +108,13 @@ double round_up_to_step(double bound, double step)
   return std::ceil(bound / step - 1e-7) * step;
 }
 
+// The stock of a column that exchanges the cover of two piece kinds.
+constexpr std::int32_t k_exchange_column = -2;
+
 struct t_column_record {
-  std::int32_t stock = -1;  // -1: the artificial column of a row (a piece left uncut)
-  t_entries original;       // the pattern as generated, before clipping to the demand
+  // -1: the artificial column of a row (a piece left uncut), or k_exchange_column.
+  std::int32_t stock = -1;
+  t_entries original;  // the pattern as generated, before clipping to the demand
 };
 
 struct t_bar {
@@ -144,7 +164,10 @@ private:
     if (work_ < next_clock_)
       return false;
     next_clock_ = work_ + k_clock_work;
-    return thread_seconds() > deadline_;
+    if (thread_seconds() <= deadline_)
+      return false;
+    guard_fired_ = true;
+    return true;
   }
   // For the loops over single bars: every so many calls, passes the
   // progress on and says whether a stop was asked for. Unlike
@@ -180,6 +203,14 @@ private:
   t_node_state save() const;
   void restore(const t_node_state& st);
   bool dive(int depth, int discrepancies, double bulk_above);
+  bool branch(int depth);
+  // Prices the exchange columns out of the LP for good.
+  void drop_exchanges()
+  {
+    exchanges_on_ = false;
+    for (int j = exchange_first_; j < exchange_end_; ++j)
+      master_.set_cost(j, 4.0 * big_m_);
+  }
   bool complete_here();
   t_knapsack_fill fill_bar(const std::vector<t_knapsack_item>& items, int s, i64 node_limit);
   int price(const std::vector<double>& pi, const std::vector<double>& y, const std::vector<std::int64_t>& capacities,
@@ -198,6 +229,12 @@ private:
   i64 work_limit_ = 0;
   i64 next_tick_ = 0;
   double deadline_ = 0.0;  // processor seconds of the thread
+  bool guard_fired_ = false;
+  i64 branch_stop_at_ = 0;  // work at which the completion search ends
+  int exchange_first_ = 0;  // the exchange columns, when there are any
+  int exchange_end_ = 0;
+  bool exchanges_on_ = false;
+  double top_price_ = 0.0;
   i64 next_clock_ = 0;
   t_pattern_master master_;
   std::vector<t_column_record> columns_;
@@ -461,17 +498,27 @@ t_lp_result t_diver::solve_lp(i64 work_share)
         break;
     }
     if (added == 0) {
-      result.optimal = true;
       double dual_value = 0.0;
       for (int i = 0; i < m_; ++i)
         dual_value += y[static_cast<std::size_t>(i)] * static_cast<double>(residual_[static_cast<std::size_t>(i)]);
       result.bound = std::max(result.bound, std::min(result.objective, dual_value));
-      return result;
+      if (!exchanges_on_) {
+        result.optimal = true;
+        return result;
+      }
     }
     // The objective creeps down to its optimum by ever smaller steps; within
     // a thousandth of a step of the next whole step it counts as there.
     const double slack = step_ > 0.0 ? 1e-3 * step_ : 0.0;
-    if (round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9)
+    const bool close =
+        round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9;
+    // The values are read as bars of patterns: once the exchanges have
+    // given the root's bound they leave, and the patterns solve on alone.
+    if ((added == 0 || close) && exchanges_on_) {
+      drop_exchanges();
+      continue;
+    }
+    if (close)
       return result;
   }
 }
@@ -766,6 +813,74 @@ bool t_diver::dive(int depth, int discrepancies, double bulk_above)
   }
 }
 
+// The completion search after the dives: depth first over the residual LP,
+// each node branching on one pattern: first its value rounded up to a whole
+// number of bars (at least one) is cut, then, when that subtree holds no
+// solution at the target, the pattern is barred from the rest of the node's
+// subtree. A node whose LP bound (rounded up) plus what is fixed cannot beat
+// the incumbent is left, so the search ends as soon as a solution meets the
+// bound, or when the tree or the work is exhausted. Returns whether the
+// target was reached.
+bool t_diver::branch(int depth)
+{
+  if (out_of_budget())
+    return reached_target();
+  if (depth > k_max_branch_depth)
+    return complete_here();
+  if (work_ > branch_stop_at_)
+    return false;
+  const t_lp_result lp = solve_lp(k_node_lp_work);
+  if (!lp.solved)
+    return complete_here();
+  const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
+  if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
+    return false;
+  bool done = true;
+  for (i64 r : residual_)
+    done = done && r <= 0;
+  if (done) {
+    consider_solution(fixed_, residual_);
+    return reached_target();
+  }
+  if (lp.objective <= k_complete_bars * top_price_ && complete_here())
+    return true;
+  // The pattern of the largest fractional part (closest to its next whole
+  // number of bars), the larger value first among equals; whole values
+  // come after every fractional one.
+  int column = -1;
+  double best_key = 0.0;
+  double best_value = 0.0;
+  for (int j = m_; j < master_.column_count(); ++j) {
+    const double x = master_.value(j);
+    if (x <= 1e-6 || is_tabu(j) || clipped(columns_[static_cast<std::size_t>(j)]).empty())
+      continue;
+    const double fraction = x - std::floor(x);
+    const double key = fraction > 1e-6 && fraction < 1.0 - 1e-6 ? fraction : -1.0 + 1e-3 * std::min(x, 100.0);
+    if (column < 0 || key > best_key + 1e-12 || (key > best_key - 1e-12 && x > best_value)) {
+      column = j;
+      best_key = key;
+      best_value = x;
+    }
+  }
+  if (column < 0)
+    return false;
+  const double x = master_.value(column);
+  const i64 copies = std::max<i64>(1, std::llround(std::ceil(x - 1e-6)));
+  const t_node_state here = save();
+  if (fix_column(column, copies)) {
+    clip_columns();
+    if (branch(depth + 1))
+      return true;
+    restore(here);
+  }
+  if (out_of_budget())
+    return reached_target();
+  set_tabu(column, true);
+  const bool found = branch(depth + 1);
+  set_tabu(column, false);
+  return found;
+}
+
 // The loose-piece search: two bars are emptied (the least filled one and one
 // drawn at random) and every other bar in turn takes the best weighted fill
 // of its own pieces and the loose ones. A kind that stays loose weighs a
@@ -899,13 +1014,14 @@ t_dive_output t_diver::run()
   if (m_ == 0 || stocks_ == 0 || m_ > t_pattern_master::k_max_rows)
     return out;
   work_limit_ = in_.work > 0 ? in_.work : dive_work_budget(in_.level);
-  deadline_ = thread_seconds() + k_base_seconds + k_seconds_per_level * std::max(in_.level - 1, 0);
+  deadline_ = thread_seconds() + (in_.guard_seconds > 0.0 ? in_.guard_seconds : dive_guard_seconds(work_limit_));
   random_.seed(in_.seed);
   step_ = price_step(in_.stock_prices);
   double top_price = 0.0;
   for (double p : in_.stock_prices)
     top_price = std::max(top_price, p);
   big_m_ = 2.0 * top_price + 1.0;
+  top_price_ = top_price;
   residual_ = in_.piece_counts;
   available_ = in_.stock_counts;
 
@@ -916,6 +1032,35 @@ t_dive_output t_diver::run()
     artificial.cost = big_m_;
     master_.add_column(std::move(artificial));
     columns_.push_back(t_column_record{});
+  }
+  // A slot of a longer piece can hold a shorter one: an exchange column per
+  // neighbour in length order moves cover from the longer kind to the
+  // shorter at no cost. The LP bound stays valid (every cut of the pieces
+  // is still a solution) and the duals keep the order of the lengths, which
+  // makes column generation on many kinds far quicker. They serve the root
+  // LP only: its values are then read as bars, where a longer piece
+  // standing for a shorter would mislead the rounding, so they leave once
+  // they have given the bound. A remainder rule would break the exchange
+  // (a shorter piece changes the remainder), so it then has none.
+  exchange_first_ = exchange_end_ = master_.column_count();
+  if (in_.garbage == 0 && in_.reused == 0 && m_ >= k_exchange_kinds) {
+    std::vector<int> order(static_cast<std::size_t>(m_));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+      return in_.piece_lengths[static_cast<std::size_t>(a)] > in_.piece_lengths[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t t = 0; t + 1 < order.size(); ++t) {
+      t_master_column exchange;
+      exchange.entries.push_back({order[t], -1.0});
+      exchange.entries.push_back({order[t + 1], 1.0});
+      exchange.cost = 0.0;
+      master_.add_column(std::move(exchange));
+      t_column_record record;
+      record.stock = k_exchange_column;
+      columns_.push_back(std::move(record));
+    }
+    exchange_end_ = master_.column_count();
+    exchanges_on_ = true;
   }
   for (std::size_t p = 0; p < in_.start_quantities.size() && p < in_.start_stock.size(); ++p) {
     t_entries e;
@@ -948,9 +1093,18 @@ t_dive_output t_diver::run()
   // The first dive cuts every whole value at every node, which is quick on
   // large problems; the later ones do so only while the residual needs more
   // than a few bars, and then take one column at a time.
+  // After the first dives, the completion search takes the work left; when
+  // it exhausts its tree without meeting the target the dives go on.
+  bool branched = false;
   for (int round = 0; !reached_target() && !out_of_budget(); ++round) {
     if (round > 0)
       restore(start);
+    if (round == k_dives_before_branching && !branched) {
+      branched = true;
+      branch_stop_at_ = work_ + k_branching_work;
+      branch(0);
+      continue;
+    }
     const int discrepancies = std::max(round - 1, 0);
     dive(0, discrepancies, round == 0 ? 0.0 : k_bulk_bars * top_price);
     if (!reached_target())
@@ -961,6 +1115,7 @@ t_dive_output t_diver::run()
 
   out.lower_bound = root_bound_;
   out.work = work_;
+  out.guard_fired = guard_fired_;
   if (!have_incumbent_)
     return out;
   // Equal bars together.
@@ -993,6 +1148,11 @@ std::int64_t dive_work_budget(std::int32_t level)
 {
   const i64 l = std::clamp<i64>(level, 1, 200);
   return k_base_work + k_work_per_level * (l - 1);
+}
+
+double dive_guard_seconds(std::int64_t work)
+{
+  return std::max(k_least_guard_seconds, k_guard_factor * static_cast<double>(work) / k_units_per_second);
 }
 
 double simple_cost_bound(const t_dive_input& input)

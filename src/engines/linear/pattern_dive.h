@@ -6,9 +6,10 @@
 // widened lengths of the pattern search (piece or bar length plus one blade).
 //
 // The effort is counted in work units (about one per multiply-add), so the
-// same input and seed give the same patterns on any machine; a cap on the
-// thread's processor time only guards against inputs far larger than the
-// budget was made for.
+// same input and seed give the same patterns on any machine at any load; a
+// cap on the thread's processor time, ten times what the units take on a
+// common machine, only guards against a search whose work was misjudged, and
+// the output says when it fired.
 
 #include "engines/linear/angled_layout.h"
 
@@ -35,6 +36,9 @@ struct t_dive_input {
   std::int32_t level = 1;  // 1 to 200: the effort
   std::int64_t work = 0;   // work units to spend; 0: as the level gives
   std::int32_t seed = 0;
+  // Processor seconds of the searching thread after which the search ends
+  // whatever work is left; 0: as the work gives (dive_guard_seconds).
+  double guard_seconds = 0.0;
   const std::atomic<std::uint8_t>* stop = nullptr;
   // Called every few tens of milliseconds of work, so that the owner can
   // follow the search and ask it to stop.
@@ -57,11 +61,16 @@ struct t_dive_output {
   double lower_bound = 0.0;
   double cost = 0.0;      // of the bars
   std::int64_t work = 0;  // work units spent
+  // The processor-time guard ended the search before its work units: the
+  // result may then differ from machine to machine.
+  bool guard_fired = false;
 };
 
 // The work units a level may spend: grows with the level, so that a higher
 // level searches on from where a lower one stopped.
 std::int64_t dive_work_budget(std::int32_t level);
+// The processor-time guard of a search spending `work` units.
+double dive_guard_seconds(std::int64_t work);
 
 t_dive_output choose_patterns_by_diving(const t_dive_input& input);
 

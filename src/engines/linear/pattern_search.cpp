@@ -358,6 +358,8 @@ double choose_patterns_by_dive(t_bar_optimizer& e, const t_kinds& k, std::vector
     }
   list.clear();
   const t_dive_output out = choose_patterns_by_diving(in);
+  if (out.guard_fired)
+    ++e.time_guard_fired;
   for (const auto& bars : out.bars) {
     t_cutting_pattern p = make_cutting_pattern(static_cast<int>(k.pieces.size()));
     p.merged_stock = bars.stock;

@@ -15,7 +15,7 @@
 
 struct t_master_entry {
   std::int32_t row = 0;
-  double value = 0.0;  // above 0
+  double value = 0.0;  // not 0; below 0 where a column takes cover off a row
 };
 
 struct t_master_column {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 double cross(const t_point& a, const t_point& b)
@@ -160,6 +161,13 @@ double vertex_edge_travel(const t_exact_region& from, const t_point& from_at, co
 
 constexpr double angle_tolerance = 1e-9;
 
+// How far one corner may stand inside another and still count as beside it:
+// rounding of the coordinates only, far below any tolerance a cut needs.
+double contact_noise(double tolerance)
+{
+  return 1e-3 * tolerance;
+}
+
 double normalized_angle(double a)
 {
   a = std::fmod(a, two_pi);
@@ -190,12 +198,10 @@ t_corner corner_at(const std::vector<t_point>& loop, size_t k)
   return c;
 }
 
-// Whether d points strictly into the sum of two convex sectors (each at most
-// half a turn wide): moving one corner along d then makes it overlap the
-// other, when the second sector is the first corner turned half round. The
-// sum is the smallest sector holding both, or the whole plane when that is
-// wider than half a turn.
-bool into_sector_sum(const t_corner& a, const t_corner& b, double d)
+// The sum of two convex sectors (each at most half a turn wide), as a start
+// angle and a width: the smallest sector holding both. False when that is
+// wider than half a turn: the sum is then the whole plane.
+bool sector_sum(const t_corner& a, const t_corner& b, t_corner& sum)
 {
   // Angles from a's start; the arcs covered, b split where it passes 0.
   struct t_arc {
@@ -227,11 +233,38 @@ bool into_sector_sum(const t_corner& a, const t_corner& b, double d)
     widest = two_pi - end + arcs[0].from;
     cover_from = arcs[0].from;
   }
-  const double cover = two_pi - widest;
-  if (cover > std::numbers::pi + angle_tolerance)
-    return true;  // the sum is the whole plane
-  const double along = normalized_angle(d - a.start - cover_from);
-  return along > angle_tolerance && along < cover - angle_tolerance;
+  sum.start = normalized_angle(a.start + cover_from);
+  sum.width = two_pi - widest;
+  return sum.width <= std::numbers::pi + angle_tolerance;
+}
+
+// The least s >= 0 at which q + s d lies inside the open sector (its apex at
+// the origin, at most half a turn wide) by more than `noise`; -1 when it
+// never does. q is where the moving corner stands relative to the other:
+// inside the sector the two overlap. Along a side of the sector the moving
+// corner only grazes the other when it stands on that side or outside it,
+// however little; standing the least bit inside, it would sink in.
+double sector_entry(const t_corner& sector, const t_point& q, const t_point& d, double noise)
+{
+  const t_point e1{std::cos(sector.start), std::sin(sector.start)};
+  const t_point e2{std::cos(sector.start + sector.width), std::sin(sector.start + sector.width)};
+  double lo = 0, hi = std::numeric_limits<double>::infinity();
+  // Each side: c0 + s c1 > noise.
+  const auto limit = [&](double c0, double c1) {
+    if (std::fabs(c1) <= 1e-12) {
+      if (c0 <= noise)
+        hi = -1;
+      return;
+    }
+    const double at = (noise - c0) / c1;
+    if (c1 > 0)
+      lo = std::max(lo, at);
+    else
+      hi = std::min(hi, at);
+  };
+  limit(cross(e1, q), cross(e1, d));
+  limit(cross(q, e2), cross(d, e2));
+  return lo < hi ? lo : -1;
 }
 
 // Halves of a corner wider than half a turn, so that each is convex.
@@ -247,12 +280,14 @@ int convex_parts(const t_corner& c, t_corner parts[2])
 }
 
 // Corner against corner: a point of `moving` that meets a point of
-// `obstacle` head on along d stops the travel there when moving on along d
-// would take the two corners into each other.
+// `obstacle` (head on along d, or passing it closer than the tolerance)
+// stops the travel where the two corners would start to overlap. Where they
+// stand beside each other matters as much as the angles: a corner that
+// passes another the least bit on its inner side sinks into it.
 double corner_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
                      const t_point& obstacle_at, const t_point& d, double tolerance, double best)
 {
-  const double direction = normalized_angle(std::atan2(d.y, d.x));
+  const double noise = contact_noise(tolerance);
   for (const std::vector<t_point>& m_loop : moving.loops)
     for (size_t i = 0; i < m_loop.size(); ++i) {
       const t_point v{m_loop[i].x + moving_at.x, m_loop[i].y + moving_at.y};
@@ -271,12 +306,16 @@ double corner_travel(const t_exact_region& moving, const t_point& moving_at, con
           t_corner m_parts[2], o_parts[2];
           const int mn = convex_parts(m, m_parts);
           const int on = convex_parts(corner_at(o_loop, k), o_parts);
-          bool blocked = false;
-          for (int a = 0; a < on && !blocked; ++a)
-            for (int b = 0; b < mn && !blocked; ++b)
-              blocked = into_sector_sum(o_parts[a], m_parts[b], direction);
-          if (blocked)
-            best = std::max(t, 0.0);
+          const t_point q{-vw.x, -vw.y};
+          for (int a = 0; a < on; ++a)
+            for (int b = 0; b < mn; ++b) {
+              t_corner sum;
+              double entry = t;
+              if (sector_sum(o_parts[a], m_parts[b], sum))
+                entry = sector_entry(sum, q, d, noise);
+              if (entry >= 0 && entry < best)
+                best = std::max(entry, 0.0);
+            }
         }
     }
   return best;

@@ -44,7 +44,10 @@ t_exact_region complement_of(const t_exact_region& region);
 // along an edge do not stop it. Points closer than the tolerance count as
 // touching, also when one already lies that little inside the other (the
 // raster search guarantees no more than that: its rows stop short of their
-// lines by the run's precision).
+// lines by the run's precision). The tolerance only ever ends a travel
+// early: a corner passing another closer than the tolerance on its inner
+// side stops where they meet, so nothing sinks into anything beyond the
+// rounding of the coordinates.
 double free_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
                    const t_point& obstacle_at, const t_point& d, double limit, double tolerance);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engines/true_shape/exact_check.h"
 #include "engines/true_shape/exact_contact.h"
 #include "engines/true_shape/exact_fill.h"
 #include "engines/true_shape/overlap_search.h"
@@ -371,10 +372,13 @@ void transform_to_starting_corner(t_nesting_engine& engine)
 namespace {
 
 // Work of the improvement phase for a level: part moves, in proportion to
-// the level and the number of parts.
+// the level and the number of parts. The default level (100) is what a user
+// runs: 16 moves per part and level let it squeeze a strip of a hundred
+// parts for well under a minute on four threads, where most of what a
+// longer search finds is found.
 uint64_t improvement_moves(int32_t level, int32_t parts)
 {
-  const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 4u;
+  const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 16u;
   const auto l = static_cast<uint64_t>(std::max(level, 1));
   return l > std::numeric_limits<uint64_t>::max() / per_level ? std::numeric_limits<uint64_t>::max() : l * per_level;
 }
@@ -631,6 +635,8 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
     steps.fetch_add(1, std::memory_order_relaxed);
     report();
   });
+  // Whatever road the layout took, it leaves only after the exact check.
+  repair_overlaps(engine);
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

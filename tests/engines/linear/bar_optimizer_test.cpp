@@ -33,6 +33,7 @@ struct t_outcome {
   std::vector<std::int32_t> bar_priorities;
   std::vector<std::vector<int>> bar_pieces;  // demand indexes per bar
   std::int64_t used_stock = 0;               // total length of the bars cut
+  int guard_fired = -1;                      // searches the processor-time guard ended
   t_bar_optimizer* engine = nullptr;
 };
 
@@ -43,6 +44,7 @@ void on_finished(void* user)
   ++o->finished_calls;
   get_bar_count(e, o->bars);
   get_bar_placed_piece_count(e, o->placed);
+  get_time_guard_fired(e, o->guard_fired);
   o->violations = check_bar_layout(linear_check_job_from_optimizer(e));
   for (int b = 0; b < o->bars; ++b) {
     int repository = -1, pieces = 0;
@@ -462,6 +464,7 @@ TEST_F(BarOptimizer, PatternSearchCutsTripletsWhereBarByBarFillsCannot)
   const t_outcome o = run();
   EXPECT_EQ(o.placed, 90);
   EXPECT_EQ(o.bars, 30);
+  EXPECT_EQ(o.guard_fired, 0);
 }
 
 TEST_F(BarOptimizer, AHigherLevelNeverUsesMoreStock)

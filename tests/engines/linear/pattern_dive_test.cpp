@@ -77,6 +77,21 @@ std::vector<std::int64_t> triplets(unsigned seed, int count)
   return sizes;
 }
 
+// Two bar lengths and pieces that rarely fill them exactly: no solution
+// meets the bound, so the search runs until its work or its guard ends it.
+t_dive_input two_lengths_without_a_perfect_fill()
+{
+  std::mt19937 random(23);
+  std::vector<std::int64_t> lengths;
+  for (int i = 0; i < 70; ++i)
+    lengths.push_back(150 + static_cast<std::int64_t>(random() % 400));
+  t_dive_input in = single_length(lengths, 1000);
+  in.stock_lengths.push_back(1500);
+  in.stock_counts.push_back(20);
+  in.stock_prices = {1000.0, 1500.0};
+  return in;
+}
+
 }  // namespace
 
 TEST(PatternDive, ReachesTheBoundOnSmallProblems)
@@ -196,16 +211,9 @@ TEST(PatternDive, BoundsAreValidAndRounded)
 
 TEST(PatternDive, MoreWorkNeverGivesACostlierSolution)
 {
-  // Two bar lengths and pieces that rarely fill them exactly: the search
-  // goes on to the end of its work, and more work only searches further.
-  std::mt19937 random(23);
-  std::vector<std::int64_t> lengths;
-  for (int i = 0; i < 70; ++i)
-    lengths.push_back(150 + static_cast<std::int64_t>(random() % 400));
-  t_dive_input in = single_length(lengths, 1000);
-  in.stock_lengths.push_back(1500);
-  in.stock_counts.push_back(20);
-  in.stock_prices = {1000.0, 1500.0};
+  // The search goes on to the end of its work, and more work only searches
+  // further.
+  t_dive_input in = two_lengths_without_a_perfect_fill();
   double previous = 1e300;
   for (std::int64_t work : {1'000'000, 4'000'000, 16'000'000, 64'000'000}) {
     SCOPED_TRACE(work);
@@ -215,4 +223,67 @@ TEST(PatternDive, MoreWorkNeverGivesACostlierSolution)
     EXPECT_LE(out.cost, previous);
     previous = out.cost;
   }
+}
+
+TEST(PatternDive, TheWorkUnitsNotTheClockEndTheSearch)
+{
+  t_dive_input in = two_lengths_without_a_perfect_fill();
+  in.work = 30'000'000;
+  in.seed = 4;
+  const t_dive_output a = choose_patterns_by_diving(in);
+  check_bars(in, a);
+  ASSERT_GT(a.cost, a.lower_bound);  // the work, not the bound, ended it
+  EXPECT_FALSE(a.guard_fired);
+  EXPECT_GE(a.work, in.work);
+  // However long the steps took, the same units give the same steps.
+  const t_dive_output b = choose_patterns_by_diving(in);
+  EXPECT_EQ(a.work, b.work);
+  ASSERT_EQ(a.bars.size(), b.bars.size());
+  for (std::size_t i = 0; i < a.bars.size(); ++i) {
+    EXPECT_EQ(a.bars[i].stock, b.bars[i].stock);
+    EXPECT_EQ(a.bars[i].quantities, b.bars[i].quantities);
+    EXPECT_EQ(a.bars[i].copies, b.bars[i].copies);
+  }
+}
+
+TEST(PatternDive, AGuardThatFiresIsReportedAndTheSolutionStaysComplete)
+{
+  t_dive_input in = two_lengths_without_a_perfect_fill();
+  in.work = 2'000'000'000;
+  in.guard_seconds = 1e-9;
+  const t_dive_output out = choose_patterns_by_diving(in);
+  check_bars(in, out);
+  EXPECT_TRUE(out.guard_fired);
+  EXPECT_LT(out.work, in.work);
+}
+
+TEST(PatternDive, ManyKindsReachTheBoundThroughTheExchangeColumns)
+{
+  // Pairs of 220 different lengths filling a bar of 10000 exactly, and 20
+  // pieces above half a bar that no other piece completes, shuffled: enough
+  // kinds for the LP's exchange columns, which must keep the LP's bound of
+  // one bar per piece above half a bar (the total length gives 121 only),
+  // and whose values must not keep the rounding from one bar per pair. With
+  // a remainder rule the LP has none, and the bars must keep the rule.
+  std::mt19937 random(31);
+  std::vector<std::int64_t> firsts;
+  for (std::int64_t a = 3000; a < 5000; a += 9)
+    firsts.push_back(a + static_cast<std::int64_t>(random() % 9));
+  firsts.resize(110);
+  std::vector<std::int64_t> sizes;
+  for (std::int64_t a : firsts)
+    sizes.insert(sizes.end(), {a, 10000 - a});
+  for (std::int64_t lone = 5105; lone < 5300; lone += 10)
+    sizes.push_back(lone);
+  std::shuffle(sizes.begin(), sizes.end(), random);
+  t_dive_input in = single_length(sizes, 10000, 20);
+  ASSERT_GE(in.piece_lengths.size(), 200u);
+  const t_dive_output out = choose_patterns_by_diving(in);
+  EXPECT_EQ(check_bars(in, out), 130);
+  EXPECT_NEAR(out.lower_bound, 130.0, 1e-9);
+
+  in.garbage = 0;
+  in.reused = 50;
+  const t_dive_output ruled = choose_patterns_by_diving(in);
+  EXPECT_EQ(check_bars(in, ruled), 130);
 }

@@ -328,4 +328,96 @@ TEST(ExactContact, TravelNeverLeadsIntoOverlap)
   EXPECT_GT(checked, 1000);
 }
 
+// The same random pairs with a coarse tolerance, starting a fraction of it
+// beside or inside each other's lines: the travel may stop early but never
+// lets one sink into the other beyond rounding.
+TEST(ExactContact, ACoarseToleranceOnlyRoundsGapsUp)
+{
+  std::mt19937 random(12);
+  const double tolerance = 0.01;
+  const double offsets[] = {0.0, tolerance / 3, -tolerance / 3, tolerance, -tolerance / 2};
+  const t_point directions[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  int checked = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::vector<t_point> a = random_polygon(random), b = random_polygon(random);
+    if (a.size() < 3 || b.size() < 3 || std::fabs(signed_area(a)) < 1 || std::fabs(signed_area(b)) < 1)
+      continue;
+    const t_exact_region ra = exact_region_of(straight_contour(a), {}, true, 0.01);
+    const t_exact_region rb = exact_region_of(straight_contour(b), {}, true, 0.01);
+    const t_point at{static_cast<double>(static_cast<int>(random() % 17) - 8) + offsets[random() % 5],
+                     static_cast<double>(static_cast<int>(random() % 17) - 8) + offsets[random() % 5]};
+    const double start_depth = overlap_depth(placed(ra.loops[0], at), rb.loops[0]);
+    if (start_depth > 0)
+      continue;
+    for (const t_point& d : directions) {
+      const double t = free_travel(ra, at, rb, {0, 0}, d, 30, tolerance);
+      const double moved = std::max(0.0, t - tolerance);
+      const t_point to{at.x + d.x * moved, at.y + d.y * moved};
+      const double depth = overlap_depth(placed(ra.loops[0], to), rb.loops[0]);
+      ++checked;
+      if (depth > 1e-9) {
+        ADD_FAILURE() << "round " << round << " at (" << at.x << ", " << at.y << ") direction (" << d.x << ", " << d.y
+                      << ") travel " << t << " depth " << depth;
+        return;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+// Straight-edged parts that pass each other's corners closer than the
+// tolerance: standing the least bit inside, a part must stop where the
+// corners meet; standing on the line or outside, it slides past. A tolerance
+// as coarse as a slide step's lets neither sink into the other.
+TEST(ExactContact, CornersPassingWithinTheToleranceNeverSinkIn)
+{
+  const double tolerance = 0.003;
+  const t_exact_region square = exact_region_of(straight_contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {}, true, 0.01);
+  // Arrow heads pointing at each other across the path: their tips cross
+  // when the moving one passes the other's tip on the inner side.
+  const t_exact_region right_arrow = exact_region_of(straight_contour({{0, 0}, {10, 5}, {0, 10}}), {}, true, 0.01);
+  const t_exact_region left_arrow = exact_region_of(straight_contour({{0, 5}, {10, 0}, {10, 10}}), {}, true, 0.01);
+  struct t_case {
+    const char* name;
+    const t_exact_region* moving;
+    t_point moving_at;
+    const t_exact_region* obstacle;
+    t_point d;
+    double expected;  // the travel; 1e6 for none
+  };
+  const t_case cases[] = {
+      {"square beside a square, a third of the tolerance inside",
+       &square,
+       {10 - tolerance / 3, 25},
+       &square,
+       {0, -1},
+       15},
+      {"the same on the other side", &square, {-10 + tolerance / 3, 25}, &square, {0, -1}, 15},
+      {"the same moving left", &square, {25, 10 - tolerance / 3}, &square, {-1, 0}, 15},
+      {"square beside a square, on the line", &square, {10, 25}, &square, {0, -1}, 1e6},
+      {"square beside a square, a third of the tolerance apart",
+       &square,
+       {10 + tolerance / 3, 25},
+       &square,
+       {0, -1},
+       1e6},
+      {"arrow tips crossing by half the tolerance", &right_arrow, {-10 + tolerance / 2, 30}, &left_arrow, {0, -1}, 30},
+      {"arrow tips a tolerance apart", &right_arrow, {-10 - tolerance, 30}, &left_arrow, {0, -1}, 1e6},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double t = free_travel(*c.moving, c.moving_at, *c.obstacle, {0, 0}, c.d, 1e6, tolerance);
+    if (c.expected >= 1e6)
+      EXPECT_EQ(t, 1e6);
+    else
+      EXPECT_LE(t, c.expected + tolerance / 100);
+    // Moving by the travel found never makes them overlap.
+    const double moved = std::max(0.0, t - tolerance);
+    if (moved < 1e5) {
+      const t_point to{c.moving_at.x + c.d.x * moved, c.moving_at.y + c.d.y * moved};
+      EXPECT_LE(overlap_depth(placed(c.moving->loops[0], to), c.obstacle->loops[0]), 1e-9);
+    }
+  }
+}
+
 }  // namespace

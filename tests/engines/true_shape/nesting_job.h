@@ -4,6 +4,7 @@
 // checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "checks/true_shape_checker.h"
@@ -149,8 +150,9 @@ inline t_outcome run(const std::vector<t_job_part>& parts, const std::vector<t_j
   return out;
 }
 
-// Checks every result sheet against its sheet as given; the gap between
-// pieces is the cutter diameter (each type keeps at least that much).
+// Checks every result sheet against its sheet as given, at a millionth of
+// the sheet's size; the gap between pieces is the cutter diameter (each type
+// keeps at least that much).
 inline std::string check(const t_outcome& out, const std::vector<t_job_sheet>& sheets, const t_job_settings& s)
 {
   std::string problems;
@@ -164,7 +166,11 @@ inline std::string check(const t_outcome& out, const std::vector<t_job_sheet>& s
     t_true_shape_check_options o;
     o.piece_gap = s.cutter;
     o.border_gap = s.cutter_type == 0 ? s.cutter : 0.0;
-    o.tolerance = 1e-3;
+    // Rounding only: a cut gets the coordinates as they are.
+    const t_shape& outline = sheets[static_cast<size_t>(r.sheet_index)].outer;
+    const t_bounds* box = outline.bounds();
+    const double size = box ? std::max(box->max_x - box->min_x, box->max_y - box->min_y) : 0.0;
+    o.tolerance = 1e-6 * (size > 0 ? size : 1.0);
     const auto v = check_true_shape_sheet(sheet, pieces, o);
     if (!v.empty())
       problems += "sheet " + std::to_string(r.sheet_index) + ":\n" + describe_true_shape_violations(v);

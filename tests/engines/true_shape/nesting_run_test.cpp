@@ -229,6 +229,35 @@ TEST(NestingRun, PartsGoIntoHolesOfOtherParts)
   }
 }
 
+// Straight-edged parts whose sides line up (rectangles, Ls, right
+// triangles, at 90 degree steps) on rows as coarse as the sizes: the slide
+// into contact has a tolerance of a few hundredths here, and parts side by
+// side are where a tolerance can let one sink into the other. Every layout,
+// at several seeds and levels, passes the checker at a millionth of the
+// sheet.
+TEST(NestingRun, StraightEdgedPartsSideBySideNeverOverlap)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 4; ++i) {
+    parts.push_back(part(rectangle(0, 0, 7.5, 4), 90));
+    parts.push_back(part(polygon({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 6.5}, {0, 6.5}}), 90));
+    parts.push_back(part(polygon({{0, 0}, {6, 0}, {0, 4.5}}), 90));
+  }
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 20, 120)));
+  for (int seed = 0; seed < 3; ++seed)
+    for (int level : {1, 20}) {
+      t_job_settings s;
+      s.seed = seed;
+      s.level = level;
+      s.resolution = 1.0;
+      const t_outcome out = run(parts, sheets, s);
+      const std::string where = "seed " + std::to_string(seed) + " level " + std::to_string(level);
+      EXPECT_EQ(out.placed, static_cast<int32_t>(parts.size())) << where;
+      EXPECT_EQ(check(out, sheets, s), "") << where;
+    }
+}
+
 // A strip: a sheet 30 wide and long enough for anything, with parts of
 // several shapes. The used length is the highest point of any piece.
 struct t_strip {
