@@ -100,20 +100,6 @@ double boundary_distance(const t_standing& r, const t_point& p)
   return best;
 }
 
-// A placement's part, orientation and place, without its placed shapes.
-t_nesting_placement position_of(const t_nesting_placement& from)
-{
-  t_nesting_placement pl;
-  pl.kind = from.kind;
-  pl.index = from.index;
-  pl.UserDefinedData = from.UserDefinedData;
-  pl.rotation_index = from.rotation_index;
-  pl.mirrored = from.mirrored;
-  pl.x = from.x;
-  pl.y = from.y;
-  return pl;
-}
-
 bool in_box(const t_bounds& box, const t_point& p)
 {
   return p.x >= box.min_x && p.x <= box.max_x && p.y >= box.min_y && p.y <= box.max_y;

@@ -280,6 +280,19 @@ void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best
   result.placed_area = best.placed_area;
 }
 
+t_nesting_placement position_of(const t_nesting_placement& from)
+{
+  t_nesting_placement pl;
+  pl.kind = from.kind;
+  pl.index = from.index;
+  pl.UserDefinedData = from.UserDefinedData;
+  pl.rotation_index = from.rotation_index;
+  pl.mirrored = from.mirrored;
+  pl.x = from.x;
+  pl.y = from.y;
+  return pl;
+}
+
 t_nesting_placement placement_of(const t_nesting_part& part, const t_orientation_entry& entry, double x, double y)
 {
   t_nesting_placement pl;
@@ -427,17 +440,8 @@ void compact_results(t_nesting_engine& engine)
     t_nesting_candidate best;
     best.tolerance = engine.parameters.precision;
     best.evaluated = 1;
-    for (const t_nesting_placement& from : sheet.placements) {
-      t_nesting_placement pl;
-      pl.kind = from.kind;
-      pl.index = from.index;
-      pl.UserDefinedData = from.UserDefinedData;
-      pl.rotation_index = from.rotation_index;
-      pl.mirrored = from.mirrored;
-      pl.x = from.x;
-      pl.y = from.y;
-      best.placements.push_back(std::move(pl));
-    }
+    for (const t_nesting_placement& from : sheet.placements)
+      best.placements.push_back(position_of(from));
     best.placed_count = static_cast<int32_t>(best.placements.size());
     best.part_count = best.placed_count;
     best.placed_area = sheet.placed_area;

@@ -66,6 +66,9 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
 void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,
                        int32_t sheet_index);
 
+// A placement's part, orientation and place, without its placed shapes.
+t_nesting_placement position_of(const t_nesting_placement& from);
+
 // The placement of a part in one of its prepared orientations at (x, y).
 t_nesting_placement placement_of(const t_nesting_part& part, const t_orientation_entry& entry, double x, double y);
 
