@@ -151,6 +151,13 @@ private:
     const i64 rest = in_.stock_lengths[static_cast<std::size_t>(s)] - total - in_.blade;
     return rest <= in_.garbage || rest >= in_.reused;
   }
+  // Whether a node whose LP has this bound cannot beat the complete
+  // solution already held: the fixed bars plus the bound rounded up.
+  bool cannot_improve(double lp_bound) const
+  {
+    const double node_bound = fixed_cost_ + round_up_to_step(lp_bound, step_);
+    return incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_);
+  }
   bool out_of_budget()
   {
     if (in_.progress && work_ >= next_tick_) {
@@ -741,8 +748,7 @@ bool t_diver::dive(int depth, int discrepancies, double bulk_above)
     const t_lp_result lp = solve_lp(k_node_lp_work);
     if (!lp.solved)
       return complete_here();
-    const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
-    if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
+    if (cannot_improve(lp.bound))
       return false;
     if (bulk || lp.objective > bulk_above) {
       bulk = false;
@@ -832,8 +838,7 @@ bool t_diver::branch(int depth)
   const t_lp_result lp = solve_lp(k_node_lp_work);
   if (!lp.solved)
     return complete_here();
-  const double node_bound = fixed_cost_ + round_up_to_step(lp.bound, step_);
-  if (incumbent_complete_ && node_bound >= incumbent_cost_ - 1e-9 * (1.0 + incumbent_cost_))
+  if (cannot_improve(lp.bound))
     return false;
   bool done = true;
   for (i64 r : residual_)
