@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "drawing/layered_drawing.h"
+#include "support/polygon_points.h"
 
 namespace {
-
-t_polygon polygon_of(std::initializer_list<std::pair<double, double>> points)
-{
-  t_polygon polygon;
-  polygon.allocate(static_cast<int>(points.size()));
-  int i = 0;
-  for (auto [x, y] : points)
-    polygon.vertices[i++].set_point({x, y});
-  polygon.update_bounds();
-  return polygon;
-}
 
 t_circle circle_of(double x, double y, double r)
 {

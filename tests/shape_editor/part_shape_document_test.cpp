@@ -11,20 +11,9 @@
 #include <vector>
 
 #include "project/part.h"
+#include "support/polygon_points.h"
 
 namespace {
-
-t_polygon polygon_of(std::initializer_list<std::pair<double, double>> points)
-{
-  t_polygon polygon;
-  polygon.allocate(static_cast<int>(points.size()));
-  int i = 0;
-  for (auto [x, y] : points)
-    polygon.vertices[i++].set_point({x, y});
-  polygon.update_bounds();
-  polygon.update_area();
-  return polygon;
-}
 
 t_polygon rectangle(double x0, double y0, double x1, double y1)
 {

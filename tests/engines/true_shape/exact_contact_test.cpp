@@ -292,6 +292,17 @@ std::vector<t_point> random_polygon(std::mt19937& random)
   return loop;
 }
 
+// Two random polygons as regions; false when either is too small to judge.
+bool random_pair(std::mt19937& random, t_exact_region& ra, t_exact_region& rb)
+{
+  const std::vector<t_point> a = random_polygon(random), b = random_polygon(random);
+  if (a.size() < 3 || b.size() < 3 || std::fabs(signed_area(a)) < 1 || std::fabs(signed_area(b)) < 1)
+    return false;
+  ra = exact_region_of(straight_contour(a), {}, true, 0.01);
+  rb = exact_region_of(straight_contour(b), {}, true, 0.01);
+  return true;
+}
+
 // Random pairs of star-shaped polygons on a coarse grid, starting apart or
 // touching (edges in line, corners on corners, a tolerance off): moving by
 // the travel found never makes them overlap.
@@ -302,11 +313,9 @@ TEST(ExactContact, TravelNeverLeadsIntoOverlap)
   const t_point directions[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   int checked = 0;
   for (int round = 0; round < 20000; ++round) {
-    const std::vector<t_point> a = random_polygon(random), b = random_polygon(random);
-    if (a.size() < 3 || b.size() < 3 || std::fabs(signed_area(a)) < 1 || std::fabs(signed_area(b)) < 1)
+    t_exact_region ra, rb;
+    if (!random_pair(random, ra, rb))
       continue;
-    const t_exact_region ra = exact_region_of(straight_contour(a), {}, true, 0.01);
-    const t_exact_region rb = exact_region_of(straight_contour(b), {}, true, 0.01);
     // Start apart or touching, on the grid or a tolerance off it.
     const t_point at{static_cast<double>(static_cast<int>(random() % 17) - 8) + (random() % 3 == 0 ? tolerance : 0.0),
                      static_cast<double>(static_cast<int>(random() % 17) - 8)};
@@ -339,11 +348,9 @@ TEST(ExactContact, ACoarseToleranceOnlyRoundsGapsUp)
   const t_point directions[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   int checked = 0;
   for (int round = 0; round < 20000; ++round) {
-    const std::vector<t_point> a = random_polygon(random), b = random_polygon(random);
-    if (a.size() < 3 || b.size() < 3 || std::fabs(signed_area(a)) < 1 || std::fabs(signed_area(b)) < 1)
+    t_exact_region ra, rb;
+    if (!random_pair(random, ra, rb))
       continue;
-    const t_exact_region ra = exact_region_of(straight_contour(a), {}, true, 0.01);
-    const t_exact_region rb = exact_region_of(straight_contour(b), {}, true, 0.01);
     const t_point at{static_cast<double>(static_cast<int>(random() % 17) - 8) + offsets[random() % 5],
                      static_cast<double>(static_cast<int>(random() % 17) - 8) + offsets[random() % 5]};
     const double start_depth = overlap_depth(placed(ra.loops[0], at), rb.loops[0]);
