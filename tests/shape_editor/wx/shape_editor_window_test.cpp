@@ -129,11 +129,7 @@ t_dialog_answers::t_answer height_answer(const std::string& typed)
     if (size == nullptr)
       return static_cast<int>(wxID_CANCEL);
     size->height_field->SetValue(wxString::FromUTF8(typed));
-    size->SetReturnCode(wxID_NONE);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(size->FindWindow(wxID_OK));
-    size->ProcessWindowEvent(ok);
-    return size->GetReturnCode() == wxID_OK ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    return answer_by_pressing_ok(*size);
   };
 }
 

@@ -143,6 +143,15 @@ void pump_events()
   }
 }
 
+int answer_by_pressing_ok(wxDialog& dialog)
+{
+  dialog.SetReturnCode(wxID_NONE);
+  wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+  ok.SetEventObject(dialog.FindWindow(wxID_OK));
+  dialog.ProcessWindowEvent(ok);
+  return dialog.GetReturnCode() == wxID_OK ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+}
+
 wxWindow* focus_after_settling(const wxWindow* expected)
 {
   for (int i = 0; i < 200 && wxWindow::FindFocus() != expected; ++i) {

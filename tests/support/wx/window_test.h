@@ -86,6 +86,12 @@ private:
   std::vector<std::string> titles_;
 };
 
+// Presses the OK button of a dialog an answer holds, as the user does, so
+// the dialog's own handler checks what was typed; gives back the answer to
+// return: OK when the dialog accepted, Cancel when it refused (it would stay
+// open for the user to mend the field).
+int answer_by_pressing_ok(wxDialog& dialog);
+
 // ---- Messages -------------------------------------------------------------------------
 
 struct t_recorded_message {
