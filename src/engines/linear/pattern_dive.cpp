@@ -56,11 +56,12 @@ constexpr double k_smoothing = 0.5;
 // Branching levels (from the root) where a dive may take another column.
 constexpr int k_branching_depth = 6;
 // Dives (with their improvement search) before the completion search, and
-// the work the completion search may spend; the dives go on with the rest.
-// Being the same for every level, a run with more work makes the same steps
-// as one with less before going further, so it never ends costlier.
-constexpr int k_dives_before_branching = 2;
-constexpr i64 k_branching_work = 800'000'000;
+// the work the completion search may spend (about all a default run has
+// after its root LP); the dives go on with the rest. Being the same for
+// every level, a run with more work makes the same steps as one with less
+// before going further, so it never ends costlier.
+constexpr int k_dives_before_branching = 1;
+constexpr i64 k_branching_work = 1'900'000'000;
 // Piece kinds from which the root LP has its exchange columns: below,
 // column generation ends quickly without them.
 constexpr int k_exchange_kinds = 200;
@@ -210,7 +211,7 @@ private:
   t_node_state save() const;
   void restore(const t_node_state& st);
   bool dive(int depth, int discrepancies, double bulk_above);
-  bool branch(int depth);
+  bool branch(int depth, int discrepancies);
   // Prices the exchange columns out of the LP for good.
   void drop_exchanges()
   {
@@ -223,8 +224,14 @@ private:
   int price(const std::vector<double>& pi, const std::vector<double>& y, const std::vector<std::int64_t>& capacities,
             const std::vector<int>& capacity_stock, const std::vector<t_total_rule>& rules, double& bound);
   bool fix_column(int j, i64 copies);
+  // Bars column j's pattern (as the residual clips it now) in the current
+  // branch, or lifts the last bar set on it.
   void set_tabu(int j, bool on);
+  // Whether column j cuts a barred pattern, as the residual clips it now.
   bool is_tabu(int j) const;
+  // Prices the columns that cut a barred pattern out of the LP, and the
+  // others back in.
+  void price_barred();
   bool improve(i64 work_share);
   double bars_cost(const std::vector<t_bar>& bars) const;
   bool reached_target() const { return incumbent_complete_ && incumbent_cost_ <= target_ + 1e-9 * (1.0 + target_); }
@@ -260,7 +267,16 @@ private:
   bool incumbent_complete_ = false;
   bool have_incumbent_ = false;
   t_linear_random random_;
-  std::vector<std::uint8_t> tabu_;
+  // Patterns the current branch must not cut (stock kind and pieces), with
+  // how many bars hold each, and per column the patterns its bars named.
+  std::map<std::pair<std::int32_t, t_entries>, int> barred_;
+  std::map<int, std::vector<std::pair<std::int32_t, t_entries>>> bars_of_column_;
+  std::vector<std::uint8_t> priced_out_;  // per column: at the barring price
+  // A pricing round met a stock kind whose best fill outside the barred
+  // patterns it could not find: the LP may then not be at its optimum.
+  bool pricing_inexact_ = false;
+  // The completion search left a barring out for want of discrepancies.
+  bool barring_refused_ = false;
   // Duals of the best bound of the current residual, towards which pricing
   // duals are smoothed (cleared when the demand changes).
   std::vector<double> center_;
@@ -330,6 +346,7 @@ void t_diver::clip_columns()
       master_.replace_column(static_cast<int>(j), master_entries(now));
     work_ += static_cast<i64>(old.size() + 1);
   }
+  price_barred();
 }
 
 // A basis that is always feasible: per row still to cut the cheapest pattern
@@ -400,7 +417,43 @@ int t_diver::price(const std::vector<double>& pi, const std::vector<double>& y,
   // that price out too, so that fewer rounds are needed.
   knapsack.other_fills = k_columns_per_round;
   knapsack.other_fills_above = *std::min_element(in_.stock_prices.begin(), in_.stock_prices.end());
-  const auto fills = solve_bounded_knapsacks(items, capacities, rules, knapsack);
+  // Stock kinds with barred patterns that the residual still allows take
+  // the best fill outside them; the others are priced together.
+  std::vector<std::vector<std::vector<std::int64_t>>> excluded(capacities.size());
+  for (const auto& [key, holders] : barred_) {
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(m_), 0);
+    bool fits = true;
+    for (const auto& [k, q] : key.second) {
+      counts[static_cast<std::size_t>(k)] = q;
+      fits = fits && q <= residual_[static_cast<std::size_t>(k)];
+    }
+    for (std::size_t f = 0; fits && f < capacities.size(); ++f)
+      if (capacity_stock[f] == key.first)
+        excluded[f].push_back(counts);
+  }
+  std::vector<std::int64_t> plain_capacities;
+  std::vector<t_total_rule> plain_rules;
+  for (std::size_t f = 0; f < capacities.size(); ++f)
+    if (excluded[f].empty()) {
+      plain_capacities.push_back(capacities[f]);
+      if (!rules.empty())
+        plain_rules.push_back(rules[f]);
+    }
+  std::vector<t_knapsack_fill> fills(capacities.size());
+  if (!plain_capacities.empty()) {
+    auto plain = solve_bounded_knapsacks(items, plain_capacities, plain_rules, knapsack);
+    for (std::size_t f = 0, p = 0; f < capacities.size(); ++f)
+      if (excluded[f].empty())
+        fills[f] = std::move(plain[p++]);
+  }
+  for (std::size_t f = 0; f < capacities.size(); ++f) {
+    if (excluded[f].empty())
+      continue;
+    work_ += k_call_work;
+    fills[f] = solve_bounded_knapsack_excluding(items, capacities[f], rules.empty() ? t_total_rule() : rules[f],
+                                                excluded[f], knapsack);
+    pricing_inexact_ = pricing_inexact_ || !fills[f].exact;
+  }
   double ratio = 1.0;
   int added = 0;
   for (std::size_t f = 0; f < fills.size(); ++f) {
@@ -495,6 +548,7 @@ t_lp_result t_diver::solve_lp(i64 work_share)
         pi[static_cast<std::size_t>(i)] = keep * (center_.empty() ? 0.0 : center_[static_cast<std::size_t>(i)]) +
                                           (1.0 - keep) * y[static_cast<std::size_t>(i)];
       double bound = 0.0;
+      pricing_inexact_ = false;
       added = price(pi, y, capacities, capacity_stock, rules, bound);
       result.bound = std::max(result.bound, bound);
       if (center_.empty() || bound > center_bound_) {
@@ -504,6 +558,8 @@ t_lp_result t_diver::solve_lp(i64 work_share)
       if (keep == 0.0)
         break;
     }
+    if (added == 0 && pricing_inexact_)
+      return result;
     if (added == 0) {
       double dual_value = 0.0;
       for (int i = 0; i < m_; ++i)
@@ -514,11 +570,11 @@ t_lp_result t_diver::solve_lp(i64 work_share)
         return result;
       }
     }
-    // The objective creeps down to its optimum by ever smaller steps; within
-    // a thousandth of a step of the next whole step it counts as there.
-    const double slack = step_ > 0.0 ? 1e-3 * step_ : 0.0;
-    const bool close =
-        round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective - slack, step_) - 1e-9;
+    // Once the bound and the objective round up to the same whole step no
+    // column can change what the LP says. An objective a hair above a whole
+    // step must go on: on jobs whose bound is met exactly, that hair is what
+    // tells a node that cannot reach the bound from one that can.
+    const bool close = round_up_to_step(result.bound, step_) >= round_up_to_step(result.objective, step_) - 1e-9;
     // The values are read as bars of patterns: once the exchanges have
     // given the root's bound they leave, and the patterns solve on alone.
     if ((added == 0 || close) && exchanges_on_) {
@@ -721,16 +777,50 @@ bool t_diver::fix_column(int j, i64 copies)
 // the LP drops it, and never fixed.
 void t_diver::set_tabu(int j, bool on)
 {
-  if (static_cast<std::size_t>(j) >= tabu_.size())
-    tabu_.resize(static_cast<std::size_t>(j) + 1, 0);
-  tabu_[static_cast<std::size_t>(j)] = on ? 1 : 0;
-  const int s = columns_[static_cast<std::size_t>(j)].stock;
-  master_.set_cost(j, on ? 4.0 * big_m_ : in_.stock_prices[static_cast<std::size_t>(s)]);
+  auto& named = bars_of_column_[j];
+  if (on) {
+    const auto key =
+        std::make_pair(columns_[static_cast<std::size_t>(j)].stock, clipped(columns_[static_cast<std::size_t>(j)]));
+    ++barred_[key];
+    named.push_back(key);
+  } else if (!named.empty()) {
+    const auto it = barred_.find(named.back());
+    if (it != barred_.end() && --it->second <= 0)
+      barred_.erase(it);
+    named.pop_back();
+  }
+  if (named.empty())
+    bars_of_column_.erase(j);
+  price_barred();
 }
 
 bool t_diver::is_tabu(int j) const
 {
-  return static_cast<std::size_t>(j) < tabu_.size() && tabu_[static_cast<std::size_t>(j)] != 0;
+  if (barred_.empty())
+    return false;
+  const auto& c = columns_[static_cast<std::size_t>(j)];
+  return c.stock >= 0 && barred_.count({c.stock, clipped(c)}) != 0;
+}
+
+// A barred pattern is priced above an uncut piece, so the LP drops it; a
+// column whose pattern the residual has since clipped to another one cuts
+// that one, which is free again.
+void t_diver::price_barred()
+{
+  priced_out_.resize(columns_.size(), 0);
+  if (barred_.empty() && std::find(priced_out_.begin(), priced_out_.end(), 1) == priced_out_.end())
+    return;
+  for (std::size_t j = static_cast<std::size_t>(m_); j < columns_.size(); ++j) {
+    const int s = columns_[j].stock;
+    if (s < 0)
+      continue;
+    const bool out = is_tabu(static_cast<int>(j));
+    work_ += static_cast<i64>(columns_[j].original.size() + 1);
+    if (out == (priced_out_[j] != 0))
+      continue;
+    priced_out_[j] = out ? 1 : 0;
+    master_.set_cost(static_cast<int>(j), out ? 4.0 * big_m_ : in_.stock_prices[static_cast<std::size_t>(s)]);
+  }
 }
 
 // One dive from the current state: the LP of what is left, then (at the
@@ -823,11 +913,13 @@ bool t_diver::dive(int depth, int discrepancies, double bulk_above)
 // each node branching on one pattern: first its value rounded up to a whole
 // number of bars (at least one) is cut, then, when that subtree holds no
 // solution at the target, the pattern is barred from the rest of the node's
-// subtree. A node whose LP bound (rounded up) plus what is fixed cannot beat
-// the incumbent is left, so the search ends as soon as a solution meets the
-// bound, or when the tree or the work is exhausted. Returns whether the
-// target was reached.
-bool t_diver::branch(int depth)
+// subtree (pricing then finds the best pattern but the barred ones, so the
+// node's LP bound holds for what the subtree may still cut). A path takes
+// at most `discrepancies` barrings. A node whose LP bound (rounded up) plus
+// what is fixed cannot beat the incumbent is left, so the search ends as
+// soon as a solution meets the bound, or when the tree or the work is
+// exhausted. Returns whether the target was reached.
+bool t_diver::branch(int depth, int discrepancies)
 {
   if (out_of_budget())
     return reached_target();
@@ -874,14 +966,18 @@ bool t_diver::branch(int depth)
   const t_node_state here = save();
   if (fix_column(column, copies)) {
     clip_columns();
-    if (branch(depth + 1))
+    if (branch(depth + 1, discrepancies))
       return true;
     restore(here);
   }
   if (out_of_budget())
     return reached_target();
+  if (discrepancies == 0) {
+    barring_refused_ = true;
+    return false;
+  }
   set_tabu(column, true);
-  const bool found = branch(depth + 1);
+  const bool found = branch(depth + 1, discrepancies - 1);
   set_tabu(column, false);
   return found;
 }
@@ -1107,7 +1203,17 @@ t_dive_output t_diver::run()
     if (round == k_dives_before_branching && !branched) {
       branched = true;
       branch_stop_at_ = work_ + k_branching_work;
-      branch(0);
+      // Passes that allow ever more barring decisions on a path: a wrong
+      // pattern fixed near the root is then mended before the search sinks
+      // its work into the deep end of one subtree.
+      // A pass that never refused a barring searched the whole tree.
+      barring_refused_ = true;
+      for (int barrings = 0; barring_refused_ && !reached_target() && work_ <= branch_stop_at_ && !out_of_budget();
+           ++barrings) {
+        restore(start);
+        barring_refused_ = false;
+        branch(0, barrings);
+      }
       continue;
     }
     const int discrepancies = std::max(round - 1, 0);

@@ -338,6 +338,156 @@ std::vector<t_knapsack_fill> solve_bounded_knapsacks(const std::vector<t_knapsac
   return out;
 }
 
+namespace {
+
+bool is_excluded(const std::vector<std::int64_t>& counts, const std::vector<std::vector<std::int64_t>>& excluded)
+{
+  for (const auto& e : excluded)
+    if (e == counts)
+      return true;
+  return false;
+}
+
+// The search for the best fill that is not excluded: items in table order,
+// each child taking a count of the item at its row; the table gives the
+// exact best value of the rows below for any room, so the first fill met is
+// the best one and only the excluded fills make it search further.
+struct t_excluding_search {
+  const std::vector<t_knapsack_item>* items = nullptr;
+  const std::vector<std::vector<std::int64_t>>* excluded = nullptr;
+  const t_total_rule* allowed = nullptr;
+  std::vector<std::size_t> rows;   // item of each row
+  std::vector<std::int64_t> most;  // per row
+  std::int64_t unit = 1;
+  std::int64_t top = 0;
+  std::vector<double> table;  // (rows + 1) x (top + 1): best value of rows r.. in room c
+  std::vector<std::int64_t> counts;
+  std::vector<std::int64_t> best_counts;
+  double best_value = k_unreached;
+  std::int64_t best_total = 0;
+  std::int64_t nodes = 0;
+  std::int64_t max_nodes = 0;
+  bool aborted = false;
+
+  double at(std::size_t r, std::int64_t room) const
+  {
+    return table[r * static_cast<std::size_t>(top + 1) + static_cast<std::size_t>(room)];
+  }
+
+  void search(std::size_t r, std::int64_t room, double value)
+  {
+    if (++nodes > max_nodes) {
+      aborted = true;
+      return;
+    }
+    if (r == rows.size()) {
+      const std::int64_t total = (top - room) * unit;
+      if ((allowed == nullptr || !*allowed || (*allowed)(total)) && !is_excluded(counts, *excluded) &&
+          improves(value, best_value)) {
+        best_value = value;
+        best_total = total;
+        best_counts = counts;
+      }
+      return;
+    }
+    const auto& item = (*items)[rows[r]];
+    const std::int64_t w = item.weight / unit;
+    const std::int64_t high = std::min(most[r], room / w);
+    std::vector<std::pair<double, std::int64_t>> children;
+    children.reserve(static_cast<std::size_t>(high + 1));
+    for (std::int64_t q = 0; q <= high; ++q)
+      children.emplace_back(value + static_cast<double>(q) * item.value + at(r + 1, room - q * w), q);
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [bound, q] : children) {
+      if (aborted || !improves(bound, best_value))
+        break;
+      counts[rows[r]] = q;
+      search(r + 1, room - q * w, value + static_cast<double>(q) * item.value);
+      counts[rows[r]] = 0;
+    }
+  }
+};
+
+}  // namespace
+
+t_knapsack_fill solve_bounded_knapsack_excluding(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
+                                                 const t_total_rule& allowed,
+                                                 const std::vector<std::vector<std::int64_t>>& excluded,
+                                                 const t_knapsack_limits& limits)
+{
+  t_knapsack_limits plain_limits = limits;
+  t_knapsack_fill plain = solve_bounded_knapsack(items, capacity, allowed, plain_limits);
+  auto drop_excluded_others = [&](t_knapsack_fill& fill) {
+    fill.others.erase(
+        std::remove_if(fill.others.begin(), fill.others.end(), [&](const auto& o) { return is_excluded(o, excluded); }),
+        fill.others.end());
+  };
+  if (!is_excluded(plain.counts, excluded)) {
+    drop_excluded_others(plain);
+    return plain;
+  }
+  t_excluding_search x;
+  x.items = &items;
+  x.excluded = &excluded;
+  x.allowed = &allowed;
+  std::int64_t unit = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (taken(items[i]) && items[i].weight <= capacity) {
+      x.rows.push_back(i);
+      unit = std::gcd(unit, items[i].weight);
+    }
+  // Not exact: no fill, and a bound that holds for every fill.
+  t_knapsack_fill fill;
+  fill.counts.assign(items.size(), 0);
+  fill.exact = false;
+  fill.upper_bound = plain.upper_bound;
+  if (unit == 0)
+    return fill;  // only the empty fill, and it is excluded
+  x.unit = unit;
+  x.top = capacity / unit;
+  const auto width = static_cast<std::size_t>(x.top + 1);
+  double cells = static_cast<double>(x.rows.size() + 1) * static_cast<double>(width);
+  double steps = 0.0;
+  for (std::size_t i : x.rows) {
+    const std::int64_t w = items[i].weight / unit;
+    x.most.push_back(std::min(items[i].bound, x.top / w));
+    steps += static_cast<double>(width) * static_cast<double>(x.most.back() + 1);
+  }
+  if (cells > static_cast<double>(limits.table_cells) || steps > 4.0 * static_cast<double>(limits.table_cells))
+    return fill;
+  x.table.assign(static_cast<std::size_t>(cells), 0.0);
+  for (std::size_t r = x.rows.size(); r-- > 0;) {
+    const auto& item = items[x.rows[r]];
+    const std::int64_t w = item.weight / unit;
+    const double* below = &x.table[(r + 1) * width];
+    double* here = &x.table[r * width];
+    for (std::int64_t c = 0; c <= x.top; ++c) {
+      double v = below[c];
+      const std::int64_t high = std::min(x.most[r], c / w);
+      for (std::int64_t q = 1; q <= high; ++q)
+        v = std::max(v, below[c - q * w] + static_cast<double>(q) * item.value);
+      here[c] = v;
+    }
+  }
+  x.counts.assign(items.size(), 0);
+  x.max_nodes = limits.max_nodes;
+  x.search(0, x.top, 0.0);
+  if (limits.work != nullptr)
+    *limits.work += static_cast<std::int64_t>(2.0 * steps + cells) + 8 * x.nodes;
+  if (x.aborted || x.best_value == k_unreached) {
+    // Every fill excluded (or the search stopped): the table's bound stands.
+    fill.exact = !x.aborted;
+    fill.upper_bound = x.aborted ? x.table[0 * width + static_cast<std::size_t>(x.top)] : 0.0;
+    return fill;
+  }
+  fill.value = x.best_value;
+  fill.total = x.best_total;
+  fill.counts = x.best_counts;
+  fill.exact = true;
+  fill.upper_bound = fill.value;
+  return fill;
+}
+
 double knapsack_table_cells(const std::vector<t_knapsack_item>& items, std::int64_t capacity)
 {
   std::int64_t unit = 0;

@@ -54,6 +54,17 @@ std::vector<t_knapsack_fill> solve_bounded_knapsacks(const std::vector<t_knapsac
                                                      const std::vector<t_total_rule>& allowed,
                                                      const t_knapsack_limits& limits);
 
+// solve_bounded_knapsack among the fills whose counts are none of
+// `excluded` (each a count per item): the best of the others. When the
+// plain best is excluded, a table of the best value of every item suffix
+// and room guides a depth-first search to the best fill not excluded. Not
+// exact (and no fill, the upper bound still valid) where that table would
+// exceed the limits' cells or the search its nodes.
+t_knapsack_fill solve_bounded_knapsack_excluding(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
+                                                 const t_total_rule& allowed,
+                                                 const std::vector<std::vector<std::int64_t>>& excluded,
+                                                 const t_knapsack_limits& limits);
+
 // The fullest fill of one capacity (the largest total at most the capacity
 // that the rule allows), by a bit table of reachable totals. Among the fills
 // of that total it prefers the items of the higher `priority` (an item's
