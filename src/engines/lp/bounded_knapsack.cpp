@@ -441,8 +441,12 @@ t_knapsack_fill solve_bounded_knapsack_excluding(const std::vector<t_knapsack_it
   fill.counts.assign(items.size(), 0);
   fill.exact = false;
   fill.upper_bound = plain.upper_bound;
-  if (unit == 0)
-    return fill;  // only the empty fill, and it is excluded
+  if (unit == 0) {
+    // Only the empty fill, and it is excluded: no fill at all.
+    fill.exact = true;
+    fill.upper_bound = 0.0;
+    return fill;
+  }
   x.unit = unit;
   x.top = capacity / unit;
   const auto width = static_cast<std::size_t>(x.top + 1);

@@ -92,7 +92,53 @@ t_dive_input two_lengths_without_a_perfect_fill()
   return in;
 }
 
+// Bars of 1000 each cut into `parts` random pieces of at least 60 (the
+// last `waste` bars keep a little waste), shuffled: the LP bound is the
+// number of bars and leaves almost no room, so every bar of a solution at
+// the bound must be nearly full.
+std::vector<std::int64_t> perfect_cuts(unsigned seed, int bars, int parts, int waste)
+{
+  std::mt19937 random(seed);
+  std::vector<std::int64_t> sizes;
+  for (int b = 0; b < bars; ++b) {
+    std::int64_t left = b < bars - waste ? 1000 : 1000 - 1 - static_cast<std::int64_t>(random() % 20);
+    for (int p = parts; p > 1; --p) {
+      const std::int64_t most = left - 60 * (p - 1);
+      const std::int64_t piece = 60 + static_cast<std::int64_t>(random() % static_cast<unsigned>(most - 59));
+      sizes.push_back(std::min(piece, left - 60 * (p - 1)));
+      left -= sizes.back();
+    }
+    sizes.push_back(left);
+  }
+  std::shuffle(sizes.begin(), sizes.end(), random);
+  return sizes;
+}
+
 }  // namespace
+
+// Jobs cut from whole bars: the bound is met only by a search that follows
+// the LP exactly and, where a fixed pattern was wrong, bars it and prices
+// on without it.
+TEST(PatternDive, TightJobsReachTheirBound)
+{
+  struct t_case {
+    unsigned seed;
+    int bars;
+    int parts;
+    int waste;
+  };
+  const t_case cases[] = {
+      {1, 12, 2, 0}, {2, 15, 3, 0}, {3, 18, 3, 2}, {4, 14, 4, 1}, {5, 20, 3, 1}, {6, 16, 2, 3}, {7, 25, 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", " << c.bars << " bars of " << c.parts);
+    const t_dive_input in = single_length(perfect_cuts(c.seed, c.bars, c.parts, c.waste), 1000);
+    const t_dive_output out = choose_patterns_by_diving(in);
+    EXPECT_EQ(check_bars(in, out), c.bars);
+    EXPECT_NEAR(out.lower_bound, static_cast<double>(c.bars), 1e-9);
+    EXPECT_FALSE(out.guard_fired);
+  }
+}
 
 TEST(PatternDive, ReachesTheBoundOnSmallProblems)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -180,4 +181,82 @@ TEST(MaxFill, TooLongABarForTheBitTableStillGetsAValidFill)
   const t_knapsack_fill fill = solve_max_fill(items, capacity, {}, nullptr);
   expect_valid(items, capacity, fill);
   EXPECT_GT(fill.total, capacity - 1000003);
+}
+
+namespace {
+
+// The best value over the fills within the bounds and the capacity that the
+// rule allows and that are none of `excluded`; -1 when there is none.
+double brute_force_excluding(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
+                             const t_total_rule& allowed, const std::vector<std::vector<std::int64_t>>& excluded)
+{
+  double best = -1.0;
+  std::vector<std::int64_t> q(items.size(), 0);
+  for (;;) {
+    std::int64_t total = 0;
+    double value = 0.0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      total += q[i] * items[i].weight;
+      value += static_cast<double>(q[i]) * items[i].value;
+    }
+    if (total <= capacity && (!allowed || allowed(total)) &&
+        std::find(excluded.begin(), excluded.end(), q) == excluded.end())
+      best = std::max(best, value);
+    std::size_t i = 0;
+    while (i < items.size() && q[i] == items[i].bound)
+      q[i++] = 0;
+    if (i == items.size())
+      return best;
+    ++q[i];
+  }
+}
+
+}  // namespace
+
+// A barred pattern must not come back from pricing: with the best fill (and
+// then the next ones found) excluded, the search gives the best of the rest.
+TEST(BoundedKnapsack, ExcludedFillsGiveTheBestOfTheOthers)
+{
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto items = random_items(random, 2 + static_cast<int>(random() % 5), seed % 2 == 0);
+    const std::int64_t capacity = 10 + static_cast<std::int64_t>(random() % 90);
+    const t_total_rule rule = seed % 5 == 0
+                                  ? t_total_rule([capacity](std::int64_t t) { return capacity - t <= 9 || t < 20; })
+                                  : t_total_rule();
+    std::vector<std::vector<std::int64_t>> excluded;
+    for (int round = 0; round < 4; ++round) {
+      const t_knapsack_fill fill = solve_bounded_knapsack_excluding(items, capacity, rule, excluded, {});
+      expect_valid(items, capacity, fill);
+      ASSERT_TRUE(fill.exact);
+      EXPECT_EQ(std::find(excluded.begin(), excluded.end(), fill.counts), excluded.end());
+      EXPECT_NEAR(fill.value, std::max(brute_force_excluding(items, capacity, rule, excluded), 0.0), 1e-9);
+      EXPECT_NEAR(fill.upper_bound, fill.value, 1e-9);
+      if (rule && fill.total > 0) {
+        EXPECT_TRUE(rule(fill.total));
+      }
+      if (fill.total == 0)
+        break;
+      excluded.push_back(fill.counts);
+    }
+  }
+}
+
+TEST(BoundedKnapsack, ExcludingBeyondTheTableLimitGivesNoFillButAValidBound)
+{
+  std::mt19937 random(5);
+  const auto items = random_items(random, 6, false);
+  const t_knapsack_fill best = solve_bounded_knapsack(items, 120, {}, {});
+  t_knapsack_limits limits;
+  limits.table_cells = 10;
+  const t_knapsack_fill fill = solve_bounded_knapsack_excluding(items, 120, {}, {best.counts}, limits);
+  EXPECT_FALSE(fill.exact);
+  EXPECT_EQ(fill.total, 0);
+  EXPECT_GE(fill.upper_bound, brute_force_excluding(items, 120, {}, {best.counts}) - 1e-9);
+  // A fill that is not excluded comes back as the plain search gives it.
+  const t_knapsack_fill kept = solve_bounded_knapsack_excluding(items, 120, {}, {{1, 0, 0, 0, 0, 0}}, limits);
+  if (best.counts != std::vector<std::int64_t>{1, 0, 0, 0, 0, 0}) {
+    EXPECT_EQ(kept.counts, best.counts);
+  }
 }
