@@ -17,11 +17,11 @@ using i64 = std::int64_t;
 using t_entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 // Work units of the lowest level, and the share every further level adds:
-// about a third of a second at level 1 and three and a half seconds at level
+// about a third of a second at level 1 and four and a half seconds at level
 // 200 on a machine doing a thousand million multiply-adds a second. A job
 // whose bound cannot be met spends all of it.
 constexpr i64 k_base_work = 400'000'000;
-constexpr i64 k_work_per_level = 16'000'000;
+constexpr i64 k_work_per_level = 20'000'000;
 // The processor-time guard: ten times what the work units take on a machine
 // doing a thousand million of them a second, and never below two seconds.
 // It counts the processor time of the searching thread, so a busy machine
@@ -60,7 +60,7 @@ constexpr int k_branching_depth = 6;
 // after its root LP); the dives go on with the rest. Being the same for
 // every level, a run with more work makes the same steps as one with less
 // before going further, so it never ends costlier.
-constexpr int k_dives_before_branching = 1;
+constexpr int k_dives_before_branching = 2;
 constexpr i64 k_branching_work = 1'900'000'000;
 // Piece kinds from which the root LP has its exchange columns: below,
 // column generation ends quickly without them.
@@ -130,6 +130,17 @@ struct t_lp_result {
   bool optimal = false;  // no column prices out
   double bound = 0.0;    // on the cost of the residual (0 unknown)
   double objective = 0.0;
+};
+
+// The LP as the first dive left it: its columns and basis.
+struct t_lp_state {
+  t_pattern_master master;
+  std::vector<t_column_record> columns;
+  std::map<std::pair<std::int32_t, t_entries>, int> known;
+  std::vector<std::uint8_t> priced_out;
+  std::vector<double> center;
+  double center_bound = 0.0;
+  bool exchanges_on = false;
 };
 
 struct t_node_state {
@@ -209,6 +220,17 @@ private:
                          i64 node_limit);
   void consider_solution(const std::vector<t_bar>& bars, const std::vector<i64>& residual);
   t_node_state save() const;
+  t_lp_state save_lp() const { return {master_, columns_, known_, priced_out_, center_, center_bound_, exchanges_on_}; }
+  void restore_lp(t_lp_state st)
+  {
+    master_ = std::move(st.master);
+    columns_ = std::move(st.columns);
+    known_ = std::move(st.known);
+    priced_out_ = std::move(st.priced_out);
+    center_ = std::move(st.center);
+    center_bound_ = st.center_bound;
+    exchanges_on_ = st.exchanges_on;
+  }
   void restore(const t_node_state& st);
   bool dive(int depth, int discrepancies, double bulk_above);
   bool branch(int depth, int discrepancies);
@@ -1196,12 +1218,19 @@ t_dive_output t_diver::run()
   // than a few bars, and then take one column at a time.
   // After the first dives, the completion search takes the work left; when
   // it exhausts its tree without meeting the target the dives go on.
+  // The completion search starts from the LP the first dive left, whatever
+  // the dives after it added: its path then does not hang on them.
   bool branched = false;
+  t_lp_state after_first_dive;
   for (int round = 0; !reached_target() && !out_of_budget(); ++round) {
     if (round > 0)
       restore(start);
+    if (round == 1)
+      after_first_dive = save_lp();
     if (round == k_dives_before_branching && !branched) {
       branched = true;
+      restore_lp(std::move(after_first_dive));
+      after_first_dive = t_lp_state{};
       branch_stop_at_ = work_ + k_branching_work;
       // Passes that allow ever more barring decisions on a path: a wrong
       // pattern fixed near the root is then mended before the search sinks
