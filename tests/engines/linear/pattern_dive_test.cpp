@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -138,6 +139,52 @@ TEST(PatternDive, TightJobsReachTheirBound)
     EXPECT_NEAR(out.lower_bound, static_cast<double>(c.bars), 1e-9);
     EXPECT_FALSE(out.guard_fired);
   }
+}
+
+// 160 pieces whose LP optimum is a few ten-thousandths of a bar below 63
+// with 60 units of waste to spread over 63 bars: the dives end at 64, and
+// only a search that bars the patterns that led nowhere, prices on
+// without them and solves every node's LP to its exact optimum meets the
+// bound within the default level's work.
+TEST(PatternDive, AJobWithAlmostNoRoomReachesItsBoundAtTheDefaultLevel)
+{
+  const std::vector<std::int64_t> lengths{
+      696, 690, 687, 681, 679, 679, 678, 677, 676, 675, 665, 658, 651, 651, 650, 645, 645, 644, 642, 640, 640, 636, 635,
+      631, 630, 629, 616, 610, 609, 607, 598, 596, 595, 589, 579, 578, 574, 571, 570, 559, 556, 555, 553, 551, 545, 536,
+      534, 530, 530, 522, 514, 510, 503, 501, 496, 493, 493, 491, 488, 487, 482, 476, 471, 470, 465, 460, 456, 455, 454,
+      454, 451, 444, 442, 440, 439, 436, 435, 434, 428, 427, 424, 420, 408, 403, 403, 394, 391, 385, 382, 377, 377, 374,
+      365, 357, 357, 355, 341, 329, 328, 328, 327, 318, 312, 300, 297, 294, 291, 290, 284, 281, 277, 277, 265, 257, 248,
+      245, 244, 242, 236, 230, 227, 225, 201, 196, 191, 172, 165, 164, 160, 158, 157, 154, 146, 145, 145, 141, 139, 136,
+      128, 126, 123, 123, 120, 116, 111, 109, 108, 105, 105, 101, 90,  88,  88,  85,  80,  77,  72,  65,  64,  53};
+  t_dive_input in = single_length(lengths, 1000, 100);
+  in.stock_prices = {1000.0};  // priced by length, as the bar optimiser prices them
+  in.seed = 1;
+  in.guard_seconds = 600.0;  // the work units alone end it, however slow the build
+  const t_dive_output out = choose_patterns_by_diving(in);
+  EXPECT_EQ(check_bars(in, out), 63);
+  EXPECT_NEAR(out.lower_bound, 63000.0, 1e-9);
+  EXPECT_FALSE(out.guard_fired);
+
+  // The same search while busy threads compete for the processors: the
+  // work units, not the clock, decide each step, so the bars are the same.
+  std::atomic<bool> done{false};
+  std::vector<std::thread> busy;
+  for (int t = 0; t < 3; ++t)
+    busy.emplace_back([&done] {
+      volatile std::uint64_t x = 0;
+      while (!done.load())
+        x = x + 1;
+    });
+  const t_dive_output loaded = choose_patterns_by_diving(in);
+  done = true;
+  for (auto& t : busy)
+    t.join();
+  ASSERT_EQ(loaded.bars.size(), out.bars.size());
+  for (std::size_t i = 0; i < out.bars.size(); ++i) {
+    EXPECT_EQ(loaded.bars[i].quantities, out.bars[i].quantities);
+    EXPECT_EQ(loaded.bars[i].copies, out.bars[i].copies);
+  }
+  EXPECT_EQ(loaded.work, out.work);
 }
 
 TEST(PatternDive, ReachesTheBoundOnSmallProblems)
