@@ -386,12 +386,12 @@ namespace {
 
 // Work of the improvement phase for a level: part moves, in proportion to
 // the level and the number of parts. The default level (100) is what a user
-// runs: 16 moves per part and level let it squeeze a strip of a hundred
-// parts for well under a minute on four threads, where most of what a
-// longer search finds is found.
+// runs: 160 moves per part and level squeeze a strip of a hundred parts in
+// about a minute on four threads. A tenth of that left the classic strips
+// 4 % longer on average than this does: the last rows are the dear ones.
 uint64_t improvement_moves(int32_t level, int32_t parts)
 {
-  const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 16u;
+  const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 160u;
   const auto l = static_cast<uint64_t>(std::max(level, 1));
   return l > std::numeric_limits<uint64_t>::max() / per_level ? std::numeric_limits<uint64_t>::max() : l * per_level;
 }

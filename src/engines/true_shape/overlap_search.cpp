@@ -12,9 +12,11 @@ namespace {
 
 // Lanes per attempt: independent searches from the same layout.
 constexpr int lane_count = 4;
-// Samples of one move: over the whole layout, and near the part.
-constexpr int global_samples = 96;
-constexpr int local_samples = 32;
+// Samples of one move: over the whole layout, and near the part. Near
+// samples find the small shifts that clear a tight layout's last overlaps;
+// far ones mostly land on other parts there, so they are the fewer.
+constexpr int global_samples = 48;
+constexpr int local_samples = 64;
 // Guided local search: restarts from the best overlap found, and iterations
 // without a better one before a restart.
 constexpr int strikes = 3;
@@ -745,6 +747,58 @@ double layout_overlap(const t_overlap_context& context, const t_overlap_layout& 
   return lane.total_overlap();
 }
 
+namespace {
+
+// Columns of a part grid: its area on the raster.
+double grid_area(const t_raster_grid& g)
+{
+  double area = 0;
+  for (const t_span& s : g.spans)
+    area += std::max(0, s.end - s.start);
+  return area;
+}
+
+// Free columns of a sheet's row, counted generously (a column either side
+// more): a bound, never less than what parts can use there.
+double free_columns(const t_raster_grid& sheet, int32_t row)
+{
+  double blocked = 0;
+  for (const t_span& s : sheet.row(row))
+    blocked += std::max(0, std::min(s.end, sheet.scaled_width) - std::max(s.start, 0));
+  return std::max(0.0, sheet.scaled_width + 2.0 - blocked);
+}
+
+// The fewest rows of one sheet that can hold the parts' raster area, with
+// every other sheet of the layout full to its limit: shorter is impossible,
+// so a search that has got there has nothing left to find.
+int32_t area_bound_rows(const t_overlap_context& context, const t_overlap_layout& layout, int32_t sheet)
+{
+  double needed = 0;
+  for (const t_grid_item& it : layout.items) {
+    const t_nesting_part& part = context.parts->records[static_cast<size_t>(it.part)];
+    double least = std::numeric_limits<double>::infinity();
+    for (int32_t e = 0; e < entry_count(part); ++e)
+      least = std::min(least, grid_area(grid_at(*context.search_grids, part, e)));
+    if (std::isfinite(least))
+      needed += least;
+  }
+  for (int32_t s = 0; s < static_cast<int32_t>(layout.sheets.size()); ++s) {
+    if (s == sheet)
+      continue;
+    const t_overlap_sheet& other = layout.sheets[static_cast<size_t>(s)];
+    const int32_t rows = std::min(other.row_limit, other.grid->num_rows);
+    for (int32_t r = 0; r < rows; ++r)
+      needed -= free_columns(*other.grid, r);
+  }
+  const t_raster_grid& grid = *layout.sheets[static_cast<size_t>(sheet)].grid;
+  int32_t rows = 0;
+  while (needed > 0 && rows < grid.num_rows)
+    needed -= free_columns(grid, rows++);
+  return rows;
+}
+
+}  // namespace
+
 bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
                    t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report)
 {
@@ -761,6 +815,8 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
       flattest = std::min(flattest, grid_at(*context.search_grids, part, e).num_rows);
     lowest = std::max(lowest, flattest);
   }
+  // Nor can the parts take fewer rows than their area fills.
+  lowest = std::max(lowest, area_bound_rows(context, layout, sheet));
   bool shortened = false;
   double ratio = 0.02;
   uint64_t attempt = 0;
@@ -775,8 +831,8 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
     const int32_t rows = used_rows(context, layout, sheet);
     layout.sheets[static_cast<size_t>(sheet)].row_limit = rows;
     const int32_t step = std::max(1, static_cast<int32_t>(std::lround(rows * ratio)));
-    const int32_t target = rows - step;
-    if (target < lowest)
+    const int32_t target = std::max(rows - step, lowest);
+    if (target >= rows)
       break;
     const bool again = !closest.items.empty() && closest_target == target;
     if (!again)

@@ -310,6 +310,27 @@ TEST(NestingRun, HigherLevelsNeverGiveLongerLayouts)
   EXPECT_LT(previous, first - 0.5);
 }
 
+// Five plates cut from a 30 x 20 block, offered to a strip 30 wide: the
+// level a user runs by default puts them back together, at the block's
+// length, with nothing left between them.
+TEST(NestingRun, TheDefaultLevelClosesATilingOfTheStrip)
+{
+  const double sizes[][2] = {{17, 9}, {13, 9}, {11, 11}, {19, 6}, {19, 5}};
+  std::vector<t_job_part> parts;
+  for (const auto& size : sizes)
+    parts.push_back(part(rectangle(0, 0, size[0], size[1]), 90));
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 30, 200)));
+  t_job_settings s;
+  s.level = 100;
+  s.resolution = 0.5;
+  s.threads = 4;
+  const t_outcome out = run(parts, sheets, s);
+  ASSERT_EQ(out.placed, static_cast<int32_t>(parts.size()));
+  EXPECT_EQ(check(out, sheets, s), "");
+  EXPECT_NEAR(used_length(out), 20.0, 1e-6);
+}
+
 // Small sheets that take several: L shapes, triangles and bars.
 struct t_small_sheets {
   std::vector<t_job_part> parts;

@@ -140,6 +140,46 @@ TEST(OverlapSearch, ShorteningKeepsTheLayoutValid)
   EXPECT_EQ(layout_overlap(e.context, layout), 0);
 }
 
+// Plates that tile the strip's width exactly: once the parts fill every
+// column of the rows they use, no shorter layout exists, and shortening
+// ends there rather than spend the rest of its work on a length the area
+// rules out. Each case: plates (width x height, quarter turns or none),
+// strip width, and the rows of the tiling.
+TEST(OverlapSearch, ShorteningEndsWhereThePartsAreaFillsTheRows)
+{
+  struct t_case {
+    double width, height, step;
+    int count;
+    double strip_width;
+    int32_t rows;
+  };
+  const t_case cases[] = {
+      {6, 4, 0, 4, 12, 8},    // two abreast, two high
+      {4, 6, 90, 6, 12, 12},  // three abreast, or turned two abreast
+  };
+  for (const t_case& k : cases) {
+    SCOPED_TRACE(k.count);
+    std::vector<t_job_part> parts;
+    for (int i = 0; i < k.count; ++i)
+      parts.push_back(part(rectangle(0, 0, k.width, k.height), k.step));
+    std::vector<t_job_sheet> sheets(1);
+    sheets[0].outer = rectangle(0, 0, k.strip_width, 100);
+    t_prepared e(parts, sheets);
+    t_overlap_layout layout;
+    layout.sheets = {e.sheet(0)};
+    for (int32_t i = 0; i < k.count; ++i)
+      layout.items.push_back(e.at(i, 0, 0, i * k.height));
+    t_search_threads t;
+    t_search_pool pool(t);
+    t_overlap_budget budget;
+    budget.limit = 400000;
+    EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 3, budget, pool, nullptr));
+    EXPECT_EQ(used_rows(e.context, layout, 0), k.rows);
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    EXPECT_LT(budget.used, budget.limit / 10);
+  }
+}
+
 // Parts of several sizes stacked in a narrow strip: shortening takes many
 // attempts, several of them at the same length, and the lanes of an attempt
 // end at different moments on different threads. The layout reached depends
