@@ -843,9 +843,8 @@ private:
             const double others = i == shortest_piece ? next_shortest : shortest;
             if (!leaves_coverable_stretch(first_side, s.run_out[k], others, sums) ||
                 (std::fabs(angle - corner.width) <= angle_tolerance &&
-                 !leaves_coverable_stretch(second_side, s.run_back[k], others, sums))) {
+                 !leaves_coverable_stretch(second_side, s.run_back[k], others, sums)))
               continue;
-            }
           }
           t_placed p;
           p.piece = i;
