@@ -12,8 +12,10 @@
 // terashima: the Terashima bin-packing instances with a known optimum (all, or
 //   every k-th by sample=k; or those named, such as terashima1/TA001), 90
 //   degree steps, at a level or stopped after a time budget. Per instance:
-//   sheets used against the optimum; then the count at the optimum, the total
-//   against the optimum's total, and how far the others are off.
+//   sheets used against the optimum; then per class of instances the count,
+//   how many are at the optimum, the sheets against the optimum's, and the
+//   mean and largest wall and processor time; then the count at the optimum,
+//   the total against the optimum's total, and how far the others are off.
 // mixed (the default): "generated" (100 mixed parts with holes and arcs on
 //   400 x 300 sheets), "circles", two Terashima files and four strip files at
 //   several levels, with the speed-up of 4 threads over 1 at level 42.
@@ -721,7 +723,14 @@ int run_terashima(t_options o)
   int failures = 0, at_optimum = 0, counted = 0, sheets = 0, optimum = 0;
   double wall = 0, cpu = 0;
   std::map<int, int> excess;
-  std::map<std::string, std::pair<int, int>> by_class;  // sheets, optimum
+  // Per class of instances: how many, how many at the optimum, sheets and
+  // the optimum's sheets, wall and processor seconds (sum and largest).
+  struct t_class_figures {
+    int instances = 0, at_optimum = 0, sheets = 0, optimum = 0;
+    double wall = 0, wall_max = 0, cpu = 0, cpu_max = 0;
+  };
+  std::map<std::string, t_class_figures> by_class;
+  double wall_max = 0, cpu_max = 0;
   for (const std::string& name : o.names) {
     t_bench_instance inst;
     if (!load_instance(name, inst) || inst.strip || inst.optimum <= 0) {
@@ -732,6 +741,8 @@ int run_terashima(t_options o)
     const t_figures f = nest(inst, o.run);
     wall += f.seconds;
     cpu += f.cpu_seconds;
+    wall_max = std::max(wall_max, f.seconds);
+    cpu_max = std::max(cpu_max, f.cpu_seconds);
     if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
       std::printf("%-22s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
                   f.problems.c_str());
@@ -747,19 +758,27 @@ int run_terashima(t_options o)
     optimum += inst.optimum;
     at_optimum += over == 0 ? 1 : 0;
     ++excess[over];
-    const std::string set_class = name.substr(0, name.find('/') + 3);
-    by_class[set_class].first += f.sheets;
-    by_class[set_class].second += inst.optimum;
+    t_class_figures& c = by_class[name.substr(0, name.find('/') + 3)];
+    ++c.instances;
+    c.at_optimum += over == 0 ? 1 : 0;
+    c.sheets += f.sheets;
+    c.optimum += inst.optimum;
+    c.wall += f.seconds;
+    c.wall_max = std::max(c.wall_max, f.seconds);
+    c.cpu += f.cpu_seconds;
+    c.cpu_max = std::max(c.cpu_max, f.cpu_seconds);
   }
-  std::printf("by class (sheets/optimum):");
-  for (const auto& [c, v] : by_class)
-    std::printf(" %s %d/%d", c.c_str(), v.first, v.second);
-  std::printf("\n");
+  std::printf("\n%-15s %9s %10s %6s %7s %11s %11s %11s %11s\n", "class", "instances", "at optimum", "sheets", "optimum",
+              "wall mean s", "wall max s", "cpu mean s", "cpu max s");
+  for (const auto& [name, c] : by_class)
+    std::printf("%-15s %9d %10d %6d %7d %11.2f %11.2f %11.2f %11.2f\n", name.c_str(), c.instances, c.at_optimum,
+                c.sheets, c.optimum, c.wall / c.instances, c.wall_max, c.cpu / c.instances, c.cpu_max);
   std::printf("%d instances: %d at the optimum, %d sheets against %d (+%.1f%%), over by:", counted, at_optimum, sheets,
               optimum, optimum > 0 ? 100.0 * (sheets - optimum) / optimum : 0.0);
   for (const auto& [k, v] : excess)
     std::printf(" %d:%d", k, v);
-  std::printf("; invalid %d, wall %.1f s, cpu %.1f s\n", failures, wall, cpu);
+  std::printf("; invalid %d, wall %.1f s (mean %.2f, max %.2f), cpu %.1f s (mean %.2f, max %.2f)\n", failures, wall,
+              counted > 0 ? wall / counted : 0.0, wall_max, cpu, counted > 0 ? cpu / counted : 0.0, cpu_max);
   return failures == 0 ? 0 : 1;
 }
 

@@ -209,18 +209,30 @@ bool overlap_with_boxes(const t_loop& a, const t_box& box_a, const t_loop& b, co
   return boundary_reaches(a, b, t_side::inside, tolerance) || boundary_reaches(b, a, t_side::inside, tolerance);
 }
 
+bool polygon_within_loop(const t_loop& inner, const t_loop& outline, double tolerance)
+{
+  if (edges_meet(inner, outline, -1, tolerance))
+    return false;
+  return !boundary_reaches(inner, outline, t_side::outside, tolerance);
+}
+
 // One orientation, ready for the search.
 struct t_shape_data {
   t_loop outline;
   std::vector<double> out_direction;  // per vertex: direction of the edge leaving it
   std::vector<double> angle;          // per vertex: interior angle
-  size_t lowest = 0;                  // the lowest, then leftmost vertex
+  // Per vertex: how far the outline runs straight on from it, forwards and
+  // backwards (collinear vertices do not end a run).
+  std::vector<double> run_out, run_back;
+  size_t lowest = 0;          // the lowest, then leftmost vertex
+  std::vector<t_loop> holes;  // holes other pieces may fill, counter-clockwise
 };
 
-t_shape_data shape_data_of(const t_loop& outline)
+t_shape_data shape_data_of(const t_loop& outline, const std::vector<t_loop>& holes)
 {
   t_shape_data s;
   s.outline = outline;
+  s.holes = holes;
   const size_t n = outline.size();
   for (size_t i = 0; i < n; ++i) {
     const t_point& v = outline[i];
@@ -231,6 +243,22 @@ t_shape_data shape_data_of(const t_loop& outline)
     if (v.y < outline[s.lowest].y || (v.y == outline[s.lowest].y && v.x < outline[s.lowest].x))
       s.lowest = i;
   }
+  const auto straight = [&](size_t i) { return std::fabs(s.angle[i] - std::numbers::pi) <= angle_tolerance; };
+  for (size_t i = 0; i < n; ++i) {
+    double out = 0, back = 0;
+    size_t j = i;
+    do {
+      out += length(minus(outline[(j + 1) % n], outline[j]));
+      j = (j + 1) % n;
+    } while (j != i && straight(j));
+    j = i;
+    do {
+      back += length(minus(outline[(j + n - 1) % n], outline[j]));
+      j = (j + n - 1) % n;
+    } while (j != i && straight(j));
+    s.run_out.push_back(out);
+    s.run_back.push_back(back);
+  }
   return s;
 }
 
@@ -240,8 +268,30 @@ struct t_placed {
   t_point at;
   t_loop loop;
   t_box box;
+  std::vector<t_loop> holes;  // room left inside the piece
+  std::vector<t_box> hole_boxes;
   double contact = 0;
 };
+
+// Whether a piece and a placed one overlap: their outlines meet, and
+// neither lies within a hole of the other.
+bool overlaps_placed(const t_loop& loop, const t_box& box, const std::vector<t_loop>& holes,
+                     const std::vector<t_box>& hole_boxes, const t_placed& p, double tolerance)
+{
+  if (!overlap_with_boxes(loop, box, p.loop, p.box, tolerance))
+    return false;
+  for (size_t h = 0; h < p.holes.size(); ++h)
+    if (box.min_x >= p.hole_boxes[h].min_x - tolerance && box.max_x <= p.hole_boxes[h].max_x + tolerance &&
+        box.min_y >= p.hole_boxes[h].min_y - tolerance && box.max_y <= p.hole_boxes[h].max_y + tolerance &&
+        polygon_within_loop(loop, p.holes[h], tolerance))
+      return false;
+  for (size_t h = 0; h < holes.size(); ++h)
+    if (p.box.min_x >= hole_boxes[h].min_x - tolerance && p.box.max_x <= hole_boxes[h].max_x + tolerance &&
+        p.box.min_y >= hole_boxes[h].min_y - tolerance && p.box.max_y <= hole_boxes[h].max_y + tolerance &&
+        polygon_within_loop(p.loop, holes[h], tolerance))
+      return false;
+  return true;
+}
 
 // A free corner of the sheet: a point and the angular gap beside it that no
 // piece, hole or the outside covers, from `start` counter-clockwise.
@@ -267,14 +317,37 @@ public:
     }
     const double extent = sheet_box_.max_x - sheet_box_.min_x + sheet_box_.max_y - sheet_box_.min_y;
     area_tolerance_ = std::max(tolerance_ * extent * 8.0, 1e-12 * extent * extent);
+    // A line a hair inside a corner meets a slanted wall a little early.
+    stretch_margin_ = std::max(1000.0 * tolerance_, 1e-7 * extent);
     shapes_.resize(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
       min_angle_.push_back(two_pi);
+      min_edge_.push_back(std::numeric_limits<double>::max());
       for (const t_fill_orientation& o : pieces[i].orientations) {
-        shapes_[i].push_back(shape_data_of(o.outline));
+        shapes_[i].push_back(shape_data_of(o.outline, o.holes));
         for (double a : shapes_[i].back().angle)
           min_angle_[i] = std::min(min_angle_[i], a);
+        for (size_t k = 0; k < o.outline.size(); ++k)
+          min_edge_[i] = std::min(min_edge_[i], length(minus(o.outline[(k + 1) % o.outline.size()], o.outline[k])));
       }
+      // The lengths along which the piece can meet a straight stretch: its
+      // straight runs (turning does not change them).
+      std::vector<double> lengths;
+      if (!shapes_[i].empty()) {
+        const t_shape_data& first = shapes_[i].front();
+        for (size_t k = 0; k < first.outline.size(); ++k) {
+          if (first.angle[k] > std::numbers::pi + angle_tolerance)
+            sums_apply_ = false;  // a dent: one piece may meet a line twice
+          if (std::fabs(first.angle[k] - std::numbers::pi) <= angle_tolerance)
+            continue;
+          if (std::none_of(lengths.begin(), lengths.end(),
+                           [&](double l) { return std::fabs(l - first.run_out[k]) <= tolerance_; }))
+            lengths.push_back(first.run_out[k]);
+        }
+      }
+      if (lengths.size() > 16)
+        sums_apply_ = false;
+      run_lengths_.push_back(std::move(lengths));
       remaining_area_ += pieces[i].area;
     }
     // Larger pieces first: the greedy fill takes them while there is room.
@@ -307,12 +380,18 @@ private:
   const t_fill_limits& limits_;
   double tolerance_;
   double area_tolerance_ = 0;
+  double stretch_margin_ = 0;
   t_box sheet_box_;
   bool sheet_is_box_ = false;
   std::vector<t_box> hole_boxes_;
   double sheet_area_ = 0;
   std::vector<std::vector<t_shape_data>> shapes_;
   std::vector<double> min_angle_;
+  std::vector<double> min_edge_;                  // per piece: its shortest edge
+  std::vector<std::vector<double>> run_lengths_;  // per piece: its distinct straight runs
+  // Whether every piece is convex and plainly cut, so that a straight
+  // stretch is covered by at most one run of each piece.
+  bool sums_apply_ = true;
   std::vector<int32_t> order_;
   std::vector<char> used_;
   std::vector<t_placed> placed_;
@@ -403,9 +482,18 @@ private:
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
       if (!add_loop(sheet_.holes[h], hole_boxes_[h], false))
         return false;
-    for (const t_placed& p : placed_)
-      if (!add_loop(p.loop, p.box, false))
+    for (const t_placed& p : placed_) {
+      // Within one of the piece's holes the piece stands outside the hole.
+      bool in_hole = false;
+      for (size_t h = 0; h < p.holes.size() && !in_hole; ++h)
+        if (box_holds(p.hole_boxes[h], q, tolerance_) && side_of(q, p.holes[h], tolerance_) != t_side::outside) {
+          in_hole = true;
+          if (!add_loop(p.holes[h], p.hole_boxes[h], true))
+            return false;
+        }
+      if (!in_hole && !add_loop(p.loop, p.box, false))
         return false;
+    }
     return true;
   }
 
@@ -505,13 +593,18 @@ private:
       if (!box_holds(p.box, q, tolerance_) || still_open(q))
         after.push_back(q);
     const size_t kept = after.size();
-    for (const t_point& v : p.loop) {
-      bool known = false;
-      for (size_t i = 0; i < kept && !known; ++i)
-        known = length(minus(after[i], v)) <= tolerance_;
-      if (!known && still_open(v))
-        after.push_back(v);
-    }
+    auto add_new = [&](const t_loop& loop) {
+      for (const t_point& v : loop) {
+        bool known = false;
+        for (size_t i = 0; i < kept && !known; ++i)
+          known = length(minus(after[i], v)) <= tolerance_;
+        if (!known && still_open(v))
+          after.push_back(v);
+      }
+    };
+    add_new(p.loop);
+    for (const t_loop& h : p.holes)
+      add_new(h);
     return closable;
   }
 
@@ -540,13 +633,14 @@ private:
     return found;
   }
 
-  bool fits(const t_loop& loop, const t_box& box) const
+  bool fits(const t_loop& loop, const t_box& box, const std::vector<t_loop>& holes,
+            const std::vector<t_box>& hole_boxes) const
   {
     if (box.min_x < sheet_box_.min_x - tolerance_ || box.max_x > sheet_box_.max_x + tolerance_ ||
         box.min_y < sheet_box_.min_y - tolerance_ || box.max_y > sheet_box_.max_y + tolerance_)
       return false;
     for (const t_placed& p : placed_)
-      if (overlap_with_boxes(loop, box, p.loop, p.box, tolerance_))
+      if (overlaps_placed(loop, box, holes, hole_boxes, p, tolerance_))
         return false;
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
       if (overlap_with_boxes(loop, box, sheet_.holes[h], hole_boxes_[h], tolerance_))
@@ -574,9 +668,122 @@ private:
     along(sheet_.outline, sheet_box_, 1.0);
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
       along(sheet_.holes[h], hole_boxes_[h], -1.0);
-    for (const t_placed& q : placed_)
+    for (const t_placed& q : placed_) {
       along(q.loop, q.box, -1.0);
+      for (size_t h = 0; h < q.holes.size(); ++h)
+        along(q.holes[h], q.hole_boxes[h], 1.0);
+    }
     return shared;
+  }
+
+  // How far the free side of a corner runs from q in direction d before
+  // something stands across it: the first edge met by a line a hair inside
+  // the gap (left of d when `left`, else right of it).
+  double free_run(const t_point& q, double d, bool left) const
+  {
+    const t_point u{std::cos(d), std::sin(d)};
+    const double lift = (left ? 4.0 : -4.0) * tolerance_;
+    const t_point from{q.x - u.y * lift, q.y + u.x * lift};
+    const double reach = 2.0 * (sheet_box_.max_x - sheet_box_.min_x + sheet_box_.max_y - sheet_box_.min_y);
+    const t_point ray{u.x * reach, u.y * reach};
+    const t_box ray_box{std::min(from.x, from.x + ray.x), std::min(from.y, from.y + ray.y),
+                        std::max(from.x, from.x + ray.x), std::max(from.y, from.y + ray.y)};
+    double nearest = 1.0;
+    auto scan = [&](const t_loop& loop, const t_box& box) {
+      if (box.max_x < ray_box.min_x || box.min_x > ray_box.max_x || box.max_y < ray_box.min_y ||
+          box.min_y > ray_box.max_y)
+        return;
+      for (size_t i = 0; i < loop.size(); ++i) {
+        const t_point& a = loop[i];
+        const t_point edge = minus(loop[(i + 1) % loop.size()], a);
+        const double denominator = cross(ray, edge);
+        if (std::fabs(denominator) <= 1e-12 * reach * length(edge))
+          continue;
+        const t_point to_a = minus(a, from);
+        const double t = cross(to_a, edge) / denominator;
+        const double s = cross(to_a, ray) / denominator;
+        if (t > 0 && t < nearest && s >= 0 && s <= 1)
+          nearest = t;
+      }
+    };
+    scan(sheet_.outline, sheet_box_);
+    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+      scan(sheet_.holes[h], hole_boxes_[h]);
+    for (const t_placed& p : placed_) {
+      scan(p.loop, p.box);
+      for (size_t h = 0; h < p.holes.size(); ++h)
+        scan(p.holes[h], p.hole_boxes[h]);
+    }
+    return nearest * reach;
+  }
+
+  // Lengths that runs of distinct unused pieces add up to, in steps of
+  // `step`: a length l is possible only when bit floor(l / step) or one
+  // beside it is set. Each run sets both the step below and above its
+  // length, so the set holds every true sum (and some more).
+  struct t_run_sums {
+    double step = 0;
+    std::vector<uint64_t> bits;  // empty: not known, anything may be possible
+    bool holds(double l) const
+    {
+      if (bits.empty())
+        return true;
+      const auto at = static_cast<int64_t>(std::floor(l / step));
+      for (int64_t b = at - 1; b <= at + 2; ++b)
+        if (b >= 0 && b < static_cast<int64_t>(bits.size()) * 64 && ((bits[size_t(b) / 64] >> (b % 64)) & 1u))
+          return true;
+      return false;
+    }
+  };
+
+  // Sets out = in | (in << shift), over out's words.
+  static void or_shifted(const std::vector<uint64_t>& in, size_t shift, std::vector<uint64_t>& out)
+  {
+    const size_t words = shift / 64, bits = shift % 64;
+    for (size_t w = out.size(); w-- > words;) {
+      uint64_t v = in[w - words] << bits;
+      if (bits && w - words >= 1)
+        v |= in[w - words - 1] >> (64 - bits);
+      out[w] |= v;
+    }
+  }
+
+  t_run_sums run_sums(double longest) const
+  {
+    t_run_sums sums;
+    if (!sums_apply_ || longest <= 0)
+      return sums;
+    constexpr size_t most_bits = 1u << 14;
+    sums.step = std::max(stretch_margin_, longest / static_cast<double>(most_bits - 64));
+    const size_t words = static_cast<size_t>(longest / sums.step) / 64 + 2;
+    sums.bits.assign(words, 0);
+    sums.bits[0] = 1;
+    std::vector<uint64_t> before;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      if (used_[i] || min_edge_[i] > longest + stretch_margin_)
+        continue;
+      before = sums.bits;
+      for (double l : run_lengths_[i]) {
+        if (l > longest + stretch_margin_)
+          continue;
+        const auto low = static_cast<size_t>(std::floor(l / sums.step));
+        or_shifted(before, low, sums.bits);
+        or_shifted(before, low + 1, sums.bits);
+      }
+    }
+    return sums;
+  }
+
+  // Filling the whole sheet, a piece that runs along a side of the corner
+  // but stops short of what stands across that side leaves a stretch of
+  // boundary that the runs of other pieces must cover exactly, each no
+  // longer than the stretch. False when the unused pieces cannot.
+  bool leaves_coverable_stretch(double side, double run, double shortest_edge, const t_run_sums& sums) const
+  {
+    const double rest = side - run;
+    if (rest <= stretch_margin_)
+      return true;
+    return rest >= shortest_edge - stretch_margin_ && sums.holds(rest);
   }
 
   // Pieces that can go into the corner, in the order they are tried.
@@ -584,6 +791,28 @@ private:
   {
     std::vector<t_placed> out;
     std::vector<int32_t> groups_seen;
+    // The shortest edge among the unused pieces, and the next one of another
+    // piece, for the piece that takes the corner itself.
+    double shortest = std::numeric_limits<double>::max(), next_shortest = shortest;
+    int32_t shortest_piece = -1;
+    double first_side = 0, second_side = 0;
+    t_run_sums sums;
+    if (whole_) {
+      for (size_t i = 0; i < pieces_.size(); ++i) {
+        if (used_[i])
+          continue;
+        if (min_edge_[i] < shortest) {
+          next_shortest = shortest;
+          shortest = min_edge_[i];
+          shortest_piece = static_cast<int32_t>(i);
+        } else {
+          next_shortest = std::min(next_shortest, min_edge_[i]);
+        }
+      }
+      first_side = free_run(corner.at, corner.start, true);
+      second_side = free_run(corner.at, corner.start + corner.width, false);
+      sums = run_sums(std::max(first_side, second_side));
+    }
     for (const int32_t i : order_) {
       if (used_[static_cast<size_t>(i)])
         continue;
@@ -610,6 +839,13 @@ private:
           const bool within = k == s.lowest && from_start + angle <= corner.width + angle_tolerance;
           if (!along_first && (whole_ || !(along_second || within)))
             continue;
+          if (whole_) {
+            const double others = i == shortest_piece ? next_shortest : shortest;
+            if (!leaves_coverable_stretch(first_side, s.run_out[k], others, sums) ||
+                (std::fabs(angle - corner.width) <= angle_tolerance &&
+                 !leaves_coverable_stretch(second_side, s.run_back[k], others, sums)))
+              continue;
+          }
           t_placed p;
           p.piece = i;
           p.orientation = static_cast<int32_t>(o);
@@ -623,7 +859,14 @@ private:
           for (t_point& v : p.loop)
             v = {v.x + p.at.x, v.y + p.at.y};
           p.box = box_of(p.loop);
-          if (fits(p.loop, p.box)) {
+          p.holes = s.holes;
+          p.hole_boxes.clear();
+          for (t_loop& h : p.holes) {
+            for (t_point& v : h)
+              v = {v.x + p.at.x, v.y + p.at.y};
+            p.hole_boxes.push_back(box_of(h));
+          }
+          if (fits(p.loop, p.box, p.holes, p.hole_boxes)) {
             if (whole_)
               p.contact = contact_of(p);
             out.push_back(std::move(p));
@@ -734,9 +977,7 @@ bool polygons_overlap(const std::vector<t_point>& a, const std::vector<t_point>&
 
 bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point>& outline, double tolerance)
 {
-  if (edges_meet(inner, outline, -1, tolerance))
-    return false;
-  return !boundary_reaches(inner, outline, t_side::outside, tolerance);
+  return polygon_within_loop(inner, outline, tolerance);
 }
 
 std::vector<t_fill_placement> fill_sheet_exactly(const t_fill_sheet& sheet, const std::vector<t_fill_piece>& pieces,
@@ -785,11 +1026,31 @@ t_fill_piece fill_piece_of(const t_nesting_engine& engine, const t_nesting_part&
     t_loop outline = region.loops[0];
     if (signed_area(outline) < 0)
       std::reverse(outline.begin(), outline.end());
-    if (std::any_of(piece.orientations.begin(), piece.orientations.end(),
-                    [&](const t_fill_orientation& o) { return same_outline(o.outline, outline, tolerance); }))
+    double area = signed_area(outline);
+    std::vector<t_loop> holes;
+    for (size_t h = 1; h < region.loops.size(); ++h) {
+      t_loop hole = region.loops[h];
+      if (hole.size() < 3)
+        continue;
+      if (signed_area(hole) < 0)
+        std::reverse(hole.begin(), hole.end());
+      area -= signed_area(hole);
+      holes.push_back(std::move(hole));
+    }
+    // Turns that give the same outline and holes are one orientation.
+    const auto same = [&](const t_fill_orientation& o) {
+      if (!same_outline(o.outline, outline, tolerance) || o.holes.size() != holes.size())
+        return false;
+      for (const t_loop& h : holes)
+        if (std::none_of(o.holes.begin(), o.holes.end(),
+                         [&](const t_loop& g) { return same_outline(g, h, tolerance); }))
+          return false;
+      return true;
+    };
+    if (std::any_of(piece.orientations.begin(), piece.orientations.end(), same))
       continue;
-    piece.area = signed_area(outline);
-    piece.orientations.push_back({e, std::move(outline)});
+    piece.area = area;
+    piece.orientations.push_back({e, std::move(outline), std::move(holes)});
   }
   return piece;
 }

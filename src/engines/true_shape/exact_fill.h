@@ -26,11 +26,13 @@ struct t_nesting_engine;
 struct t_fill_orientation {
   int32_t entry = -1;  // the caller's orientation number
   std::vector<t_point> outline;
+  // Holes other pieces may be put into, counter-clockwise, in the same frame.
+  std::vector<std::vector<t_point>> holes;
 };
 
 struct t_fill_piece {
   int32_t group = -1;  // pieces with the same group are interchangeable
-  double area = 0;
+  double area = 0;     // net of the holes
   std::vector<t_fill_orientation> orientations;
 };
 

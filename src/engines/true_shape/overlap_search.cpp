@@ -867,6 +867,41 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
 bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uint32_t seed, t_overlap_budget& budget,
                  t_search_pool& pool, const t_search_report& report)
 {
+  // Raster cells: what a part covers (the smaller of its two grids, as the
+  // placement test sees it) and what a sheet leaves free. Parts without
+  // overlap never cover more cells than the sheets they are on leave free,
+  // so when they cover more than the sheets kept leave free, the sheet
+  // cannot go and no attempt is made.
+  const auto part_cells_of = [](const t_raster_grid& g) {
+    int64_t n = 0;
+    for (int32_t r = 0; r < g.num_rows; ++r)
+      for (const t_span& sp : g.row(r))
+        n += std::max(0, sp.end - sp.start);
+    return n;
+  };
+  const auto free_cells_of = [](const t_raster_grid& g) {
+    int64_t n = 0;
+    for (int32_t r = 0; r < g.num_rows; ++r) {
+      int32_t reached = 0;  // blocked spans come in order and may overlap
+      n += g.scaled_width;
+      for (const t_span& sp : g.row(r)) {
+        const int32_t from = std::max(sp.start, reached), to = std::min(sp.end, g.scaled_width);
+        n -= std::max(0, to - from);
+        reached = std::max(reached, sp.end);
+      }
+    }
+    return n;
+  };
+  int64_t part_cells = 0;
+  for (const t_grid_item& it : layout.items) {
+    const t_nesting_part& part = context.parts->records[static_cast<size_t>(it.part)];
+    part_cells += std::min(part_cells_of(grid_at(*context.search_grids, part, it.entry)),
+                           part_cells_of(grid_at(*context.paint_grids, part, it.entry)));
+  }
+  std::vector<int64_t> sheet_cells;
+  for (const t_overlap_sheet& sh : layout.sheets)
+    sheet_cells.push_back(sh.grid ? free_cells_of(*sh.grid) : 0);
+
   bool dropped = false;
   uint64_t attempt = 0;
   int failures = 0;
@@ -876,6 +911,11 @@ bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uin
     for (const t_grid_item& it : layout.items)
       filled[static_cast<size_t>(it.sheet)] += part_area(context, it);
     const auto emptiest = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+    int64_t room = 0;
+    for (size_t k = 0; k < sheet_cells.size(); ++k)
+      room += static_cast<int32_t>(k) == emptiest ? 0 : sheet_cells[k];
+    if (part_cells > room)
+      break;
     t_overlap_layout outcome;
     const int winner = run_attempt(
         context, layout, mix_bits((static_cast<uint64_t>(seed) << 32) ^ (0x5eedull << 20) ^ attempt++), budget, pool,
@@ -886,6 +926,7 @@ bool drop_sheets(const t_overlap_context& context, t_overlap_layout& layout, uin
     }
     failures = 0;
     outcome.sheets.erase(outcome.sheets.begin() + emptiest);
+    sheet_cells.erase(sheet_cells.begin() + emptiest);
     for (t_grid_item& it : outcome.items)
       if (it.sheet > emptiest)
         --it.sheet;

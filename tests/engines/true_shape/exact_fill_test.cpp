@@ -122,7 +122,7 @@ TEST(ExactFill, PiecesCutFromTheSheetGoBackWithoutGap)
       for (int k = 0; k < turn % 4; ++k)
         for (t_point& v : turned)
           v = {-v.y, v.x};
-      p.orientations.push_back({turn, turned});
+      p.orientations.push_back({turn, turned, {}});
     }
     pieces.push_back(std::move(p));
   }
@@ -209,6 +209,128 @@ TEST(ExactFill, ALooseJobStaysValid)
   }
 }
 
+// A square frame with a slanted four-sided hole, and the part that is
+// exactly that hole: only an exact fill can put it in (raster rows always
+// leave air along the slanted sides).
+const t_loop frame_outline{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const t_loop slanted_hole{{2, 2}, {8, 3}, {7, 8}, {3, 7}};
+
+t_loop at_origin(const t_loop& loop)
+{
+  double min_x = loop[0].x, min_y = loop[0].y;
+  for (const t_point& p : loop) {
+    min_x = std::min(min_x, p.x);
+    min_y = std::min(min_y, p.y);
+  }
+  return moved(loop, -min_x, -min_y);
+}
+
+double loop_area(const t_loop& loop)
+{
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i)
+    a += (loop[i].x * loop[(i + 1) % loop.size()].y - loop[(i + 1) % loop.size()].x * loop[i].y) / 2.0;
+  return a;
+}
+
+// The frame fills the sheet; a part goes into its hole when it fits there,
+// and never across the hole's border when it does not.
+TEST(ExactFill, APartGoesIntoAnotherPartsHole)
+{
+  t_fill_sheet sheet;
+  sheet.outline = frame_outline;
+  struct t_case {
+    const char* name;
+    t_loop part;
+    size_t placed;
+  };
+  const std::vector<t_case> cases = {
+      {"the hole's own shape", slanted_hole, 2},
+      {"a triangle along one side of the hole", {{2, 2}, {8, 3}, {5, 5}}, 2},
+      {"a hair larger than the hole", {{1.9, 1.9}, {8.1, 2.9}, {7.1, 8.1}, {2.9, 7.1}}, 1},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<t_fill_piece> pieces(2);
+    pieces[0].area = loop_area(frame_outline) - loop_area(slanted_hole);
+    pieces[0].orientations.push_back({0, frame_outline, {slanted_hole}});
+    pieces[1].area = loop_area(c.part);
+    pieces[1].orientations.push_back({0, at_origin(c.part), {}});
+    t_fill_limits limits;
+    limits.nodes = 2000;
+    const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+    ASSERT_EQ(found.size(), c.placed);
+    ASSERT_EQ(found[0].piece, 0);
+    EXPECT_NEAR(found[0].at.x, 0, 1e-9);
+    EXPECT_NEAR(found[0].at.y, 0, 1e-9);
+    if (found.size() == 2) {
+      const t_loop part = moved(pieces[1].orientations[0].outline, found[1].at.x, found[1].at.y);
+      EXPECT_TRUE(polygon_within(part, slanted_hole, 1e-6));
+    }
+  }
+}
+
+// Through the whole engine: the frame and the part that is its hole's shape
+// take one sheet, and the exact check finds no overlap.
+TEST(ExactFill, APartInAnotherPartsHoleSavesASheet)
+{
+  std::vector<t_job_part> parts(2);
+  parts[0].outer = shape_of(frame_outline);
+  parts[0].holes.push_back(shape_of(slanted_hole));
+  parts[1].outer = shape_of(at_origin(slanted_hole));
+  std::vector<t_job_sheet> sheets(2);
+  for (t_job_sheet& s : sheets)
+    s.outer = true_shape_shapes::rectangle(0, 0, 10, 10);
+  t_job_settings s;
+  s.level = 1;
+  s.resolution = 0.25;
+  const t_outcome out = run(parts, sheets, s);
+  ASSERT_TRUE(out.finished);
+  EXPECT_EQ(out.placed, 2);
+  EXPECT_EQ(out.sheets.size(), 1u);
+  EXPECT_EQ(check(out, sheets, s), "");
+}
+
+// Rectangles cut from two sheets, with T-joints where a cut stops at
+// another, mixed together: one sheet is filled whole from them. Cutting
+// short a search that leaves a stretch no piece can cover must not cut off
+// the tiling.
+TEST(ExactFill, ATilingWithTJointsIsFoundAmongSparePieces)
+{
+  t_fill_sheet sheet;
+  sheet.outline = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<std::vector<double>> boxes = {// first sheet: x0 y0 x1 y1
+                                                  {0, 0, 6, 3},
+                                                  {6, 0, 10, 5},
+                                                  {0, 3, 3, 10},
+                                                  {3, 3, 6, 7},
+                                                  {6, 5, 10, 10},
+                                                  {3, 7, 6, 10},
+                                                  // second sheet
+                                                  {0, 0, 7, 2},
+                                                  {7, 0, 10, 6},
+                                                  {0, 2, 4, 10},
+                                                  {4, 2, 7, 6},
+                                                  {4, 6, 10, 10}};
+  std::vector<t_fill_piece> pieces;
+  for (const std::vector<double>& b : boxes) {
+    const double w = b[2] - b[0], h = b[3] - b[1];
+    t_fill_piece p;
+    p.area = w * h;
+    p.orientations.push_back({0, {{0, 0}, {w, 0}, {w, h}, {0, h}}, {}});
+    if (w != h)
+      p.orientations.push_back({1, {{0, 0}, {h, 0}, {h, w}, {0, w}}, {}});
+    pieces.push_back(std::move(p));
+  }
+  t_fill_limits limits;
+  limits.nodes = 5000;
+  const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
+  double area = 0;
+  for (const t_fill_placement& f : found)
+    area += pieces[static_cast<size_t>(f.piece)].area;
+  EXPECT_NEAR(area, 100, 1e-9);
+}
+
 // A search with a budget it could never spend reports as it goes and ends
 // once a stop is raised from a report, with a valid partial fill.
 TEST(ExactFill, StopEndsTheSearch)
@@ -220,8 +342,8 @@ TEST(ExactFill, StopEndsTheSearch)
     const double w = 7 + i % 5, h = 5 + i % 7;
     t_fill_piece p;
     p.area = w * h / 2;
-    p.orientations.push_back({0, {{0, 0}, {w, 0}, {w * 0.3, h}}});
-    p.orientations.push_back({1, {{0, 0}, {w, 0}, {w * 0.7, h}}});
+    p.orientations.push_back({0, {{0, 0}, {w, 0}, {w * 0.3, h}}, {}});
+    p.orientations.push_back({1, {{0, 0}, {w, 0}, {w * 0.7, h}}, {}});
     pieces.push_back(std::move(p));
   }
   std::atomic<bool> stop{false};

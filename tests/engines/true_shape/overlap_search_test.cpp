@@ -117,6 +117,33 @@ TEST(OverlapSearch, TheLeastFilledSheetIsEmptiedIntoTheOthers)
   }
 }
 
+// Five squares of 5 on two sheets of 10 x 10 cannot all go on one: they
+// cover more than a sheet holds, so no attempt is made and no work is spent
+// on it; the layout stays as it was.
+TEST(OverlapSearch, NoSheetIsEmptiedThatThePartsNeed)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < 5; ++i)
+    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
+  std::vector<t_job_sheet> sheets(2);
+  for (t_job_sheet& s : sheets)
+    s.outer = rectangle(0, 0, 10, 10);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0), e.sheet(1)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 5, 0), e.at(2, 0, 0, 5), e.at(3, 0, 5, 5), e.at(4, 1, 2, 2)};
+  ASSERT_EQ(layout_overlap(e.context, layout), 0);
+  t_search_threads t;
+  t.count = 1;
+  t_search_pool pool(t);
+  t_overlap_budget budget;
+  budget.limit = 100000;
+  EXPECT_FALSE(drop_sheets(e.context, layout, 3, budget, pool, nullptr));
+  EXPECT_EQ(budget.used, 0u);
+  EXPECT_EQ(layout.sheets.size(), 2u);
+  EXPECT_EQ(layout.items[4].sheet, 1);
+}
+
 // A strip of 12 wide: four 6 x 4 plates stacked one above the other use 16
 // rows; shortening puts them two abreast.
 TEST(OverlapSearch, ShorteningKeepsTheLayoutValid)
