@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "engines/rectangular/rect_orders.h"
-#include "engines/rectangular/staged_correction.h"
 #include "engines/rectangular/staged_dive.h"
 #include "engines/rectangular/staged_tree.h"
 #include "engines/rectangular/strategy_state.h"
@@ -239,12 +238,6 @@ constexpr std::int64_t move_overhead = 8;
 // half the former share (5) ends every run on the same sheets, while a
 // share of 1 loses some.
 constexpr double dive_share = 2.5;
-
-// Work of the value correction passes, as a share of one chain's budget at
-// the level asked for. They start from nothing the chains found, so their
-// plan depends on the level only and a higher level runs the same passes
-// and more; they run beside the column generations, on one thread.
-constexpr double correction_share = 0.5;
 
 // Searches that lay every piece out at once, each partial solution kept
 // once: how much the sheet area used counts against a partial solution,
@@ -1372,10 +1365,9 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
   // A plan still above the bound gets further tries: whole solutions laid
   // out at once, and beside them column generation from the best staged
   // plan of the chains at each checkpoint, so that layouts without a stage
-  // limit come out as the staged ones would or better, and value correction
-  // passes that lay a plan out from nothing. Checkpoints with the same plan
-  // start one column generation, with the work of the last of them. The
-  // best of all wins.
+  // limit come out as the staged ones would or better. Checkpoints with
+  // the same plan start one column generation, with the work of the last
+  // of them. The best of all wins.
   if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
       static_cast<i64>(run_of(best).best.sheets.size()) > model.lower_bound) {
     struct t_start {
@@ -1402,15 +1394,6 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     std::vector<t_tree_solution> dived(starts.size());
     std::vector<char> fewer(starts.size(), 0);
     std::vector<std::function<void(bool)>> dives;
-    t_tree_solution corrected = run_of(best).best;
-    bool corrected_fewer = false;
-    dives.push_back([&](bool) {
-      corrected_fewer =
-          !stop_requested(job) &&
-          correct_for_fewer_sheets(make_problem(model), model.lower_bound,
-                                   static_cast<std::int64_t>(correction_share * static_cast<double>(effort.work)),
-                                   job.parameters.random_seed, job.stop, corrected);
-    });
     // The longest first, so that the threads finish together.
     for (std::size_t d = starts.size(); d-- > 0;)
       dives.push_back([&, d](bool calling_thread) {
@@ -1429,8 +1412,6 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     for (std::size_t d = 0; d < starts.size(); ++d)
       if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
         run_of(best).best = std::move(dived[d]);
-    if (corrected_fewer && compare_tree_solutions(corrected, run_of(best).best) < 0)
-      run_of(best).best = std::move(corrected);
   }
   reset_layout_solution(solution);
   if (best >= 0)
