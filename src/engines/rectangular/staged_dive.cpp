@@ -534,11 +534,11 @@ private:
           break;
         }
       }
-      // Strips planned together cost more and are asked for only at the
-      // first node, when the others find nothing: they see the sheets that
-      // fit the depth exactly, which the LP needs before its value says
-      // how many sheets the dive may aim at.
-      if (!added && fixed_.empty())
+      // Strips planned together cost more and are asked for only when the
+      // others find nothing: they see the sheets that fit the depth
+      // exactly, without which the LP's value stays above the sheets the
+      // dive aims at.
+      if (!added)
         added = price_by_knapsacks(y, true);
       if (!added)
         return solve();
