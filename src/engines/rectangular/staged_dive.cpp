@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,8 @@ constexpr double remainder_sheets = 2.0;
 constexpr i64 lp_steps_per_move = 16;
 // Strip heights the knapsack pricer tries for each strip, one sheet each.
 constexpr std::size_t strip_height_counts[] = {3, 6, 12};
+// Strip heights the pricer that plans strips together tries at most.
+constexpr std::size_t planned_heights = 192;
 // Cells of knapsack tables one pricing may fill.
 constexpr i64 pricing_cells = i64{1} << 23;
 // Cells of the knapsack tables counted as one move.
@@ -119,6 +122,113 @@ public:
       strips.push_back(std::move(best));
       total += best_value;
       v_left -= best_h + f_.kerf;
+    }
+    return total;
+  }
+
+  // Strips planned together: the best strip of every height a stack of one
+  // or two pieces may have, each with all pieces still wanted, then the
+  // heights whose strips hold the most value on the sheet between them (a
+  // knapsack over the sheet's depth), laid out in turn from the pieces
+  // left. Sees sheets whose strips fit its depth exactly, where strip after
+  // strip by value per depth leaves a sliver.
+  double build_planned(const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strips& strips,
+                       i64& work)
+  {
+    strips.clear();
+    limit_ = work + pricing_cells;
+    const i64 kerf = f_.kerf;
+    const i64 depth = f_.lv + kerf;
+    std::vector<i64> heights;
+    for (const auto& o : options_) {
+      const auto k = static_cast<std::size_t>(o.kind);
+      if (avail[k] > 0 && values[k] > 0 && o.b + kerf <= depth)
+        heights.push_back(o.b);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    if (heights.empty())
+      return 0;
+    if (s_.stages > 2) {
+      const std::size_t single = heights.size();
+      for (std::size_t a = 0; a < single; ++a)
+        for (std::size_t b = a; b < single; ++b)
+          if (heights[a] + heights[b] + 2 * kerf <= depth)
+            heights.push_back(heights[a] + kerf + heights[b]);
+      std::sort(heights.begin(), heights.end());
+      heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    }
+    // Sheets far deeper than their pieces have very many such heights:
+    // every so many of them, evenly over the depth, so that one pricing
+    // stays within its cells.
+    if (heights.size() > planned_heights) {
+      std::vector<i64> spread;
+      for (std::size_t i = 0; i < planned_heights; ++i)
+        spread.push_back(heights[i * heights.size() / planned_heights]);
+      heights = std::move(spread);
+    }
+    // The best strip of each height, as deep as its tallest stack.
+    std::vector<std::pair<double, i64>> best;  // value and depth with the kerf after it
+    std::vector<i64> planned_height;
+    for (const i64 h : heights) {
+      if (work >= limit_)
+        break;
+      t_staged_strip strip;
+      i64 real_h = 0;
+      const double value = make_strip(h, values, avail, strip, real_h, work);
+      if (!strip.stacks.empty() && value > 0) {
+        best.push_back({value, real_h + kerf});
+        planned_height.push_back(h);
+      }
+    }
+    if (best.empty())
+      return 0;
+    const auto cap = static_cast<std::size_t>(depth);
+    std::vector<double> dp(cap + 1, 0.0);
+    std::vector<int> last(cap + 1, -1);
+    for (std::size_t c = 1; c <= cap; ++c) {
+      dp[c] = dp[c - 1];
+      last[c] = -2;  // the same as one unit less deep
+      for (std::size_t i = 0; i < best.size(); ++i) {
+        const auto d = static_cast<std::size_t>(best[i].second);
+        if (d <= c && dp[c - d] + best[i].first > dp[c]) {
+          dp[c] = dp[c - d] + best[i].first;
+          last[c] = static_cast<int>(i);
+        }
+      }
+    }
+    work += static_cast<i64>((cap + 1) * best.size());
+    std::vector<i64> plan;
+    for (std::size_t c = cap; c > 0;) {
+      if (last[c] == -2) {
+        --c;
+        continue;
+      }
+      if (last[c] < 0)
+        break;
+      const auto i = static_cast<std::size_t>(last[c]);
+      plan.push_back(planned_height[i]);
+      c -= static_cast<std::size_t>(best[i].second);
+    }
+    // Tallest first, so that the tall strips get the pieces they were
+    // planned with.
+    std::sort(plan.rbegin(), plan.rend());
+    double total = 0;
+    i64 v_left = depth;
+    for (const i64 h : plan) {
+      if (h + kerf > v_left)
+        continue;
+      t_staged_strip strip;
+      i64 real_h = 0;
+      const double value = make_strip(h, values, avail, strip, real_h, work);
+      if (strip.stacks.empty())
+        continue;
+      for (const auto& stack : strip.stacks)
+        for (const int j : stack.options)
+          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
+      strips.push_back(std::move(strip));
+      total += value;
+      v_left -= real_h + kerf;
     }
     return total;
   }
@@ -409,7 +519,7 @@ private:
         // sheet rather than leave it empty.
         single_.values[k] = std::max(y[k], 0.0) + 1e-4 * area_[k] / sheet_area_;
       }
-      bool added = price_by_knapsacks(y);
+      bool added = price_by_knapsacks(y, false);
       for (const int beam : {price_beam, wide_price_beam}) {
         if (added)
           break;
@@ -424,24 +534,34 @@ private:
           break;
         }
       }
+      // Strips planned together cost more and are asked for only when the
+      // others find nothing: they see the sheets that fit the depth
+      // exactly, without which the LP's value stays above the sheets the
+      // dive aims at.
+      if (!added)
+        added = price_by_knapsacks(y, true);
       if (!added)
         return solve();
     }
     return solve();
   }
 
-  // The knapsack pricer in every direction the sheet may take; adds its
-  // best sheet when that prices out.
-  bool price_by_knapsacks(const std::vector<double>& y)
+  // The knapsack pricer in every direction the sheet may take, strip after
+  // strip or with its strips planned together; adds its best sheet when
+  // that prices out.
+  bool price_by_knapsacks(const std::vector<double>& y, bool planned)
   {
     bool added = false;
     for (std::size_t i = 0; i < pricers_.size(); ++i) {
       const int d = single_.directions[i];
       const auto& frame = tree_->frame(0, d);
       const auto& options = tree_->options(0, d);
-      for (const std::size_t heights : strip_height_counts) {
+      for (std::size_t t = 0; t < (planned ? 1 : std::size(strip_height_counts)); ++t) {
         t_tree_sheet sheet;
-        pricers_[i]->build(single_.values, demand_, heights, sheet.strips, knapsack_work_);
+        if (planned)
+          pricers_[i]->build_planned(single_.values, demand_, sheet.strips, knapsack_work_);
+        else
+          pricers_[i]->build(single_.values, demand_, strip_height_counts[t], sheet.strips, knapsack_work_);
         if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
           continue;
         double value = 0;

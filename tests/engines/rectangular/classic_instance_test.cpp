@@ -84,3 +84,21 @@ TEST(RectClassicInstance, ASearchForFewerSheetsFindsAPlanOnFullSheets)
 }
 
 }  // namespace
+
+// Class_10.2bp_40_4: 40 parts, bins of 100 x 100, no rotation. At level 10
+// the chains end on 7 sheets, and the column generation priced strip after
+// strip only does not find 6; with sheets whose strips are planned together
+// to fit the depth in its first LP the dive finds a plan on 6, the best
+// known.
+TEST(RectClassicInstance, StripsPlannedTogetherLetTheDiveReachTheBestKnown)
+{
+  const std::vector<std::pair<int, int>> class_10_40_4 = {
+      {5, 43},  {9, 39},  {2, 42},  {27, 79}, {2, 19},  {22, 5},  {6, 23},  {46, 43}, {12, 6},  {98, 33},
+      {21, 17}, {27, 84}, {33, 6},  {34, 23}, {48, 81}, {19, 22}, {16, 17}, {32, 24}, {37, 39}, {23, 29},
+      {10, 39}, {42, 37}, {37, 18}, {89, 98}, {17, 24}, {63, 61}, {99, 8},  {16, 29}, {34, 20}, {47, 49},
+      {23, 10}, {5, 21},  {63, 77}, {42, 47}, {8, 81},  {6, 25},  {69, 47}, {48, 7},  {69, 48}, {19, 41}};
+  const auto r = run_on_bins_of_100(class_10_40_4, 2, 10);
+  EXPECT_EQ(r.placed, 40);
+  EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
+  EXPECT_EQ(r.sheets.size(), 6U);
+}
