@@ -7,10 +7,11 @@
 
 namespace {
 
-// Every count vector within the bounds, the best value among those within
-// the capacity that the rule allows.
+// Every count vector within the bounds, the best value (or the fullest
+// total) among those within the capacity that the rule allows and that are
+// none of `excluded`; -1 when there is none.
 double brute_force(const std::vector<t_knapsack_item>& items, std::int64_t capacity, const t_total_rule& allowed,
-                   bool fullest)
+                   bool fullest, const std::vector<std::vector<std::int64_t>>& excluded = {})
 {
   double best = -1.0;
   std::vector<std::int64_t> q(items.size(), 0);
@@ -21,7 +22,8 @@ double brute_force(const std::vector<t_knapsack_item>& items, std::int64_t capac
       total += q[i] * items[i].weight;
       value += static_cast<double>(q[i]) * items[i].value;
     }
-    if (total <= capacity && (!allowed || allowed(total)))
+    if (total <= capacity && (!allowed || allowed(total)) &&
+        std::find(excluded.begin(), excluded.end(), q) == excluded.end())
       best = std::max(best, fullest ? static_cast<double>(total) : value);
     std::size_t i = 0;
     while (i < items.size() && q[i] == items[i].bound)
@@ -183,36 +185,6 @@ TEST(MaxFill, TooLongABarForTheBitTableStillGetsAValidFill)
   EXPECT_GT(fill.total, capacity - 1000003);
 }
 
-namespace {
-
-// The best value over the fills within the bounds and the capacity that the
-// rule allows and that are none of `excluded`; -1 when there is none.
-double brute_force_excluding(const std::vector<t_knapsack_item>& items, std::int64_t capacity,
-                             const t_total_rule& allowed, const std::vector<std::vector<std::int64_t>>& excluded)
-{
-  double best = -1.0;
-  std::vector<std::int64_t> q(items.size(), 0);
-  for (;;) {
-    std::int64_t total = 0;
-    double value = 0.0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      total += q[i] * items[i].weight;
-      value += static_cast<double>(q[i]) * items[i].value;
-    }
-    if (total <= capacity && (!allowed || allowed(total)) &&
-        std::find(excluded.begin(), excluded.end(), q) == excluded.end())
-      best = std::max(best, value);
-    std::size_t i = 0;
-    while (i < items.size() && q[i] == items[i].bound)
-      q[i++] = 0;
-    if (i == items.size())
-      return best;
-    ++q[i];
-  }
-}
-
-}  // namespace
-
 // A barred pattern must not come back from pricing: with the best fill (and
 // then the next ones found) excluded, the search gives the best of the rest.
 TEST(BoundedKnapsack, ExcludedFillsGiveTheBestOfTheOthers)
@@ -231,7 +203,7 @@ TEST(BoundedKnapsack, ExcludedFillsGiveTheBestOfTheOthers)
       expect_valid(items, capacity, fill);
       ASSERT_TRUE(fill.exact);
       EXPECT_EQ(std::find(excluded.begin(), excluded.end(), fill.counts), excluded.end());
-      EXPECT_NEAR(fill.value, std::max(brute_force_excluding(items, capacity, rule, excluded), 0.0), 1e-9);
+      EXPECT_NEAR(fill.value, std::max(brute_force(items, capacity, rule, false, excluded), 0.0), 1e-9);
       EXPECT_NEAR(fill.upper_bound, fill.value, 1e-9);
       if (rule && fill.total > 0) {
         EXPECT_TRUE(rule(fill.total));
@@ -253,7 +225,7 @@ TEST(BoundedKnapsack, ExcludingBeyondTheTableLimitGivesNoFillButAValidBound)
   const t_knapsack_fill fill = solve_bounded_knapsack_excluding(items, 120, {}, {best.counts}, limits);
   EXPECT_FALSE(fill.exact);
   EXPECT_EQ(fill.total, 0);
-  EXPECT_GE(fill.upper_bound, brute_force_excluding(items, 120, {}, {best.counts}) - 1e-9);
+  EXPECT_GE(fill.upper_bound, brute_force(items, 120, {}, false, {best.counts}) - 1e-9);
   // A fill that is not excluded comes back as the plain search gives it.
   const t_knapsack_fill kept = solve_bounded_knapsack_excluding(items, 120, {}, {{1, 0, 0, 0, 0, 0}}, limits);
   if (best.counts != std::vector<std::int64_t>{1, 0, 0, 0, 0, 0}) {

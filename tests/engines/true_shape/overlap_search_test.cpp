@@ -81,19 +81,30 @@ TEST(OverlapSearch, OverlapFollowsThePlacementTest)
   }
 }
 
+// Squares of 5 and sheets of 10 x 10: four squares fill one sheet.
+std::vector<t_job_part> squares_of_five(int count)
+{
+  std::vector<t_job_part> parts;
+  for (int i = 0; i < count; ++i)
+    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
+  return parts;
+}
+
+std::vector<t_job_sheet> two_sheets_of_ten()
+{
+  std::vector<t_job_sheet> sheets(2);
+  for (t_job_sheet& s : sheets)
+    s.outer = rectangle(0, 0, 10, 10);
+  return sheets;
+}
+
 // Four squares of 5 spread over two sheets of 10 x 10, three on one and one
 // on the other: the lone square moves over and the second sheet goes; the
 // layout stays without overlap and the outcome is the same on one thread and
 // on four.
 TEST(OverlapSearch, TheLeastFilledSheetIsEmptiedIntoTheOthers)
 {
-  std::vector<t_job_part> parts;
-  for (int i = 0; i < 4; ++i)
-    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
-  std::vector<t_job_sheet> sheets(2);
-  for (t_job_sheet& s : sheets)
-    s.outer = rectangle(0, 0, 10, 10);
-  t_prepared e(parts, sheets);
+  t_prepared e(squares_of_five(4), two_sheets_of_ten());
   t_overlap_layout start;
   start.sheets = {e.sheet(0), e.sheet(1)};
   start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 5, 0), e.at(2, 0, 0, 5), e.at(3, 1, 2, 2)};
@@ -122,13 +133,7 @@ TEST(OverlapSearch, TheLeastFilledSheetIsEmptiedIntoTheOthers)
 // on it; the layout stays as it was.
 TEST(OverlapSearch, NoSheetIsEmptiedThatThePartsNeed)
 {
-  std::vector<t_job_part> parts;
-  for (int i = 0; i < 5; ++i)
-    parts.push_back(part(rectangle(0, 0, 5, 5), 0));
-  std::vector<t_job_sheet> sheets(2);
-  for (t_job_sheet& s : sheets)
-    s.outer = rectangle(0, 0, 10, 10);
-  t_prepared e(parts, sheets);
+  t_prepared e(squares_of_five(5), two_sheets_of_ten());
   t_overlap_layout layout;
   layout.sheets = {e.sheet(0), e.sheet(1)};
   layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 5, 0), e.at(2, 0, 0, 5), e.at(3, 0, 5, 5), e.at(4, 1, 2, 2)};
