@@ -543,6 +543,11 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   for (const t_grid_item& it : layout.items)
     filled[static_cast<size_t>(it.sheet)] += engine.parts.records[static_cast<size_t>(it.part)].area;
   const auto last_sheet = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+  // Squeezing a strip is the whole job and gets the whole budget; on a job
+  // of several sheets it only shortens the remnant of the least filled one,
+  // which a tenth of the moves does nearly as well.
+  if (layout.sheets.size() > 1)
+    budget.limit = std::min(budget.limit, budget.used + budget.limit / 10);
   shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
   results_of_layout(engine, layout, last_sheet);
 }
