@@ -256,6 +256,15 @@ private:
   void price_barred();
   bool improve(i64 work_share);
   double bars_cost(const std::vector<t_bar>& bars) const;
+  // When the fixed patterns cut every piece, offers them as a solution.
+  bool every_piece_fixed()
+  {
+    for (i64 r : residual_)
+      if (r > 0)
+        return false;
+    consider_solution(fixed_, residual_);
+    return true;
+  }
   bool reached_target() const { return incumbent_complete_ && incumbent_cost_ <= target_ + 1e-9 * (1.0 + target_); }
 
   const t_dive_input& in_;
@@ -875,13 +884,8 @@ bool t_diver::dive(int depth, int discrepancies, double bulk_above)
         continue;
       }
     }
-    bool done = true;
-    for (i64 r : residual_)
-      done = done && r <= 0;
-    if (done) {
-      consider_solution(fixed_, residual_);
+    if (every_piece_fixed())
       return reached_target();
-    }
     if (complete_here())
       return true;
     // Candidates by their distance to the nearest whole number of bars (at
@@ -954,13 +958,8 @@ bool t_diver::branch(int depth, int discrepancies)
     return complete_here();
   if (cannot_improve(lp.bound))
     return false;
-  bool done = true;
-  for (i64 r : residual_)
-    done = done && r <= 0;
-  if (done) {
-    consider_solution(fixed_, residual_);
+  if (every_piece_fixed())
     return reached_target();
-  }
   if (lp.objective <= k_complete_bars * top_price_ && complete_here())
     return true;
   // The pattern of the largest fractional part (closest to its next whole
