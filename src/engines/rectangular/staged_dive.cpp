@@ -298,21 +298,7 @@ private:
         }
       }
       work += static_cast<i64>(m * width);
-      // The stack of the most value per width: a prefix ends at the last
-      // item of its width.
-      double best_ratio = 0;
-      std::size_t best_end = 0;
-      for (std::size_t i = 1; i <= m; ++i) {
-        if (i < m && option_of(i).a == option_of(i - 1).a)
-          continue;
-        const double v = dp_[i * width + static_cast<std::size_t>(cap)];
-        const i64 w = option_of(i - 1).a;
-        const double ratio = v / static_cast<double>(w + kerf);
-        if (v > 0 && ratio > best_ratio) {
-          best_ratio = ratio;
-          best_end = i;
-        }
-      }
+      const std::size_t best_end = guided_stack(cap, width, u_left, work);
       if (best_end == 0)
         break;
       t_staged_stack stack;
@@ -346,6 +332,64 @@ private:
     return total;
   }
 
+  // The stack that a plan of the whole length left takes: stacks of every
+  // width, each as often as the length allows (a knapsack over the length
+  // that sees the stack of each width as if its pieces were never used up),
+  // and of the stacks that plan holds the one of the most value. Unlike the
+  // most value per width it fills the strip's length rather than leave a
+  // sliver at its end. 0 when no stack has value.
+  std::size_t guided_stack(i64 cap, std::size_t width, i64 u_left, i64& work)
+  {
+    const std::size_t m = items_.size();
+    ends_.clear();
+    for (std::size_t i = 1; i <= m; ++i) {
+      if (i < m && option_of(i).a == option_of(i - 1).a)
+        continue;
+      const double v = dp_[i * width + static_cast<std::size_t>(cap)];
+      // A wider stack of no more value than a narrower one is never better.
+      if (v > 0 && (ends_.empty() || v > dp_[ends_.back() * width + static_cast<std::size_t>(cap)]))
+        ends_.push_back(i);
+    }
+    if (ends_.empty() || u_left <= 0)
+      return 0;
+    const auto length = static_cast<std::size_t>(u_left);
+    along_.assign(length + 1, 0.0);
+    along_pick_.assign(length + 1, -1);
+    for (std::size_t c = 1; c <= length; ++c) {
+      along_[c] = along_[c - 1];
+      along_pick_[c] = -2;  // the same as one unit shorter
+      for (std::size_t e = 0; e < ends_.size(); ++e) {
+        const auto w = static_cast<std::size_t>(option_of(ends_[e] - 1).a + f_.kerf);
+        if (w > c)
+          break;
+        const double v = along_[c - w] + dp_[ends_[e] * width + static_cast<std::size_t>(cap)];
+        if (v > along_[c] + 1e-12) {
+          along_[c] = v;
+          along_pick_[c] = static_cast<int>(e);
+        }
+      }
+    }
+    work += static_cast<i64>((length + 1) * ends_.size());
+    std::size_t best_end = 0;
+    double best_value = 0;
+    for (std::size_t c = length; c > 0;) {
+      if (along_pick_[c] == -2) {
+        --c;
+        continue;
+      }
+      if (along_pick_[c] < 0)
+        break;
+      const std::size_t end = ends_[static_cast<std::size_t>(along_pick_[c])];
+      const double v = dp_[end * width + static_cast<std::size_t>(cap)];
+      if (v > best_value) {
+        best_value = v;
+        best_end = end;
+      }
+      c -= static_cast<std::size_t>(option_of(end - 1).a + f_.kerf);
+    }
+    return best_end;
+  }
+
   const t_staged_option& option_of(std::size_t item) const
   {
     return options_[static_cast<std::size_t>(items_[item].option)];
@@ -362,6 +406,9 @@ private:
   i64 limit_ = 0;
   std::vector<double> dp_;
   std::vector<std::uint8_t> keep_;
+  std::vector<std::size_t> ends_;
+  std::vector<double> along_;
+  std::vector<int> along_pick_;
 };
 
 class t_dive {
