@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 
@@ -29,9 +28,6 @@ constexpr int root_rounds = 1000;
 // discrepancy; discrepancies per dive.
 constexpr int branching = 3;
 constexpr int discrepancies = 2;
-// Share of the budget left after the first node that the first dive, the
-// one with discrepancies, may spend.
-constexpr double discrepancy_share = 0.6;
 // A dive goes on while the sheets fixed and the LP value of the rest stay
 // within this much of the sheets it aims at (pricing is not exact, so the
 // LP value may lie above the true one).
@@ -465,25 +461,7 @@ public:
       sync_columns();
       fixed_.clear();
       found_.clear();
-      limit_ = budget_;
-      first_dive_ = true;
-      bool found = dive(discrepancies);
-      first_dive_ = false;
-      limit_ = budget_;
-      // The discrepancies above are spent at the last fixes, where a dive
-      // that went wrong early cannot be mended: what is left goes to dives
-      // that each take a next-best pattern at one node, from the first
-      // node down, and follow the LP everywhere else.
-      for (i64 depth = 0; !found && depth < goal_ && !spent(); depth = forced_depth_ + 1) {
-        forced_depth_ = depth;
-        demand_ = start;
-        sync_columns();
-        fixed_.clear();
-        found_.clear();
-        found = dive(0);
-      }
-      forced_depth_ = -1;
-      if (!found)
+      if (!dive(discrepancies))
         break;
       plan.sheets = std::move(found_);
       count_tree_solution(plan, single_.sheets);
@@ -493,7 +471,7 @@ public:
   }
 
 private:
-  bool spent() const { return work() >= std::min(budget_, limit_) || (stop_ != nullptr && stop_->load()); }
+  bool spent() const { return work() >= budget_ || (stop_ != nullptr && stop_->load()); }
   i64 work() const
   {
     return tree_->work() + rest_tree_->work() + lp_work_ / lp_steps_per_move + knapsack_work_ / knapsack_cells_per_move;
@@ -727,8 +705,6 @@ private:
     }
     if (!price())
       return false;
-    if (first_dive_ && fixed_.empty())
-      limit_ = work() + static_cast<i64>(discrepancy_share * static_cast<double>(budget_ - work()));
     const double z = master_.objective();
     const auto fixed = static_cast<double>(fixed_.size());
     if (fixed + z > static_cast<double>(goal_) + prune_slack)
@@ -754,16 +730,7 @@ private:
     const int tries =
         integral ? 1 : std::min<int>(static_cast<int>(candidates.size()), 1 + std::min(left, branching - 1));
     const auto before = demand_;
-    // The node that takes the next-best pattern; one whose LP takes a
-    // pattern whole passes that on to the next node.
-    int first = 0;
-    if (static_cast<i64>(fixed_.size()) == forced_depth_) {
-      if (integral || candidates.size() < 2)
-        forced_depth_ += 1;
-      else
-        first = 1;
-    }
-    for (int i = first, used = 0; i < static_cast<int>(candidates.size()) && used < tries; ++i) {
+    for (int i = 0, used = 0; i < static_cast<int>(candidates.size()) && used < tries; ++i) {
       t_tree_sheet sheet;
       if (!sheet_for(candidates[static_cast<std::size_t>(i)].p, sheet))
         continue;
@@ -800,12 +767,6 @@ private:
   std::vector<std::int32_t> demand_;
   std::vector<t_tree_sheet> fixed_, found_;
   i64 goal_ = 0;
-  // Depth of the node that takes a next-best pattern; -1: none.
-  i64 forced_depth_ = -1;
-  // Work at which the dive in hand ends (the budget, or less for the first
-  // dive with discrepancies).
-  i64 limit_ = std::numeric_limits<i64>::max();
-  bool first_dive_ = false;
 };
 
 }  // namespace
