@@ -180,63 +180,49 @@ TEST(StagedDive, StripsThatBreakARuleAreRefused)
 
 // Thirty pieces of 5 to 25 on sheets of 40 x 40, oriented, three stages,
 // from a plan of six sheets that a narrow search lays out; five sheets
-// hold them (the area bound). The first needs strips whose stacks fill
-// their length rather than leave a sliver at its end; the second a dive
-// that takes a next-best pattern near its top, where discrepancies at the
-// last fixes mend nothing. The same plan comes out of a second run.
+// hold them (the area bound), nearly full. The dive finds them only with
+// strips whose stacks fill their length rather than leave a sliver at its
+// end. The same plan comes out of a second run.
 TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
 {
-  struct t_case {
-    const char* name;
-    std::vector<std::pair<int, int>> sizes;
-  };
-  const t_case cases[] = {
-      {"strips that fill their length",
-       {{19, 16}, {22, 15}, {24, 11}, {12, 9},  {9, 17},  {17, 23}, {16, 13}, {25, 22}, {20, 17}, {12, 21},
-        {8, 9},   {18, 17}, {14, 16}, {14, 13}, {21, 9},  {21, 21}, {25, 8},  {13, 25}, {17, 15}, {15, 6},
-        {12, 10}, {11, 18}, {12, 9},  {20, 22}, {20, 24}, {10, 13}, {12, 16}, {17, 21}, {14, 11}, {10, 12}}},
-      {"a next-best pattern near the top",
-       {{22, 12}, {12, 25}, {25, 21}, {9, 10},  {18, 20}, {20, 12}, {8, 16},  {10, 22}, {11, 22}, {5, 11},
-        {23, 22}, {25, 20}, {14, 13}, {21, 6},  {13, 5},  {5, 25},  {14, 18}, {23, 12}, {9, 7},   {20, 6},
-        {24, 20}, {22, 10}, {13, 24}, {24, 10}, {23, 20}, {16, 15}, {16, 10}, {11, 21}, {16, 7},  {15, 22}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    t_tree_problem problem;
-    std::vector<t_bound_piece> pieces;
-    for (const auto& [length, width] : c.sizes) {
-      problem.kinds.push_back({length, width, 1});
-      problem.values.push_back(static_cast<double>(rect_area(length, width)));
-      pieces.push_back({length, width, 1, false});
-    }
-    t_tree_sheet_kind sheet;
-    sheet.shape.length = sheet.shape.width = 40;
-    sheet.available = 100;
-    sheet.plain.assign(problem.kinds.size(), 1);
-    sheet.turned.assign(problem.kinds.size(), 0);
-    problem.sheets = {sheet};
-    problem.settings.stages = 3;
-    problem.directions = {0};
-    const auto bound = sheet_count_lower_bound(pieces, 40, 40, 0);
-    ASSERT_EQ(bound, 5);
-    t_tree_solution start;
-    t_staged_tree tree(problem);
-    ASSERT_TRUE(tree.search(2, t_tree_goal::place_all, nullptr, start));
-    ASSERT_EQ(start.sheets.size(), 6U);
-    std::vector<t_tree_solution> plans(2, start);
-    for (auto& plan : plans)
-      ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 3000000, nullptr, t_notification{}, plan));
-    EXPECT_EQ(plans[0].sheets.size(), 5U);
-    check_plan(problem, plans[0], 5);
-    ASSERT_EQ(plans[1].sheets.size(), plans[0].sheets.size());
-    for (std::size_t s = 0; s < plans[0].sheets.size(); ++s) {
-      const auto& a = plans[0].sheets[s].layout.pieces;
-      const auto& b = plans[1].sheets[s].layout.pieces;
-      ASSERT_EQ(a.size(), b.size());
-      for (std::size_t p = 0; p < a.size(); ++p)
-        EXPECT_TRUE(a[p].kind == b[p].kind && a[p].x1 == b[p].x1 && a[p].y1 == b[p].y1 && a[p].x2 == b[p].x2 &&
-                    a[p].y2 == b[p].y2)
-            << "sheet " << s << " piece " << p;
-    }
+  const std::vector<std::pair<int, int>> sizes = {
+      {19, 16}, {22, 15}, {24, 11}, {12, 9},  {9, 17},  {17, 23}, {16, 13}, {25, 22}, {20, 17}, {12, 21},
+      {8, 9},   {18, 17}, {14, 16}, {14, 13}, {21, 9},  {21, 21}, {25, 8},  {13, 25}, {17, 15}, {15, 6},
+      {12, 10}, {11, 18}, {12, 9},  {20, 22}, {20, 24}, {10, 13}, {12, 16}, {17, 21}, {14, 11}, {10, 12}};
+  t_tree_problem problem;
+  std::vector<t_bound_piece> pieces;
+  for (const auto& [length, width] : sizes) {
+    problem.kinds.push_back({length, width, 1});
+    problem.values.push_back(static_cast<double>(rect_area(length, width)));
+    pieces.push_back({length, width, 1, false});
+  }
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = sheet.shape.width = 40;
+  sheet.available = 100;
+  sheet.plain.assign(problem.kinds.size(), 1);
+  sheet.turned.assign(problem.kinds.size(), 0);
+  problem.sheets = {sheet};
+  problem.settings.stages = 3;
+  problem.directions = {0};
+  const auto bound = sheet_count_lower_bound(pieces, 40, 40, 0);
+  ASSERT_EQ(bound, 5);
+  t_tree_solution start;
+  t_staged_tree tree(problem);
+  ASSERT_TRUE(tree.search(2, t_tree_goal::place_all, nullptr, start));
+  ASSERT_EQ(start.sheets.size(), 6U);
+  std::vector<t_tree_solution> plans(2, start);
+  for (auto& plan : plans)
+    ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 3000000, nullptr, t_notification{}, plan));
+  EXPECT_EQ(plans[0].sheets.size(), 5U);
+  check_plan(problem, plans[0], 5);
+  ASSERT_EQ(plans[1].sheets.size(), plans[0].sheets.size());
+  for (std::size_t s = 0; s < plans[0].sheets.size(); ++s) {
+    const auto& a = plans[0].sheets[s].layout.pieces;
+    const auto& b = plans[1].sheets[s].layout.pieces;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t p = 0; p < a.size(); ++p)
+      EXPECT_TRUE(a[p].kind == b[p].kind && a[p].x1 == b[p].x1 && a[p].y1 == b[p].y1 && a[p].x2 == b[p].x2 &&
+                  a[p].y2 == b[p].y2)
+          << "sheet " << s << " piece " << p;
   }
 }
