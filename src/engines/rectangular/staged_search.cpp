@@ -250,14 +250,22 @@ constexpr double dive_share = 2.5;
 // which takes wide beams; large pieces placed first find them soonest. Two
 // further settings (sheet weights 0.02 and 0.01) found no plan over the
 // classic instances at several levels and kerfs that these do not.
+// A second search for fewer sheets weighs the sheet area used and values
+// large pieces less steeply: it finds plans on two or three sheets filled
+// to 95-97 % that the first misses. On so few sheets the waste limit cuts
+// the tree from the first sheet on, and the widest beams pay; on many
+// sheets the chains do better. Its share grows to `few_sheets` divided by
+// the sheets sought, up to four times its share.
 struct t_whole_setting {
   double sheet_weight;
   bool ordered_stacks;
   double value_power;
   bool fewer_only;
   double share;
+  double few_sheets;
 };
-const t_whole_setting whole_settings[] = {{0.05, false, 1, false, 1}, {0.1, true, 1, false, 1}, {0, true, 4, true, 4}};
+const t_whole_setting whole_settings[] = {
+    {0.05, false, 1, false, 1, 0}, {0.1, true, 1, false, 1, 0}, {0, true, 4, true, 4, 0}, {0.05, true, 2, true, 4, 48}};
 
 // Moves a chain may try per level and piece: level 100 lays 100 pieces out
 // in about two seconds of processor time over all chains.
@@ -1008,7 +1016,10 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
       if (setting.value_power != 1)
         for (auto& v : valued.values)
           v = std::pow(v, setting.value_power);
-      const i64 budget = static_cast<i64>(setting.share * static_cast<double>(work));
+      double share = setting.share;
+      if (setting.fewer_only && chains_best.sheets.size() > 1)
+        share = std::clamp(setting.few_sheets / static_cast<double>(chains_best.sheets.size() - 1), share, 4 * share);
+      const i64 budget = static_cast<i64>(share * static_cast<double>(work));
       t_staged_tree tree(valued);
       auto& plan = plans[static_cast<std::size_t>(w)];
       for (int beam = 1;; beam *= 2) {
