@@ -12,9 +12,6 @@
 #include "engines/true_shape/overlap_search.h"
 #include "foundation/bit_mix.h"
 #include "foundation/compare.h"
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -599,12 +596,15 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     budget.limit = std::min(budget.limit, budget.used + coarse_moves);
   shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
   results_of_layout(engine, layout, last_sheet);
-  if (std::getenv("NEST_TRACE"))
-    std::fprintf(stderr, "TRACE cpu %.1f coarse rows %d used %llu length %.4f\n", std::clock() / double(CLOCKS_PER_SEC),
-                 used_rows(context, layout, last_sheet), (unsigned long long)budget.used, last_result_length(engine));
   if (!refining)
     return;
   uint64_t spent = budget.used;
+  // What follows the improvement (the exact fill, the overlap check) runs
+  // on the rows the run was prepared with, as at the default level.
+  const double coarse_resolution = p.resolution;
+  t_raster_grid_array coarse_sheets = engine.sheet_grids;
+  t_raster_grid_array coarse_parts = engine.orientation_grids;
+  t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
   t_nesting_results best = copy_results(results);
   double best_length = last_result_length(engine);
   for (int k = 0; k < max_refinements && spent < whole && !signals.stopped(); ++k) {
@@ -615,26 +615,23 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     const uint64_t left = whole - spent;
     // The last refinement the rows allow takes all that is left.
     const bool last = k + 1 == max_refinements || 4.0 * used_rows(context, layout, last_sheet) > max_sheet_rows;
-    uint64_t share = refinement_share[k];
-    if (const char* e = std::getenv("NEST_SHARE"))
-      share = std::strtoull(e, nullptr, 10) << k;
-    fine.limit = last ? left : std::min(left, share * coarse_moves);
+    fine.limit = last ? left : std::min(left, refinement_share[k] * coarse_moves);
     shorten_sheet(context, layout, last_sheet,
                   static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
                   report);
     spent += fine.used;
     results_of_layout(engine, layout, last_sheet);
     const double length = last_result_length(engine);
-    if (std::getenv("NEST_TRACE"))
-      std::fprintf(stderr, "TRACE cpu %.1f phase %d rows %d used %llu/%llu length %.4f\n",
-                   std::clock() / double(CLOCKS_PER_SEC), k + 1, used_rows(context, layout, last_sheet),
-                   (unsigned long long)fine.used, (unsigned long long)fine.limit, length);
     if (length < best_length - p.precision) {
       best = copy_results(results);
       best_length = length;
     }
   }
   results = std::move(best);
+  engine.parameters.resolution = coarse_resolution;
+  engine.sheet_grids = std::move(coarse_sheets);
+  engine.orientation_grids = std::move(coarse_parts);
+  engine.plain_orientation_grids = std::move(coarse_plain);
 }
 
 }  // namespace
