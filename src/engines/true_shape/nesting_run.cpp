@@ -10,6 +10,7 @@
 #include "engines/true_shape/exact_contact.h"
 #include "engines/true_shape/exact_fill.h"
 #include "engines/true_shape/overlap_search.h"
+#include "foundation/bit_mix.h"
 #include "foundation/compare.h"
 
 namespace {
@@ -511,8 +512,47 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
   }
 }
 
+// The level up to which the whole improvement runs on the rows the run was
+// prepared with: the default level, which a user of the window gets.
+constexpr int32_t coarse_rows_level = 100;
+// Beyond it the rows get finer: each refinement halves their height, up to
+// this many times (and never beyond the rows a sheet may have).
+constexpr int max_refinements = 3;
+// The part moves of each refinement, in units of the coarse phase's moves;
+// the last refinement made takes whatever the level leaves.
+constexpr uint64_t refinement_share[max_refinements] = {1, 2, 4};
+
+// Used length of the last result sheet in the engine's frame.
+double last_result_length(const t_nesting_engine& engine)
+{
+  double top = 0;
+  if (!engine.results.sheets.empty())
+    for (const t_nesting_placement& pl : engine.results.sheets.back().placements)
+      top =
+          std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
+  return top;
+}
+
+t_nesting_results copy_results(const t_nesting_results& from)
+{
+  t_nesting_results out;
+  out.placed_total = from.placed_total;
+  out.part_sheet = from.part_sheet;
+  out.sheet_result = from.sheet_result;
+  out.sheet_count = from.sheet_count;
+  out.part_count = from.part_count;
+  out.placed_area = from.placed_area;
+  out.nesting_seconds = from.nesting_seconds;
+  for (const t_nesting_result_sheet& s : from.sheets)
+    out.sheets.push_back(copy_nesting_result_sheet(s));
+  return out;
+}
+
 // The improvement phase over the finished result sheets: drops sheets
-// while all parts are placed, then shortens the last sheet.
+// while all parts are placed, then shortens the last sheet. Above the
+// default level a strip goes on being shortened on finer and finer rows,
+// each refinement starting from the layout the coarser rows ended on; the
+// shortest layout after contact is kept.
 void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
                      const t_search_signals& signals)
 {
@@ -532,8 +572,9 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     compact_results(engine);
     return;
   }
+  const uint64_t whole = improvement_moves(p.optimization_level, engine.parts.count());
   t_overlap_budget budget;
-  budget.limit = improvement_moves(p.optimization_level, engine.parts.count());
+  budget.limit = whole;
   budget.first_attempt_moves = static_cast<uint64_t>(std::max(engine.parts.count(), 10));
   const auto seed = static_cast<uint32_t>(p.random_seed);
   if (results.placed_total == results.part_count)
@@ -548,11 +589,92 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // which a tenth of the moves does nearly as well.
   if (layout.sheets.size() > 1)
     budget.limit = std::min(budget.limit, budget.used + budget.limit / 10);
+  // The coarse rows get what the default level spends; finer rows the rest.
+  const bool refining = layout.sheets.size() == 1 && p.optimization_level > coarse_rows_level;
+  const uint64_t coarse_moves = improvement_moves(coarse_rows_level, engine.parts.count());
+  if (refining)
+    budget.limit = std::min(budget.limit, budget.used + coarse_moves);
   shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
   results_of_layout(engine, layout, last_sheet);
+  if (!refining)
+    return;
+  uint64_t spent = budget.used;
+  // What follows the improvement (the exact fill, the overlap check) runs
+  // on the rows the run was prepared with, as at the default level.
+  const double coarse_resolution = p.resolution;
+  t_raster_grid_array coarse_sheets = engine.sheet_grids;
+  t_raster_grid_array coarse_parts = engine.orientation_grids;
+  t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
+  t_nesting_results best = copy_results(results);
+  double best_length = last_result_length(engine);
+  for (int k = 0; k < max_refinements && spent < whole && !signals.stopped(); ++k) {
+    if (!refine_rows(engine, context, layout))
+      break;
+    t_overlap_budget fine;
+    fine.first_attempt_moves = budget.first_attempt_moves;
+    const uint64_t left = whole - spent;
+    // The last refinement the rows allow takes all that is left.
+    const bool last = k + 1 == max_refinements || 4.0 * used_rows(context, layout, last_sheet) > max_sheet_rows;
+    fine.limit = last ? left : std::min(left, refinement_share[k] * coarse_moves);
+    shorten_sheet(context, layout, last_sheet,
+                  static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
+                  report);
+    spent += fine.used;
+    results_of_layout(engine, layout, last_sheet);
+    const double length = last_result_length(engine);
+    if (length < best_length - p.precision) {
+      best = copy_results(results);
+      best_length = length;
+    }
+  }
+  results = std::move(best);
+  engine.parameters.resolution = coarse_resolution;
+  engine.sheet_grids = std::move(coarse_sheets);
+  engine.orientation_grids = std::move(coarse_parts);
+  engine.plain_orientation_grids = std::move(coarse_plain);
 }
 
 }  // namespace
+
+bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout)
+{
+  t_nesting_parameters& p = engine.parameters;
+  int32_t used = 0;
+  for (int32_t s = 0; s < static_cast<int32_t>(layout.sheets.size()); ++s)
+    used = std::max(used, used_rows(context, layout, s));
+  if (p.cutter_type != 0 || engine.scale <= 0 || 2.0 * used > max_sheet_rows || engine.stop_flag.load())
+    return false;
+  const double coarse = p.resolution;
+  t_raster_grid_array sheet_grids = std::move(engine.sheet_grids);
+  t_raster_grid_array orientation_grids = std::move(engine.orientation_grids);
+  t_raster_grid_array plain_grids = std::move(engine.plain_orientation_grids);
+  const t_overlap_layout before = layout;
+  const auto restore = [&] {
+    p.resolution = coarse;
+    engine.sheet_grids = std::move(sheet_grids);
+    engine.orientation_grids = std::move(orientation_grids);
+    engine.plain_orientation_grids = std::move(plain_grids);
+    context.row_columns = p.resolution * engine.scale;
+    layout = before;
+    return false;
+  };
+  p.resolution = coarse / 2;
+  if (!build_sheet_grids(engine, nullptr) || !build_orientation_grids(engine, nullptr) || engine.stop_flag.load())
+    return restore();
+  context.row_columns = p.resolution * engine.scale;
+  for (t_overlap_sheet& s : layout.sheets) {
+    const int32_t g = engine.sheets.records[static_cast<size_t>(s.sheet_index)].index_grid;
+    if (g < 0 || g >= static_cast<int32_t>(engine.sheet_grids.size()))
+      return restore();
+    s.grid = &engine.sheet_grids[static_cast<size_t>(g)];
+    s.row_limit = std::min(2 * s.row_limit, s.grid->num_rows);
+  }
+  for (t_grid_item& it : layout.items)
+    it.row *= 2;
+  if (layout_overlap(context, layout) != 0)
+    return restore();
+  return true;
+}
 
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/true_shape/overlap_search.h"
 #include "engines/true_shape/population_search.h"
 
 // A notification slot: a plain function and the pointer handed back to it.
@@ -49,6 +50,16 @@ void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 
 // The sheet loop over the stock order.
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);
+
+// Halves the raster's row height for the rest of the run: the engine's
+// grids are built again (the context's row size follows) and the layout
+// carries over, row r becoming row 2r. A finer row of a part covers no more
+// than the coarser row it lies in, and a finer row of a sheet blocks no
+// more, so the layout stays without overlap (which is checked). False, with
+// grids and layout as they were, when the rows may not get finer (cutter
+// type 1, or twice the used rows would pass max_sheet_rows), the layout does
+// not carry over, or on a stop.
+bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout);
 
 // Unplaced parts in box order; within each run of identical parts only as
 // many as fit the sheet's area.

@@ -397,6 +397,31 @@ TEST(NestingRun, HigherLevelsNeverUseMoreSheetsNorALongerLastSheet)
   }
 }
 
+// A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1,
+// and a bar that fills the notch exactly, on a strip 10 wide: on rows 1
+// high the bar cannot go into the notch. Just above the default level the
+// strip goes on being shortened on finer rows, from the layout the default
+// level's rows ended on, and closes the block at 3.5; the layout passes
+// the exact check and is the same on one thread and on three.
+TEST(NestingRun, FinerRowsAboveTheDefaultLevelCloseWhatCoarseRowsCannot)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
+  parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
+  t_job_settings s;
+  s.resolution = 1;
+  s.level = 110;
+  const t_outcome one = run(parts, sheets, s);
+  ASSERT_EQ(one.placed, 2);
+  EXPECT_EQ(check(one, sheets, s), "");
+  EXPECT_NEAR(used_length(one), 3.5, 1e-6);
+  s.threads = 3;
+  const t_outcome three = run(parts, sheets, s);
+  EXPECT_EQ(layout_of(one), layout_of(three));
+}
+
 struct t_stopper {
   t_nesting_component* component = nullptr;
   int calls = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engines/true_shape/nesting_run.h"
 #include "nesting_job.h"
 
 namespace {
@@ -210,6 +211,65 @@ TEST(OverlapSearch, ShorteningEndsWhereThePartsAreaFillsTheRows)
     EXPECT_EQ(layout_overlap(e.context, layout), 0);
     EXPECT_LT(budget.used, budget.limit / 10);
   }
+}
+
+// A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1, and
+// a bar that fills the notch exactly, on a strip 10 wide; the bar lies on
+// the plate. On rows 1 high the notch leaves one free row and the bar needs
+// two, so shortening cannot get below 6 rows. The rows refined to half as
+// high carry the layout over as it is (without overlap), and shortening
+// goes on from there to the block's 3.5 (7 rows).
+TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 0));
+  parts.push_back(part(rectangle(0, 0, 6, 1.5), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 4)};
+  t_search_threads t;
+  t_search_pool pool(t);
+  t_overlap_budget budget;
+  budget.limit = 20000;
+  EXPECT_FALSE(shorten_sheet(e.context, layout, 0, 5, budget, pool, nullptr));
+  EXPECT_EQ(used_rows(e.context, layout, 0), 6);
+
+  ASSERT_TRUE(refine_rows(e.c.engine, e.context, layout));
+  EXPECT_EQ(e.c.engine.parameters.resolution, 0.5);
+  EXPECT_EQ(layout.items[1].row, 8);
+  EXPECT_EQ(used_rows(e.context, layout, 0), 11);  // the bar's 1.5 takes 3 fine rows, not 4
+  EXPECT_EQ(layout_overlap(e.context, layout), 0);
+  budget = {};
+  budget.limit = 20000;
+  EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 5, budget, pool, nullptr));
+  EXPECT_EQ(used_rows(e.context, layout, 0), 7);
+  EXPECT_EQ(layout_overlap(e.context, layout), 0);
+}
+
+// Rows are not refined past what the search can walk: a layout that
+// would then use more than max_sheet_rows rows stays as it is, on the
+// grids and rows it had.
+TEST(OverlapSearch, RowsAreNotRefinedPastTheRowsTheSearchCanWalk)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(rectangle(0, 0, 6, 2), 0));
+  parts.push_back(part(rectangle(0, 0, 6, 2), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 0.8 * max_sheet_rows);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 0.52 * max_sheet_rows)};
+  const t_overlap_layout before = layout;
+  const t_raster_grid* grid = layout.sheets[0].grid;
+  EXPECT_FALSE(refine_rows(e.c.engine, e.context, layout));
+  EXPECT_EQ(e.c.engine.parameters.resolution, 1.0);
+  EXPECT_EQ(layout.sheets[0].grid, grid);
+  EXPECT_EQ(layout.items[1].row, before.items[1].row);
+  EXPECT_EQ(used_rows(e.context, layout, 0), used_rows(e.context, before, 0));
 }
 
 // Parts of several sizes stacked in a narrow strip: shortening takes many
