@@ -270,7 +270,9 @@ struct t_placed {
   t_box box;
   std::vector<t_loop> holes;  // room left inside the piece
   std::vector<t_box> hole_boxes;
-  double contact = 0;
+  // Filling the whole sheet: how exactly the piece fits its corner (see
+  // fit_of), the closer fits tried first.
+  int fit = 0;
 };
 
 // Whether a piece and a placed one overlap: their outlines meet, and
@@ -648,32 +650,48 @@ private:
     return sheet_is_box_ || polygon_within(loop, sheet_.outline, tolerance_);
   }
 
-  // Boundary the piece shares with the sheet's border, its holes and the
-  // pieces placed.
-  double contact_of(const t_placed& p) const
+  // Whether q is a vertex of the sheet or of a placed piece.
+  bool meets_vertex(const t_point& q) const
   {
-    double shared = 0;
-    auto along = [&](const t_loop& other, const t_box& box, double sign) {
-      if (p.box.min_x > box.max_x + tolerance_ || box.min_x > p.box.max_x + tolerance_ ||
-          p.box.min_y > box.max_y + tolerance_ || box.min_y > p.box.max_y + tolerance_)
-        return;
-      for (size_t i = 0; i < p.loop.size(); ++i)
-        for (size_t j = 0; j < other.size(); ++j) {
-          const double l = shared_length(p.loop[i], p.loop[(i + 1) % p.loop.size()], other[j],
-                                         other[(j + 1) % other.size()], tolerance_);
-          if (l * sign > 0)
-            shared += std::fabs(l);
-        }
+    auto on = [&](const t_loop& loop, const t_box& box) {
+      if (!box_holds(box, q, stretch_margin_))
+        return false;
+      return std::any_of(loop.begin(), loop.end(),
+                         [&](const t_point& v) { return length(minus(v, q)) <= stretch_margin_; });
     };
-    along(sheet_.outline, sheet_box_, 1.0);
+    if (on(sheet_.outline, sheet_box_))
+      return true;
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
-      along(sheet_.holes[h], hole_boxes_[h], -1.0);
-    for (const t_placed& q : placed_) {
-      along(q.loop, q.box, -1.0);
-      for (size_t h = 0; h < q.holes.size(); ++h)
-        along(q.holes[h], q.hole_boxes[h], 1.0);
+      if (on(sheet_.holes[h], hole_boxes_[h]))
+        return true;
+    for (const t_placed& p : placed_) {
+      if (on(p.loop, p.box))
+        return true;
+      for (size_t h = 0; h < p.holes.size(); ++h)
+        if (on(p.holes[h], p.hole_boxes[h]))
+          return true;
     }
-    return shared;
+    return false;
+  }
+
+  // How exactly a piece put with its vertex k into the corner fits there,
+  // the way a jigsaw goes together: pieces cut from one sheet meet their
+  // neighbours with equal edges and with angles that complete each other,
+  // which pieces of different sheets rarely do by chance. Most of all its
+  // angle closes the corner, then its edge along the first side ends where
+  // that side's free stretch ends, then its other vertices land on
+  // vertices already there (its top level with a neighbour's).
+  int fit_of(const t_placed& p, const t_shape_data& s, size_t k, const t_corner& corner, double first_side,
+             double second_side) const
+  {
+    const bool closes_corner = std::fabs(s.angle[k] - corner.width) <= 1e-7;
+    const bool closes_first = std::fabs(s.run_out[k] - first_side) <= stretch_margin_;
+    const bool closes_second = closes_corner && std::fabs(s.run_back[k] - second_side) <= stretch_margin_;
+    int flush = closes_second ? 1 : 0;
+    for (size_t j = 0; j < p.loop.size(); ++j)
+      if (j != k && meets_vertex(p.loop[j]))
+        ++flush;
+    return (closes_corner ? 1 << 12 : 0) + (closes_first ? 1 << 8 : 0) + std::min(flush, 255);
   }
 
   // How far the free side of a corner runs from q in direction d before
@@ -867,8 +885,9 @@ private:
             p.hole_boxes.push_back(box_of(h));
           }
           if (fits(p.loop, p.box, p.holes, p.hole_boxes)) {
-            if (whole_)
-              p.contact = contact_of(p);
+            if (whole_) {
+              p.fit = fit_of(p, s, k, corner, first_side, second_side);
+            }
             out.push_back(std::move(p));
             if (out.size() >= wanted)
               return out;
@@ -876,12 +895,10 @@ private:
         }
       }
     }
-    // Filling the whole sheet, the pieces that meet their neighbours along
-    // the most boundary come first: the pieces of a cut sheet share whole
-    // edges.
+    // Filling the whole sheet, the closest fits come first, and among equal
+    // fits the larger pieces (the order they were found in).
     if (whole_)
-      std::stable_sort(out.begin(), out.end(),
-                       [&](const t_placed& a, const t_placed& b) { return a.contact > b.contact + tolerance_; });
+      std::stable_sort(out.begin(), out.end(), [](const t_placed& a, const t_placed& b) { return a.fit > b.fit; });
     return out;
   }
 
