@@ -405,43 +405,56 @@ t_loop box_loop(double x0, double y0, double x1, double y1)
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+// A 10 x 10 sheet cut into triangles: a 3 x 3 grid of squares with its
+// inner points moved, each square cut along a diagonal (alternating). No
+// two cuts are parallel by chance, and the angles differ from piece to
+// piece.
+std::vector<t_loop> grid_cut_in_triangles(const double shift[2][2][2], int alternate)
+{
+  const auto point = [&](int i, int j) -> t_point {
+    const bool inner = i > 0 && i < 3 && j > 0 && j < 3;
+    return {10.0 * i / 3.0 + (inner ? shift[i - 1][j - 1][0] : 0.0),
+            10.0 * j / 3.0 + (inner ? shift[i - 1][j - 1][1] : 0.0)};
+  };
+  std::vector<t_loop> out;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const t_point a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+      if ((i + j + alternate) % 2 == 0) {
+        out.push_back({a, b, c});
+        out.push_back({a, c, d});
+      } else {
+        out.push_back({a, b, d});
+        out.push_back({b, c, d});
+      }
+    }
+  return out;
+}
+
 // Two 10 x 10 sheets cut apart, one into rectangles with T-joints and one
-// into triangles (a grid of squares with the inner points moved and each
-// square cut along a diagonal), mixed with spare pieces that fit neither
-// but share their sizes, and shuffled: the pool of a job whose optimum is
-// two full sheets.
+// into triangles, mixed with spare pieces of the same kind that fill no
+// sheet (most of the triangles of another such cut, and rectangles of the
+// same sizes) and shuffled: the pool of a job whose best layout is two
+// full sheets and the spares on a third.
 std::vector<t_loop> mixed_pool()
 {
   const std::vector<t_loop> rectangles = {box_loop(0, 0, 6, 3), box_loop(6, 0, 10, 5), box_loop(0, 3, 3, 10),
                                           box_loop(3, 3, 6, 7), box_loop(6, 5, 8, 10), box_loop(8, 5, 10, 10),
                                           box_loop(3, 7, 6, 10)};
-  // Grid points 0, 10/3, 20/3, 10 each way; the inner four moved.
-  const auto grid = [](int i, int j) -> t_point {
-    const double shift_x[4][4] = {{0, 0, 0, 0}, {0, 0.4, -0.3, 0}, {0, 0.2, 0.5, 0}, {0, 0, 0, 0}};
-    const double shift_y[4][4] = {{0, 0, 0, 0}, {0, -0.2, 0.3, 0}, {0, 0.6, -0.4, 0}, {0, 0, 0, 0}};
-    return {10.0 * i / 3.0 + shift_x[i][j], 10.0 * j / 3.0 + shift_y[i][j]};
-  };
-  std::vector<t_loop> spare;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const t_point a = grid(i, j), b = grid(i + 1, j), c = grid(i + 1, j + 1), d = grid(i, j + 1);
-      if ((i + j) % 2 == 0) {
-        spare.push_back({a, b, c});
-        spare.push_back({a, c, d});
-      } else {
-        spare.push_back({a, b, d});
-        spare.push_back({b, c, d});
-      }
-    }
+  const double shift[2][2][2] = {{{0.4, -0.2}, {-0.3, 0.3}}, {{0.2, 0.6}, {0.5, -0.4}}};
+  const std::vector<t_loop> triangles = grid_cut_in_triangles(shift, 0);
+  const double other_shift[2][2][2] = {{{-0.5, 0.3}, {0.3, -0.6}}, {{0.4, -0.1}, {-0.2, 0.5}}};
+  std::vector<t_loop> spare = grid_cut_in_triangles(other_shift, 1);
   spare.resize(12);
-  const std::vector<t_loop> slanted = square_cut_in_five();
+  for (const t_loop& r : {box_loop(0, 0, 7, 2), box_loop(0, 0, 3, 6), box_loop(0, 0, 4, 4)})
+    spare.push_back(r);
   std::vector<t_loop> pool;
-  for (size_t i = 0; i < spare.size(); ++i) {
-    pool.push_back(spare[i]);
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    if (i < spare.size())
+      pool.push_back(spare[i]);
+    pool.push_back(triangles[i]);
     if (i < rectangles.size())
       pool.push_back(rectangles[i]);
-    if (i < slanted.size())
-      pool.push_back(slanted[i]);
   }
   for (t_loop& l : pool)
     l = at_origin(l);
@@ -487,8 +500,9 @@ std::vector<double> fill_sheet_after_sheet(const std::vector<t_loop>& pool, uint
 }
 
 // Put together like a jigsaw, the fill finds both cut sheets in the mixed
-// pool, each whole, within a small budget; largest-first with contact as
-// the only guide spends it on mixtures that leave gaps.
+// pool, each whole, within a small budget. A free side whose boundary turns
+// away before anything stands across it is no stretch that pieces must
+// cover exactly (the triangles of the second sheet run on past such ends).
 TEST(ExactFill, AMixedPoolGoesBackIntoItsSheetsLikeAJigsaw)
 {
   const std::vector<double> filled = fill_sheet_after_sheet(mixed_pool(), 400, 3);
