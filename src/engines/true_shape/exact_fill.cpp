@@ -20,7 +20,8 @@ constexpr double angle_tolerance = 1e-9;
 // Angles of pieces cut to fit each other agree to this, after the rounding
 // of coordinates given to a few decimals.
 constexpr double fit_angle_margin = 1e-7;
-// Corners looked at filling the whole sheet, per corner of the budget.
+// A whole sheet filled is worth more search than a partial fill: the
+// search for one looks at this many times the corners of the budget.
 constexpr uint64_t whole_sheet_share = 3;
 
 using t_loop = std::vector<t_point>;
@@ -372,8 +373,6 @@ public:
     // the search. Otherwise (or when that fails) corners may stay empty.
     if (remaining_area_ >= sheet_area_ - area_tolerance_) {
       whole_ = true;
-      // Corners there are pruned hard and mostly closed in the first
-      // choices, so the search goes further for the same work.
       deepen(limits_.nodes > UINT64_MAX / whole_sheet_share ? UINT64_MAX : limits_.nodes * whole_sheet_share);
       if (found_whole_)
         return best_;
@@ -708,7 +707,8 @@ private:
   // Whether a piece other than `piece` has a value within the margin of v.
   static bool other_has(const std::vector<std::pair<double, int32_t>>& values, double v, double margin, int32_t piece)
   {
-    auto it = std::lower_bound(values.begin(), values.end(), std::make_pair(v - margin, INT32_MIN));
+    auto it =
+        std::lower_bound(values.begin(), values.end(), std::make_pair(v - margin, std::numeric_limits<int32_t>::min()));
     for (; it != values.end() && it->first <= v + margin; ++it)
       if (it->second != piece)
         return true;
@@ -988,9 +988,8 @@ private:
             p.hole_boxes.push_back(box_of(h));
           }
           if (fits(p.loop, p.box, p.holes, p.hole_boxes)) {
-            if (whole_) {
+            if (whole_)
               p.fit = fit_of(p, s, k, corner, first_side, second_side, unused);
-            }
             out.push_back(std::move(p));
             if (out.size() >= wanted)
               return out;
