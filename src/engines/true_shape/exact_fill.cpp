@@ -17,6 +17,12 @@ constexpr double two_pi = 2.0 * std::numbers::pi;
 // Directions of distinct edges with coordinates up to a million apart differ
 // by far more than this.
 constexpr double angle_tolerance = 1e-9;
+// Angles of pieces cut to fit each other agree to this, after the rounding
+// of coordinates given to a few decimals.
+constexpr double fit_angle_margin = 1e-7;
+// A whole sheet filled is worth more search than a partial fill: the
+// search for one looks at this many times the corners of the budget.
+constexpr uint64_t whole_sheet_share = 3;
 
 using t_loop = std::vector<t_point>;
 
@@ -270,7 +276,9 @@ struct t_placed {
   t_box box;
   std::vector<t_loop> holes;  // room left inside the piece
   std::vector<t_box> hole_boxes;
-  double contact = 0;
+  // Filling the whole sheet: how exactly the piece fits its corner (see
+  // fit_of), the closer fits tried first.
+  int fit = 0;
 };
 
 // Whether a piece and a placed one overlap: their outlines meet, and
@@ -365,7 +373,7 @@ public:
     // the search. Otherwise (or when that fails) corners may stay empty.
     if (remaining_area_ >= sheet_area_ - area_tolerance_) {
       whole_ = true;
-      deepen(limits_.nodes);
+      deepen(limits_.nodes > UINT64_MAX / whole_sheet_share ? UINT64_MAX : limits_.nodes * whole_sheet_share);
       if (found_whole_)
         return best_;
     }
@@ -648,32 +656,92 @@ private:
     return sheet_is_box_ || polygon_within(loop, sheet_.outline, tolerance_);
   }
 
-  // Boundary the piece shares with the sheet's border, its holes and the
-  // pieces placed.
-  double contact_of(const t_placed& p) const
+  // Whether q is a vertex of the sheet or of a placed piece.
+  bool meets_vertex(const t_point& q) const
   {
-    double shared = 0;
-    auto along = [&](const t_loop& other, const t_box& box, double sign) {
-      if (p.box.min_x > box.max_x + tolerance_ || box.min_x > p.box.max_x + tolerance_ ||
-          p.box.min_y > box.max_y + tolerance_ || box.min_y > p.box.max_y + tolerance_)
-        return;
-      for (size_t i = 0; i < p.loop.size(); ++i)
-        for (size_t j = 0; j < other.size(); ++j) {
-          const double l = shared_length(p.loop[i], p.loop[(i + 1) % p.loop.size()], other[j],
-                                         other[(j + 1) % other.size()], tolerance_);
-          if (l * sign > 0)
-            shared += std::fabs(l);
-        }
+    auto on = [&](const t_loop& loop, const t_box& box) {
+      if (!box_holds(box, q, stretch_margin_))
+        return false;
+      return std::any_of(loop.begin(), loop.end(),
+                         [&](const t_point& v) { return length(minus(v, q)) <= stretch_margin_; });
     };
-    along(sheet_.outline, sheet_box_, 1.0);
+    if (on(sheet_.outline, sheet_box_))
+      return true;
     for (size_t h = 0; h < sheet_.holes.size(); ++h)
-      along(sheet_.holes[h], hole_boxes_[h], -1.0);
-    for (const t_placed& q : placed_) {
-      along(q.loop, q.box, -1.0);
-      for (size_t h = 0; h < q.holes.size(); ++h)
-        along(q.holes[h], q.hole_boxes[h], 1.0);
+      if (on(sheet_.holes[h], hole_boxes_[h]))
+        return true;
+    for (const t_placed& p : placed_) {
+      if (on(p.loop, p.box))
+        return true;
+      for (size_t h = 0; h < p.holes.size(); ++h)
+        if (on(p.holes[h], p.hole_boxes[h]))
+          return true;
     }
-    return shared;
+    return false;
+  }
+
+  // The vertex angles and straight runs of the unused pieces, each with its
+  // piece, sorted by value: what can still close a corner or a stretch.
+  struct t_unused_measures {
+    std::vector<std::pair<double, int32_t>> angles, runs;
+  };
+
+  t_unused_measures unused_measures() const
+  {
+    t_unused_measures m;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      if (used_[i] || shapes_[i].empty())
+        continue;
+      const auto piece = static_cast<int32_t>(i);
+      // Turning a piece changes neither its angles nor its runs.
+      for (double a : shapes_[i].front().angle)
+        m.angles.emplace_back(a, piece);
+      for (double l : run_lengths_[i])
+        m.runs.emplace_back(l, piece);
+    }
+    std::sort(m.angles.begin(), m.angles.end());
+    std::sort(m.runs.begin(), m.runs.end());
+    return m;
+  }
+
+  // Whether a piece other than `piece` has a value within the margin of v.
+  static bool other_has(const std::vector<std::pair<double, int32_t>>& values, double v, double margin, int32_t piece)
+  {
+    auto it =
+        std::lower_bound(values.begin(), values.end(), std::make_pair(v - margin, std::numeric_limits<int32_t>::min()));
+    for (; it != values.end() && it->first <= v + margin; ++it)
+      if (it->second != piece)
+        return true;
+    return false;
+  }
+
+  // How exactly a piece put with its vertex k into the corner fits there,
+  // the way a jigsaw goes together: pieces cut from one sheet meet their
+  // neighbours with equal edges and with angles that complete each other,
+  // which pieces of different sheets rarely do by chance. Most of all its
+  // angle closes the corner; then its edge along the first side ends where
+  // that side's free stretch ends; then its other vertices land on
+  // vertices already there (its top level with a neighbour's); then what it
+  // leaves of the corner's angle and of the first side is exactly an angle
+  // and a run of one other unused piece, so that the next piece can close
+  // them.
+  int fit_of(const t_placed& p, const t_shape_data& s, size_t k, const t_corner& corner, double first_side,
+             double second_side, const t_unused_measures& unused) const
+  {
+    const bool closes_corner = std::fabs(s.angle[k] - corner.width) <= fit_angle_margin;
+    const bool closes_first = first_side >= 0 && std::fabs(s.run_out[k] - first_side) <= stretch_margin_;
+    const bool closes_second =
+        closes_corner && second_side >= 0 && std::fabs(s.run_back[k] - second_side) <= stretch_margin_;
+    int flush = closes_second ? 1 : 0;
+    for (size_t j = 0; j < p.loop.size(); ++j)
+      if (j != k && meets_vertex(p.loop[j]))
+        ++flush;
+    const double rest_angle = corner.width - s.angle[k];
+    const double rest_run = first_side - s.run_out[k];
+    const int next =
+        (closes_corner || other_has(unused.angles, rest_angle, fit_angle_margin, p.piece) ? 1 : 0) +
+        (closes_first || (first_side >= 0 && other_has(unused.runs, rest_run, stretch_margin_, p.piece)) ? 1 : 0);
+    return (closes_corner ? 1 << 12 : 0) + (closes_first ? 1 << 8 : 0) + std::min(flush, 15) * 4 + next;
   }
 
   // How far the free side of a corner runs from q in direction d before
@@ -715,6 +783,55 @@ private:
         scan(p.holes[h], p.hole_boxes[h]);
     }
     return nearest * reach;
+  }
+
+  // How far the boundary runs straight on from q in direction d: the
+  // edges of the sheet, its holes and the placed pieces that lie on that
+  // line, joined end to end from q.
+  double wall_run(const t_point& q, double d) const
+  {
+    const t_point u{std::cos(d), std::sin(d)};
+    std::vector<std::pair<double, double>> spans;
+    const double reach = 2.0 * (sheet_box_.max_x - sheet_box_.min_x + sheet_box_.max_y - sheet_box_.min_y);
+    const t_box ray_box{
+        std::min(q.x, q.x + u.x * reach) - stretch_margin_, std::min(q.y, q.y + u.y * reach) - stretch_margin_,
+        std::max(q.x, q.x + u.x * reach) + stretch_margin_, std::max(q.y, q.y + u.y * reach) + stretch_margin_};
+    auto collect = [&](const t_loop& loop, const t_box& box) {
+      if (box.max_x < ray_box.min_x || box.min_x > ray_box.max_x || box.max_y < ray_box.min_y ||
+          box.min_y > ray_box.max_y)
+        return;
+      for (size_t i = 0; i < loop.size(); ++i) {
+        const t_point a = minus(loop[i], q), b = minus(loop[(i + 1) % loop.size()], q);
+        if (std::fabs(cross(u, a)) > stretch_margin_ || std::fabs(cross(u, b)) > stretch_margin_)
+          continue;
+        const double ta = dot(a, u), tb = dot(b, u);
+        spans.emplace_back(std::min(ta, tb), std::max(ta, tb));
+      }
+    };
+    collect(sheet_.outline, sheet_box_);
+    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+      collect(sheet_.holes[h], hole_boxes_[h]);
+    for (const t_placed& p : placed_) {
+      collect(p.loop, p.box);
+      for (size_t h = 0; h < p.holes.size(); ++h)
+        collect(p.holes[h], p.hole_boxes[h]);
+    }
+    std::sort(spans.begin(), spans.end());
+    double run = 0;
+    for (const auto& [lo, hi] : spans)
+      if (lo <= run + stretch_margin_)
+        run = std::max(run, hi);
+    return run;
+  }
+
+  // The free stretch along a side of a corner that pieces must cover
+  // exactly: up to what stands across the side where that is the end of
+  // the boundary the side runs along. -1 when the boundary ends first and
+  // turns away: pieces along it may then run on past its end.
+  double bounded_side(const t_point& q, double d, bool left) const
+  {
+    const double free = free_run(q, d, left);
+    return free <= wall_run(q, d) + stretch_margin_ ? free : -1.0;
   }
 
   // Lengths that runs of distinct unused pieces add up to, in steps of
@@ -780,6 +897,8 @@ private:
   // longer than the stretch. False when the unused pieces cannot.
   bool leaves_coverable_stretch(double side, double run, double shortest_edge, const t_run_sums& sums) const
   {
+    if (side < 0)
+      return true;
     const double rest = side - run;
     if (rest <= stretch_margin_)
       return true;
@@ -797,6 +916,7 @@ private:
     int32_t shortest_piece = -1;
     double first_side = 0, second_side = 0;
     t_run_sums sums;
+    t_unused_measures unused;
     if (whole_) {
       for (size_t i = 0; i < pieces_.size(); ++i) {
         if (used_[i])
@@ -809,9 +929,10 @@ private:
           next_shortest = std::min(next_shortest, min_edge_[i]);
         }
       }
-      first_side = free_run(corner.at, corner.start, true);
-      second_side = free_run(corner.at, corner.start + corner.width, false);
+      first_side = bounded_side(corner.at, corner.start, true);
+      second_side = bounded_side(corner.at, corner.start + corner.width, false);
       sums = run_sums(std::max(first_side, second_side));
+      unused = unused_measures();
     }
     for (const int32_t i : order_) {
       if (used_[static_cast<size_t>(i)])
@@ -868,7 +989,7 @@ private:
           }
           if (fits(p.loop, p.box, p.holes, p.hole_boxes)) {
             if (whole_)
-              p.contact = contact_of(p);
+              p.fit = fit_of(p, s, k, corner, first_side, second_side, unused);
             out.push_back(std::move(p));
             if (out.size() >= wanted)
               return out;
@@ -876,12 +997,10 @@ private:
         }
       }
     }
-    // Filling the whole sheet, the pieces that meet their neighbours along
-    // the most boundary come first: the pieces of a cut sheet share whole
-    // edges.
+    // Filling the whole sheet, the closest fits come first, and among equal
+    // fits the larger pieces (the order they were found in).
     if (whole_)
-      std::stable_sort(out.begin(), out.end(),
-                       [&](const t_placed& a, const t_placed& b) { return a.contact > b.contact + tolerance_; });
+      std::stable_sort(out.begin(), out.end(), [](const t_placed& a, const t_placed& b) { return a.fit > b.fit; });
     return out;
   }
 

@@ -11,7 +11,14 @@
 // depth-first search: first the greedy fill (largest part that fits), then
 // fills that deviate from it in one place, in two, and so on, until the node
 // budget runs out. A budget that is larger explores the same fills first, and
-// then more.
+// then more. When the pieces can cover the whole sheet, the choices at a
+// corner go the way a jigsaw is put together: the pieces that fit the
+// corner most exactly first (their angle closes it, their edge ends where
+// the free side ends, their vertices meet the neighbours' vertices, what
+// they leave of the corner is closed by one other piece), since pieces cut
+// from one sheet fit each other that way and pieces of different sheets
+// rarely do; among equal fits the larger piece first. That search looks at
+// three times the budget's corners before corners may stay empty.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -366,6 +367,181 @@ TEST(ExactFill, StopEndsTheSearch)
       const t_fill_placement& g = found[j];
       EXPECT_FALSE(polygons_overlap(
           a, moved(pieces[size_t(g.piece)].orientations[size_t(g.orientation)].outline, g.at.x, g.at.y), 1e-6));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece in each of its quarter turns, as the engine offers it.
+t_fill_piece turning_piece(const t_loop& loop)
+{
+  t_fill_piece p;
+  p.area = loop_area(loop);
+  for (int turn = 0; turn < 4; ++turn) {
+    t_loop turned = loop;
+    for (int k = 0; k < turn; ++k)
+      for (t_point& v : turned)
+        v = {-v.y, v.x};
+    turned = at_origin(turned);
+    // A turn that gives the same outline again is no new orientation.
+    const auto same = [&](const t_fill_orientation& o) {
+      return std::all_of(turned.begin(), turned.end(), [&](const t_point& a) {
+        return std::any_of(o.outline.begin(), o.outline.end(),
+                           [&](const t_point& b) { return a.x == b.x && a.y == b.y; });
+      });
+    };
+    const bool known = std::any_of(p.orientations.begin(), p.orientations.end(), same);
+    if (!known)
+      p.orientations.push_back({turn, turned, {}});
+  }
+  return p;
+}
+
+t_loop box_loop(double x0, double y0, double x1, double y1)
+{
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// A 10 x 10 sheet cut into triangles: a 3 x 3 grid of squares with its
+// inner points moved, each square cut along a diagonal (alternating). No
+// two cuts are parallel by chance, and the angles differ from piece to
+// piece.
+std::vector<t_loop> grid_cut_in_triangles(const double shift[2][2][2], int alternate)
+{
+  const auto point = [&](int i, int j) -> t_point {
+    const bool inner = i > 0 && i < 3 && j > 0 && j < 3;
+    return {10.0 * i / 3.0 + (inner ? shift[i - 1][j - 1][0] : 0.0),
+            10.0 * j / 3.0 + (inner ? shift[i - 1][j - 1][1] : 0.0)};
+  };
+  std::vector<t_loop> out;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const t_point a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+      if ((i + j + alternate) % 2 == 0) {
+        out.push_back({a, b, c});
+        out.push_back({a, c, d});
+      } else {
+        out.push_back({a, b, d});
+        out.push_back({b, c, d});
+      }
+    }
+  return out;
+}
+
+// Two 10 x 10 sheets cut apart, one into rectangles with T-joints and one
+// into triangles, mixed with spare pieces of the same kind that fill no
+// sheet (most of the triangles of another such cut, and rectangles of the
+// same sizes) and shuffled: the pool of a job whose best layout is two
+// full sheets and the spares on a third.
+std::vector<t_loop> mixed_pool()
+{
+  const std::vector<t_loop> rectangles = {box_loop(0, 0, 6, 3), box_loop(6, 0, 10, 5), box_loop(0, 3, 3, 10),
+                                          box_loop(3, 3, 6, 7), box_loop(6, 5, 8, 10), box_loop(8, 5, 10, 10),
+                                          box_loop(3, 7, 6, 10)};
+  const double shift[2][2][2] = {{{0.4, -0.2}, {-0.3, 0.3}}, {{0.2, 0.6}, {0.5, -0.4}}};
+  const std::vector<t_loop> triangles = grid_cut_in_triangles(shift, 0);
+  const double other_shift[2][2][2] = {{{-0.5, 0.3}, {0.3, -0.6}}, {{0.4, -0.1}, {-0.2, 0.5}}};
+  std::vector<t_loop> spare = grid_cut_in_triangles(other_shift, 1);
+  spare.resize(12);
+  for (const t_loop& r : {box_loop(0, 0, 7, 2), box_loop(0, 0, 3, 6), box_loop(0, 0, 4, 4)})
+    spare.push_back(r);
+  std::vector<t_loop> pool;
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    if (i < spare.size())
+      pool.push_back(spare[i]);
+    pool.push_back(triangles[i]);
+    if (i < rectangles.size())
+      pool.push_back(rectangles[i]);
+  }
+  for (t_loop& l : pool)
+    l = at_origin(l);
+  return pool;
+}
+
+// Fills sheet after sheet from what the sheets before left over; the
+// areas filled.
+std::vector<double> fill_sheet_after_sheet(const std::vector<t_loop>& pool, uint64_t nodes, int sheets)
+{
+  t_fill_sheet sheet;
+  sheet.outline = box_loop(0, 0, 10, 10);
+  std::vector<t_fill_piece> left;
+  for (const t_loop& l : pool)
+    left.push_back(turning_piece(l));
+  std::vector<double> filled;
+  for (int k = 0; k < sheets && !left.empty(); ++k) {
+    t_fill_limits limits;
+    limits.nodes = nodes;
+    const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, left, limits);
+    std::vector<t_loop> placed;
+    std::vector<char> used(left.size(), 0);
+    double area = 0;
+    for (const t_fill_placement& f : found) {
+      const t_fill_piece& p = left[static_cast<size_t>(f.piece)];
+      placed.push_back(moved(p.orientations[static_cast<size_t>(f.orientation)].outline, f.at.x, f.at.y));
+      used[static_cast<size_t>(f.piece)] = 1;
+      area += p.area;
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_TRUE(polygon_within(placed[i], sheet.outline, 1e-6)) << "sheet " << k << " piece " << i;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(polygons_overlap(placed[i], placed[j], 1e-6)) << "sheet " << k << " " << i << " " << j;
+    }
+    filled.push_back(area);
+    std::vector<t_fill_piece> rest;
+    for (size_t i = 0; i < left.size(); ++i)
+      if (!used[i])
+        rest.push_back(std::move(left[i]));
+    left = std::move(rest);
+  }
+  return filled;
+}
+
+// Put together like a jigsaw, the fill finds both cut sheets in the mixed
+// pool, each whole, within a small budget. A free side whose boundary turns
+// away before anything stands across it is no stretch that pieces must
+// cover exactly (the triangles of the second sheet run on past such ends).
+TEST(ExactFill, AMixedPoolGoesBackIntoItsSheetsLikeAJigsaw)
+{
+  const std::vector<double> filled = fill_sheet_after_sheet(mixed_pool(), 400, 3);
+  ASSERT_EQ(filled.size(), 3u);
+  EXPECT_NEAR(filled[0], 100, 1e-9);
+  EXPECT_NEAR(filled[1], 100, 1e-9);
+}
+
+// Through the whole engine: the mixed pool is placed whole, the exact check
+// finds nothing, and the same job gives the same layout again.
+TEST(ExactFill, AMixedPoolThroughTheEngineIsValidAndRepeatable)
+{
+  std::vector<t_job_part> parts;
+  for (const t_loop& loop : mixed_pool()) {
+    t_job_part p;
+    p.outer = shape_of(loop);
+    parts.push_back(std::move(p));
+  }
+  std::vector<t_job_sheet> sheets(4);
+  for (t_job_sheet& s : sheets)
+    s.outer = true_shape_shapes::rectangle(0, 0, 10, 10);
+  t_job_settings s;
+  s.level = 2;
+  s.resolution = 0.25;
+  const t_outcome first = run(parts, sheets, s);
+  ASSERT_TRUE(first.finished);
+  EXPECT_EQ(first.placed, static_cast<int32_t>(parts.size()));
+  EXPECT_EQ(check(first, sheets, s), "");
+  const t_outcome again = run(parts, sheets, s);
+  ASSERT_EQ(again.sheets.size(), first.sheets.size());
+  for (size_t k = 0; k < first.sheets.size(); ++k) {
+    ASSERT_EQ(again.sheets[k].placements.size(), first.sheets[k].placements.size()) << k;
+    for (size_t i = 0; i < first.sheets[k].placements.size(); ++i) {
+      const t_nesting_placement& a = first.sheets[k].placements[i];
+      const t_nesting_placement& b = again.sheets[k].placements[i];
+      EXPECT_EQ(a.index, b.index);
+      EXPECT_EQ(a.rotation_index, b.rotation_index);
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
     }
   }
 }
