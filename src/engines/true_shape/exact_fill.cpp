@@ -355,6 +355,13 @@ public:
       }
       if (lengths.size() > 16)
         sums_apply_ = false;
+      for (const t_fill_orientation& o : pieces[i].orientations) {
+        const t_box b = box_of(o.outline);
+        if (o.outline.size() != 4 || !o.holes.empty() ||
+            std::fabs(signed_area(o.outline) - (b.max_x - b.min_x) * (b.max_y - b.min_y)) >
+                1e-9 * (b.max_x - b.min_x) * (b.max_y - b.min_y))
+          rectangles_ = false;
+      }
       run_lengths_.push_back(std::move(lengths));
       remaining_area_ += pieces[i].area;
     }
@@ -400,6 +407,9 @@ private:
   // Whether every piece is convex and plainly cut, so that a straight
   // stretch is covered by at most one run of each piece.
   bool sums_apply_ = true;
+  // Whether every piece is an axis-parallel rectangle: on a plain
+  // rectangular sheet the filled area is then a skyline.
+  bool rectangles_ = true;
   std::vector<int32_t> order_;
   std::vector<char> used_;
   std::vector<t_placed> placed_;
@@ -905,6 +915,75 @@ private:
     return rest >= shortest_edge - stretch_margin_ && sums.holds(rest);
   }
 
+  // Filling a plain rectangular sheet with rectangles from its lowest
+  // corner up, the filled area is a skyline, and a stretch of it with
+  // higher ground (or the sheet's side) on both sides can only be covered
+  // by pieces standing on it side by side: its width must be a sum of
+  // widths of unused pieces. Checking every such stretch, not only the
+  // one being filled, ends a branch as soon as it walls in a stretch that
+  // no pieces can close.
+  bool wells_coverable() const
+  {
+    if (!rectangles_ || !sums_apply_ || !sheet_is_box_ || !sheet_.holes.empty())
+      return true;
+    std::vector<double> xs{sheet_box_.min_x, sheet_box_.max_x};
+    for (const t_placed& p : placed_) {
+      xs.push_back(p.box.min_x);
+      xs.push_back(p.box.max_x);
+    }
+    std::sort(xs.begin(), xs.end());
+    // The skyline as (left, right, height) stretches, equal neighbours joined.
+    struct t_stretch {
+      double left, right, height;
+    };
+    std::vector<t_stretch> line;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      if (xs[i + 1] - xs[i] <= stretch_margin_)
+        continue;
+      const double mid = 0.5 * (xs[i] + xs[i + 1]);
+      double h = sheet_box_.min_y;
+      for (const t_placed& p : placed_)
+        if (p.box.min_x < mid && p.box.max_x > mid)
+          h = std::max(h, p.box.max_y);
+      if (!line.empty() && std::fabs(line.back().height - h) <= stretch_margin_)
+        line.back().right = xs[i + 1];
+      else
+        line.push_back({xs[i], xs[i + 1], h});
+    }
+    double shortest = std::numeric_limits<double>::max(), widest = 0;
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      if (!used_[i])
+        shortest = std::min(shortest, min_edge_[i]);
+    std::vector<double> wells;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const double h = line[i].height;
+      if (h >= sheet_box_.max_y - stretch_margin_)
+        continue;
+      if ((i > 0 && line[i - 1].height < h) || (i + 1 < line.size() && line[i + 1].height < h))
+        continue;  // lower ground beside it may rise to its level and widen it
+      const double w = line[i].right - line[i].left;
+      if (w < shortest - stretch_margin_)
+        return false;
+      wells.push_back(w);
+      widest = std::max(widest, w);
+    }
+    // Up the sheet's left and right sides the pieces stand one on another
+    // and must end exactly at the top.
+    for (const t_stretch* side : {&line.front(), &line.back()}) {
+      const double rest = sheet_box_.max_y - side->height;
+      if (rest <= stretch_margin_)
+        continue;
+      if (rest < shortest - stretch_margin_)
+        return false;
+      wells.push_back(rest);
+      widest = std::max(widest, rest);
+    }
+    if (wells.empty())
+      return true;
+    const t_run_sums sums = run_sums(widest);
+    return std::all_of(wells.begin(), wells.end(), [&](double w) { return sums.holds(w); });
+  }
+
   // Pieces that can go into the corner, in the order they are tried.
   std::vector<t_placed> candidates(const t_corner& corner, size_t wanted) const
   {
@@ -1062,7 +1141,7 @@ private:
       area_ += a;
       remaining_area_ -= a;
       placed_.push_back(std::move(p));
-      const bool end = advance_open() && search(allowance - cost);
+      const bool end = advance_open() && (!whole_ || wells_coverable()) && search(allowance - cost);
       p = std::move(placed_.back());
       placed_.pop_back();
       area_ -= a;

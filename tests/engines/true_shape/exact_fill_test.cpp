@@ -463,10 +463,11 @@ std::vector<t_loop> mixed_pool()
 
 // Fills sheet after sheet from what the sheets before left over; the
 // areas filled.
-std::vector<double> fill_sheet_after_sheet(const std::vector<t_loop>& pool, uint64_t nodes, int sheets)
+std::vector<double> fill_sheet_after_sheet(const std::vector<t_loop>& pool, uint64_t nodes, int sheets,
+                                           double side = 10)
 {
   t_fill_sheet sheet;
-  sheet.outline = box_loop(0, 0, 10, 10);
+  sheet.outline = box_loop(0, 0, side, side);
   std::vector<t_fill_piece> left;
   for (const t_loop& l : pool)
     left.push_back(turning_piece(l));
@@ -509,6 +510,29 @@ TEST(ExactFill, AMixedPoolGoesBackIntoItsSheetsLikeAJigsaw)
   ASSERT_EQ(filled.size(), 3u);
   EXPECT_NEAR(filled[0], 100, 1e-9);
   EXPECT_NEAR(filled[1], 100, 1e-9);
+}
+
+// Three 1000 x 1000 sheets cut into 15 rectangles each by straight cuts
+// from side to side, shuffled together. Many sums of these sides come to
+// 1000 by chance, so a row along the bottom of a sheet often closes with
+// pieces of different sheets and walls in a stretch higher up that nothing
+// left can fill; the search has to see that before it reaches that stretch
+// (it did not, and filled no sheet whole within this budget).
+TEST(ExactFill, RectanglesOfThreeSheetsGoBackIntoTheirSheets)
+{
+  const std::vector<std::pair<double, double>> sizes = {
+      {328, 137}, {113, 240}, {165, 456}, {271, 273}, {273, 264}, {170, 370}, {288, 280}, {328, 233}, {319, 270},
+      {220, 386}, {444, 178}, {120, 270}, {189, 382}, {345, 253}, {609, 174}, {350, 231}, {160, 278}, {216, 309},
+      {194, 387}, {288, 193}, {325, 120}, {439, 220}, {273, 209}, {177, 370}, {345, 274}, {216, 218}, {132, 387},
+      {325, 250}, {286, 294}, {117, 294}, {439, 182}, {200, 390}, {134, 382}, {284, 278}, {271, 114}, {138, 320},
+      {265, 320}, {111, 328}, {191, 390}, {278, 240}, {328, 151}, {274, 382}, {247, 231}, {183, 386}, {328, 177}};
+  std::vector<t_loop> pool;
+  for (const auto& [w, h] : sizes)
+    pool.push_back(box_loop(0, 0, w, h));
+  const std::vector<double> filled = fill_sheet_after_sheet(pool, 1000, 3, 1000);
+  ASSERT_EQ(filled.size(), 3u);
+  for (size_t k = 0; k < filled.size(); ++k)
+    EXPECT_NEAR(filled[k], 1e6, 1e-3) << "sheet " << k;
 }
 
 // Through the whole engine: the mixed pool is placed whole, the exact check
