@@ -1274,17 +1274,6 @@ t_fill_sheet fill_sheet_of(const t_nesting_stock& stock, double max_error)
   return sheet;
 }
 
-// Used length of the last result sheet in the engine's frame.
-double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results& results)
-{
-  double top = 0;
-  if (!results.sheets.empty())
-    for (const t_nesting_placement& pl : results.sheets.back().placements)
-      top =
-          std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
-  return top;
-}
-
 bool better_results(const t_nesting_engine& engine, const t_nesting_results& a, const t_nesting_results& b)
 {
   if (a.placed_total != b.placed_total)
@@ -1305,6 +1294,17 @@ int32_t next_other_sheet(const t_nesting_engine& engine, int32_t k)
 }
 
 }  // namespace
+
+// Used length of the last result sheet in the engine's frame.
+double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results& results)
+{
+  double top = 0;
+  if (!results.sheets.empty())
+    for (const t_nesting_placement& pl : results.sheets.back().placements)
+      top =
+          std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
+  return top;
+}
 
 void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<void()>& report)
 {

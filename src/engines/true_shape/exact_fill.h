@@ -27,6 +27,7 @@
 #include "foundation/geometry/point.h"
 
 struct t_nesting_engine;
+struct t_nesting_results;
 
 // One orientation of a part: its outline counter-clockwise, in the part's
 // own frame (where the placement's position is measured from).
@@ -75,6 +76,9 @@ bool polygons_overlap(const std::vector<t_point>& a, const std::vector<t_point>&
 
 // Whether the polygon lies within the sheet outline (both counter-clockwise).
 bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point>& outline, double tolerance);
+
+// Used length of the last result sheet in the engine's frame.
+double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results& results);
 
 // Builds a second layout of the run sheet by sheet with the exact fill and
 // keeps it instead of the engine's results when it places more parts, or as

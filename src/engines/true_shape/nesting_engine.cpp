@@ -501,3 +501,18 @@ t_nesting_result_sheet copy_nesting_result_sheet(const t_nesting_result_sheet& f
   to.placed_area = from.placed_area;
   return to;
 }
+
+t_nesting_results copy_nesting_results(const t_nesting_results& from)
+{
+  t_nesting_results out;
+  out.placed_total = from.placed_total;
+  out.part_sheet = from.part_sheet;
+  out.sheet_result = from.sheet_result;
+  out.sheet_count = from.sheet_count;
+  out.part_count = from.part_count;
+  out.placed_area = from.placed_area;
+  out.nesting_seconds = from.nesting_seconds;
+  for (const t_nesting_result_sheet& s : from.sheets)
+    out.sheets.push_back(copy_nesting_result_sheet(s));
+  return out;
+}

@@ -48,6 +48,9 @@ struct t_nesting_results {
   double nesting_seconds = 0;
 };
 
+// A copy whose sheets own their own shapes.
+t_nesting_results copy_nesting_results(const t_nesting_results& from);
+
 struct t_nesting_engine {
   int32_t num_grids = 0;  // number of orientation grids
   t_nesting_parameters parameters;

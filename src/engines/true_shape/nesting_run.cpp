@@ -522,32 +522,6 @@ constexpr int max_refinements = 3;
 // the last refinement made takes whatever the level leaves.
 constexpr uint64_t refinement_share[max_refinements] = {1, 2, 4};
 
-// Used length of the last result sheet in the engine's frame.
-double last_result_length(const t_nesting_engine& engine)
-{
-  double top = 0;
-  if (!engine.results.sheets.empty())
-    for (const t_nesting_placement& pl : engine.results.sheets.back().placements)
-      top =
-          std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
-  return top;
-}
-
-t_nesting_results copy_results(const t_nesting_results& from)
-{
-  t_nesting_results out;
-  out.placed_total = from.placed_total;
-  out.part_sheet = from.part_sheet;
-  out.sheet_result = from.sheet_result;
-  out.sheet_count = from.sheet_count;
-  out.part_count = from.part_count;
-  out.placed_area = from.placed_area;
-  out.nesting_seconds = from.nesting_seconds;
-  for (const t_nesting_result_sheet& s : from.sheets)
-    out.sheets.push_back(copy_nesting_result_sheet(s));
-  return out;
-}
-
 // The improvement phase over the finished result sheets: drops sheets
 // while all parts are placed, then shortens the last sheet. Above the
 // default level a strip goes on being shortened on finer and finer rows,
@@ -605,8 +579,8 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   t_raster_grid_array coarse_sheets = engine.sheet_grids;
   t_raster_grid_array coarse_parts = engine.orientation_grids;
   t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
-  t_nesting_results best = copy_results(results);
-  double best_length = last_result_length(engine);
+  t_nesting_results best = copy_nesting_results(results);
+  double best_length = last_sheet_length(engine, results);
   for (int k = 0; k < max_refinements && spent < whole && !signals.stopped(); ++k) {
     if (!refine_rows(engine, context, layout))
       break;
@@ -621,9 +595,9 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
                   report);
     spent += fine.used;
     results_of_layout(engine, layout, last_sheet);
-    const double length = last_result_length(engine);
+    const double length = last_sheet_length(engine, results);
     if (length < best_length - p.precision) {
-      best = copy_results(results);
+      best = copy_nesting_results(results);
       best_length = length;
     }
   }
