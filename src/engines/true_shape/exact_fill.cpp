@@ -9,6 +9,7 @@
 #include "engines/true_shape/nesting_engine.h"
 #include "engines/true_shape/nesting_evaluation.h"
 #include "engines/true_shape/nesting_run.h"
+#include "engines/true_shape/rectangle_tiling.h"
 #include "foundation/compare.h"
 
 namespace {
@@ -23,6 +24,9 @@ constexpr double fit_angle_margin = 1e-7;
 // A whole sheet filled is worth more search than a partial fill: the
 // search for one looks at this many times the corners of the budget.
 constexpr uint64_t whole_sheet_share = 3;
+// A corner of rectangles on a skyline costs a small part of the work of a
+// corner among polygons, and gets this many times the budget.
+constexpr uint64_t rectangle_corner_share = 16;
 
 using t_loop = std::vector<t_point>;
 
@@ -379,6 +383,8 @@ public:
     // then a corner that no piece fits ends the branch, which prunes most of
     // the search. Otherwise (or when that fails) corners may stay empty.
     if (remaining_area_ >= sheet_area_ - area_tolerance_) {
+      if (rectangles_ && sheet_is_box_ && sheet_.holes.empty())
+        return tile_with_rectangles();
       whole_ = true;
       deepen(limits_.nodes > UINT64_MAX / whole_sheet_share ? UINT64_MAX : limits_.nodes * whole_sheet_share);
       if (found_whole_)
@@ -390,6 +396,43 @@ public:
   }
 
 private:
+  // A whole sheet of rectangles only, searched on its skyline; when no
+  // tiling is found, the fill with corners left empty.
+  std::vector<t_fill_placement> tile_with_rectangles()
+  {
+    std::vector<t_tiling_piece> tiles;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      t_tiling_piece t;
+      t.group = pieces_[i].group;
+      for (const t_fill_orientation& o : pieces_[i].orientations) {
+        const t_box b = box_of(o.outline);
+        t.sizes.push_back({b.max_x - b.min_x, b.max_y - b.min_y});
+      }
+      tiles.push_back(std::move(t));
+    }
+    t_tiling_limits limits;
+    const uint64_t share = whole_sheet_share * rectangle_corner_share;
+    limits.nodes = limits_.nodes > UINT64_MAX / share ? UINT64_MAX : limits_.nodes * share;
+    limits.tolerance = tolerance_;
+    limits.stop = limits_.stop;
+    limits.report = limits_.report;
+    const t_tiling_outcome tiling =
+        tile_rectangle_sheet(sheet_box_.max_x - sheet_box_.min_x, sheet_box_.max_y - sheet_box_.min_y, tiles, limits);
+    if (!tiling.placements.empty()) {
+      for (const t_tiling_placement& t : tiling.placements) {
+        const t_box b = box_of(pieces_[size_t(t.piece)].orientations[size_t(t.orientation)].outline);
+        best_.push_back(
+            {t.piece, t.orientation, {sheet_box_.min_x + t.at.x - b.min_x, sheet_box_.min_y + t.at.y - b.min_y}});
+      }
+      return best_;
+    }
+    if (limits_.stop && limits_.stop->load())
+      return best_;
+    whole_ = false;
+    deepen(limits_.nodes);
+    return best_;
+  }
+
   const t_fill_sheet& sheet_;
   const std::vector<t_fill_piece>& pieces_;
   const t_fill_limits& limits_;
