@@ -81,12 +81,15 @@ private:
   }
 };
 
-// The largest grid on which all the lengths lie (whole multiples of it
-// within the tolerance), tried in decimal units from the lengths' own size
-// down; 0 when there is none fine enough to count in.
+// The largest grid on which all the lengths lie (whole multiples of it, up
+// to the rounding of numbers given to a few decimals), tried in decimal
+// units from the lengths' own size down; 0 when there is none fine enough
+// to count in. Lengths a little off the grid would add up to a wrong step
+// over many pieces, so they count as off it.
 double common_grid(const std::vector<double>& lengths, double longest, double tolerance)
 {
   constexpr double most_steps = 1 << 16;
+  constexpr double off_grid = 1e-6;  // of a unit
   for (double unit = std::pow(10.0, std::floor(std::log10(longest))); longest / unit <= most_steps; unit /= 10) {
     if (unit < 4 * tolerance)
       break;
@@ -94,7 +97,7 @@ double common_grid(const std::vector<double>& lengths, double longest, double to
     bool whole = true;
     for (double l : lengths) {
       const double n = l / unit;
-      if (std::fabs(n - std::round(n)) * unit > tolerance) {
+      if (std::fabs(n - std::round(n)) > off_grid) {
         whole = false;
         break;
       }
