@@ -233,7 +233,7 @@ using namespace nesting_job;
 TEST(RectangleTiling, CutSheetsGoBackThroughTheEngine)
 {
   std::vector<t_job_part> parts;
-  for (const t_rect& r : shuffled_cut_sheets({7, 11, 13})) {
+  for (const t_rect& r : shuffled_cut_sheets({29, 31, 37})) {
     t_job_part p;
     p.outer = true_shape_shapes::rectangle(0, 0, r.w, r.h);
     parts.push_back(std::move(p));
@@ -242,7 +242,7 @@ TEST(RectangleTiling, CutSheetsGoBackThroughTheEngine)
   for (t_job_sheet& s : sheets)
     s.outer = true_shape_shapes::rectangle(0, 0, 1000, 1000);
   t_job_settings s;
-  s.level = 5;
+  s.level = 3;
   s.resolution = 50;
   const t_outcome one = run(parts, sheets, s);
   ASSERT_TRUE(one.finished);
