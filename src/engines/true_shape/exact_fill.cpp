@@ -1034,23 +1034,12 @@ private:
     std::vector<int32_t> groups_seen;
     // The shortest edge among the unused pieces, and the next one of another
     // piece, for the piece that takes the corner itself.
-    double shortest = std::numeric_limits<double>::max(), next_shortest = shortest;
-    int32_t shortest_piece = -1;
+    t_shortest_unused shortest;
     double first_side = 0, second_side = 0;
     t_run_sums sums;
     t_unused_measures unused;
     if (whole_) {
-      for (size_t i = 0; i < pieces_.size(); ++i) {
-        if (used_[i])
-          continue;
-        if (min_edge_[i] < shortest) {
-          next_shortest = shortest;
-          shortest = min_edge_[i];
-          shortest_piece = static_cast<int32_t>(i);
-        } else {
-          next_shortest = std::min(next_shortest, min_edge_[i]);
-        }
-      }
+      shortest = shortest_unused(min_edge_, used_);
       first_side = bounded_side(corner.at, corner.start, true);
       second_side = bounded_side(corner.at, corner.start + corner.width, false);
       sums = run_sums(std::max(first_side, second_side));
@@ -1083,7 +1072,7 @@ private:
           if (!along_first && (whole_ || !(along_second || within)))
             continue;
           if (whole_) {
-            const double others = i == shortest_piece ? next_shortest : shortest;
+            const double others = shortest.besides(i);
             if (!leaves_coverable_stretch(first_side, s.run_out[k], others, sums) ||
                 (std::fabs(angle - corner.width) <= angle_tolerance &&
                  !leaves_coverable_stretch(second_side, s.run_back[k], others, sums)))

@@ -458,26 +458,14 @@ private:
     const t_side_sums& sums = sums_[depth];
     // The shortest side among the unused pieces, and the next one of
     // another piece, for the piece that takes a corner itself.
-    double shortest = std::numeric_limits<double>::max(), next_shortest = shortest;
-    int32_t shortest_piece = -1;
-    for (size_t i = 0; i < pieces_.size(); ++i) {
-      if (used_[i])
-        continue;
-      if (shortest_[i] < shortest) {
-        next_shortest = shortest;
-        shortest = shortest_[i];
-        shortest_piece = static_cast<int32_t>(i);
-      } else {
-        next_shortest = std::min(next_shortest, shortest_[i]);
-      }
-    }
+    const t_shortest_unused shortest = shortest_unused(shortest_, used_);
     // Whether the piece in that orientation may go into the left corner of
     // stretch s: it fits under the top and leaves lengths that other
     // pieces can still cover.
     const auto may_go = [&](const t_stretch& s, int32_t i, const t_point& size) {
       if (size.x > s.right - s.left + tolerance_ || s.height + size.y > height_ + tolerance_)
         return false;
-      const double others = i == shortest_piece ? next_shortest : shortest;
+      const double others = shortest.besides(static_cast<size_t>(i));
       return coverable(s.right - s.left - size.x, others, sums) && coverable(height_ - s.height - size.y, others, sums);
     };
     // Every stretch lower than its neighbours (or the sheet's sides) must
@@ -563,6 +551,24 @@ private:
 };
 
 }  // namespace
+
+t_shortest_unused shortest_unused(const std::vector<double>& sides, const std::vector<char>& used)
+{
+  t_shortest_unused s;
+  s.shortest = s.next = std::numeric_limits<double>::max();
+  for (size_t i = 0; i < sides.size(); ++i) {
+    if (used[i])
+      continue;
+    if (sides[i] < s.shortest) {
+      s.next = s.shortest;
+      s.shortest = sides[i];
+      s.piece = static_cast<int32_t>(i);
+    } else {
+      s.next = std::min(s.next, sides[i]);
+    }
+  }
+  return s;
+}
 
 t_tiling_outcome tile_rectangle_sheet(double width, double height, const std::vector<t_tiling_piece>& pieces,
                                       const t_tiling_limits& limits)

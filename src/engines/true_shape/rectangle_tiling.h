@@ -44,6 +44,17 @@ struct t_tiling_outcome {
   uint64_t nodes = 0;                          // corners looked at
 };
 
+// The shortest side among the unused pieces, and the shortest of another
+// piece than that one's: what is left beside a piece must be covered by
+// the others.
+struct t_shortest_unused {
+  double shortest = 0, next = 0;
+  int32_t piece = -1;
+  // The shortest side of the unused pieces other than piece i.
+  double besides(size_t i) const { return static_cast<int32_t>(i) == piece ? next : shortest; }
+};
+t_shortest_unused shortest_unused(const std::vector<double>& sides, const std::vector<char>& used);
+
 // A tiling of the width x height sheet with some of the pieces, each used
 // at most once, that covers it without gap, if the search finds one within
 // the budget.

@@ -556,18 +556,7 @@ TEST(ExactFill, AMixedPoolThroughTheEngineIsValidAndRepeatable)
   EXPECT_EQ(first.placed, static_cast<int32_t>(parts.size()));
   EXPECT_EQ(check(first, sheets, s), "");
   const t_outcome again = run(parts, sheets, s);
-  ASSERT_EQ(again.sheets.size(), first.sheets.size());
-  for (size_t k = 0; k < first.sheets.size(); ++k) {
-    ASSERT_EQ(again.sheets[k].placements.size(), first.sheets[k].placements.size()) << k;
-    for (size_t i = 0; i < first.sheets[k].placements.size(); ++i) {
-      const t_nesting_placement& a = first.sheets[k].placements[i];
-      const t_nesting_placement& b = again.sheets[k].placements[i];
-      EXPECT_EQ(a.index, b.index);
-      EXPECT_EQ(a.rotation_index, b.rotation_index);
-      EXPECT_EQ(a.x, b.x);
-      EXPECT_EQ(a.y, b.y);
-    }
-  }
+  expect_same_layout(first, again);
 }
 
 }  // namespace

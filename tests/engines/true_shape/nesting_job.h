@@ -186,4 +186,22 @@ inline int32_t placed_in_sheets(const t_outcome& out)
   return n;
 }
 
+// Expects two runs to have laid out the same parts at the same places on the
+// same sheets.
+inline void expect_same_layout(const t_outcome& first, const t_outcome& again)
+{
+  ASSERT_EQ(again.sheets.size(), first.sheets.size());
+  for (size_t k = 0; k < first.sheets.size(); ++k) {
+    ASSERT_EQ(again.sheets[k].placements.size(), first.sheets[k].placements.size()) << k;
+    for (size_t i = 0; i < first.sheets[k].placements.size(); ++i) {
+      const t_nesting_placement& a = first.sheets[k].placements[i];
+      const t_nesting_placement& b = again.sheets[k].placements[i];
+      EXPECT_EQ(a.index, b.index);
+      EXPECT_EQ(a.rotation_index, b.rotation_index);
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+    }
+  }
+}
+
 }  // namespace nesting_job

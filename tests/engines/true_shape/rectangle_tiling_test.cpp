@@ -251,18 +251,7 @@ TEST(RectangleTiling, CutSheetsGoBackThroughTheEngine)
   EXPECT_EQ(check(one, sheets, s), "");
   s.threads = 3;
   const t_outcome three = run(parts, sheets, s);
-  ASSERT_EQ(three.sheets.size(), one.sheets.size());
-  for (size_t k = 0; k < one.sheets.size(); ++k) {
-    ASSERT_EQ(three.sheets[k].placements.size(), one.sheets[k].placements.size()) << k;
-    for (size_t i = 0; i < one.sheets[k].placements.size(); ++i) {
-      const t_nesting_placement& a = one.sheets[k].placements[i];
-      const t_nesting_placement& b = three.sheets[k].placements[i];
-      EXPECT_EQ(a.index, b.index);
-      EXPECT_EQ(a.rotation_index, b.rotation_index);
-      EXPECT_EQ(a.x, b.x);
-      EXPECT_EQ(a.y, b.y);
-    }
-  }
+  expect_same_layout(one, three);
 }
 
 }  // namespace
