@@ -1421,10 +1421,11 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
                                   job.stop, calling_thread ? job.progress : t_notification{}, dived[d]);
       });
     // The search over whole sheets starts from the chains' best plan and
-    // may take the sheets of every plan they kept.
+    // may take the sheets of every plan they kept. About as long as the
+    // longest column generation, it starts next after it.
     t_tree_solution by_sheets = run_of(best).best;
     bool sheets_fewer = false;
-    dives.push_back([&](bool) {
+    dives.insert(dives.begin() + (dives.empty() ? 0 : 1), [&](bool) {
       std::vector<const t_tree_solution*> known;
       for (int c = 0; c <= last; ++c)
         for (const auto& kept : run_of(c).kept)
