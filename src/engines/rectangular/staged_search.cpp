@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engines/rectangular/rect_orders.h"
+#include "engines/rectangular/sheet_search.h"
 #include "engines/rectangular/staged_dive.h"
 #include "engines/rectangular/staged_tree.h"
 #include "engines/rectangular/strategy_state.h"
@@ -238,6 +239,9 @@ constexpr std::int64_t move_overhead = 8;
 // half the former share (5) ends every run on the same sheets, while a
 // share of 1 loses some.
 constexpr double dive_share = 2.5;
+
+// Work of the search over whole sheets, as a share of one chain's budget.
+constexpr double sheet_search_share = 2.0;
 
 // Searches that lay every piece out at once, each partial solution kept
 // once: how much the sheet area used counts against a partial solution,
@@ -1416,6 +1420,22 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
                                   static_cast<std::int64_t>(dive_share * static_cast<double>(points[start.last].reach)),
                                   job.stop, calling_thread ? job.progress : t_notification{}, dived[d]);
       });
+    // The search over whole sheets starts from the chains' best plan and
+    // may take the sheets of every plan they kept. About as long as the
+    // longest column generation, it starts next after it.
+    t_tree_solution by_sheets = run_of(best).best;
+    bool sheets_fewer = false;
+    dives.insert(dives.begin() + (dives.empty() ? 0 : 1), [&](bool) {
+      std::vector<const t_tree_solution*> known;
+      for (int c = 0; c <= last; ++c)
+        for (const auto& kept : run_of(c).kept)
+          known.push_back(&kept);
+      sheets_fewer =
+          !stop_requested(job) &&
+          search_sheet_by_sheet(make_problem(model), model.lower_bound,
+                                static_cast<std::int64_t>(sheet_search_share * static_cast<double>(effort.work)), known,
+                                job.stop, by_sheets);
+    });
     t_tree_solution whole;
     if (search_whole_plans(model, job, effort.work, run_of(best).best, dives, whole) &&
         compare_tree_solutions(whole, run_of(best).best) < 0)
@@ -1423,6 +1443,8 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     for (std::size_t d = 0; d < starts.size(); ++d)
       if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
         run_of(best).best = std::move(dived[d]);
+    if (sheets_fewer && compare_tree_solutions(by_sheets, run_of(best).best) < 0)
+      run_of(best).best = std::move(by_sheets);
   }
   reset_layout_solution(solution);
   if (best >= 0)
