@@ -50,6 +50,32 @@ constexpr i64 knapsack_cells_per_move = 16;
 constexpr double artificial_cost = 1.0;
 constexpr double eps = 1e-6;
 
+// How the knapsack pricer picks each stack of a strip.
+enum class t_stack_rule : std::uint8_t {
+  // The stack of the most value per width.
+  value_per_width = 1,
+  // The most valuable stack of a plan of the strip's whole length left.
+  length_plan = 2,
+};
+using t_stack_rules = std::uint8_t;
+
+bool has_rule(t_stack_rules rules, t_stack_rule rule)
+{
+  return (rules & static_cast<t_stack_rules>(rule)) != 0;
+}
+
+// Rules of the dives in turn: the first dive has its stacks fill the
+// strip's length; when it ends above the sheets it aims at, dives that start
+// afresh, each with the budget of the first, take stacks by value per width,
+// then columns of both rules in one LP. The rules steer to different column
+// sets and so to different dives, and a dive that goes wrong early is not
+// mended by the discrepancies at its last fixes.
+constexpr t_stack_rules dive_rules[] = {
+    static_cast<t_stack_rules>(t_stack_rule::length_plan),
+    static_cast<t_stack_rules>(t_stack_rule::value_per_width),
+    static_cast<t_stack_rules>(t_stack_rule::length_plan) | static_cast<t_stack_rules>(t_stack_rule::value_per_width),
+};
+
 struct t_pattern {
   t_tree_sheet sheet;
   std::vector<std::int32_t> counts;  // per part kind
@@ -66,6 +92,9 @@ public:
   t_knapsack_pricer(const t_staged_frame& f, const std::vector<t_staged_option>& options, const t_staged_settings& s)
       : f_(f), options_(options), s_(s)
   {}
+
+  // The rule of the stacks of the strips built next.
+  void set_rule(t_stack_rule rule) { rule_ = rule; }
 
   // Strips of the most value found for the values per kind with at most
   // avail pieces of each kind; their value.
@@ -298,7 +327,8 @@ private:
         }
       }
       work += static_cast<i64>(m * width);
-      const std::size_t best_end = guided_stack(cap, width, u_left, work);
+      const std::size_t best_end =
+          rule_ == t_stack_rule::length_plan ? guided_stack(cap, width, u_left, work) : densest_stack(cap, width);
       if (best_end == 0)
         break;
       t_staged_stack stack;
@@ -390,6 +420,27 @@ private:
     return best_end;
   }
 
+  // The stack of the most value per width: a prefix of the items ends at
+  // the last item of its width. 0 when no stack has value.
+  std::size_t densest_stack(i64 cap, std::size_t width) const
+  {
+    const std::size_t m = items_.size();
+    double best_ratio = 0;
+    std::size_t best_end = 0;
+    for (std::size_t i = 1; i <= m; ++i) {
+      if (i < m && option_of(i).a == option_of(i - 1).a)
+        continue;
+      const double v = dp_[i * width + static_cast<std::size_t>(cap)];
+      const i64 w = option_of(i - 1).a;
+      const double ratio = v / static_cast<double>(w + f_.kerf);
+      if (v > 0 && ratio > best_ratio) {
+        best_ratio = ratio;
+        best_end = i;
+      }
+    }
+    return best_end;
+  }
+
   const t_staged_option& option_of(std::size_t item) const
   {
     return options_[static_cast<std::size_t>(items_[item].option)];
@@ -403,6 +454,7 @@ private:
     i64 copies;
   };
   std::vector<t_item> items_;
+  t_stack_rule rule_ = t_stack_rule::length_plan;
   i64 limit_ = 0;
   std::vector<double> dp_;
   std::vector<std::uint8_t> keep_;
@@ -413,8 +465,9 @@ private:
 
 class t_dive {
 public:
-  t_dive(const t_tree_problem& problem, i64 budget, const std::atomic<bool>* stop, const t_notification& progress)
-      : single_(problem), budget_(budget), stop_(stop), progress_(progress)
+  t_dive(const t_tree_problem& problem, i64 budget, t_stack_rules rules, const std::atomic<bool>* stop,
+         const t_notification& progress)
+      : single_(problem), budget_(budget), rules_(rules), stop_(stop), progress_(progress)
   {
     single_.sheets.resize(1);
     single_.sheets[0].available = 1;
@@ -594,15 +647,25 @@ private:
   }
 
   // The knapsack pricer in every direction the sheet may take, strip after
-  // strip or with its strips planned together; adds its best sheet when
-  // that prices out.
+  // strip or with its strips planned together, with each stack rule of the
+  // dive; adds its best sheets when they price out.
   bool price_by_knapsacks(const std::vector<double>& y, bool planned)
+  {
+    bool added = false;
+    for (const auto rule : {t_stack_rule::value_per_width, t_stack_rule::length_plan})
+      if (has_rule(rules_, rule))
+        added = price_by_knapsacks(y, planned, rule) || added;
+    return added;
+  }
+
+  bool price_by_knapsacks(const std::vector<double>& y, bool planned, t_stack_rule rule)
   {
     bool added = false;
     for (std::size_t i = 0; i < pricers_.size(); ++i) {
       const int d = single_.directions[i];
       const auto& frame = tree_->frame(0, d);
       const auto& options = tree_->options(0, d);
+      pricers_[i]->set_rule(rule);
       for (std::size_t t = 0; t < (planned ? 1 : std::size(strip_height_counts)); ++t) {
         t_tree_sheet sheet;
         if (planned)
@@ -752,6 +815,7 @@ private:
 
   t_tree_problem single_, rest_;
   i64 budget_;
+  t_stack_rules rules_;
   const std::atomic<bool>* stop_;
   const t_notification& progress_;
   std::unique_ptr<t_staged_tree> tree_, rest_tree_;
@@ -827,6 +891,12 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
   }
   if (placed < asked)
     return false;
-  t_dive dive(problem, work, stop, progress);
-  return dive.run(lower_bound, plan);
+  bool improved = false;
+  for (const auto rules : dive_rules) {
+    if (static_cast<i64>(plan.sheets.size()) <= std::max<i64>(lower_bound, 1) || (stop != nullptr && stop->load()))
+      break;
+    t_dive dive(problem, work, rules, stop, progress);
+    improved = dive.run(lower_bound, plan) || improved;
+  }
+  return improved;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "engines/rectangular/staged_dive.h"
 #include "engines/rectangular/staged_search.h"
@@ -225,4 +227,35 @@ TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
                   a[p].y2 == b[p].y2)
           << "sheet " << s << " piece " << p;
   }
+}
+
+// Class_01.2bp_40_7 of the classic bin-packing classes: 40 parts, bins of
+// 10 x 10, no rotation. At level 10 the chains end on 12 sheets and the dive
+// whose stacks fill the strip's length does not find 11; a dive started
+// afresh with columns of both stack rules in one LP finds them, the best
+// known. The plan is checked cut by cut, and a run on more threads lays it
+// out the same way.
+TEST(StagedDive, AFreshDiveWithBothStackRulesReachesTheBestKnown)
+{
+  const std::vector<std::pair<int, int>> class_01_40_7 = {
+      {1, 3},  {6, 6},   {4, 10}, {1, 10}, {2, 9}, {1, 7}, {7, 7}, {3, 3},  {4, 5},   {9, 4},
+      {9, 7},  {2, 3},   {6, 2},  {2, 2},  {6, 1}, {8, 1}, {9, 8}, {6, 10}, {6, 10},  {3, 4},
+      {1, 10}, {10, 10}, {2, 1},  {2, 10}, {9, 1}, {6, 8}, {8, 1}, {4, 2},  {6, 6},   {10, 3},
+      {5, 4},  {2, 5},   {8, 5},  {1, 6},  {3, 4}, {1, 7}, {3, 9}, {10, 3}, {10, 10}, {10, 2}};
+  t_test_job job;
+  for (const auto& [length, width] : class_01_40_7)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({10, 10, {}, static_cast<int>(class_01_40_7.size())});
+  job.engine = 2;
+  job.level = 10;
+  const auto first = run_test_job(job);
+  ASSERT_TRUE(first.notified);
+  EXPECT_EQ(first.placed, 40);
+  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
+  EXPECT_EQ(first.sheets.size(), 11U);
+
+  t_rectangular_optimizer o;
+  set_rect_thread_count(o, 4);
+  const auto second = run_test_job(job, o);
+  EXPECT_TRUE(same_layouts(first, second));
 }
