@@ -1115,19 +1115,7 @@ private:
     return out;
   }
 
-  bool halt()
-  {
-    ++nodes_;
-    if ((nodes_ & 63u) == 0) {
-      if (limits_.report)
-        limits_.report();
-      if (limits_.stop && limits_.stop->load())
-        halted_ = true;
-    }
-    if (nodes_ > node_limit_)
-      halted_ = true;
-    return halted_;
-  }
+  bool halt() { return count_corner(nodes_, node_limit_, limits_.stop, limits_.report, halted_); }
 
   // Depth-first below the current state, each choice other than the first
   // using up one of the allowed deviations. True ends the search.

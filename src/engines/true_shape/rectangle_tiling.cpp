@@ -260,19 +260,7 @@ private:
 
   bool same(double a, double b) const { return std::fabs(a - b) <= tolerance_; }
 
-  bool halt()
-  {
-    ++nodes_;
-    if ((nodes_ & 63u) == 0) {
-      if (limits_.report)
-        limits_.report();
-      if (limits_.stop && limits_.stop->load())
-        halted_ = true;
-    }
-    if (nodes_ > limits_.nodes)
-      halted_ = true;
-    return halted_;
-  }
+  bool halt() { return count_corner(nodes_, limits_.nodes, limits_.stop, limits_.report, halted_); }
 
   // Whether a free length can still be covered exactly by sides of unused
   // pieces, the shortest of which is `shortest`.
@@ -551,6 +539,21 @@ private:
 };
 
 }  // namespace
+
+bool count_corner(uint64_t& nodes, uint64_t limit, const std::atomic<bool>* stop, const std::function<void()>& report,
+                  bool& halted)
+{
+  ++nodes;
+  if ((nodes & 63u) == 0) {
+    if (report)
+      report();
+    if (stop && stop->load())
+      halted = true;
+  }
+  if (nodes > limit)
+    halted = true;
+  return halted;
+}
 
 t_shortest_unused shortest_unused(const std::vector<double>& sides, const std::vector<char>& used)
 {

@@ -55,6 +55,12 @@ struct t_shortest_unused {
 };
 t_shortest_unused shortest_unused(const std::vector<double>& sides, const std::vector<char>& used);
 
+// Counts one corner looked at: every few corners the report is called and
+// the stop looked at. Sets `halted` when the search must end (stopped, or
+// past the limit) and returns it.
+bool count_corner(uint64_t& nodes, uint64_t limit, const std::atomic<bool>* stop, const std::function<void()>& report,
+                  bool& halted);
+
 // A tiling of the width x height sheet with some of the pieces, each used
 // at most once, that covers it without gap, if the search finds one within
 // the budget.
