@@ -647,6 +647,7 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
     it.row *= 2;
   if (layout_overlap(context, layout) != 0)
     return restore();
+  ++context.refinements;
   return true;
 }
 
