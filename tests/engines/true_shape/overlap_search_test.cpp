@@ -239,6 +239,7 @@ TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
 
   ASSERT_TRUE(refine_rows(e.c.engine, e.context, layout));
   EXPECT_EQ(e.c.engine.parameters.resolution, 0.5);
+  EXPECT_EQ(e.context.refinements, 1);
   EXPECT_EQ(layout.items[1].row, 8);
   EXPECT_EQ(used_rows(e.context, layout, 0), 11);  // the bar's 1.5 takes 3 fine rows, not 4
   EXPECT_EQ(layout_overlap(e.context, layout), 0);
@@ -267,6 +268,7 @@ TEST(OverlapSearch, RowsAreNotRefinedPastTheRowsTheSearchCanWalk)
   const t_raster_grid* grid = layout.sheets[0].grid;
   EXPECT_FALSE(refine_rows(e.c.engine, e.context, layout));
   EXPECT_EQ(e.c.engine.parameters.resolution, 1.0);
+  EXPECT_EQ(e.context.refinements, 0);
   EXPECT_EQ(layout.sheets[0].grid, grid);
   EXPECT_EQ(layout.items[1].row, before.items[1].row);
   EXPECT_EQ(used_rows(e.context, layout, 0), used_rows(e.context, before, 0));
