@@ -518,9 +518,9 @@ constexpr int32_t coarse_rows_level = 100;
 // Beyond it the rows get finer: each refinement halves their height, up to
 // this many times (and never beyond the rows a sheet may have).
 constexpr int max_refinements = 3;
-// The part moves of each refinement, in units of the coarse phase's moves;
-// the last refinement made takes whatever the level leaves.
-constexpr uint64_t refinement_share[max_refinements] = {1, 2, 4};
+// The part moves of each refinement but the last, in units of the coarse
+// phase's moves; the finest rows reached take whatever the level leaves.
+constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2};
 
 // The improvement phase over the finished result sheets: drops sheets
 // while all parts are placed, then shortens the last sheet. Above the
@@ -581,15 +581,19 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
   t_nesting_results best = copy_nesting_results(results);
   double best_length = last_sheet_length(engine, results);
-  for (int k = 0; k < max_refinements && spent < whole && !signals.stopped(); ++k) {
-    if (!refine_rows(engine, context, layout))
+  // Each refinement takes its share and the last one whatever is left.
+  // Whether the rows may be halved again is known only once the stage
+  // before has shortened the strip (a shorter strip has fewer rows to
+  // halve); when they may not, the rows reached go on with what is left.
+  for (int k = 0; spent < whole && !signals.stopped(); ++k) {
+    const bool finer = k < max_refinements && refine_rows(engine, context, layout);
+    if (!finer && k == 0)
       break;
     t_overlap_budget fine;
     fine.first_attempt_moves = budget.first_attempt_moves;
     const uint64_t left = whole - spent;
-    // The last refinement the rows allow takes all that is left.
-    const bool last = k + 1 == max_refinements || 4.0 * used_rows(context, layout, last_sheet) > max_sheet_rows;
-    fine.limit = last ? left : std::min(left, refinement_share[k] * coarse_moves);
+    const bool finest = !finer || k + 1 == max_refinements;
+    fine.limit = finest ? left : std::min(left, refinement_share[k] * coarse_moves);
     shorten_sheet(context, layout, last_sheet,
                   static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
                   report);
@@ -600,6 +604,8 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
       best = copy_nesting_results(results);
       best_length = length;
     }
+    if (!finer)
+      break;
   }
   results = std::move(best);
   engine.parameters.resolution = coarse_resolution;
@@ -647,6 +653,7 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
     it.row *= 2;
   if (layout_overlap(context, layout) != 0)
     return restore();
+  ++context.refinements;
   return true;
 }
 

@@ -52,8 +52,8 @@ void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 
 // Halves the raster's row height for the rest of the run: the engine's
-// grids are built again (the context's row size follows) and the layout
-// carries over, row r becoming row 2r. A finer row of a part covers no more
+// grids are built again (the context's row size and count of refinements
+// follow) and the layout carries over, row r becoming row 2r. A finer row of a part covers no more
 // than the coarser row it lies in, and a finer row of a sheet blocks no
 // more, so the layout stays without overlap (which is checked). False, with
 // grids and layout as they were, when the rows may not get finer (cutter

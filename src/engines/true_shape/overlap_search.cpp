@@ -515,11 +515,15 @@ private:
             add(s.start, s.end, o.start, o.end, static_cast<double>(w[static_cast<size_t>(o.item)]));
       }
     }
-    std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
     double slope = 0;
     size_t e = 0;
-    for (; e < events_.size() && events_[e].at <= from; ++e)
-      slope += events_[e].slope;
+    if (context_.refinements > 0) {
+      sort_window_events(from, to, slope);
+    } else {
+      std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
+      for (; e < events_.size() && events_[e].at <= from; ++e)
+        slope += events_[e].slope;
+    }
     double value = at_from, best = at_from;
     int64_t position = from, best_position = from;
     for (; e < events_.size() && events_[e].at <= to; ++e) {
@@ -535,6 +539,39 @@ private:
     if (value < best - 1e-9 * std::fabs(best))
       best_position = to;
     at.column = static_cast<int32_t>(best_position);
+  }
+
+  // On finer rows a part brings several times the breaks, and sorting them
+  // all would take much of a move's time. Only the breaks inside the window
+  // need an order: those before it add to the starting slope, those after
+  // it do not matter. The rest are sorted by their offset in the window,
+  // eleven bits at a time, keeping the order they came in among equals.
+  void sort_window_events(int64_t from, int64_t to, double& slope)
+  {
+    size_t kept = 0;
+    for (const t_event& ev : events_) {
+      if (ev.at <= from)
+        slope += ev.slope;
+      else if (ev.at <= to)
+        events_[kept++] = ev;
+    }
+    events_.resize(kept);
+    if (kept < 2 || to <= from)
+      return;
+    constexpr int bits = 11;
+    constexpr size_t buckets = size_t{1} << bits;
+    const auto span = static_cast<uint64_t>(to - from);
+    spare_events_.resize(kept);
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += bits) {
+      counts_.assign(buckets + 1, 0);
+      for (const t_event& ev : events_)
+        ++counts_[((static_cast<uint64_t>(ev.at - from) >> shift) & (buckets - 1)) + 1];
+      for (size_t b = 1; b <= buckets; ++b)
+        counts_[b] += counts_[b - 1];
+      for (const t_event& ev : events_)
+        spare_events_[counts_[(static_cast<uint64_t>(ev.at - from) >> shift) & (buckets - 1)]++] = ev;
+      events_.swap(spare_events_);
+    }
   }
 
   // Moves item i to the least weighted overlap found by sampling, a descent
@@ -645,6 +682,8 @@ private:
   std::vector<t_pair> pairs_;
   std::vector<double> borders_;
   std::vector<t_event> events_;
+  std::vector<t_event> spare_events_;
+  std::vector<uint32_t> counts_;
   std::vector<t_grid_item> closest_items_;
   double least_overlap_ = 0;
   uint64_t move_limit_;

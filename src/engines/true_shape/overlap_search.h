@@ -49,6 +49,7 @@ struct t_overlap_context {
   const t_raster_grid_array* search_grids = nullptr;  // a part being placed is tested with these
   const t_raster_grid_array* paint_grids = nullptr;   // a placed part blocks these
   double row_columns = 1;                             // columns as long as a row is high
+  int32_t refinements = 0;                            // times the run's rows were halved
   t_search_signals signals;
 };
 

@@ -239,6 +239,7 @@ TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
 
   ASSERT_TRUE(refine_rows(e.c.engine, e.context, layout));
   EXPECT_EQ(e.c.engine.parameters.resolution, 0.5);
+  EXPECT_EQ(e.context.refinements, 1);
   EXPECT_EQ(layout.items[1].row, 8);
   EXPECT_EQ(used_rows(e.context, layout, 0), 11);  // the bar's 1.5 takes 3 fine rows, not 4
   EXPECT_EQ(layout_overlap(e.context, layout), 0);
@@ -267,6 +268,7 @@ TEST(OverlapSearch, RowsAreNotRefinedPastTheRowsTheSearchCanWalk)
   const t_raster_grid* grid = layout.sheets[0].grid;
   EXPECT_FALSE(refine_rows(e.c.engine, e.context, layout));
   EXPECT_EQ(e.c.engine.parameters.resolution, 1.0);
+  EXPECT_EQ(e.context.refinements, 0);
   EXPECT_EQ(layout.sheets[0].grid, grid);
   EXPECT_EQ(layout.items[1].row, before.items[1].row);
   EXPECT_EQ(used_rows(e.context, layout, 0), used_rows(e.context, before, 0));
@@ -322,3 +324,52 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
 }
 
 }  // namespace
+
+// On finer rows the best column of a move is found by sorting only the
+// breaks inside its window, bucket by bucket. It must find the columns the
+// full sort finds: the same shortening from the same seed ends on the same
+// layout either way, and it is valid.
+TEST(OverlapSearch, TheWindowSortOfFinerRowsFindsTheSameColumns)
+{
+  std::vector<t_job_part> parts;
+  for (int copy = 0; copy < 2; ++copy) {
+    parts.push_back(part(rectangle(0, 0, 6, 4)));
+    parts.push_back(part(polygon({{0, 0}, {7, 0}, {7, 3}, {3, 3}, {3, 5}, {0, 5}})));
+    parts.push_back(part(rectangle(0, 0, 5, 2)));
+    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
+  }
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 13, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  double y = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
+    start.items.push_back(e.at(i, 0, 0, y));
+    y += 6;
+  }
+  ASSERT_EQ(layout_overlap(e.context, start), 0);
+  std::vector<t_overlap_layout> outcomes;
+  std::vector<uint64_t> used;
+  for (int32_t refinements : {0, 1}) {
+    SCOPED_TRACE(refinements);
+    e.context.refinements = refinements;
+    t_search_threads t;
+    t_search_pool pool(t);
+    t_overlap_layout layout = start;
+    t_overlap_budget budget;
+    budget.limit = 20000;
+    budget.first_attempt_moves = 12;
+    EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 11, budget, pool, nullptr));
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    outcomes.push_back(layout);
+    used.push_back(budget.used);
+  }
+  EXPECT_EQ(used[0], used[1]);
+  for (size_t i = 0; i < start.items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outcomes[0].items[i].entry, outcomes[1].items[i].entry);
+    EXPECT_EQ(outcomes[0].items[i].row, outcomes[1].items[i].row);
+    EXPECT_EQ(outcomes[0].items[i].column, outcomes[1].items[i].column);
+  }
+}
