@@ -274,6 +274,19 @@ TEST(OverlapSearch, RowsAreNotRefinedPastTheRowsTheSearchCanWalk)
   EXPECT_EQ(used_rows(e.context, layout, 0), used_rows(e.context, before, 0));
 }
 
+// Expects every item of two layouts of the same parts in the same place and
+// turn.
+void expect_same_places(const t_overlap_layout& a, const t_overlap_layout& b)
+{
+  ASSERT_EQ(a.items.size(), b.items.size());
+  for (size_t i = 0; i < a.items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.items[i].entry, b.items[i].entry);
+    EXPECT_EQ(a.items[i].row, b.items[i].row);
+    EXPECT_EQ(a.items[i].column, b.items[i].column);
+  }
+}
+
 // Parts of several sizes stacked in a narrow strip: shortening takes many
 // attempts, several of them at the same length, and the lanes of an attempt
 // end at different moments on different threads. The layout reached depends
@@ -315,15 +328,8 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
     outcomes.push_back(layout);
   }
   for (size_t k = 1; k < outcomes.size(); ++k)
-    for (size_t i = 0; i < start.items.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(outcomes[0].items[i].entry, outcomes[k].items[i].entry);
-      EXPECT_EQ(outcomes[0].items[i].row, outcomes[k].items[i].row);
-      EXPECT_EQ(outcomes[0].items[i].column, outcomes[k].items[i].column);
-    }
+    expect_same_places(outcomes[0], outcomes[k]);
 }
-
-}  // namespace
 
 // On finer rows the best column of a move is found by sorting only the
 // breaks inside its window, bucket by bucket. It must find the columns the
@@ -366,10 +372,7 @@ TEST(OverlapSearch, TheWindowSortOfFinerRowsFindsTheSameColumns)
     used.push_back(budget.used);
   }
   EXPECT_EQ(used[0], used[1]);
-  for (size_t i = 0; i < start.items.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(outcomes[0].items[i].entry, outcomes[1].items[i].entry);
-    EXPECT_EQ(outcomes[0].items[i].row, outcomes[1].items[i].row);
-    EXPECT_EQ(outcomes[0].items[i].column, outcomes[1].items[i].column);
-  }
+  expect_same_places(outcomes[0], outcomes[1]);
 }
+
+}  // namespace
