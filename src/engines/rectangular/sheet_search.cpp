@@ -588,19 +588,7 @@ bool search_sheet_by_sheet(const t_tree_problem& problem, std::int64_t lower_bou
                            const std::vector<const t_tree_solution*>& known, const std::atomic<bool>* stop,
                            t_tree_solution& plan)
 {
-  if (problem.sheets.size() != 1 || problem.kinds.empty() || plan.sheets.size() <= 1 ||
-      static_cast<i64>(plan.sheets.size()) <= lower_bound)
-    return false;
-  i64 asked = 0;
-  for (const auto& kind : problem.kinds)
-    asked += rect_area(kind.length, kind.width) * std::max(kind.count, 0);
-  i64 placed = 0;
-  for (const auto& sheet : plan.sheets) {
-    if (sheet.sheet_kind != 0)
-      return false;
-    placed += sheet.layout.area;
-  }
-  if (placed < asked)
+  if (!plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   t_sheet_search search(problem, work, stop);
   search.add_known(plan);

@@ -487,11 +487,9 @@ bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_opt
   return strips.empty() || (depth <= f.lv && staged_remainder_ok(f.lv - depth + f.fv, f.fv, f.kerf, f.bv));
 }
 
-bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, const t_tree_solution& plan)
 {
-  if (problem.sheets.size() != 1 || problem.kinds.empty() ||
-      problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) || plan.sheets.size() <= 1 ||
+  if (problem.sheets.size() != 1 || problem.kinds.empty() || plan.sheets.size() <= 1 ||
       static_cast<i64>(plan.sheets.size()) <= lower_bound)
     return false;
   i64 asked = 0;
@@ -503,7 +501,14 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
       return false;
     placed += sheet.layout.area;
   }
-  if (placed < asked)
+  return placed >= asked;
+}
+
+bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
+                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+{
+  if (problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) ||
+      !plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   bool improved = false;
   for (const auto rules : dive_rules) {

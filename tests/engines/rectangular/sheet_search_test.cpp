@@ -52,35 +52,22 @@ TEST(RectSheetSearch, FindsAPlanOnASheetFewerAtTheBestKnown)
 }
 
 // From a plan with one piece per sheet the search lays the pieces out on
-// far fewer sheets, each keeping the job's kerf, trims, breaks, stage count
-// and turning (its own strip packer and the pieces it puts into gaps
-// included), every piece placed once.
+// far fewer sheets that keep the job's rules (its own strip packer and the
+// pieces it puts into gaps included); a plan already at the bound, or not
+// placing every piece, is left alone.
 TEST(RectSheetSearch, LaysAPoorPlanOutOnFewerSheetsThatKeepTheRules)
 {
-  for (const auto& c : staged_rule_cases()) {
-    SCOPED_TRACE(c.name);
-    const auto problem = random_problem(c);
-    auto plan = start_plan(problem, 0);
-    const auto before = plan.sheets.size();
-    const auto bound = bound_of(problem, c.turning);
-    ASSERT_TRUE(search_sheet_by_sheet(problem, bound, 5000000, {}, nullptr, plan));
-    EXPECT_LT(plan.sheets.size(), before / 2);
-    EXPECT_GE(static_cast<std::int64_t>(plan.sheets.size()), bound);
-    check_plan(problem, plan);
-  }
+  expect_poor_plans_on_fewer_sheets([](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+    return search_sheet_by_sheet(problem, bound, 5000000, {}, nullptr, plan);
+  });
 }
 
-// A plan already at the bound, or not placing every piece, is left alone.
 TEST(RectSheetSearch, LeavesPlansAtTheBoundOrIncompleteAlone)
 {
-  const auto problem = random_problem(staged_rule_cases()[0]);
-  auto plan = start_plan(problem, 0);
-  const auto sheets = plan.sheets.size();
-  EXPECT_FALSE(search_sheet_by_sheet(problem, static_cast<std::int64_t>(sheets), 5000000, {}, nullptr, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets);
-  plan.sheets.pop_back();
-  EXPECT_FALSE(search_sheet_by_sheet(problem, 1, 5000000, {}, nullptr, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets - 1);
+  expect_plans_at_the_bound_or_incomplete_left_alone(
+      [](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+        return search_sheet_by_sheet(problem, bound, 5000000, {}, nullptr, plan);
+      });
 }
 
 // The whole job (Class_05.2bp_40_4 turning, level 5), whose best plan stays

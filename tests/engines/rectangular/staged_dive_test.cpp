@@ -8,35 +8,21 @@
 #include "staged_plan_cases.h"
 
 // From a plan with one piece per sheet the dive lays the pieces out on far
-// fewer sheets, each a staged layout the checker accepts with the job's
-// kerf, trims, breaks, stage count and turning, every piece placed once.
+// fewer sheets that keep the job's rules; a plan already at the bound, or
+// not placing every piece, is left alone.
 TEST(StagedDive, LaysAPoorPlanOutOnFewerSheetsThatKeepTheRules)
 {
-  for (const auto& c : staged_rule_cases()) {
-    SCOPED_TRACE(c.name);
-    const auto problem = random_problem(c);
-    auto plan = start_plan(problem, 0);
-    const auto before = plan.sheets.size();
-    const auto bound = bound_of(problem, c.turning);
-    ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan));
-    EXPECT_LT(plan.sheets.size(), before / 2);
-    EXPECT_GE(static_cast<std::int64_t>(plan.sheets.size()), bound);
-    check_plan(problem, plan);
-  }
+  expect_poor_plans_on_fewer_sheets([](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+    return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+  });
 }
 
-// A plan already at the bound, or not placing every piece, is left alone.
 TEST(StagedDive, LeavesPlansAtTheBoundOrIncompleteAlone)
 {
-  const auto problem = random_problem(staged_rule_cases()[0]);
-  auto plan = start_plan(problem, 0);
-  const auto sheets = plan.sheets.size();
-  EXPECT_FALSE(
-      dive_for_fewer_sheets(problem, static_cast<std::int64_t>(sheets), 20000000, nullptr, t_notification{}, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets);
-  plan.sheets.pop_back();
-  EXPECT_FALSE(dive_for_fewer_sheets(problem, 1, 20000000, nullptr, t_notification{}, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets - 1);
+  expect_plans_at_the_bound_or_incomplete_left_alone(
+      [](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+        return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+      });
 }
 
 // Strips on a sheet of 100 x 80 with a kerf of 2 and breaks of 5 both ways:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -137,4 +138,40 @@ inline void expect_same_plans(const t_tree_solution& a, const t_tree_solution& b
                   x[p].y2 == y[p].y2)
           << "sheet " << s << " piece " << p;
   }
+}
+
+// A search for a plan on fewer sheets from the plan given, not below the
+// bound given; true when it replaced the plan.
+using t_fewer_sheets_search = std::function<bool(const t_tree_problem&, std::int64_t, t_tree_solution&)>;
+
+// From a plan with one piece per sheet the search lays the pieces of every
+// rule case out on far fewer sheets, none below the bound, each keeping the
+// job's kerf, trims, breaks, stage count and turning, every piece placed
+// once.
+inline void expect_poor_plans_on_fewer_sheets(const t_fewer_sheets_search& search)
+{
+  for (const auto& c : staged_rule_cases()) {
+    SCOPED_TRACE(c.name);
+    const auto problem = random_problem(c);
+    auto plan = start_plan(problem, 0);
+    const auto before = plan.sheets.size();
+    const auto bound = bound_of(problem, c.turning);
+    ASSERT_TRUE(search(problem, bound, plan));
+    EXPECT_LT(plan.sheets.size(), before / 2);
+    EXPECT_GE(static_cast<std::int64_t>(plan.sheets.size()), bound);
+    check_plan(problem, plan);
+  }
+}
+
+// A plan already at the bound, or not placing every piece, is left alone.
+inline void expect_plans_at_the_bound_or_incomplete_left_alone(const t_fewer_sheets_search& search)
+{
+  const auto problem = random_problem(staged_rule_cases()[0]);
+  auto plan = start_plan(problem, 0);
+  const auto sheets = plan.sheets.size();
+  EXPECT_FALSE(search(problem, static_cast<std::int64_t>(sheets), plan));
+  EXPECT_EQ(plan.sheets.size(), sheets);
+  plan.sheets.pop_back();
+  EXPECT_FALSE(search(problem, 1, plan));
+  EXPECT_EQ(plan.sheets.size(), sheets - 1);
 }
