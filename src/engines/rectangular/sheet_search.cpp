@@ -9,6 +9,7 @@
 
 #include "engines/lp/pattern_master.h"
 #include "engines/rectangular/staged_dive.h"
+#include "engines/rectangular/strip_knapsack.h"
 
 namespace {
 
@@ -40,272 +41,19 @@ constexpr i64 max_loose = 8;
 constexpr i64 state_cells = i64{1} << 24;
 // Widest beam over partial plans.
 constexpr std::size_t widest = 1 << 12;
+// The strip packer's sheets: strips planned together over at most so many
+// heights, and strip after strip over at most so many heights evenly over
+// those of the pieces left; its stacks take the most value per width.
+// Sheets whose strips fit the depth and whose stacks fit the strips closely
+// come out of it where a search piece by piece misses them.
+constexpr std::size_t packed_heights = 64;
+constexpr t_strip_heights greedy_heights{t_strip_heights::t_pick::spread, 16};
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 {
   h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
   return h;
 }
-
-// Packs one sheet by knapsacks, strips across it: a strip of a given height
-// takes stack after stack, each the one of the most value per width among
-// the stacks its pieces make (a knapsack over the height for the pieces no
-// wider than each width, all widths at once); the sheet takes the strips of
-// the heights whose strips hold the most value between them (a knapsack
-// over the depth), laid out in turn from the pieces left. Sheets whose
-// strips fit the depth and whose stacks fit the strips closely come out of
-// it where a search piece by piece misses them.
-class t_strip_packer {
-public:
-  t_strip_packer(const t_staged_frame& f, const std::vector<t_staged_option>& options, const t_staged_settings& s)
-      : f_(f), options_(options), s_(s)
-  {}
-
-  // Strip after strip, each the one of the most value per depth among the
-  // strips of the heights of the pieces left.
-  void pack_greedy(const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strips& strips,
-                   i64& work)
-  {
-    strips.clear();
-    add_greedy(values, avail, f_.lv + f_.kerf, strips, work);
-  }
-
-  // Adds strips after `strips` in the depth left.
-  void add_greedy(const std::vector<double>& values, std::vector<std::int32_t>& avail, i64 v_left,
-                  t_staged_strips& strips, i64& work)
-  {
-    const i64 kerf = f_.kerf;
-    while (true) {
-      std::vector<i64> heights;
-      for (const auto& o : options_)
-        if (avail[static_cast<std::size_t>(o.kind)] > 0 && values[static_cast<std::size_t>(o.kind)] > 0 &&
-            o.b + kerf <= v_left)
-          heights.push_back(o.b);
-      std::sort(heights.begin(), heights.end());
-      heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-      if (heights.empty())
-        break;
-      if (heights.size() > greedy_heights) {
-        std::vector<i64> spread;
-        for (std::size_t i = 0; i < greedy_heights; ++i)
-          spread.push_back(heights[i * heights.size() / greedy_heights]);
-        heights = std::move(spread);
-      }
-      double best_ratio = 0;
-      t_staged_strip best;
-      i64 best_h = 0;
-      for (const i64 h : heights) {
-        t_staged_strip strip;
-        i64 r = 0;
-        const double value = strip_of(h, values, avail, strip, r, work);
-        if (strip.stacks.empty())
-          continue;
-        const double ratio = value / static_cast<double>(r + kerf);
-        if (ratio > best_ratio) {
-          best_ratio = ratio;
-          best = std::move(strip);
-          best_h = r;
-        }
-      }
-      if (best.stacks.empty())
-        break;
-      for (const auto& stack : best.stacks)
-        for (const int j : stack.options)
-          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
-      strips.push_back(std::move(best));
-      v_left -= best_h + kerf;
-    }
-  }
-
-  void pack(const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strips& strips, i64& work)
-  {
-    strips.clear();
-    const i64 kerf = f_.kerf, depth = f_.lv + kerf;
-    std::vector<i64> heights;
-    for (const auto& o : options_)
-      if (avail[static_cast<std::size_t>(o.kind)] > 0 && values[static_cast<std::size_t>(o.kind)] > 0 &&
-          o.b + kerf <= depth)
-        heights.push_back(o.b);
-    std::sort(heights.begin(), heights.end());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    if (heights.size() > most_heights) {
-      std::vector<i64> spread;
-      for (std::size_t i = 0; i < most_heights; ++i)
-        spread.push_back(heights[i * heights.size() / most_heights]);
-      heights = std::move(spread);
-    }
-    std::vector<double> value;
-    std::vector<i64> real;
-    for (const i64 h : heights) {
-      t_staged_strip strip;
-      i64 r = 0;
-      value.push_back(strip_of(h, values, avail, strip, r, work));
-      real.push_back(strip.stacks.empty() ? depth + 1 : r + kerf);
-    }
-    const auto cap = static_cast<std::size_t>(depth);
-    std::vector<double> dp(cap + 1, 0.0);
-    std::vector<int> last(cap + 1, -1);
-    for (std::size_t c = 1; c <= cap; ++c) {
-      dp[c] = dp[c - 1];
-      last[c] = -2;
-      for (std::size_t i = 0; i < heights.size(); ++i) {
-        const auto d = static_cast<std::size_t>(real[i]);
-        if (d <= c && dp[c - d] + value[i] > dp[c]) {
-          dp[c] = dp[c - d] + value[i];
-          last[c] = static_cast<int>(i);
-        }
-      }
-    }
-    work += static_cast<i64>((cap + 1) * heights.size());
-    std::vector<i64> plan;
-    for (std::size_t c = cap; c > 0;) {
-      if (last[c] == -2) {
-        --c;
-        continue;
-      }
-      if (last[c] < 0)
-        break;
-      const auto i = static_cast<std::size_t>(last[c]);
-      plan.push_back(heights[i]);
-      c -= static_cast<std::size_t>(real[i]);
-    }
-    std::sort(plan.rbegin(), plan.rend());
-    i64 v_left = depth;
-    for (const i64 h : plan) {
-      if (h + kerf > v_left)
-        continue;
-      t_staged_strip strip;
-      i64 r = 0;
-      strip_of(h, values, avail, strip, r, work);
-      if (strip.stacks.empty())
-        continue;
-      for (const auto& stack : strip.stacks)
-        for (const int j : stack.options)
-          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
-      strips.push_back(std::move(strip));
-      v_left -= r + kerf;
-    }
-    // Pieces the plan counted more than once leave depth to fill.
-    add_greedy(values, avail, v_left, strips, work);
-  }
-
-private:
-  static constexpr std::size_t most_heights = 64;
-  static constexpr std::size_t greedy_heights = 16;
-
-  i64 stack_height(const t_staged_stack& stack) const
-  {
-    i64 h = -f_.kerf;
-    for (const int j : stack.options)
-      h += f_.kerf + options_[static_cast<std::size_t>(j)].b;
-    return h;
-  }
-
-  // The strip of height at most h; its value, and its height in r.
-  double strip_of(i64 h, const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strip& strip,
-                  i64& r, i64& work)
-  {
-    const i64 kerf = f_.kerf, cap = h + kerf;
-    const bool one_per_stack = s_.stages <= 2;
-    i64 u_left = f_.lu + kerf;
-    double total = 0;
-    const auto width = static_cast<std::size_t>(cap + 1);
-    while (true) {
-      // Options narrowest first, copies in groups of 1, 2, 4, ...
-      items_.clear();
-      for (std::size_t q = options_.size(); q-- > 0;) {
-        const auto& o = options_[q];
-        const auto k = static_cast<std::size_t>(o.kind);
-        if (avail[k] <= 0 || values[k] <= 0 || o.b > h || o.a + kerf > u_left)
-          continue;
-        i64 copies = one_per_stack ? 1 : std::min<i64>(avail[k], cap / (o.b + kerf));
-        for (i64 group = 1; copies > 0; group *= 2) {
-          const i64 take = std::min(group, copies);
-          items_.push_back({static_cast<int>(q), take});
-          copies -= take;
-        }
-      }
-      if (items_.empty())
-        break;
-      const std::size_t m = items_.size();
-      dp_.assign((m + 1) * width, 0.0);
-      keep_.assign(m * width, 0);
-      for (std::size_t i = 0; i < m; ++i) {
-        const auto& o = options_[static_cast<std::size_t>(items_[i].option)];
-        const double v = values[static_cast<std::size_t>(o.kind)] * static_cast<double>(items_[i].copies);
-        const auto wt = static_cast<std::size_t>((o.b + kerf) * items_[i].copies);
-        const double* prev = dp_.data() + i * width;
-        double* row = dp_.data() + (i + 1) * width;
-        for (std::size_t c = 0; c < width; ++c) {
-          row[c] = prev[c];
-          if (c >= wt) {
-            const double with = one_per_stack ? v : prev[c - wt] + v;
-            if (with > prev[c]) {
-              row[c] = with;
-              keep_[i * width + c] = 1;
-            }
-          }
-        }
-      }
-      work += static_cast<i64>(m * width);
-      // The stack of the most value per width: the best knapsack over the
-      // items up to each width.
-      std::size_t best_end = 0;
-      double best_ratio = 0;
-      for (std::size_t i = 1; i <= m; ++i) {
-        if (i < m && options_[static_cast<std::size_t>(items_[i].option)].a ==
-                         options_[static_cast<std::size_t>(items_[i - 1].option)].a)
-          continue;
-        const double v = dp_[i * width + static_cast<std::size_t>(cap)];
-        const double ratio = v / static_cast<double>(options_[static_cast<std::size_t>(items_[i - 1].option)].a + kerf);
-        if (v > 0 && ratio > best_ratio) {
-          best_ratio = ratio;
-          best_end = i;
-        }
-      }
-      if (best_end == 0)
-        break;
-      t_staged_stack stack;
-      i64 c = cap;
-      for (std::size_t i = best_end; i-- > 0;) {
-        if (keep_[i * width + static_cast<std::size_t>(c)] == 0)
-          continue;
-        const int j = items_[i].option;
-        const auto& o = options_[static_cast<std::size_t>(j)];
-        c -= (o.b + kerf) * items_[i].copies;
-        const auto k = static_cast<std::size_t>(o.kind);
-        for (i64 copy = 0; copy < items_[i].copies && avail[k] > 0; ++copy) {
-          avail[k] -= 1;
-          stack.options.push_back(j);
-          total += values[k];
-        }
-        if (one_per_stack)
-          break;
-      }
-      if (stack.options.empty())
-        break;
-      std::sort(stack.options.begin(), stack.options.end());
-      u_left -= options_[static_cast<std::size_t>(stack.options.front())].a + kerf;
-      strip.stacks.push_back(std::move(stack));
-    }
-    std::stable_sort(strip.stacks.begin(), strip.stacks.end(), [&](const t_staged_stack& x, const t_staged_stack& y) {
-      return stack_height(x) > stack_height(y);
-    });
-    r = strip.stacks.empty() ? 0 : stack_height(strip.stacks.front());
-    return total;
-  }
-
-  const t_staged_frame& f_;
-  const std::vector<t_staged_option>& options_;
-  const t_staged_settings& s_;
-  struct t_item {
-    int option;
-    i64 copies;
-  };
-  std::vector<t_item> items_;
-  std::vector<double> dp_;
-  std::vector<std::uint8_t> keep_;
-};
 
 class t_sheet_search {
 public:
@@ -319,7 +67,8 @@ public:
     tree_ = std::make_unique<t_staged_tree>(single_);
     rest_tree_ = std::make_unique<t_staged_tree>(rest_);
     for (const int d : single_.directions)
-      packers_.push_back(std::make_unique<t_strip_packer>(tree_->frame(0, d), tree_->options(0, d), single_.settings));
+      packers_.push_back(
+          std::make_unique<t_strip_knapsack>(tree_->frame(0, d), tree_->options(0, d), single_.settings));
     n_ = single_.kinds.size();
     const auto& shape = single_.sheets[0].shape;
     sheet_area_ = rect_area(shape.length, shape.width);
@@ -429,10 +178,13 @@ private:
       for (int planned = 0; planned < 2; ++planned) {
         t_tree_sheet sheet;
         sheet.direction = d;
-        if (planned != 0)
-          packers_[i]->pack(values, avail, sheet.strips, pack_work_);
-        else
-          packers_[i]->pack_greedy(values, avail, sheet.strips, pack_work_);
+        if (planned != 0) {
+          packers_[i]->build_planned(values, avail, packed_heights, false, sheet.strips, pack_work_);
+          // Pieces the plan counted more than once leave depth to fill.
+          packers_[i]->extend(values, avail, greedy_heights, sheet.strips, pack_work_);
+        } else {
+          packers_[i]->build(values, avail, greedy_heights, sheet.strips, pack_work_);
+        }
         const auto& frame = tree_->frame(0, d);
         const auto& options = tree_->options(0, d);
         if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
@@ -812,7 +564,7 @@ private:
   i64 budget_;
   const std::atomic<bool>* stop_;
   std::unique_ptr<t_staged_tree> tree_, rest_tree_;
-  std::vector<std::unique_ptr<t_strip_packer>> packers_;
+  std::vector<std::unique_ptr<t_strip_knapsack>> packers_;
   i64 pack_work_ = 0;
   std::size_t n_ = 0;
   i64 sheet_area_ = 1;
@@ -836,19 +588,7 @@ bool search_sheet_by_sheet(const t_tree_problem& problem, std::int64_t lower_bou
                            const std::vector<const t_tree_solution*>& known, const std::atomic<bool>* stop,
                            t_tree_solution& plan)
 {
-  if (problem.sheets.size() != 1 || problem.kinds.empty() || plan.sheets.size() <= 1 ||
-      static_cast<i64>(plan.sheets.size()) <= lower_bound)
-    return false;
-  i64 asked = 0;
-  for (const auto& kind : problem.kinds)
-    asked += rect_area(kind.length, kind.width) * std::max(kind.count, 0);
-  i64 placed = 0;
-  for (const auto& sheet : plan.sheets) {
-    if (sheet.sheet_kind != 0)
-      return false;
-    placed += sheet.layout.area;
-  }
-  if (placed < asked)
+  if (!plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   t_sheet_search search(problem, work, stop);
   search.add_known(plan);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engines/lp/pattern_master.h"
+#include "engines/rectangular/strip_knapsack.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ constexpr i64 knapsack_cells_per_move = 16;
 constexpr double artificial_cost = 1.0;
 constexpr double eps = 1e-6;
 
-// How the knapsack pricer picks each stack of a strip.
-enum class t_stack_rule : std::uint8_t {
-  // The stack of the most value per width.
-  value_per_width = 1,
-  // The most valuable stack of a plan of the strip's whole length left.
-  length_plan = 2,
-};
+// Stack rules of the knapsack pricer a dive prices with, as a set.
 using t_stack_rules = std::uint8_t;
 
 bool has_rule(t_stack_rules rules, t_stack_rule rule)
@@ -81,388 +76,6 @@ struct t_pattern {
   std::vector<std::int32_t> counts;  // per part kind
 };
 
-// Lays one sheet out for the most value by knapsacks per level, greedily:
-// strip after strip, each the one of the most value per depth among strips
-// of a few heights; a strip stack after stack, each the one of the most
-// value per width, its pieces the most valuable that fit its height (a
-// knapsack over the pieces no wider than the stack, solved for every width
-// at once). Fast, and a good match for sheets of many different pieces.
-class t_knapsack_pricer {
-public:
-  t_knapsack_pricer(const t_staged_frame& f, const std::vector<t_staged_option>& options, const t_staged_settings& s)
-      : f_(f), options_(options), s_(s)
-  {}
-
-  // The rule of the stacks of the strips built next.
-  void set_rule(t_stack_rule rule) { rule_ = rule; }
-
-  // Strips of the most value found for the values per kind with at most
-  // avail pieces of each kind; their value.
-  double build(const std::vector<double>& values, std::vector<std::int32_t> avail, std::size_t strip_heights,
-               t_staged_strips& strips, i64& work)
-  {
-    strips.clear();
-    double total = 0;
-    i64 v_left = f_.lv + f_.kerf;
-    // Jobs of very many pieces or very large sheets end the sheet early
-    // rather than spend long on one pricing.
-    limit_ = work + pricing_cells;
-    while (work < limit_) {
-      // Strip heights to try: the heights of pieces still wanted, those
-      // with the most value first.
-      std::vector<std::pair<double, i64>> heights;
-      for (const auto& o : options_) {
-        const auto k = static_cast<std::size_t>(o.kind);
-        if (avail[k] <= 0 || values[k] <= 0 || o.b + f_.kerf > v_left)
-          continue;
-        auto it = std::find_if(heights.begin(), heights.end(), [&](const auto& h) { return h.second == o.b; });
-        if (it == heights.end())
-          heights.push_back({values[k], o.b});
-        else
-          it->first += values[k];
-      }
-      if (heights.empty())
-        break;
-      std::stable_sort(heights.begin(), heights.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-      if (heights.size() > strip_heights)
-        heights.resize(strip_heights);
-      double best_ratio = 0, best_value = 0;
-      t_staged_strip best;
-      i64 best_h = 0;
-      for (const auto& [weight, h] : heights) {
-        t_staged_strip strip;
-        i64 real_h = 0;
-        const double value = make_strip(h, values, avail, strip, real_h, work);
-        if (strip.stacks.empty())
-          continue;
-        const double ratio = value / static_cast<double>(real_h + f_.kerf);
-        if (ratio > best_ratio) {
-          best_ratio = ratio;
-          best_value = value;
-          best = std::move(strip);
-          best_h = real_h;
-        }
-      }
-      if (best.stacks.empty())
-        break;
-      for (const auto& stack : best.stacks)
-        for (const int j : stack.options)
-          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
-      strips.push_back(std::move(best));
-      total += best_value;
-      v_left -= best_h + f_.kerf;
-    }
-    return total;
-  }
-
-  // Strips planned together: the best strip of every height a stack of one
-  // or two pieces may have, each with all pieces still wanted, then the
-  // heights whose strips hold the most value on the sheet between them (a
-  // knapsack over the sheet's depth), laid out in turn from the pieces
-  // left. Sees sheets whose strips fit its depth exactly, where strip after
-  // strip by value per depth leaves a sliver.
-  double build_planned(const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strips& strips,
-                       i64& work)
-  {
-    strips.clear();
-    limit_ = work + pricing_cells;
-    const i64 kerf = f_.kerf;
-    const i64 depth = f_.lv + kerf;
-    std::vector<i64> heights;
-    for (const auto& o : options_) {
-      const auto k = static_cast<std::size_t>(o.kind);
-      if (avail[k] > 0 && values[k] > 0 && o.b + kerf <= depth)
-        heights.push_back(o.b);
-    }
-    std::sort(heights.begin(), heights.end());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    if (heights.empty())
-      return 0;
-    if (s_.stages > 2) {
-      const std::size_t single = heights.size();
-      for (std::size_t a = 0; a < single; ++a)
-        for (std::size_t b = a; b < single; ++b)
-          if (heights[a] + heights[b] + 2 * kerf <= depth)
-            heights.push_back(heights[a] + kerf + heights[b]);
-      std::sort(heights.begin(), heights.end());
-      heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    }
-    // Sheets far deeper than their pieces have very many such heights:
-    // every so many of them, evenly over the depth, so that one pricing
-    // stays within its cells.
-    if (heights.size() > planned_heights) {
-      std::vector<i64> spread;
-      for (std::size_t i = 0; i < planned_heights; ++i)
-        spread.push_back(heights[i * heights.size() / planned_heights]);
-      heights = std::move(spread);
-    }
-    // The best strip of each height, as deep as its tallest stack.
-    std::vector<std::pair<double, i64>> best;  // value and depth with the kerf after it
-    std::vector<i64> planned_height;
-    for (const i64 h : heights) {
-      if (work >= limit_)
-        break;
-      t_staged_strip strip;
-      i64 real_h = 0;
-      const double value = make_strip(h, values, avail, strip, real_h, work);
-      if (!strip.stacks.empty() && value > 0) {
-        best.push_back({value, real_h + kerf});
-        planned_height.push_back(h);
-      }
-    }
-    if (best.empty())
-      return 0;
-    const auto cap = static_cast<std::size_t>(depth);
-    std::vector<double> dp(cap + 1, 0.0);
-    std::vector<int> last(cap + 1, -1);
-    for (std::size_t c = 1; c <= cap; ++c) {
-      dp[c] = dp[c - 1];
-      last[c] = -2;  // the same as one unit less deep
-      for (std::size_t i = 0; i < best.size(); ++i) {
-        const auto d = static_cast<std::size_t>(best[i].second);
-        if (d <= c && dp[c - d] + best[i].first > dp[c]) {
-          dp[c] = dp[c - d] + best[i].first;
-          last[c] = static_cast<int>(i);
-        }
-      }
-    }
-    work += static_cast<i64>((cap + 1) * best.size());
-    std::vector<i64> plan;
-    for (std::size_t c = cap; c > 0;) {
-      if (last[c] == -2) {
-        --c;
-        continue;
-      }
-      if (last[c] < 0)
-        break;
-      const auto i = static_cast<std::size_t>(last[c]);
-      plan.push_back(planned_height[i]);
-      c -= static_cast<std::size_t>(best[i].second);
-    }
-    // Tallest first, so that the tall strips get the pieces they were
-    // planned with.
-    std::sort(plan.rbegin(), plan.rend());
-    double total = 0;
-    i64 v_left = depth;
-    for (const i64 h : plan) {
-      if (h + kerf > v_left)
-        continue;
-      t_staged_strip strip;
-      i64 real_h = 0;
-      const double value = make_strip(h, values, avail, strip, real_h, work);
-      if (strip.stacks.empty())
-        continue;
-      for (const auto& stack : strip.stacks)
-        for (const int j : stack.options)
-          avail[static_cast<std::size_t>(options_[static_cast<std::size_t>(j)].kind)] -= 1;
-      strips.push_back(std::move(strip));
-      total += value;
-      v_left -= real_h + kerf;
-    }
-    return total;
-  }
-
-private:
-  i64 stack_height(const t_staged_stack& stack) const
-  {
-    i64 h = -f_.kerf;
-    for (const int j : stack.options)
-      h += f_.kerf + options_[static_cast<std::size_t>(j)].b;
-    return h;
-  }
-
-  // A strip of height at most h; its value and its height (that of its
-  // tallest stack, which goes first).
-  double make_strip(i64 h, const std::vector<double>& values, std::vector<std::int32_t> avail, t_staged_strip& strip,
-                    i64& real_h, i64& work)
-  {
-    const i64 kerf = f_.kerf;
-    const i64 cap = h + kerf;
-    i64 u_left = f_.lu + kerf;
-    double total = 0;
-    while (work < limit_) {
-      // Items: copies of the options still wanted, narrowest first.
-      items_.clear();
-      for (std::size_t q = options_.size(); q-- > 0;) {
-        const auto& o = options_[q];
-        const auto k = static_cast<std::size_t>(o.kind);
-        if (avail[k] <= 0 || values[k] <= 0 || o.b > h || o.a + kerf > u_left)
-          continue;
-        // Copies in groups of 1, 2, 4, ... so that many pieces of a kind
-        // make few items.
-        i64 copies = s_.stages <= 2 ? 1 : std::min<i64>(avail[k], cap / (o.b + kerf));
-        for (i64 group = 1; copies > 0; group *= 2) {
-          const i64 take = std::min(group, copies);
-          items_.push_back({static_cast<int>(q), take});
-          copies -= take;
-        }
-      }
-      if (items_.empty())
-        break;
-      const std::size_t m = items_.size();
-      const auto width = static_cast<std::size_t>(cap + 1);
-      // Row 0 is the empty knapsack; every later row is written whole.
-      dp_.resize((m + 1) * width);
-      keep_.resize(m * width);
-      std::fill_n(dp_.begin(), width, 0.0);
-      const bool one_per_stack = s_.stages <= 2;
-      for (std::size_t i = 0; i < m; ++i) {
-        const auto& o = options_[static_cast<std::size_t>(items_[i].option)];
-        const double v = values[static_cast<std::size_t>(o.kind)] * static_cast<double>(items_[i].copies);
-        const auto wt = static_cast<std::size_t>((o.b + kerf) * items_[i].copies);
-        const double* prev = dp_.data() + i * width;
-        double* row = dp_.data() + (i + 1) * width;
-        std::uint8_t* keep = keep_.data() + i * width;
-        // Too little height for the item: the row above, without it.
-        const std::size_t narrow = std::min(wt, width);
-        std::copy_n(prev, narrow, row);
-        std::fill_n(keep, narrow, std::uint8_t{0});
-        // Values are never negative, so an item is taken only where it
-        // adds; two stages hold one piece per stack.
-        for (std::size_t c = narrow; c < width; ++c) {
-          const double with = one_per_stack ? v : prev[c - wt] + v;
-          const bool take = with > prev[c];
-          keep[c] = take ? 1 : 0;
-          row[c] = take ? with : prev[c];
-        }
-      }
-      work += static_cast<i64>(m * width);
-      const std::size_t best_end =
-          rule_ == t_stack_rule::length_plan ? guided_stack(cap, width, u_left, work) : densest_stack(cap, width);
-      if (best_end == 0)
-        break;
-      t_staged_stack stack;
-      i64 c = cap;
-      for (std::size_t i = best_end; i-- > 0;) {
-        if (keep_[i * width + static_cast<std::size_t>(c)] == 0)
-          continue;
-        const int j = items_[i].option;
-        const auto& o = options_[static_cast<std::size_t>(j)];
-        c -= (o.b + kerf) * items_[i].copies;
-        const auto k = static_cast<std::size_t>(o.kind);
-        // Both ways of a kind count against the same pieces.
-        for (i64 copy = 0; copy < items_[i].copies && avail[k] > 0; ++copy) {
-          avail[k] -= 1;
-          stack.options.push_back(j);
-          total += values[k];
-        }
-        if (s_.stages <= 2)
-          break;
-      }
-      if (stack.options.empty())
-        break;
-      std::sort(stack.options.begin(), stack.options.end());
-      u_left -= options_[static_cast<std::size_t>(stack.options.front())].a + kerf;
-      strip.stacks.push_back(std::move(stack));
-    }
-    std::stable_sort(strip.stacks.begin(), strip.stacks.end(), [&](const t_staged_stack& x, const t_staged_stack& y) {
-      return stack_height(x) > stack_height(y);
-    });
-    real_h = strip.stacks.empty() ? 0 : stack_height(strip.stacks.front());
-    return total;
-  }
-
-  // The stack that a plan of the whole length left takes: stacks of every
-  // width, each as often as the length allows (a knapsack over the length
-  // that sees the stack of each width as if its pieces were never used up),
-  // and of the stacks that plan holds the one of the most value. Unlike the
-  // most value per width it fills the strip's length rather than leave a
-  // sliver at its end. 0 when no stack has value.
-  std::size_t guided_stack(i64 cap, std::size_t width, i64 u_left, i64& work)
-  {
-    const std::size_t m = items_.size();
-    ends_.clear();
-    for (std::size_t i = 1; i <= m; ++i) {
-      if (i < m && option_of(i).a == option_of(i - 1).a)
-        continue;
-      const double v = dp_[i * width + static_cast<std::size_t>(cap)];
-      // A wider stack of no more value than a narrower one is never better.
-      if (v > 0 && (ends_.empty() || v > dp_[ends_.back() * width + static_cast<std::size_t>(cap)]))
-        ends_.push_back(i);
-    }
-    if (ends_.empty() || u_left <= 0)
-      return 0;
-    const auto length = static_cast<std::size_t>(u_left);
-    along_.assign(length + 1, 0.0);
-    along_pick_.assign(length + 1, -1);
-    for (std::size_t c = 1; c <= length; ++c) {
-      along_[c] = along_[c - 1];
-      along_pick_[c] = -2;  // the same as one unit shorter
-      for (std::size_t e = 0; e < ends_.size(); ++e) {
-        const auto w = static_cast<std::size_t>(option_of(ends_[e] - 1).a + f_.kerf);
-        if (w > c)
-          break;
-        const double v = along_[c - w] + dp_[ends_[e] * width + static_cast<std::size_t>(cap)];
-        if (v > along_[c] + 1e-12) {
-          along_[c] = v;
-          along_pick_[c] = static_cast<int>(e);
-        }
-      }
-    }
-    work += static_cast<i64>((length + 1) * ends_.size());
-    std::size_t best_end = 0;
-    double best_value = 0;
-    for (std::size_t c = length; c > 0;) {
-      if (along_pick_[c] == -2) {
-        --c;
-        continue;
-      }
-      if (along_pick_[c] < 0)
-        break;
-      const std::size_t end = ends_[static_cast<std::size_t>(along_pick_[c])];
-      const double v = dp_[end * width + static_cast<std::size_t>(cap)];
-      if (v > best_value) {
-        best_value = v;
-        best_end = end;
-      }
-      c -= static_cast<std::size_t>(option_of(end - 1).a + f_.kerf);
-    }
-    return best_end;
-  }
-
-  // The stack of the most value per width: a prefix of the items ends at
-  // the last item of its width. 0 when no stack has value.
-  std::size_t densest_stack(i64 cap, std::size_t width) const
-  {
-    const std::size_t m = items_.size();
-    double best_ratio = 0;
-    std::size_t best_end = 0;
-    for (std::size_t i = 1; i <= m; ++i) {
-      if (i < m && option_of(i).a == option_of(i - 1).a)
-        continue;
-      const double v = dp_[i * width + static_cast<std::size_t>(cap)];
-      const i64 w = option_of(i - 1).a;
-      const double ratio = v / static_cast<double>(w + f_.kerf);
-      if (v > 0 && ratio > best_ratio) {
-        best_ratio = ratio;
-        best_end = i;
-      }
-    }
-    return best_end;
-  }
-
-  const t_staged_option& option_of(std::size_t item) const
-  {
-    return options_[static_cast<std::size_t>(items_[item].option)];
-  }
-
-  const t_staged_frame& f_;
-  const std::vector<t_staged_option>& options_;
-  const t_staged_settings& s_;
-  struct t_item {
-    int option;
-    i64 copies;
-  };
-  std::vector<t_item> items_;
-  t_stack_rule rule_ = t_stack_rule::length_plan;
-  i64 limit_ = 0;
-  std::vector<double> dp_;
-  std::vector<std::uint8_t> keep_;
-  std::vector<std::size_t> ends_;
-  std::vector<double> along_;
-  std::vector<int> along_pick_;
-};
-
 class t_dive {
 public:
   t_dive(const t_tree_problem& problem, i64 budget, t_stack_rules rules, const std::atomic<bool>* stop,
@@ -481,8 +94,8 @@ public:
     for (std::size_t k = 0; k < n_; ++k)
       area_.push_back(static_cast<double>(rect_area(single_.kinds[k].length, single_.kinds[k].width)));
     for (const int d : single_.directions)
-      pricers_.push_back(
-          std::make_unique<t_knapsack_pricer>(tree_->frame(0, d), tree_->options(0, d), single_.settings));
+      pricers_.push_back(std::make_unique<t_strip_knapsack>(tree_->frame(0, d), tree_->options(0, d), single_.settings,
+                                                            pricing_cells));
     master_.reset(static_cast<int>(n_));
     for (std::size_t k = 0; k < n_; ++k) {
       t_master_column artificial;
@@ -669,9 +282,10 @@ private:
       for (std::size_t t = 0; t < (planned ? 1 : std::size(strip_height_counts)); ++t) {
         t_tree_sheet sheet;
         if (planned)
-          pricers_[i]->build_planned(single_.values, demand_, sheet.strips, knapsack_work_);
+          pricers_[i]->build_planned(single_.values, demand_, planned_heights, true, sheet.strips, knapsack_work_);
         else
-          pricers_[i]->build(single_.values, demand_, strip_height_counts[t], sheet.strips, knapsack_work_);
+          pricers_[i]->build(single_.values, demand_, {t_strip_heights::t_pick::most_value, strip_height_counts[t]},
+                             sheet.strips, knapsack_work_);
         if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
           continue;
         double value = 0;
@@ -825,7 +439,7 @@ private:
   t_pattern_master master_;
   i64 lp_work_ = 0;
   i64 knapsack_work_ = 0;
-  std::vector<std::unique_ptr<t_knapsack_pricer>> pricers_;
+  std::vector<std::unique_ptr<t_strip_knapsack>> pricers_;
   std::vector<t_pattern> patterns_;
   std::map<std::vector<std::int32_t>, int> known_;
   std::vector<std::int32_t> demand_;
@@ -873,11 +487,9 @@ bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_opt
   return strips.empty() || (depth <= f.lv && staged_remainder_ok(f.lv - depth + f.fv, f.fv, f.kerf, f.bv));
 }
 
-bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, const t_tree_solution& plan)
 {
-  if (problem.sheets.size() != 1 || problem.kinds.empty() ||
-      problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) || plan.sheets.size() <= 1 ||
+  if (problem.sheets.size() != 1 || problem.kinds.empty() || plan.sheets.size() <= 1 ||
       static_cast<i64>(plan.sheets.size()) <= lower_bound)
     return false;
   i64 asked = 0;
@@ -889,7 +501,14 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
       return false;
     placed += sheet.layout.area;
   }
-  if (placed < asked)
+  return placed >= asked;
+}
+
+bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
+                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+{
+  if (problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) ||
+      !plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   bool improved = false;
   for (const auto rules : dive_rules) {

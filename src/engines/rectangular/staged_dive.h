@@ -25,6 +25,11 @@
 bool staged_strips_valid(const t_staged_frame& f, const std::vector<t_staged_option>& options,
                          const t_staged_settings& s, const t_staged_strips& strips);
 
+// True when `plan` is one the searches for fewer sheets may start from:
+// every piece of the problem placed, on more than one sheet and more than
+// `lower_bound`, all of the problem's only sheet kind.
+bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, const t_tree_solution& plan);
+
 // Replaces `plan` (every piece of the problem placed, on sheets of the
 // problem's only sheet kind) by a plan on fewer sheets when the dive finds
 // one; true then. Sheets below `lower_bound` are never aimed at.

@@ -1,142 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "engines/rectangular/staged_dive.h"
-#include "engines/rectangular/staged_search.h"
 #include "rect_job_runner.h"
-
-namespace {
-
-struct t_dive_case {
-  const char* name;
-  unsigned seed;
-  int kerf;
-  bool trimmed;
-  int break_length, break_width;
-  int stages;
-  bool turning;
-  std::vector<int> directions;
-};
-
-t_tree_problem random_problem(const t_dive_case& c)
-{
-  std::mt19937 generator(c.seed);
-  t_tree_problem problem;
-  const int kinds = 10 + static_cast<int>(generator() % 8);
-  for (int i = 0; i < kinds; ++i) {
-    t_staged_kind kind;
-    kind.length = 12 + static_cast<int>(generator() % 30);
-    kind.width = 10 + static_cast<int>(generator() % 25);
-    kind.count = 1 + static_cast<int>(generator() % 2);
-    problem.kinds.push_back(kind);
-    problem.values.push_back(static_cast<double>(rect_area(kind.length, kind.width)));
-  }
-  t_tree_sheet_kind sheet;
-  sheet.shape.length = 100;
-  sheet.shape.width = 80;
-  if (c.trimmed)
-    sheet.shape.trim = {3, 0, 2, 0};
-  sheet.plain.assign(problem.kinds.size(), 1);
-  sheet.turned.assign(problem.kinds.size(), c.turning ? 1 : 0);
-  problem.sheets = {sheet};
-  problem.settings.kerf = c.kerf;
-  problem.settings.break_length = c.break_length;
-  problem.settings.break_width = c.break_width;
-  problem.settings.stages = c.stages;
-  problem.directions = c.directions;
-  return problem;
-}
-
-// The poorest plan: every piece on a sheet of its own.
-t_tree_solution one_piece_per_sheet(const t_tree_problem& problem)
-{
-  t_tree_problem one = problem;
-  one.sheets[0].available = 1;
-  t_staged_tree tree(one);
-  t_tree_solution plan;
-  for (std::size_t k = 0; k < problem.kinds.size(); ++k)
-    for (int c = 0; c < problem.kinds[k].count; ++c) {
-      for (std::size_t q = 0; q < one.kinds.size(); ++q)
-        one.kinds[q].count = q == k ? 1 : 0;
-      t_tree_solution single;
-      EXPECT_TRUE(tree.search(4, t_tree_goal::place_all, nullptr, single));
-      plan.sheets.push_back(single.sheets.at(0));
-      plan.placed_area += single.placed_area;
-      plan.sheet_area += single.sheet_area;
-    }
-  return plan;
-}
-
-// Every sheet of the plan, its pieces standing for parts of their kinds,
-// through the layout checker; every piece asked for placed once.
-void check_plan(const t_tree_problem& problem, const t_tree_solution& plan, int stage_limit)
-{
-  std::vector<int> placed(problem.kinds.size(), 0);
-  for (const auto& built : plan.sheets) {
-    for (const auto& piece : built.layout.pieces)
-      placed[static_cast<std::size_t>(piece.kind)] += 1;
-    const auto violations = staged_sheet_violations(built.layout, problem.kinds, problem.sheets[0].shape,
-                                                    problem.settings.kerf, stage_limit);
-    EXPECT_TRUE(violations.empty()) << describe_violations(violations);
-  }
-  for (std::size_t k = 0; k < problem.kinds.size(); ++k)
-    EXPECT_EQ(placed[k], problem.kinds[k].count) << "kind " << k;
-}
-
-}  // namespace
+#include "staged_plan_cases.h"
 
 // From a plan with one piece per sheet the dive lays the pieces out on far
-// fewer sheets, each a staged layout the checker accepts with the job's
-// kerf, trims, breaks, stage count and turning, every piece placed once.
+// fewer sheets that keep the job's rules; a plan already at the bound, or
+// not placing every piece, is left alone.
 TEST(StagedDive, LaysAPoorPlanOutOnFewerSheetsThatKeepTheRules)
 {
-  const t_dive_case cases[] = {
-      {"no kerf", 3, 0, false, 0, 0, 3, false, {0}},
-      {"kerf and trims, strips down the sheet", 7, 2, true, 0, 0, 3, false, {1}},
-      {"two stages", 9, 1, false, 0, 0, 2, false, {0}},
-      {"breaks both ways, thick kerf", 20, 3, false, 5, 6, 3, false, {0}},
-      {"turning, either direction", 11, 2, true, 0, 0, 3, true, {0, 1}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto problem = random_problem(c);
-    auto plan = one_piece_per_sheet(problem);
-    const auto before = plan.sheets.size();
-    std::vector<t_bound_piece> pieces;
-    for (const auto& kind : problem.kinds)
-      pieces.push_back({kind.length, kind.width, kind.count, c.turning});
-    const auto& shape = problem.sheets[0].shape;
-    const auto bound = sheet_count_lower_bound(pieces, shape.length - shape.trim.left - shape.trim.right,
-                                               shape.width - shape.trim.top - shape.trim.bottom, c.kerf);
-    ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan));
-    EXPECT_LT(plan.sheets.size(), before / 2);
-    EXPECT_GE(static_cast<std::int64_t>(plan.sheets.size()), bound);
-    check_plan(problem, plan, c.stages + 2);
-    // The checker does not know breaks: the strips keep them.
-    for (const auto& sheet : plan.sheets) {
-      t_staged_tree tree(problem);
-      EXPECT_TRUE(staged_strips_valid(tree.frame(0, sheet.direction), tree.options(0, sheet.direction),
-                                      problem.settings, sheet.strips));
-    }
-  }
+  expect_poor_plans_on_fewer_sheets([](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+    return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+  });
 }
 
-// A plan already at the bound, or not placing every piece, is left alone.
 TEST(StagedDive, LeavesPlansAtTheBoundOrIncompleteAlone)
 {
-  const t_dive_case c{"no kerf", 3, 0, false, 0, 0, 3, false, {0}};
-  const auto problem = random_problem(c);
-  auto plan = one_piece_per_sheet(problem);
-  const auto sheets = plan.sheets.size();
-  EXPECT_FALSE(
-      dive_for_fewer_sheets(problem, static_cast<std::int64_t>(sheets), 20000000, nullptr, t_notification{}, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets);
-  plan.sheets.pop_back();
-  EXPECT_FALSE(dive_for_fewer_sheets(problem, 1, 20000000, nullptr, t_notification{}, plan));
-  EXPECT_EQ(plan.sheets.size(), sheets - 1);
+  expect_plans_at_the_bound_or_incomplete_left_alone(
+      [](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
+        return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+      });
 }
 
 // Strips on a sheet of 100 x 80 with a kerf of 2 and breaks of 5 both ways:
@@ -216,17 +102,8 @@ TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
   for (auto& plan : plans)
     ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 3000000, nullptr, t_notification{}, plan));
   EXPECT_EQ(plans[0].sheets.size(), 5U);
-  check_plan(problem, plans[0], 5);
-  ASSERT_EQ(plans[1].sheets.size(), plans[0].sheets.size());
-  for (std::size_t s = 0; s < plans[0].sheets.size(); ++s) {
-    const auto& a = plans[0].sheets[s].layout.pieces;
-    const auto& b = plans[1].sheets[s].layout.pieces;
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t p = 0; p < a.size(); ++p)
-      EXPECT_TRUE(a[p].kind == b[p].kind && a[p].x1 == b[p].x1 && a[p].y1 == b[p].y1 && a[p].x2 == b[p].x2 &&
-                  a[p].y2 == b[p].y2)
-          << "sheet " << s << " piece " << p;
-  }
+  check_plan(problem, plans[0]);
+  expect_same_plans(plans[0], plans[1]);
 }
 
 // Class_01.2bp_40_7 of the classic bin-packing classes: 40 parts, bins of
