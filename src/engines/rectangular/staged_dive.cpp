@@ -36,6 +36,13 @@ constexpr double prune_slack = 0.2;
 // The staged builder takes the remainder once the LP says it needs at
 // most this many sheets.
 constexpr double remainder_sheets = 2.0;
+// A dive that takes the columns of the dives before it follows each
+// knapsack sheet that prices out with up to this many sheets of the pieces
+// it leaves, each kept when worth at least this share of a sheet: sheets
+// that go together in a plan enter the LP together, and its value falls to
+// the sheets aimed at in far fewer rounds.
+constexpr int complement_sheets = 5;
+constexpr double complement_worth = 0.9;
 // Steps of the LP counted as one move of a search.
 constexpr i64 lp_steps_per_move = 16;
 // Strip heights the knapsack pricer tries for each strip, one sheet each.
@@ -59,16 +66,30 @@ bool has_rule(t_stack_rules rules, t_stack_rule rule)
   return (rules & static_cast<t_stack_rules>(rule)) != 0;
 }
 
-// Rules of the dives in turn: the first dive has its stacks fill the
-// strip's length; when it ends above the sheets it aims at, dives that start
-// afresh, each with the budget of the first, take stacks by value per width,
-// then columns of both rules in one LP. The rules steer to different column
-// sets and so to different dives, and a dive that goes wrong early is not
-// mended by the discrepancies at its last fixes.
-constexpr t_stack_rules dive_rules[] = {
-    static_cast<t_stack_rules>(t_stack_rule::length_plan),
-    static_cast<t_stack_rules>(t_stack_rule::value_per_width),
-    static_cast<t_stack_rules>(t_stack_rule::length_plan) | static_cast<t_stack_rules>(t_stack_rule::value_per_width),
+// How a dive prices. `reuse`: the dive starts from the columns the dives
+// before it priced at their roots (and prices with complements), so its
+// root needs few rounds and its budget goes to the dive itself.
+struct t_dive_setup {
+  t_stack_rules rules;
+  bool reuse;
+};
+
+constexpr auto both_rules = static_cast<t_stack_rules>(static_cast<t_stack_rules>(t_stack_rule::length_plan) |
+                                                       static_cast<t_stack_rules>(t_stack_rule::value_per_width));
+
+// The dives in turn: the first has its stacks fill the strip's length; when
+// it ends above the sheets it aims at, dives that start afresh, each with
+// the budget of the first, take stacks by value per width, then columns of
+// both rules in one LP. The rules steer to different column sets and so to
+// different dives, and a dive that goes wrong early is not mended by the
+// discrepancies at its last fixes. On a job whose root LP needs hundreds
+// of rounds those dives spend most of their budgets there and barely dive;
+// the last dive takes all their root columns and dives with the budget.
+constexpr t_dive_setup dive_setups[] = {
+    {static_cast<t_stack_rules>(t_stack_rule::length_plan), false},
+    {static_cast<t_stack_rules>(t_stack_rule::value_per_width), false},
+    {both_rules, false},
+    {both_rules, true},
 };
 
 struct t_pattern {
@@ -78,9 +99,9 @@ struct t_pattern {
 
 class t_dive {
 public:
-  t_dive(const t_tree_problem& problem, i64 budget, t_stack_rules rules, const std::atomic<bool>* stop,
+  t_dive(const t_tree_problem& problem, i64 budget, t_dive_setup setup, const std::atomic<bool>* stop,
          const t_notification& progress)
-      : single_(problem), budget_(budget), rules_(rules), stop_(stop), progress_(progress)
+      : single_(problem), budget_(budget), rules_(setup.rules), reuse_(setup.reuse), stop_(stop), progress_(progress)
   {
     single_.sheets.resize(1);
     single_.sheets[0].available = 1;
@@ -106,14 +127,18 @@ public:
   }
 
   // Aims at one sheet fewer than the plan, again and again while the dive
-  // finds them and the bound allows.
-  bool run(i64 lower_bound, t_tree_solution& plan)
+  // finds them and the bound allows. A dive that reuses columns starts
+  // with the sheets of `priced` too.
+  bool run(i64 lower_bound, const std::vector<t_tree_sheet>& priced, t_tree_solution& plan)
   {
     demand_.assign(n_, 0);
     for (std::size_t k = 0; k < n_; ++k)
       demand_[k] = std::max(single_.kinds[k].count, 0);
     for (const auto& sheet : plan.sheets)
       add_pattern(sheet);
+    if (reuse_)
+      for (const auto& sheet : priced)
+        add_pattern(sheet);
     std::vector<int> basic(n_);
     for (std::size_t k = 0; k < n_; ++k)
       basic[k] = static_cast<int>(k);
@@ -134,6 +159,13 @@ public:
       improved = true;
     }
     return improved;
+  }
+
+  // The columns of the dive's first root, for the dives after it.
+  void add_root_columns(std::vector<t_tree_sheet>& priced) const
+  {
+    for (std::size_t p = 0; p < root_columns_; ++p)
+      priced.push_back(patterns_[p].sheet);
   }
 
 private:
@@ -232,7 +264,10 @@ private:
         // sheet rather than leave it empty.
         single_.values[k] = std::max(y[k], 0.0) + 1e-4 * area_[k] / sheet_area_;
       }
+      best_price_ = 0;
       bool added = price_by_knapsacks(y, false);
+      if (added && reuse_ && fixed_.empty() && root_settled())
+        return solve();
       for (const int beam : {price_beam, wide_price_beam}) {
         if (added)
           break;
@@ -259,6 +294,17 @@ private:
     return solve();
   }
 
+  // True when the root LP is at or under the sheets aimed at and its
+  // Lagrangian bound (its value over the most a sheet was found worth)
+  // above one sheet fewer: more columns would not change the sheets the LP
+  // allows, only the path of the dive, which is better spent diving.
+  bool root_settled() const
+  {
+    const double z = master_.objective();
+    const auto goal = static_cast<double>(goal_);
+    return z <= goal + eps && best_price_ > 0 && z / best_price_ > goal - 1 + eps;
+  }
+
   // The knapsack pricer in every direction the sheet may take, strip after
   // strip or with its strips planned together, with each stack rule of the
   // dive; adds its best sheets when they price out.
@@ -279,6 +325,25 @@ private:
       const auto& frame = tree_->frame(0, d);
       const auto& options = tree_->options(0, d);
       pricers_[i]->set_rule(rule);
+      // Adds the sheet when it keeps the rules and is worth more than
+      // `worth`; the most a sheet that prices is worth is kept.
+      auto offer = [&](t_tree_sheet& sheet, bool prices, double worth) {
+        if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
+          return false;
+        double value = 0;
+        for (const auto& strip : sheet.strips)
+          for (const auto& stack : strip.stacks)
+            for (const int j : stack.options)
+              value += std::max(y[static_cast<std::size_t>(options[static_cast<std::size_t>(j)].kind)], 0.0);
+        if (prices)
+          best_price_ = std::max(best_price_, value);
+        if (value <= worth + eps)
+          return false;
+        sheet.sheet_kind = 0;
+        sheet.direction = d;
+        emit_staged_strips(frame, options, sheet.strips, sheet.layout);
+        return add_pattern(sheet);
+      };
       for (std::size_t t = 0; t < (planned ? 1 : std::size(strip_height_counts)); ++t) {
         t_tree_sheet sheet;
         if (planned)
@@ -286,19 +351,22 @@ private:
         else
           pricers_[i]->build(single_.values, demand_, {t_strip_heights::t_pick::most_value, strip_height_counts[t]},
                              sheet.strips, knapsack_work_);
-        if (sheet.strips.empty() || !staged_strips_valid(frame, options, single_.settings, sheet.strips))
+        const bool priced = offer(sheet, true, 1.0);
+        added = priced || added;
+        if (!priced || !reuse_ || planned || t != 0)
           continue;
-        double value = 0;
-        for (const auto& strip : sheet.strips)
-          for (const auto& stack : strip.stacks)
-            for (const int j : stack.options)
-              value += std::max(y[static_cast<std::size_t>(options[static_cast<std::size_t>(j)].kind)], 0.0);
-        if (value <= 1.0 + eps)
-          continue;
-        sheet.sheet_kind = 0;
-        sheet.direction = d;
-        emit_staged_strips(frame, options, sheet.strips, sheet.layout);
-        added = add_pattern(sheet) || added;
+        // Sheets of the pieces the first leaves, one after the other.
+        auto left = demand_;
+        for (int c = 0; c < complement_sheets; ++c) {
+          for (const auto& piece : sheet.layout.pieces)
+            left[static_cast<std::size_t>(piece.kind)] -= 1;
+          t_tree_sheet next;
+          pricers_[i]->build(single_.values, left, {t_strip_heights::t_pick::most_value, strip_height_counts[0]},
+                             next.strips, knapsack_work_);
+          if (!offer(next, false, complement_worth))
+            break;
+          sheet = std::move(next);
+        }
       }
     }
     return added;
@@ -382,6 +450,10 @@ private:
     }
     if (!price())
       return false;
+    if (fixed_.empty() && !root_priced_) {
+      root_priced_ = true;
+      root_columns_ = patterns_.size();
+    }
     const double z = master_.objective();
     const auto fixed = static_cast<double>(fixed_.size());
     if (fixed + z > static_cast<double>(goal_) + prune_slack)
@@ -430,6 +502,7 @@ private:
   t_tree_problem single_, rest_;
   i64 budget_;
   t_stack_rules rules_;
+  bool reuse_;
   const std::atomic<bool>* stop_;
   const t_notification& progress_;
   std::unique_ptr<t_staged_tree> tree_, rest_tree_;
@@ -445,6 +518,10 @@ private:
   std::vector<std::int32_t> demand_;
   std::vector<t_tree_sheet> fixed_, found_;
   i64 goal_ = 0;
+  // The most a sheet priced this round was worth.
+  double best_price_ = 0;
+  bool root_priced_ = false;
+  std::size_t root_columns_ = 0;
 };
 
 }  // namespace
@@ -511,11 +588,13 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
       !plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   bool improved = false;
-  for (const auto rules : dive_rules) {
+  std::vector<t_tree_sheet> priced;
+  for (const auto& setup : dive_setups) {
     if (static_cast<i64>(plan.sheets.size()) <= std::max<i64>(lower_bound, 1) || (stop != nullptr && stop->load()))
       break;
-    t_dive dive(problem, work, rules, stop, progress);
-    improved = dive.run(lower_bound, plan) || improved;
+    t_dive dive(problem, work, setup, stop, progress);
+    improved = dive.run(lower_bound, priced, plan) || improved;
+    dive.add_root_columns(priced);
   }
   return improved;
 }

@@ -7,9 +7,11 @@
 // takes its pieces off the demands and prices again; a small remainder goes
 // to the staged builder; the last fixes are revisited with a limited number
 // of discrepancies (a next-best pattern in place of the best) while the
-// dive ends above the sheets it aims at. Its work is counted in the moves
-// of the searches and the steps of the LP, so the result depends on the
-// plan it starts from and its budget only.
+// dive ends above the sheets it aims at. Dives that start afresh with other
+// stack rules follow one that misses, and last a dive from the columns
+// their roots priced. Their work is counted in the moves of the searches
+// and the steps of the LP, so the result depends on the plan they start
+// from and their budget only.
 #include <atomic>
 #include <cstdint>
 #include <vector>

@@ -136,3 +136,35 @@ TEST(StagedDive, AFreshDiveWithBothStackRulesReachesTheBestKnown)
   const auto second = run_test_job(job, o);
   EXPECT_TRUE(same_layouts(first, second));
 }
+
+// Class_03.2bp_40_2 of the classic bin-packing classes: 40 parts, bins of
+// 40 x 40, no rotation. At level 10 the chains end on 9 sheets; the dives
+// that price their LPs from the plan's sheets alone spend most of their
+// budgets at the root and end on 9 as well. The dive that starts from
+// their root columns has its LP at 8 sheets within a few rounds, dives
+// with its budget and lays the parts out on 8, the bound. The plan is
+// checked cut by cut, and a run on more threads lays it out the same way.
+TEST(StagedDive, ADiveFromTheRootColumnsOfTheOthersReachesTheBound)
+{
+  const std::vector<std::pair<int, int>> class_03_40_2 = {
+      {14, 25}, {2, 8},  {19, 22}, {26, 5},  {32, 12}, {20, 4},  {22, 23}, {11, 19}, {6, 23},  {3, 8},
+      {10, 28}, {11, 9}, {3, 30},  {28, 4},  {1, 33},  {23, 19}, {31, 17}, {11, 23}, {27, 10}, {19, 32},
+      {5, 15},  {16, 3}, {26, 14}, {19, 9},  {25, 33}, {18, 33}, {17, 6},  {18, 30}, {29, 19}, {34, 4},
+      {30, 29}, {25, 7}, {2, 5},   {28, 30}, {5, 32},  {24, 7},  {9, 33},  {5, 24},  {30, 12}, {10, 3}};
+  t_test_job job;
+  for (const auto& [length, width] : class_03_40_2)
+    job.parts.push_back({length, width, 0});
+  job.stock.push_back({40, 40, {}, static_cast<int>(class_03_40_2.size())});
+  job.engine = 2;
+  job.level = 10;
+  const auto first = run_test_job(job);
+  ASSERT_TRUE(first.notified);
+  EXPECT_EQ(first.placed, 40);
+  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
+  EXPECT_EQ(first.sheets.size(), 8U);
+
+  t_rectangular_optimizer o;
+  set_rect_thread_count(o, 4);
+  const auto second = run_test_job(job, o);
+  EXPECT_TRUE(same_layouts(first, second));
+}
