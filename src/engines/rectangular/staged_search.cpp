@@ -1035,18 +1035,23 @@ t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job
     for (int u = t + 1; u < tasks; ++u)
       ends[static_cast<std::size_t>(u)].store(true);
   };
-  std::atomic<bool> finished{false};
+  // The watcher looks at the run's flag every few milliseconds and wakes
+  // at once when the tasks are done.
+  bool finished = false;
+  std::mutex watch_mutex;
+  std::condition_variable watch;
   std::thread watcher;
   if (job.stop != nullptr) {
     try {
       watcher = std::thread([&]() {
-        while (!finished.load()) {
+        std::unique_lock<std::mutex> lock(watch_mutex);
+        while (!finished) {
           if (stop_requested(job)) {
             for (auto& e : ends)
               e.store(true);
             return;
           }
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          watch.wait_for(lock, std::chrono::milliseconds(5));
         }
       });
     } catch (const std::system_error&) {
@@ -1110,7 +1115,11 @@ t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job
       }
     }
   });
-  finished.store(true);
+  {
+    std::lock_guard<std::mutex> lock(watch_mutex);
+    finished = true;
+  }
+  watch.notify_all();
   if (watcher.joinable())
     watcher.join();
   t_whole_outcome outcome;
