@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -966,16 +967,38 @@ void run_on_threads(int threads, const t_staged_job& job, const std::function<vo
     worker.join();
 }
 
+// A search that runs beside the whole settings: told whether it runs on the
+// calling thread (the one that may report progress) and the flag that ends
+// it; true when its plan places every piece on no more sheets than the
+// bound.
+using t_side_search = std::function<bool(bool, const std::atomic<bool>*)>;
+
+// What search_whole_plans found: the best plan of the whole settings, the
+// first on a tie (none when no setting ended); and, when a search reached
+// the bound, the first of them in the order they start, the one whose plan
+// the run takes: a whole setting (its plan is `plan`) or a side search.
+struct t_whole_outcome {
+  bool found = false;
+  t_tree_solution plan;
+  bool whole_at_bound = false;
+  int side_at_bound = -1;
+};
+constexpr int no_search = std::numeric_limits<int>::max();
+
 // Lays every piece out in one search per whole setting, the beam doubling
 // while the setting's share of `work` (one chain's budget) allows and its
 // plan is above the bound, or until the search for fewer sheets than
-// `chains_best` finds such a plan. The `others` run on the same threads
-// (the column generations, which keep to one thread each); each is told
-// whether it runs on the calling thread, the one that may report progress.
-// The best plan of the settings, the first on a tie, so that the threads'
-// timing cannot matter; false when no search ended.
-bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work, const t_tree_solution& chains_best,
-                        const std::vector<std::function<void(bool)>>& others, t_tree_solution& out)
+// `chains_best` finds such a plan. The `sides` run on the same threads
+// (the column generations and the search over whole sheets, which keep to
+// one thread each).
+// Once a search reaches the bound, those that start after it end: their
+// plans could not have fewer sheets. The run then takes the plan of the
+// first search in that order that reaches the bound. Every search before
+// it runs to its end whatever the threads do, so which one that is, and
+// its plan, do not depend on the threads or their timing; when none
+// reaches the bound, every search runs to its end.
+t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
+                                   const t_tree_solution& chains_best, const std::vector<t_side_search>& sides)
 {
   const t_tree_problem problem = make_problem(model);
   constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
@@ -985,28 +1008,72 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
       (static_cast<i64>(chains_best.sheets.size()) - 1) * model.sheet_kinds.front().area - chains_best.placed_area;
   std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
   std::vector<char> found(static_cast<std::size_t>(settings), 0);
-  // Tasks: a setting's number, or -1 - the number of one of the others. The
-  // search for fewer sheets has the most work and starts first, so that
+  // Tasks: a setting's number, or -1 - the number of a side search. The
+  // searches for fewer sheets have the most work and start first, the last
+  // setting (never less work than the one before) first of all, so that
   // the threads finish together.
   std::vector<int> order;
-  for (int w = 0; w < settings; ++w)
+  for (int w = settings; w-- > 0;)
     if (whole_settings[w].fewer_only && fewer_waste >= 0)
       order.push_back(w);
-  for (std::size_t o = 0; o < others.size(); ++o)
+  for (std::size_t o = 0; o < sides.size(); ++o)
     order.push_back(-1 - static_cast<int>(o));
   for (int w = 0; w < settings; ++w)
     if (!whole_settings[w].fewer_only)
       order.push_back(w);
-  std::atomic<int> next{0};
   const int tasks = static_cast<int>(order.size());
+  // Each task's own end flag: set when the run is asked to stop (passed on
+  // by a watcher) or when a task before it reaches the bound.
+  std::vector<std::atomic<bool>> ends(static_cast<std::size_t>(tasks));
+  std::atomic<int> cutoff{no_search};
+  std::mutex cutoff_mutex;
+  auto reached_bound = [&](int t) {
+    std::lock_guard<std::mutex> lock(cutoff_mutex);
+    if (t >= cutoff.load())
+      return;
+    cutoff.store(t);
+    for (int u = t + 1; u < tasks; ++u)
+      ends[static_cast<std::size_t>(u)].store(true);
+  };
+  // The watcher looks at the run's flag every few milliseconds and wakes
+  // at once when the tasks are done.
+  bool finished = false;
+  std::mutex watch_mutex;
+  std::condition_variable watch;
+  std::thread watcher;
+  if (job.stop != nullptr) {
+    try {
+      watcher = std::thread([&]() {
+        std::unique_lock<std::mutex> lock(watch_mutex);
+        while (!finished) {
+          if (stop_requested(job)) {
+            for (auto& e : ends)
+              e.store(true);
+            return;
+          }
+          watch.wait_for(lock, std::chrono::milliseconds(5));
+        }
+      });
+    } catch (const std::system_error&) {
+      // Without a watcher the tasks read the run's flag only; a search
+      // after one that reached the bound then runs to its end, and its
+      // plan is still not taken.
+    }
+  }
+  const bool relayed = watcher.joinable() || job.stop == nullptr;
+  std::atomic<int> next{0};
   run_on_threads(std::clamp(job.threads, 1, tasks), job, [&](bool calling_thread) {
     while (true) {
       const int t = next.fetch_add(1);
       if (t >= tasks || stop_requested(job))
         return;
+      if (t > cutoff.load())
+        continue;
+      const std::atomic<bool>* end = relayed ? &ends[static_cast<std::size_t>(t)] : job.stop;
       const int w = order[static_cast<std::size_t>(t)];
       if (w < 0) {
-        others[static_cast<std::size_t>(-1 - w)](calling_thread);
+        if (sides[static_cast<std::size_t>(-1 - w)](calling_thread, end))
+          reached_bound(t);
         continue;
       }
       const auto& setting = whole_settings[w];
@@ -1029,7 +1096,7 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
       for (int beam = 1;; beam *= 2) {
         const i64 before = tree.work();
         t_tree_solution solution;
-        if (tree.search(beam, t_tree_goal::place_all, how, job.stop, solution) && !stop_requested(job) &&
+        if (tree.search(beam, t_tree_goal::place_all, how, end, solution) && !end->load() &&
             (!setting.fewer_only ||
              (solution.placed_area >= chains_best.placed_area && solution.sheets.size() < chains_best.sheets.size())) &&
             (found[static_cast<std::size_t>(w)] == 0 || compare_tree_solutions(solution, plan) < 0)) {
@@ -1039,23 +1106,45 @@ bool search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
         if (calling_thread)
           job.progress.call();
         // The next beam, twice as wide, costs about twice as much.
-        const bool at_bound = found[static_cast<std::size_t>(w)] != 0 &&
-                              (setting.fewer_only || static_cast<i64>(plan.sheets.size()) <= model.lower_bound);
-        if (at_bound || stop_requested(job) || tree.work() + 2 * (tree.work() - before) > budget || beam >= (1 << 20))
+        const bool at_bound = found[static_cast<std::size_t>(w)] != 0 && plan_reaches(problem, plan, model.lower_bound);
+        if (at_bound)
+          reached_bound(t);
+        if (at_bound || (setting.fewer_only && found[static_cast<std::size_t>(w)] != 0) || end->load() ||
+            tree.work() + 2 * (tree.work() - before) > budget || beam >= (1 << 20))
           break;
       }
     }
   });
+  {
+    std::lock_guard<std::mutex> lock(watch_mutex);
+    finished = true;
+  }
+  watch.notify_all();
+  if (watcher.joinable())
+    watcher.join();
+  t_whole_outcome outcome;
+  if (cutoff.load() != no_search) {
+    const int w = order[static_cast<std::size_t>(cutoff.load())];
+    if (w < 0) {
+      outcome.side_at_bound = -1 - w;
+    } else {
+      outcome.found = true;
+      outcome.whole_at_bound = true;
+      outcome.plan = std::move(plans[static_cast<std::size_t>(w)]);
+    }
+    return outcome;
+  }
   int best = -1;
   for (int w = 0; w < settings; ++w)
     if (found[static_cast<std::size_t>(w)] != 0 &&
         (best < 0 ||
          compare_tree_solutions(plans[static_cast<std::size_t>(w)], plans[static_cast<std::size_t>(best)]) < 0))
       best = w;
-  if (best < 0)
-    return false;
-  out = std::move(plans[static_cast<std::size_t>(best)]);
-  return true;
+  if (best >= 0) {
+    outcome.found = true;
+    outcome.plan = std::move(plans[static_cast<std::size_t>(best)]);
+  }
+  return outcome;
 }
 
 // Writes the plan as result sheets: job parts and stock records, cuts tidied
@@ -1408,43 +1497,55 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     }
     std::vector<t_tree_solution> dived(starts.size());
     std::vector<char> fewer(starts.size(), 0);
-    std::vector<std::function<void(bool)>> dives;
+    std::vector<t_side_search> sides;
+    std::vector<const t_tree_solution*> side_plans;
     // The longest first, so that the threads finish together.
-    for (std::size_t d = starts.size(); d-- > 0;)
-      dives.push_back([&, d](bool calling_thread) {
+    for (std::size_t d = starts.size(); d-- > 0;) {
+      sides.push_back([&, d](bool calling_thread, const std::atomic<bool>* end) {
         const auto& start = starts[d];
         dived[d] = run_of(start.chain).kept[start.first];
         fewer[d] =
-            !stop_requested(job) &&
+            !end->load() &&
             dive_for_fewer_sheets(make_problem(model), model.lower_bound,
                                   static_cast<std::int64_t>(dive_share * static_cast<double>(points[start.last].reach)),
-                                  job.stop, calling_thread ? job.progress : t_notification{}, dived[d]);
+                                  end, calling_thread ? job.progress : t_notification{}, dived[d]);
+        return fewer[d] != 0 && plan_reaches(problem, dived[d], model.lower_bound);
       });
+      side_plans.push_back(&dived[d]);
+    }
     // The search over whole sheets starts from the chains' best plan and
     // may take the sheets of every plan they kept. About as long as the
     // longest column generation, it starts next after it.
     t_tree_solution by_sheets = run_of(best).best;
     bool sheets_fewer = false;
-    dives.insert(dives.begin() + (dives.empty() ? 0 : 1), [&](bool) {
+    const std::size_t sheets_at = sides.empty() ? 0 : 1;
+    sides.insert(sides.begin() + static_cast<std::ptrdiff_t>(sheets_at), [&](bool, const std::atomic<bool>* end) {
       std::vector<const t_tree_solution*> known;
       for (int c = 0; c <= last; ++c)
         for (const auto& kept : run_of(c).kept)
           known.push_back(&kept);
       sheets_fewer =
-          !stop_requested(job) &&
+          !end->load() &&
           search_sheet_by_sheet(make_problem(model), model.lower_bound,
                                 static_cast<std::int64_t>(sheet_search_share * static_cast<double>(effort.work)), known,
-                                job.stop, by_sheets);
+                                end, by_sheets);
+      return sheets_fewer && plan_reaches(problem, by_sheets, model.lower_bound);
     });
-    t_tree_solution whole;
-    if (search_whole_plans(model, job, effort.work, run_of(best).best, dives, whole) &&
-        compare_tree_solutions(whole, run_of(best).best) < 0)
-      run_of(best).best = std::move(whole);
-    for (std::size_t d = 0; d < starts.size(); ++d)
-      if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
-        run_of(best).best = std::move(dived[d]);
-    if (sheets_fewer && compare_tree_solutions(by_sheets, run_of(best).best) < 0)
-      run_of(best).best = std::move(by_sheets);
+    side_plans.insert(side_plans.begin() + static_cast<std::ptrdiff_t>(sheets_at), &by_sheets);
+    auto whole = search_whole_plans(model, job, effort.work, run_of(best).best, sides);
+    if (whole.side_at_bound >= 0) {
+      run_of(best).best = *side_plans[static_cast<std::size_t>(whole.side_at_bound)];
+    } else if (whole.whole_at_bound) {
+      run_of(best).best = std::move(whole.plan);
+    } else {
+      if (whole.found && compare_tree_solutions(whole.plan, run_of(best).best) < 0)
+        run_of(best).best = std::move(whole.plan);
+      for (std::size_t d = 0; d < starts.size(); ++d)
+        if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
+          run_of(best).best = std::move(dived[d]);
+      if (sheets_fewer && compare_tree_solutions(by_sheets, run_of(best).best) < 0)
+        run_of(best).best = std::move(by_sheets);
+    }
   }
   reset_layout_solution(solution);
   if (best >= 0)

@@ -7,33 +7,33 @@
 
 namespace {
 
-// Class_06.2bp_60_1 of the classic bin-packing classes: 60 parts, bins of
-// 300 x 300, no rotation, three stages. Two sheets must each be about 95 %
-// full. At level 20 the chains and the column generation end on three
-// sheets, and so does the search for fewer sheets that values the pieces by
-// the fourth power of their area; the one that weighs the sheet area used
-// and the square of the area finds a plan on two, the best known. The plan
-// is checked cut by cut, and a run on more threads lays it out the same way.
-TEST(RectFewerSheets, AFewSheetSearchFillsTwoSheetsTheChainsLeaveOnThree)
+// Class_03.2bp_40_9 of the classic bin-packing classes: 40 parts that may
+// turn, bins of 40 x 40, three stages. Seven sheets must each be about 96 %
+// full. At level 10 the chains end on eight sheets, and so do the column
+// generations, the search over whole sheets and the search for fewer sheets
+// that values the pieces by the fourth power of their area; the one that
+// weighs the sheet area used and the square of the area finds a plan on
+// seven, the bound. The plan is checked cut by cut, and a run on more
+// threads, where the other searches run beside it and end once it reaches
+// the bound, lays it out the same way.
+TEST(RectFewerSheets, AFewSheetSearchFillsTheSheetsTheChainsLeaveOneOver)
 {
-  const std::vector<std::pair<int, int>> class_06_60_1 = {
-      {63, 47}, {100, 57}, {49, 51}, {64, 17}, {36, 79}, {87, 92}, {71, 44}, {78, 58}, {31, 89}, {84, 27},
-      {26, 93}, {81, 42},  {2, 65},  {80, 83}, {37, 51}, {27, 59}, {40, 29}, {98, 16}, {57, 9},  {5, 31},
-      {66, 37}, {93, 15},  {77, 89}, {39, 13}, {35, 77}, {54, 3},  {18, 45}, {83, 95}, {37, 72}, {3, 34},
-      {36, 68}, {26, 97},  {94, 78}, {95, 97}, {20, 79}, {90, 77}, {61, 82}, {21, 16}, {93, 33}, {32, 23},
-      {27, 8},  {1, 44},   {9, 20},  {39, 57}, {15, 12}, {91, 72}, {57, 62}, {35, 35}, {80, 81}, {81, 22},
-      {61, 14}, {74, 45},  {11, 38}, {92, 48}, {74, 65}, {46, 10}, {30, 39}, {80, 41}, {87, 38}, {73, 86}};
+  const std::vector<std::pair<int, int>> class_03_40_9 = {
+      {16, 4},  {19, 6}, {9, 21},  {4, 8},   {2, 11},  {10, 15}, {12, 14}, {5, 18},  {31, 11}, {5, 23},
+      {28, 27}, {2, 9},  {17, 33}, {35, 3},  {27, 9},  {14, 10}, {26, 16}, {2, 11},  {30, 25}, {2, 32},
+      {31, 15}, {31, 6}, {33, 14}, {10, 21}, {16, 25}, {13, 33}, {8, 29},  {21, 11}, {13, 19}, {26, 5},
+      {11, 33}, {32, 7}, {29, 17}, {20, 23}, {1, 33},  {16, 31}, {13, 15}, {24, 25}, {22, 13}, {26, 8}};
   t_test_job job;
-  for (const auto& [length, width] : class_06_60_1)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({300, 300, {}, static_cast<int>(class_06_60_1.size())});
+  for (const auto& [length, width] : class_03_40_9)
+    job.parts.push_back({length, width, 1});
+  job.stock.push_back({40, 40, {}, static_cast<int>(class_03_40_9.size())});
   job.engine = 2;
-  job.level = 20;
+  job.level = 10;
   const auto first = run_test_job(job);
   ASSERT_TRUE(first.notified);
-  EXPECT_EQ(first.placed, 60);
+  EXPECT_EQ(first.placed, 40);
   EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
-  EXPECT_EQ(first.sheets.size(), 2U);
+  EXPECT_EQ(first.sheets.size(), 7U);
 
   t_rectangular_optimizer o;
   set_rect_thread_count(o, 4);
