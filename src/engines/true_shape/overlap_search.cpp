@@ -21,6 +21,8 @@ constexpr int local_samples = 64;
 // without a better one before a restart.
 constexpr int strikes = 3;
 constexpr int idle_iterations = 100;
+// Parts taken out around the worst overlap of a search that keeps failing.
+constexpr size_t refill_parts = 6;
 
 struct t_occupant {
   int32_t start;
@@ -154,6 +156,72 @@ public:
     ib = nb;
     insert(a);
     insert(b);
+  }
+
+  // Takes out the parts of the worst overlap and the few around them and
+  // puts them back one by one, the largest first, each where it overlaps
+  // the parts already back least. The hole they leave is filled anew, while
+  // the rest of the layout, which a search stuck on a small overlap has
+  // mostly got right, stays as it is.
+  void refill_around_worst_overlap()
+  {
+    std::vector<int32_t> overlapping;
+    if (collect_overlaps(overlapping) == 0)
+      return;
+    int32_t a = -1, b = -1;
+    double worst = 0;
+    for (const t_pair& p : pairs_)
+      if (p.overlap > worst)
+        worst = p.overlap, a = p.a, b = p.b;
+    for (size_t i = 0; i < borders_.size(); ++i)
+      if (borders_[i] > worst)
+        worst = borders_[i], a = static_cast<int32_t>(i), b = -1;
+    if (a < 0)
+      return;
+    // The box of the worst overlap's parts, grown by half its size.
+    const t_grid_item& first = layout_.items[static_cast<size_t>(a)];
+    int32_t r0 = first.row, r1 = first.row + item_grid(context_, first).num_rows;
+    int32_t c0 = first.column, c1 = first.column + item_grid(context_, first).scaled_width;
+    if (b >= 0) {
+      const t_grid_item& second = layout_.items[static_cast<size_t>(b)];
+      r0 = std::min(r0, second.row);
+      r1 = std::max(r1, second.row + item_grid(context_, second).num_rows);
+      c0 = std::min(c0, second.column);
+      c1 = std::max(c1, second.column + item_grid(context_, second).scaled_width);
+    }
+    const int32_t grow_rows = (r1 - r0) / 2, grow_columns = (c1 - c0) / 2;
+    r0 -= grow_rows, r1 += grow_rows, c0 -= grow_columns, c1 += grow_columns;
+    const double mid_row = 0.5 * (r0 + r1), mid_column = 0.5 * (c0 + c1);
+    struct t_near {
+      double distance;
+      int32_t item;
+    };
+    std::vector<t_near> near;
+    for (size_t i = 0; i < layout_.items.size(); ++i) {
+      const t_grid_item& it = layout_.items[i];
+      const t_raster_grid& g = item_grid(context_, it);
+      if (it.sheet != first.sheet || it.row >= r1 || it.row + g.num_rows <= r0 || it.column >= c1 ||
+          it.column + g.scaled_width <= c0)
+        continue;
+      const double dr = (it.row + 0.5 * g.num_rows - mid_row) * context_.row_columns;
+      const double dc = it.column + 0.5 * g.scaled_width - mid_column;
+      const bool own = static_cast<int32_t>(i) == a || static_cast<int32_t>(i) == b;
+      near.push_back({own ? -1.0 : dr * dr + dc * dc, static_cast<int32_t>(i)});
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const t_near& x, const t_near& y) { return x.distance < y.distance; });
+    near.resize(std::min<size_t>(near.size(), refill_parts));
+    std::vector<int32_t> out;
+    for (const t_near& n : near)
+      out.push_back(n.item);
+    const auto area = [&](int32_t i) { return part_of(layout_.items[static_cast<size_t>(i)]).area; };
+    std::stable_sort(out.begin(), out.end(), [&](int32_t x, int32_t y) { return area(x) > area(y); });
+    for (int32_t i : out)
+      remove(i);
+    // A move takes its part out again (finding nothing) and puts it back
+    // where it lands; the parts still out block nothing meanwhile.
+    for (int32_t i : out)
+      move(i, false);
   }
 
   // Moves every part of a sheet to the other sheets; the sheet stays empty.
@@ -884,9 +952,17 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
         [&](t_lane& lane) {
           lane.limit_sheet(sheet, target);
           // Trying the same length again: the first lane from the layout
-          // as it is, the others from neighbours of it.
-          if (again && lane.index() > 0)
-            lane.swap_large_parts();
+          // as it is, the others from neighbours of it. On refined rows
+          // (which the default level does not reach, so its layouts stay
+          // as they are) the last lane refills the worst overlap's
+          // surroundings instead of swapping two large parts: the swaps
+          // start far from a layout that is nearly without overlap.
+          if (again && lane.index() > 0) {
+            if (context.refinements > 0 && lane.index() == lane_count - 1)
+              lane.refill_around_worst_overlap();
+            else
+              lane.swap_large_parts();
+          }
         },
         outcome, &closest);
     closest_target = target;

@@ -331,6 +331,43 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
     expect_same_places(outcomes[0], outcomes[k]);
 }
 
+// Three squares of 6 in a strip 10 wide fit only one above the other:
+// their area would allow 11 rows, but every attempt below 18 fails, so the
+// search tries 17 again and again, from where the last attempt ended and
+// from rearrangements of it (on refined rows also with the parts around
+// the worst overlap taken out and put back). None of that may pass for a
+// success, and every lane must make the same moves on any threads.
+TEST(OverlapSearch, ALengthNoArrangementReachesIsTriedAgainTheSameWayOnAnyThreads)
+{
+  std::vector<t_job_part> parts(3, part(rectangle(0, 0, 6, 6), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  for (int32_t refinements : {0, 1}) {
+    SCOPED_TRACE(refinements);
+    e.context.refinements = refinements;
+    t_overlap_layout start;
+    start.sheets = {e.sheet(0)};
+    start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 4, 6), e.at(2, 0, 2, 12)};
+    std::vector<uint64_t> used;
+    for (int64_t threads : {1, 4}) {
+      SCOPED_TRACE(threads);
+      t_search_threads t;
+      t.count = threads;
+      t_search_pool pool(t);
+      t_overlap_layout layout = start;
+      t_overlap_budget budget;
+      budget.limit = 3000;
+      budget.first_attempt_moves = 10;
+      EXPECT_FALSE(shorten_sheet(e.context, layout, 0, 13, budget, pool, nullptr));
+      EXPECT_GT(budget.attempts, 4u);
+      expect_same_places(layout, start);
+      used.push_back(budget.used);
+    }
+    EXPECT_EQ(used[0], used[1]);
+  }
+}
+
 // On finer rows the best column of a move is found by sorting only the
 // breaks inside its window, bucket by bucket. It must find the columns the
 // full sort finds: the same shortening from the same seed ends on the same
