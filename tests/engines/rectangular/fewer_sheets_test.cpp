@@ -23,22 +23,7 @@ TEST(RectFewerSheets, AFewSheetSearchFillsTheSheetsTheChainsLeaveOneOver)
       {28, 27}, {2, 9},  {17, 33}, {35, 3},  {27, 9},  {14, 10}, {26, 16}, {2, 11},  {30, 25}, {2, 32},
       {31, 15}, {31, 6}, {33, 14}, {10, 21}, {16, 25}, {13, 33}, {8, 29},  {21, 11}, {13, 19}, {26, 5},
       {11, 33}, {32, 7}, {29, 17}, {20, 23}, {1, 33},  {16, 31}, {13, 15}, {24, 25}, {22, 13}, {26, 8}};
-  t_test_job job;
-  for (const auto& [length, width] : class_03_40_9)
-    job.parts.push_back({length, width, 1});
-  job.stock.push_back({40, 40, {}, static_cast<int>(class_03_40_9.size())});
-  job.engine = 2;
-  job.level = 10;
-  const auto first = run_test_job(job);
-  ASSERT_TRUE(first.notified);
-  EXPECT_EQ(first.placed, 40);
-  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
-  EXPECT_EQ(first.sheets.size(), 7U);
-
-  t_rectangular_optimizer o;
-  set_rect_thread_count(o, 4);
-  const auto second = run_test_job(job, o);
-  EXPECT_TRUE(same_layouts(first, second));
+  expect_classic_staged_job(class_03_40_9, 40, true, 10, 7);
 }
 
 }  // namespace

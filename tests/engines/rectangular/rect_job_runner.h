@@ -1,7 +1,10 @@
 #pragma once
 // Runs a rectangular job through the optimiser's flat interface, copies the
 // result sheets out inside the solution notification and checks them.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "checks/rectangular_checker.h"
@@ -220,4 +223,31 @@ inline bool same_layouts(const t_test_result& a, const t_test_result& b)
         return false;
   }
   return true;
+}
+
+// A classic bin-packing instance (parts as length x width, square bins of
+// side `bin`, turning allowed or not) laid out by the staged engine at
+// three stages and `level`: every part placed, the plan valid cut by cut,
+// on `sheets` sheets when that is not negative, and laid out the same way
+// on four threads, where the searches run beside each other.
+inline void expect_classic_staged_job(const std::vector<std::pair<int, int>>& parts, int bin, bool turn, int level,
+                                      int sheets)
+{
+  t_test_job job;
+  for (const auto& [length, width] : parts)
+    job.parts.push_back({length, width, static_cast<std::uint8_t>(turn ? 1 : 0)});
+  job.stock.push_back({bin, bin, {}, static_cast<int>(parts.size())});
+  job.engine = 2;
+  job.level = level;
+  const auto first = run_test_job(job);
+  ASSERT_TRUE(first.notified);
+  EXPECT_EQ(first.placed, static_cast<int>(parts.size()));
+  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
+  if (sheets >= 0) {
+    EXPECT_EQ(first.sheets.size(), static_cast<std::size_t>(sheets));
+  }
+
+  t_rectangular_optimizer o;
+  set_rect_thread_count(o, 4);
+  EXPECT_TRUE(same_layouts(first, run_test_job(job, o)));
 }

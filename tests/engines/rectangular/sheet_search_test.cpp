@@ -75,17 +75,5 @@ TEST(RectSheetSearch, LeavesPlansAtTheBoundOrIncompleteAlone)
 // the other searches: the same layout on one thread and on four.
 TEST(RectSheetSearch, AJobLaysOutTheSameOnOneThreadAndOnFour)
 {
-  t_test_job job;
-  for (const auto& [length, width] : class_05_40_4)
-    job.parts.push_back({length, width, 1});
-  job.stock.push_back({100, 100, {}, static_cast<int>(class_05_40_4.size())});
-  job.engine = 2;
-  job.level = 5;
-  const auto first = run_test_job(job);
-  ASSERT_TRUE(first.notified);
-  EXPECT_EQ(first.placed, 40);
-  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
-  t_rectangular_optimizer o;
-  set_rect_thread_count(o, 4);
-  EXPECT_TRUE(same_layouts(first, run_test_job(job, o)));
+  expect_classic_staged_job(class_05_40_4, 100, true, 5, -1);
 }

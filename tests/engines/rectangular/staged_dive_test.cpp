@@ -119,22 +119,7 @@ TEST(StagedDive, AFreshDiveWithBothStackRulesReachesTheBestKnown)
       {9, 7},  {2, 3},   {6, 2},  {2, 2},  {6, 1}, {8, 1}, {9, 8}, {6, 10}, {6, 10},  {3, 4},
       {1, 10}, {10, 10}, {2, 1},  {2, 10}, {9, 1}, {6, 8}, {8, 1}, {4, 2},  {6, 6},   {10, 3},
       {5, 4},  {2, 5},   {8, 5},  {1, 6},  {3, 4}, {1, 7}, {3, 9}, {10, 3}, {10, 10}, {10, 2}};
-  t_test_job job;
-  for (const auto& [length, width] : class_01_40_7)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({10, 10, {}, static_cast<int>(class_01_40_7.size())});
-  job.engine = 2;
-  job.level = 10;
-  const auto first = run_test_job(job);
-  ASSERT_TRUE(first.notified);
-  EXPECT_EQ(first.placed, 40);
-  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
-  EXPECT_EQ(first.sheets.size(), 11U);
-
-  t_rectangular_optimizer o;
-  set_rect_thread_count(o, 4);
-  const auto second = run_test_job(job, o);
-  EXPECT_TRUE(same_layouts(first, second));
+  expect_classic_staged_job(class_01_40_7, 10, false, 10, 11);
 }
 
 // Class_03.2bp_40_2 of the classic bin-packing classes: 40 parts, bins of
@@ -151,20 +136,5 @@ TEST(StagedDive, ADiveFromTheRootColumnsOfTheOthersReachesTheBound)
       {10, 28}, {11, 9}, {3, 30},  {28, 4},  {1, 33},  {23, 19}, {31, 17}, {11, 23}, {27, 10}, {19, 32},
       {5, 15},  {16, 3}, {26, 14}, {19, 9},  {25, 33}, {18, 33}, {17, 6},  {18, 30}, {29, 19}, {34, 4},
       {30, 29}, {25, 7}, {2, 5},   {28, 30}, {5, 32},  {24, 7},  {9, 33},  {5, 24},  {30, 12}, {10, 3}};
-  t_test_job job;
-  for (const auto& [length, width] : class_03_40_2)
-    job.parts.push_back({length, width, 0});
-  job.stock.push_back({40, 40, {}, static_cast<int>(class_03_40_2.size())});
-  job.engine = 2;
-  job.level = 10;
-  const auto first = run_test_job(job);
-  ASSERT_TRUE(first.notified);
-  EXPECT_EQ(first.placed, 40);
-  EXPECT_TRUE(first.violations.empty()) << describe_violations(first.violations);
-  EXPECT_EQ(first.sheets.size(), 8U);
-
-  t_rectangular_optimizer o;
-  set_rect_thread_count(o, 4);
-  const auto second = run_test_job(job, o);
-  EXPECT_TRUE(same_layouts(first, second));
+  expect_classic_staged_job(class_03_40_2, 40, false, 10, 8);
 }
