@@ -521,6 +521,12 @@ constexpr int max_refinements = 3;
 // The part moves of each refinement but the last, in units of the coarse
 // phase's moves; the finest rows reached take whatever the level leaves.
 constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2};
+// Lanes of an attempt on finer rows. There a length is often tried again
+// and again, and a lane that clears it is rarer: twice the lanes of the
+// coarse rows find one more often for the work, and keep more threads busy
+// while the slowest lane of an attempt ends. A fixed count, so that the
+// layout does not depend on the threads.
+constexpr int refined_lanes = 8;
 
 // The improvement phase over the finished result sheets: drops sheets
 // while all parts are placed, then shortens the last sheet. Above the
@@ -573,6 +579,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   if (!refining)
     return;
   uint64_t spent = budget.used;
+  context.lanes = refined_lanes;
   // What follows the improvement (the exact fill, the overlap check) runs
   // on the rows the run was prepared with, as at the default level.
   const double coarse_resolution = p.resolution;
@@ -581,6 +588,17 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
   t_nesting_results best = copy_nesting_results(results);
   double best_length = last_sheet_length(engine, results);
+  // Every shorter layout of the finer rows is slid into contact and kept
+  // when it is the shortest so far, as soon as it is found: a run stopped
+  // partway through a refinement keeps what that refinement gained.
+  const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
+    results_of_layout(engine, shorter, last_sheet);
+    const double length = last_sheet_length(engine, results);
+    if (length < best_length - p.precision) {
+      best = copy_nesting_results(results);
+      best_length = length;
+    }
+  };
   // Each refinement takes its share and the last one whatever is left.
   // Whether the rows may be halved again is known only once the stage
   // before has shortened the strip (a shorter strip has fewer rows to
@@ -596,14 +614,8 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     fine.limit = finest ? left : std::min(left, refinement_share[k] * coarse_moves);
     shorten_sheet(context, layout, last_sheet,
                   static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
-                  report);
+                  report, keep_if_shorter);
     spent += fine.used;
-    results_of_layout(engine, layout, last_sheet);
-    const double length = last_sheet_length(engine, results);
-    if (length < best_length - p.precision) {
-      best = copy_nesting_results(results);
-      best_length = length;
-    }
     if (!finer)
       break;
   }

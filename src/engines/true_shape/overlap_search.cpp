@@ -10,8 +10,9 @@
 
 namespace {
 
-// Lanes per attempt: independent searches from the same layout.
-constexpr int lane_count = 4;
+// Lanes per attempt unless the context asks for more: independent
+// searches from the same layout.
+constexpr int default_lanes = 4;
 // Samples of one move: over the whole layout, and near the part. Near
 // samples find the small shifts that clear a tight layout's last overlaps;
 // far ones mostly land on other parts there, so they are the fewer.
@@ -23,6 +24,13 @@ constexpr int strikes = 3;
 constexpr int idle_iterations = 100;
 // Parts taken out around the worst overlap of a search that keeps failing.
 constexpr size_t refill_parts = 6;
+
+// The lanes of an attempt: never fewer than the default, nor more than the
+// success order can tell apart.
+int lanes_of(const t_overlap_context& context)
+{
+  return std::clamp(context.lanes, default_lanes, 64);
+}
 
 struct t_occupant {
   int32_t start;
@@ -771,8 +779,9 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
                 t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report, t_prepare prepare,
                 t_overlap_layout& outcome, t_overlap_layout* closest = nullptr)
 {
-  std::vector<std::unique_ptr<t_lane>> lanes(lane_count);
-  std::vector<uint8_t> succeeded(lane_count, 0);
+  const int lane_count = lanes_of(context);
+  std::vector<std::unique_ptr<t_lane>> lanes(static_cast<size_t>(lane_count));
+  std::vector<uint8_t> succeeded(static_cast<size_t>(lane_count), 0);
   std::atomic<int> next{0};
   std::atomic<uint64_t> first_success{std::numeric_limits<uint64_t>::max()};
   const uint64_t move_limit = budget.next_attempt_moves(lane_count);
@@ -781,8 +790,9 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       const int k = next.fetch_add(1);
       if (k >= lane_count)
         return;
-      auto lane = std::make_unique<t_lane>(context, layout, mix_bits(seed * lane_count + static_cast<uint64_t>(k)),
-                                           move_limit, k, &first_success);
+      auto lane = std::make_unique<t_lane>(
+          context, layout, mix_bits(seed * static_cast<uint64_t>(lane_count) + static_cast<uint64_t>(k)), move_limit, k,
+          &first_success);
       prepare(*lane);
       if (lane->separate()) {
         succeeded[static_cast<size_t>(k)] = 1;
@@ -907,7 +917,8 @@ int32_t area_bound_rows(const t_overlap_context& context, const t_overlap_layout
 }  // namespace
 
 bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
-                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report)
+                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report,
+                   const std::function<void(const t_overlap_layout&)>& shorter)
 {
   if (sheet < 0 || sheet >= static_cast<int32_t>(layout.sheets.size()))
     return false;
@@ -933,6 +944,8 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
   // one arrangement does not stay in it.
   t_overlap_layout closest;
   int32_t closest_target = -1;
+  const int lanes = lanes_of(context);
+  const int refill_from = lanes - std::max(1, lanes - default_lanes);
   int failures = 0;
   while (budget.left() && !context.signals.stopped()) {
     const int32_t rows = used_rows(context, layout, sheet);
@@ -954,11 +967,12 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
           // Trying the same length again: the first lane from the layout
           // as it is, the others from neighbours of it. On refined rows
           // (which the default level does not reach, so its layouts stay
-          // as they are) the last lane refills the worst overlap's
-          // surroundings instead of swapping two large parts: the swaps
-          // start far from a layout that is nearly without overlap.
+          // as they are) the last lane of four, or every lane beyond the
+          // first four, refills the worst overlap's surroundings instead
+          // of swapping two large parts: the swaps start far from a layout
+          // that is nearly without overlap.
           if (again && lane.index() > 0) {
-            if (context.refinements > 0 && lane.index() == lane_count - 1)
+            if (context.refinements > 0 && lane.index() >= refill_from)
               lane.refill_around_worst_overlap();
             else
               lane.swap_large_parts();
@@ -970,6 +984,8 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
       layout = outcome;
       shortened = true;
       closest.items.clear();
+      if (shorter)
+        shorter(layout);
     } else {
       ++failures;
       ratio /= 2.0;

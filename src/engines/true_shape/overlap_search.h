@@ -18,6 +18,7 @@
 // threads run the lanes does not matter, so the outcome is the same for any
 // thread count.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engines/true_shape/population_search.h"
@@ -50,6 +51,7 @@ struct t_overlap_context {
   const t_raster_grid_array* paint_grids = nullptr;   // a placed part blocks these
   double row_columns = 1;                             // columns as long as a row is high
   int32_t refinements = 0;                            // times the run's rows were halved
+  int lanes = 4;                                      // lanes per attempt (at least 4)
   t_search_signals signals;
 };
 
@@ -86,9 +88,11 @@ double layout_overlap(const t_overlap_context& context, const t_overlap_layout& 
 
 // Shortens the rows used on one sheet as far as the budget allows; parts may
 // move to any sheet of the layout. The layout must start without overlap and
-// stays without. True when it got shorter.
+// stays without. True when it got shorter. `shorter`, when given, sees
+// every shorter layout as soon as it is found.
 bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
-                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report);
+                   t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report,
+                   const std::function<void(const t_overlap_layout&)>& shorter = {});
 
 // Empties the least filled sheet into the others, again and again, as long
 // as the budget allows and an attempt succeeds; emptied sheets leave the

@@ -290,7 +290,10 @@ void expect_same_places(const t_overlap_layout& a, const t_overlap_layout& b)
 // Parts of several sizes stacked in a narrow strip: shortening takes many
 // attempts, several of them at the same length, and the lanes of an attempt
 // end at different moments on different threads. The layout reached depends
-// on the seed alone, and every one on the way is valid.
+// on the seed alone, and every one on the way is valid; so too with twice
+// the lanes on refined rows, where three threads share eight lanes unevenly.
+// Each shorter layout is handed out as it is found, the last one being the
+// layout the shortening ends on.
 TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
 {
   std::vector<t_job_part> parts;
@@ -312,40 +315,61 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
   }
   ASSERT_EQ(layout_overlap(e.context, start), 0);
   const int32_t start_rows = used_rows(e.context, start, 0);
-  std::vector<t_overlap_layout> outcomes;
-  for (int64_t threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    t_search_threads t;
-    t.count = threads;
-    t_search_pool pool(t);
-    t_overlap_layout layout = start;
-    t_overlap_budget budget;
-    budget.limit = 26000;
-    budget.first_attempt_moves = 12;
-    EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 7, budget, pool, nullptr));
-    EXPECT_LT(used_rows(e.context, layout, 0), start_rows * 2 / 3);
-    EXPECT_EQ(layout_overlap(e.context, layout), 0);
-    outcomes.push_back(layout);
+  for (int lanes : {4, 8}) {
+    SCOPED_TRACE(lanes);
+    e.context.lanes = lanes;
+    e.context.refinements = lanes > 4 ? 1 : 0;
+    std::vector<t_overlap_layout> outcomes;
+    std::vector<uint64_t> used;
+    for (int64_t threads : {1, 3, 4}) {
+      SCOPED_TRACE(threads);
+      t_search_threads t;
+      t.count = threads;
+      t_search_pool pool(t);
+      t_overlap_layout layout = start;
+      t_overlap_budget budget;
+      budget.limit = 26000;
+      budget.first_attempt_moves = 12;
+      std::vector<t_overlap_layout> seen;
+      EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 7, budget, pool, nullptr,
+                                [&](const t_overlap_layout& shorter) { seen.push_back(shorter); }));
+      EXPECT_LT(used_rows(e.context, layout, 0), start_rows * 2 / 3);
+      EXPECT_EQ(layout_overlap(e.context, layout), 0);
+      ASSERT_FALSE(seen.empty());
+      int32_t previous = start_rows;
+      for (const t_overlap_layout& shorter : seen) {
+        EXPECT_LT(used_rows(e.context, shorter, 0), previous);
+        EXPECT_EQ(layout_overlap(e.context, shorter), 0);
+        previous = used_rows(e.context, shorter, 0);
+      }
+      expect_same_places(seen.back(), layout);
+      outcomes.push_back(layout);
+      used.push_back(budget.used);
+    }
+    for (size_t k = 1; k < outcomes.size(); ++k) {
+      expect_same_places(outcomes[0], outcomes[k]);
+      EXPECT_EQ(used[0], used[k]);
+    }
   }
-  for (size_t k = 1; k < outcomes.size(); ++k)
-    expect_same_places(outcomes[0], outcomes[k]);
 }
 
 // Three squares of 6 in a strip 10 wide fit only one above the other:
 // their area would allow 11 rows, but every attempt below 18 fails, so the
 // search tries 17 again and again, from where the last attempt ended and
 // from rearrangements of it (on refined rows also with the parts around
-// the worst overlap taken out and put back). None of that may pass for a
-// success, and every lane must make the same moves on any threads.
+// the worst overlap taken out and put back, by more lanes at once). None
+// of that may pass for a success, and every lane must make the same moves
+// on any threads.
 TEST(OverlapSearch, ALengthNoArrangementReachesIsTriedAgainTheSameWayOnAnyThreads)
 {
   std::vector<t_job_part> parts(3, part(rectangle(0, 0, 6, 6), 0));
   std::vector<t_job_sheet> sheets(1);
   sheets[0].outer = rectangle(0, 0, 10, 60);
   t_prepared e(parts, sheets);
-  for (int32_t refinements : {0, 1}) {
-    SCOPED_TRACE(refinements);
+  for (const auto& [refinements, lanes] : {std::pair{0, 4}, std::pair{1, 4}, std::pair{1, 8}}) {
+    SCOPED_TRACE(testing::Message() << refinements << " refinements, " << lanes << " lanes");
     e.context.refinements = refinements;
+    e.context.lanes = lanes;
     t_overlap_layout start;
     start.sheets = {e.sheet(0)};
     start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 4, 6), e.at(2, 0, 2, 12)};
