@@ -583,49 +583,57 @@ private:
             add(s.start, s.end, o.start, o.end, static_cast<double>(w[static_cast<size_t>(o.item)]));
       }
     }
-    double slope = 0;
-    size_t e = 0;
-    if (context_.refinements > 0) {
-      sort_window_events(from, to, slope);
-    } else {
-      std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
-      for (; e < events_.size() && events_[e].at <= from; ++e)
-        slope += events_[e].slope;
-    }
+    // The slope is summed exactly (see fixed_slope), so the order of breaks
+    // at the same column does not matter and any sort by column gives the
+    // same best column.
+    int64_t slope = 0;
+    sort_window_events(from, to, slope);
     double value = at_from, best = at_from;
     int64_t position = from, best_position = from;
-    for (; e < events_.size() && events_[e].at <= to; ++e) {
-      value += slope * static_cast<double>(events_[e].at - position);
-      position = events_[e].at;
-      slope += events_[e].slope;
+    for (const t_event& ev : events_) {
+      value += slope_value(slope) * static_cast<double>(ev.at - position);
+      position = ev.at;
+      slope += fixed_slope(ev.slope);
       if (value < best - 1e-9 * std::fabs(best)) {
         best = value;
         best_position = position;
       }
     }
-    value += slope * static_cast<double>(to - position);
+    value += slope_value(slope) * static_cast<double>(to - position);
     if (value < best - 1e-9 * std::fabs(best))
       best_position = to;
     at.column = static_cast<int32_t>(best_position);
   }
 
-  // On finer rows a part brings several times the breaks, and sorting them
-  // all would take much of a move's time. Only the breaks inside the window
-  // need an order: those before it add to the starting slope, those after
-  // it do not matter. The rest are sorted by their offset in the window,
-  // eleven bits at a time, keeping the order they came in among equals.
-  void sort_window_events(int64_t from, int64_t to, double& slope)
+  // A break's slope in fixed point. Weights are floats of at least 1, so a
+  // weight is a whole multiple of 2^-23 and at most 1e6: scaled by 2^23 it
+  // is an integer below 2^43, and sums of them are exact in 64 bits. Within
+  // 2^53 units (which the sums of break slopes here stay far below) the
+  // double of the sum equals what a double sum in any order gives when it
+  // is exact, so the result does not hang on the order of equal breaks.
+  static int64_t fixed_slope(double weight) { return static_cast<int64_t>(weight * 8388608.0); }
+  static double slope_value(int64_t slope) { return static_cast<double>(slope) * (1.0 / 8388608.0); }
+
+  // Only the breaks inside the window need an order: those before it add to
+  // the starting slope, those after it do not matter. Few breaks are
+  // sorted by comparison; many (finer rows bring several times the breaks)
+  // by their offset in the window, eleven bits at a time.
+  void sort_window_events(int64_t from, int64_t to, int64_t& slope)
   {
     size_t kept = 0;
     for (const t_event& ev : events_) {
       if (ev.at <= from)
-        slope += ev.slope;
+        slope += fixed_slope(ev.slope);
       else if (ev.at <= to)
         events_[kept++] = ev;
     }
     events_.resize(kept);
     if (kept < 2 || to <= from)
       return;
+    if (kept <= 256) {
+      std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
+      return;
+    }
     constexpr int bits = 11;
     constexpr size_t buckets = size_t{1} << bits;
     const auto span = static_cast<uint64_t>(to - from);
