@@ -115,6 +115,13 @@ public:
     }
   }
 
+  // Weighted overlap of item i at `at` with the rest, as a move weighs it.
+  double cost_at(int32_t i, const t_grid_item& at)
+  {
+    remove(i);
+    return weighted_cost(i, at, infinity);
+  }
+
   int index() const { return index_; }
 
   // Swaps the places of two different parts among the larger half, centre
@@ -334,13 +341,23 @@ private:
     int32_t r0 = 0, c0 = 0;
     paint_origin(it, r0, c0);
     auto& rows = occupancy_[static_cast<size_t>(it.sheet)];
+    t_item_box box{it.sheet, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
+                   std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
     for (int32_t k = 0; k < paint.num_rows; ++k) {
       const int32_t row = r0 + k;
       if (row < 0 || row >= static_cast<int32_t>(rows.size()))
         continue;
-      for (const t_span& s : paint.row(k))
+      for (const t_span& s : paint.row(k)) {
         rows[static_cast<size_t>(row)].push_back({s.start + c0, s.end + c0, i});
+        box.row_begin = std::min(box.row_begin, row);
+        box.row_end = std::max(box.row_end, row + 1);
+        box.column_begin = std::min(box.column_begin, s.start + c0);
+        box.column_end = std::max(box.column_end, s.end + c0);
+      }
     }
+    if (boxes_.size() < layout_.items.size())
+      boxes_.resize(layout_.items.size());
+    boxes_[static_cast<size_t>(i)] = box;
   }
 
   void remove(int32_t i)
@@ -364,10 +381,88 @@ private:
         }
       }
     }
+    if (static_cast<size_t>(i) < boxes_.size())
+      boxes_[static_cast<size_t>(i)].sheet = -1;
   }
 
-  // Weighted overlap of item i placed at `at` with everything else; stops
-  // adding once the cutoff is reached.
+  // The columns an item's occupants cover, and their rows, on its sheet
+  // (sheet -1 while the item is out).
+  struct t_item_box {
+    int32_t sheet = -1;
+    int32_t row_begin = 0, row_end = 0;
+    int32_t column_begin = 0, column_end = 0;
+  };
+  // Columns [begin, end) of a grid, from its first span start to its last
+  // span end; known once worked out.
+  struct t_column_range {
+    bool known = false;
+    int32_t begin = 0, end = 0;
+  };
+
+  const t_column_range& search_columns(const t_raster_grid& g) const
+  {
+    const auto index = static_cast<size_t>(&g - context_.search_grids->data());
+    if (search_columns_.size() <= index)
+      search_columns_.resize(context_.search_grids->size());
+    t_column_range& range = search_columns_[index];
+    if (!range.known) {
+      range = {true, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+      for (const t_span& sp : g.spans)
+        range.begin = std::min(range.begin, sp.start), range.end = std::max(range.end, sp.end);
+      if (g.spans.empty())
+        range.begin = range.end = 0;  // meets nothing
+    }
+    return range;
+  }
+
+  // Columns [begin, end) of a sheet that no blocked span reaches, outside
+  // the rows [odd_begin, odd_end) (those with a span across the split).
+  struct t_sheet_interior {
+    int32_t begin = std::numeric_limits<int32_t>::min(), end = std::numeric_limits<int32_t>::max();
+    int32_t odd_begin = std::numeric_limits<int32_t>::max(), odd_end = std::numeric_limits<int32_t>::min();
+  };
+
+  const t_sheet_interior& sheet_interior(int32_t sheet) const
+  {
+    if (sheet_interiors_.size() < layout_.sheets.size()) {
+      sheet_interiors_.assign(layout_.sheets.size(), {});
+      sheet_interior_done_.assign(layout_.sheets.size(), 0);
+    }
+    const auto s = static_cast<size_t>(sheet);
+    t_sheet_interior& interior = sheet_interiors_[s];
+    if (!sheet_interior_done_[s]) {
+      sheet_interior_done_[s] = 1;
+      const t_raster_grid& grid = *layout_.sheets[s].grid;
+      // Split at the middle of the widest free run of any row.
+      int64_t middle = grid.scaled_width / 2, widest = -1;
+      for (int32_t r = 0; r < grid.num_rows; ++r) {
+        int64_t reached = 0;
+        for (const t_span& sp : grid.row(r)) {
+          if (sp.start - reached > widest)
+            widest = sp.start - reached, middle = reached + (sp.start - reached) / 2;
+          reached = std::max<int64_t>(reached, sp.end);
+        }
+        if (grid.scaled_width - reached > widest)
+          widest = grid.scaled_width - reached, middle = reached + (grid.scaled_width - reached) / 2;
+      }
+      for (int32_t r = 0; r < grid.num_rows; ++r)
+        for (const t_span& sp : grid.row(r)) {
+          if (sp.end <= middle) {
+            interior.begin = std::max(interior.begin, sp.end);
+          } else if (sp.start >= middle) {
+            interior.end = std::min(interior.end, sp.start);
+          } else {
+            interior.odd_begin = std::min(interior.odd_begin, r);
+            interior.odd_end = std::max(interior.odd_end, r + 1);
+          }
+        }
+    }
+    return interior;
+  }
+
+  // Weighted overlap of item i placed at `at` with everything else. It stops
+  // adding once the cutoff is reached: a result at or above the cutoff is
+  // then some value not below it, not the whole sum.
   double weighted_cost(int32_t i, const t_grid_item& at, double cutoff) const
   {
     const t_raster_grid& g = item_grid(context_, at);
@@ -376,26 +471,56 @@ private:
     const size_t n = layout_.items.size();
     const float* w = weights_.data() + static_cast<size_t>(i) * n;
     const double border = border_weights_[static_cast<size_t>(i)];
+    // Rows that add nothing leave the sum as it is, so only the rows where
+    // something can meet the part need a look. When the part's columns lie
+    // clear of the sheet's blocked spans, those are the rows of the other
+    // items whose boxes meet the part's box.
+    int32_t first = 0, last = g.num_rows;
+    bool borders = true;
+    const t_column_range& own = search_columns(g);
+    const t_sheet_interior& interior = sheet_interior(at.sheet);
+    if (own.begin + at.column >= interior.begin && own.end + at.column <= interior.end &&
+        (at.row >= interior.odd_end || at.row + g.num_rows <= interior.odd_begin)) {
+      borders = false;
+      const int32_t lo = own.begin + at.column, hi = own.end + at.column;
+      int32_t row_begin = at.row + g.num_rows, row_end = at.row;
+      for (const t_item_box& b : boxes_) {
+        if (b.sheet != at.sheet || b.column_begin >= hi || b.column_end <= lo || b.row_begin >= at.row + g.num_rows ||
+            b.row_end <= at.row)
+          continue;
+        row_begin = std::min(row_begin, b.row_begin);
+        row_end = std::max(row_end, b.row_end);
+      }
+      first = std::max(0, row_begin - at.row);
+      last = std::min(g.num_rows, row_end - at.row);
+    }
     double sum = 0;
-    for (int32_t k = 0; k < g.num_rows; ++k) {
+    for (int32_t k = first; k < last; ++k) {
       const std::span<const t_span> part_row = g.row(k);
       if (part_row.empty())
         continue;
       const int32_t row = at.row + k;
-      const std::span<const t_span> blocked = sheet.grid->row(row);
-      size_t b = 0;
-      for (const t_span& s : part_row) {
-        const int32_t lo = s.start + at.column, hi = s.end + at.column;
-        while (b < blocked.size() && blocked[b].end <= lo)
-          ++b;
-        for (size_t q = b; q < blocked.size() && blocked[q].start < hi; ++q) {
-          const int32_t l = overlap_length(lo, hi, blocked[q].start, blocked[q].end);
-          if (l > 0)
-            sum += border * (l + kappa_);
+      if (borders) {
+        const std::span<const t_span> blocked = sheet.grid->row(row);
+        size_t b = 0;
+        for (const t_span& s : part_row) {
+          const int32_t lo = s.start + at.column, hi = s.end + at.column;
+          while (b < blocked.size() && blocked[b].end <= lo)
+            ++b;
+          for (size_t q = b; q < blocked.size() && blocked[q].start < hi; ++q) {
+            const int32_t l = overlap_length(lo, hi, blocked[q].start, blocked[q].end);
+            if (l > 0)
+              sum += border * (l + kappa_);
+          }
         }
       }
+      // Occupants wholly left or right of the row's spans add nothing.
+      int32_t row_lo = part_row.front().start, row_hi = part_row.front().end;
+      for (const t_span& s : part_row)
+        row_lo = std::min(row_lo, s.start), row_hi = std::max(row_hi, s.end);
+      row_lo += at.column, row_hi += at.column;
       for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
-        if (o.item == i)
+        if (o.start >= row_hi || o.end <= row_lo || o.item == i)
           continue;
         double length = 0;
         for (const t_span& s : part_row) {
@@ -411,6 +536,11 @@ private:
     }
     return sum;
   }
+
+  std::vector<t_item_box> boxes_;                          // per item
+  mutable std::vector<t_column_range> search_columns_;     // per search grid, filled on first use
+  mutable std::vector<t_sheet_interior> sheet_interiors_;  // per sheet of the layout
+  mutable std::vector<uint8_t> sheet_interior_done_;
 
   // Raw overlaps of item i with every other item (added into pair) and with
   // the sheet (returned).
@@ -591,49 +721,57 @@ private:
             add(s.start, s.end, o.start, o.end, static_cast<double>(w[static_cast<size_t>(o.item)]));
       }
     }
-    double slope = 0;
-    size_t e = 0;
-    if (context_.refinements > 0) {
-      sort_window_events(from, to, slope);
-    } else {
-      std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
-      for (; e < events_.size() && events_[e].at <= from; ++e)
-        slope += events_[e].slope;
-    }
+    // The slope is summed exactly (see fixed_slope), so the order of breaks
+    // at the same column does not matter and any sort by column gives the
+    // same best column.
+    int64_t slope = 0;
+    sort_window_events(from, to, slope);
     double value = at_from, best = at_from;
     int64_t position = from, best_position = from;
-    for (; e < events_.size() && events_[e].at <= to; ++e) {
-      value += slope * static_cast<double>(events_[e].at - position);
-      position = events_[e].at;
-      slope += events_[e].slope;
+    for (const t_event& ev : events_) {
+      value += slope_value(slope) * static_cast<double>(ev.at - position);
+      position = ev.at;
+      slope += fixed_slope(ev.slope);
       if (value < best - 1e-9 * std::fabs(best)) {
         best = value;
         best_position = position;
       }
     }
-    value += slope * static_cast<double>(to - position);
+    value += slope_value(slope) * static_cast<double>(to - position);
     if (value < best - 1e-9 * std::fabs(best))
       best_position = to;
     at.column = static_cast<int32_t>(best_position);
   }
 
-  // On finer rows a part brings several times the breaks, and sorting them
-  // all would take much of a move's time. Only the breaks inside the window
-  // need an order: those before it add to the starting slope, those after
-  // it do not matter. The rest are sorted by their offset in the window,
-  // eleven bits at a time, keeping the order they came in among equals.
-  void sort_window_events(int64_t from, int64_t to, double& slope)
+  // A break's slope in fixed point. Weights are floats of at least 1, so a
+  // weight is a whole multiple of 2^-23 and at most 1e6: scaled by 2^23 it
+  // is an integer below 2^43, and sums of them are exact in 64 bits. Within
+  // 2^53 units (which the sums of break slopes here stay far below) the
+  // double of the sum equals what a double sum in any order gives when it
+  // is exact, so the result does not hang on the order of equal breaks.
+  static int64_t fixed_slope(double weight) { return static_cast<int64_t>(weight * 8388608.0); }
+  static double slope_value(int64_t slope) { return static_cast<double>(slope) * (1.0 / 8388608.0); }
+
+  // Only the breaks inside the window need an order: those before it add to
+  // the starting slope, those after it do not matter. Few breaks are
+  // sorted by comparison; many (finer rows bring several times the breaks)
+  // by their offset in the window, eleven bits at a time.
+  void sort_window_events(int64_t from, int64_t to, int64_t& slope)
   {
     size_t kept = 0;
     for (const t_event& ev : events_) {
       if (ev.at <= from)
-        slope += ev.slope;
+        slope += fixed_slope(ev.slope);
       else if (ev.at <= to)
         events_[kept++] = ev;
     }
     events_.resize(kept);
     if (kept < 2 || to <= from)
       return;
+    if (kept <= 256) {
+      std::sort(events_.begin(), events_.end(), [](const t_event& a, const t_event& b) { return a.at < b.at; });
+      return;
+    }
     constexpr int bits = 11;
     constexpr size_t buckets = size_t{1} << bits;
     const auto span = static_cast<uint64_t>(to - from);
@@ -862,6 +1000,13 @@ double layout_overlap(const t_overlap_context& context, const t_overlap_layout& 
 {
   t_lane lane(context, layout, 0, 0);
   return lane.total_overlap();
+}
+
+double placement_cost(const t_overlap_context& context, const t_overlap_layout& layout, int32_t item,
+                      const t_grid_item& at)
+{
+  t_lane lane(context, layout, 0, 0);
+  return lane.cost_at(item, at);
 }
 
 namespace {

@@ -86,6 +86,11 @@ int32_t used_rows(const t_overlap_context& context, const t_overlap_layout& layo
 // Raster overlap of the layout (0 for a valid one), for checks.
 double layout_overlap(const t_overlap_context& context, const t_overlap_layout& layout);
 
+// What a move weighs an item at `at` against the rest of the layout, with
+// every overlap still of weight 1, for checks.
+double placement_cost(const t_overlap_context& context, const t_overlap_layout& layout, int32_t item,
+                      const t_grid_item& at);
+
 // Shortens the rows used on one sheet as far as the budget allows; parts may
 // move to any sheet of the layout. The layout must start without overlap and
 // stays without. True when it got shorter. `shorter`, when given, sees

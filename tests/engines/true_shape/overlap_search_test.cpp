@@ -436,4 +436,84 @@ TEST(OverlapSearch, TheWindowSortOfFinerRowsFindsTheSameColumns)
   expect_same_places(outcomes[0], outcomes[1]);
 }
 
+// What a move weighs a place, worked out the long way: every blocked span of
+// the sheet and every span of another item that a span of the part meets
+// adds the columns they share (at least one) and kappa.
+double cost_span_by_span(const t_prepared& e, const t_overlap_layout& layout, int32_t item, const t_grid_item& at)
+{
+  const double kappa = std::max(0.5 * e.context.row_columns, 1.0);
+  const auto shared = [](int32_t lo, int32_t hi, int32_t a, int32_t b) {
+    return a >= hi || b <= lo ? 0 : std::max(1, std::min(hi, b) - std::max(lo, a));
+  };
+  const t_raster_grid& g = item_grid(e.context, at);
+  const t_raster_grid& sheet = *layout.sheets[static_cast<size_t>(at.sheet)].grid;
+  double sum = 0;
+  for (int32_t k = 0; k < g.num_rows; ++k) {
+    const int32_t row = at.row + k;
+    for (const t_span& s : g.row(k)) {
+      const int32_t lo = s.start + at.column, hi = s.end + at.column;
+      for (const t_span& q : sheet.row(row))
+        if (const int32_t l = shared(lo, hi, q.start, q.end))
+          sum += l + kappa;
+      for (size_t j = 0; j < layout.items.size(); ++j) {
+        const t_grid_item& other = layout.items[j];
+        const t_raster_grid& og = item_grid(e.context, other);
+        if (static_cast<int32_t>(j) == item || other.sheet != at.sheet || row < other.row ||
+            row >= other.row + og.num_rows)
+          continue;
+        for (const t_span& o : og.row(row - other.row))
+          if (const int32_t l = shared(lo, hi, o.start + other.column, o.end + other.column))
+            sum += l + kappa;
+      }
+    }
+  }
+  return sum;
+}
+
+// A move weighs a place by the rows where something can meet the part: the
+// rows of the other items near it, and the sheet's blocked spans where the
+// part comes near them. Each case puts a U-shaped part (two spans in most of
+// its rows) somewhere on a sheet with a hole in its middle or on a plain
+// one, among squares; the weight must be what the long way gives.
+TEST(OverlapSearch, APlaceWeighsWhatItsSpansMeet)
+{
+  std::vector<t_job_part> parts(2, part(rectangle(0, 0, 3, 3), 0));
+  parts.push_back(part(polygon({{0, 0}, {4, 0}, {4, 4}, {3, 4}, {3, 1}, {1, 1}, {1, 4}, {0, 4}}), 0));
+  parts.push_back(part(rectangle(0, 0, 3, 3), 0));
+  std::vector<t_job_sheet> sheets(2);
+  sheets[0].outer = rectangle(0, 0, 20, 10);
+  sheets[0].holes.push_back(rectangle(8, 4, 12, 6));
+  sheets[1].outer = rectangle(0, 0, 20, 10);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0), e.sheet(1)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 15, 6), e.at(2, 0, 0, 6), e.at(3, 1, 5, 5)};
+  struct t_case {
+    const char* name;
+    int32_t sheet;
+    double x, y;
+    bool meets;
+  } cases[] = {
+      {"clear of all, below the hole", 0, 4, 0, false},
+      {"into the square below", 0, 1, 1, true},
+      {"over the hole", 0, 9, 3, true},
+      {"beside the hole, on its rows", 0, 3, 4, false},
+      {"across the hole's left side", 0, 6, 4, true},
+      {"under the hole, its arms around it", 0, 8, 3, true},
+      {"at the right side, into the square there", 0, 16, 5, true},
+      {"at the left side, into the square there", 0, 0, 2, true},
+      {"across the square's lower edge", 0, 14, 4, true},
+      {"on the plain sheet, into its square", 1, 6, 6, true},
+      {"on the plain sheet, clear", 1, 10, 0, false},
+      {"on the plain sheet, against both sides of the square", 1, 4, 4, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const t_grid_item at = e.at(2, c.sheet, c.x, c.y);
+    const double expected = cost_span_by_span(e, layout, 2, at);
+    EXPECT_EQ(expected > 0, c.meets);
+    EXPECT_NEAR(placement_cost(e.context, layout, 2, at), expected, 1e-9 * std::max(1.0, expected));
+  }
+}
+
 }  // namespace
