@@ -287,6 +287,30 @@ void expect_same_places(const t_overlap_layout& a, const t_overlap_layout& b)
   }
 }
 
+// Shortens sheet 0 of a copy of `start` on `threads` threads, with the work
+// limit and first attempt's moves given; the budget comes back with what was
+// used, and `shorter` sees every shorter layout on the way.
+struct t_shortening {
+  bool done = false;
+  t_overlap_layout layout;
+  t_overlap_budget budget;
+};
+
+t_shortening shorten_on(int64_t threads, const t_overlap_context& context, const t_overlap_layout& start, uint32_t seed,
+                        uint64_t limit, uint64_t first_attempt_moves,
+                        const std::function<void(const t_overlap_layout&)>& shorter = {})
+{
+  t_search_threads t;
+  t.count = threads;
+  t_search_pool pool(t);
+  t_shortening r;
+  r.layout = start;
+  r.budget.limit = limit;
+  r.budget.first_attempt_moves = first_attempt_moves;
+  r.done = shorten_sheet(context, r.layout, 0, seed, r.budget, pool, nullptr, shorter);
+  return r;
+}
+
 // Parts of several sizes stacked in a narrow strip: shortening takes many
 // attempts, several of them at the same length, and the lanes of an attempt
 // end at different moments on different threads. The layout reached depends
@@ -323,16 +347,10 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
     std::vector<uint64_t> used;
     for (int64_t threads : {1, 3, 4}) {
       SCOPED_TRACE(threads);
-      t_search_threads t;
-      t.count = threads;
-      t_search_pool pool(t);
-      t_overlap_layout layout = start;
-      t_overlap_budget budget;
-      budget.limit = 26000;
-      budget.first_attempt_moves = 12;
       std::vector<t_overlap_layout> seen;
-      EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 7, budget, pool, nullptr,
-                                [&](const t_overlap_layout& shorter) { seen.push_back(shorter); }));
+      auto [done, layout, budget] = shorten_on(threads, e.context, start, 7, 26000, 12,
+                                               [&](const t_overlap_layout& shorter) { seen.push_back(shorter); });
+      EXPECT_TRUE(done);
       EXPECT_LT(used_rows(e.context, layout, 0), start_rows * 2 / 3);
       EXPECT_EQ(layout_overlap(e.context, layout), 0);
       ASSERT_FALSE(seen.empty());
@@ -376,14 +394,8 @@ TEST(OverlapSearch, ALengthNoArrangementReachesIsTriedAgainTheSameWayOnAnyThread
     std::vector<uint64_t> used;
     for (int64_t threads : {1, 4}) {
       SCOPED_TRACE(threads);
-      t_search_threads t;
-      t.count = threads;
-      t_search_pool pool(t);
-      t_overlap_layout layout = start;
-      t_overlap_budget budget;
-      budget.limit = 3000;
-      budget.first_attempt_moves = 10;
-      EXPECT_FALSE(shorten_sheet(e.context, layout, 0, 13, budget, pool, nullptr));
+      const auto [done, layout, budget] = shorten_on(threads, e.context, start, 13, 3000, 10);
+      EXPECT_FALSE(done);
       EXPECT_GT(budget.attempts, 4u);
       expect_same_places(layout, start);
       used.push_back(budget.used);
@@ -421,13 +433,8 @@ TEST(OverlapSearch, TheWindowSortOfFinerRowsFindsTheSameColumns)
   for (int32_t refinements : {0, 1}) {
     SCOPED_TRACE(refinements);
     e.context.refinements = refinements;
-    t_search_threads t;
-    t_search_pool pool(t);
-    t_overlap_layout layout = start;
-    t_overlap_budget budget;
-    budget.limit = 20000;
-    budget.first_attempt_moves = 12;
-    EXPECT_TRUE(shorten_sheet(e.context, layout, 0, 11, budget, pool, nullptr));
+    const auto [done, layout, budget] = shorten_on(1, e.context, start, 11, 20000, 12);
+    EXPECT_TRUE(done);
     EXPECT_EQ(layout_overlap(e.context, layout), 0);
     outcomes.push_back(layout);
     used.push_back(budget.used);
