@@ -62,8 +62,8 @@ double t_strip_knapsack::build_planned(const std::vector<double>& values, std::v
   if (!(value < planner_below))
     return value;
   t_staged_strips planned;
-  const double planned_value =
-      planner_.build(values, avail, std::min(cells_, planner_cells), planner_below, planned, work);
+  const double planned_value = planner_.build(values, avail, std::min(cells_, planner_cells),
+                                              std::numeric_limits<double>::infinity(), planned, work);
   if (planned_value <= value)
     return value;
   strips = std::move(planned);

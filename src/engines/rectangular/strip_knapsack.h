@@ -70,9 +70,9 @@ public:
   // turn, tallest first, from the pieces left; their value. Sees sheets
   // whose strips fit its depth exactly, where strip after strip by value
   // per depth leaves a sliver. When they hold less than `planner_below`,
-  // the sheet of the strip planner (strip_planner.h), which sees strips
-  // whose pieces fill their length exactly, filling at most
-  // `planner_cells` cells, takes their place if it holds more.
+  // the best sheet the strip planner (strip_planner.h) finds in at most
+  // `planner_cells` cells, which sees strips whose pieces fill their length
+  // exactly, takes their place if it holds more.
   double build_planned(const std::vector<double>& values, std::vector<std::int32_t> avail, std::size_t most_heights,
                        bool pair_heights, t_staged_strips& strips, std::int64_t& work, double planner_below = 0,
                        std::int64_t planner_cells = 0);
