@@ -29,7 +29,7 @@ void sort_distinct(std::vector<i64>& heights)
 
 t_strip_knapsack::t_strip_knapsack(const t_staged_frame& f, const std::vector<t_staged_option>& options,
                                    const t_staged_settings& s, std::int64_t cells)
-    : f_(f), options_(options), s_(s), cells_(cells)
+    : f_(f), options_(options), s_(s), cells_(cells), planner_(f, options, s)
 {}
 
 double t_strip_knapsack::build(const std::vector<double>& values, const std::vector<std::int32_t>& avail,
@@ -56,7 +56,23 @@ double t_strip_knapsack::extend(const std::vector<double>& values, std::vector<s
 
 double t_strip_knapsack::build_planned(const std::vector<double>& values, std::vector<std::int32_t> avail,
                                        std::size_t most_heights, bool pair_heights, t_staged_strips& strips,
-                                       std::int64_t& work)
+                                       std::int64_t& work, double planner_below, std::int64_t planner_cells)
+{
+  const double value = plan_strips(values, avail, most_heights, pair_heights, strips, work);
+  if (!(value < planner_below))
+    return value;
+  t_staged_strips planned;
+  const double planned_value = planner_.build(values, avail, std::min(cells_, planner_cells),
+                                              std::numeric_limits<double>::infinity(), planned, work);
+  if (planned_value <= value)
+    return value;
+  strips = std::move(planned);
+  return planned_value;
+}
+
+double t_strip_knapsack::plan_strips(const std::vector<double>& values, std::vector<std::int32_t> avail,
+                                     std::size_t most_heights, bool pair_heights, t_staged_strips& strips,
+                                     std::int64_t& work)
 {
   strips.clear();
   start(work);

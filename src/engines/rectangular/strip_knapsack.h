@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engines/rectangular/staged_layout.h"
+#include "engines/rectangular/strip_planner.h"
 
 // How a strip picks each of its stacks.
 enum class t_stack_rule : std::uint8_t {
@@ -68,13 +69,19 @@ public:
   // whose strips hold the most value on the sheet between them, laid out in
   // turn, tallest first, from the pieces left; their value. Sees sheets
   // whose strips fit its depth exactly, where strip after strip by value
-  // per depth leaves a sliver.
+  // per depth leaves a sliver. When they hold less than `planner_below`,
+  // the best sheet the strip planner (strip_planner.h) finds in at most
+  // `planner_cells` cells, which sees strips whose pieces fill their length
+  // exactly, takes their place if it holds more.
   double build_planned(const std::vector<double>& values, std::vector<std::int32_t> avail, std::size_t most_heights,
-                       bool pair_heights, t_staged_strips& strips, std::int64_t& work);
+                       bool pair_heights, t_staged_strips& strips, std::int64_t& work, double planner_below = 0,
+                       std::int64_t planner_cells = 0);
 
 private:
   using i64 = std::int64_t;
 
+  double plan_strips(const std::vector<double>& values, std::vector<std::int32_t> avail, std::size_t most_heights,
+                     bool pair_heights, t_staged_strips& strips, i64& work);
   void start(i64 work) { limit_ = cells_ > unlimited - work ? unlimited : work + cells_; }
   std::vector<i64> heights_for(const std::vector<double>& values, const std::vector<std::int32_t>& avail, i64 v_left,
                                const t_strip_heights& heights) const;
@@ -107,4 +114,5 @@ private:
   std::vector<std::size_t> ends_;
   std::vector<double> along_;
   std::vector<int> along_pick_;
+  t_strip_planner planner_;
 };
