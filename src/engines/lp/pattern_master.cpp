@@ -87,6 +87,85 @@ bool t_pattern_master::start_basis(const std::vector<int>& basic)
   return has_basis_;
 }
 
+bool t_pattern_master::repair_basis(const std::vector<int>& leave, const std::vector<int>& fill)
+{
+  if (!has_basis_ || static_cast<int>(fill.size()) != m_)
+    return false;
+  auto leaving = [&](int var) { return var >= 0 && std::find(leave.begin(), leave.end(), var) != leave.end(); };
+  bool leaves = false;
+  for (const int var : basic_)
+    leaves = leaves || leaving(var);
+  if (!leaves && !refactor_)
+    return true;
+  const auto m = static_cast<std::size_t>(m_);
+  // Elimination on the kept variables in basis order: each takes the row of
+  // the largest entry of what is left of it once the rows taken before are
+  // eliminated; one with nothing left depends on those before it. Unit
+  // columns on the rows nobody took then complete a regular basis.
+  std::vector<int> next(m, k_none);  // per row: the variable that takes it
+  std::vector<std::vector<double>> reduced;
+  std::vector<std::size_t> reduced_row;
+  std::vector<double> v(m);
+  for (std::size_t r = 0; r < m; ++r) {
+    const int var = basic_[r];
+    if (leaving(var))
+      continue;
+    column_of(var, v);
+    double norm = 0.0;
+    for (const double e : v)
+      norm = std::max(norm, std::fabs(e));
+    for (std::size_t t = 0; t < reduced.size(); ++t) {
+      const std::size_t p = reduced_row[t];
+      if (v[p] == 0.0)
+        continue;
+      const double f = v[p] / reduced[t][p];
+      for (std::size_t i = 0; i < m; ++i)
+        v[i] -= f * reduced[t][i];
+      pending_work_ += static_cast<std::int64_t>(m);
+    }
+    pending_work_ += 2 * static_cast<std::int64_t>(m);
+    std::size_t p = m;
+    double largest = 1e-9 * std::max(norm, 1.0);
+    for (std::size_t i = 0; i < m; ++i)
+      if (next[i] == k_none && std::fabs(v[i]) > largest) {
+        largest = std::fabs(v[i]);
+        p = i;
+      }
+    if (p == m)
+      continue;
+    next[p] = var;
+    reduced.push_back(v);
+    reduced_row.push_back(p);
+  }
+  std::fill(position_.begin(), position_.end(), -1);
+  std::fill(surplus_position_.begin(), surplus_position_.end(), -1);
+  for (std::size_t r = 0; r < m; ++r)
+    if (next[r] != k_none) {
+      if (next[r] >= 0)
+        position_[static_cast<std::size_t>(next[r])] = static_cast<int>(r);
+      else
+        surplus_position_[static_cast<std::size_t>(-next[r] - 1)] = static_cast<int>(r);
+    }
+  for (std::size_t r = 0; r < m; ++r) {
+    if (next[r] != k_none)
+      continue;
+    // A unit column on a row nobody took cannot be among the kept ones, as
+    // they span no such column; a filler that is not one is refused.
+    const int f = fill[r];
+    const bool unit = f >= 0 && f < column_count() && !leaving(f) && position_[static_cast<std::size_t>(f)] < 0 &&
+                      columns_[static_cast<std::size_t>(f)].entries.size() == 1 &&
+                      columns_[static_cast<std::size_t>(f)].entries[0].row == static_cast<std::int32_t>(r);
+    next[r] = unit ? f : -static_cast<int>(r) - 1;
+    if (unit)
+      position_[static_cast<std::size_t>(f)] = static_cast<int>(r);
+    else
+      surplus_position_[r] = static_cast<int>(r);
+  }
+  basic_ = next;
+  has_basis_ = factorise();
+  return has_basis_;
+}
+
 std::vector<int> t_pattern_master::basis() const
 {
   std::vector<int> out(basic_.size());
@@ -416,6 +495,129 @@ t_lp_status t_pattern_master::dual_phase(const t_master_limits& limits)
   }
 }
 
+bool t_pattern_master::dual_feasible(std::int64_t& work) const
+{
+  for (int i = 0; i < m_; ++i)
+    if (surplus_position_[static_cast<std::size_t>(i)] < 0 &&
+        y_[static_cast<std::size_t>(i)] / cost_scale_ < -k_tolerance * 100.0)
+      return false;
+  for (std::size_t j = 0; j < columns_.size(); ++j) {
+    if (position_[j] >= 0)
+      continue;
+    work += 2 * static_cast<std::int64_t>(columns_[j].entries.size());
+    if (reduced_cost(static_cast<int>(j)) / cost_scale_ < -k_tolerance * 100.0)
+      return false;
+  }
+  return true;
+}
+
+// Phase 1 from the basis at hand: the values below 0 are summed, and a
+// column enters that lowers that sum; the step ends at the first row that
+// would turn negative or at the first value below 0 that reaches 0, which
+// then leaves. The sum never grows, and rows already feasible stay so.
+t_lp_status t_pattern_master::primal_restore(const t_master_limits& limits)
+{
+  const auto m = static_cast<std::size_t>(m_);
+  const std::int64_t start = pivots_;
+  std::vector<double> alpha;
+  std::vector<double> w(m);
+  int stalled = 0;
+  for (;;) {
+    double scale = 1.0;
+    for (double d : demand_)
+      scale = std::max(scale, std::fabs(d));
+    const double below = -1e-9 * scale;
+    // w = minus the sum of the inverse's rows of the values below 0: the
+    // phase's prices, under which column a lowers the sum by w.a.
+    std::fill(w.begin(), w.end(), 0.0);
+    std::int64_t infeasible = 0;
+    for (std::size_t r = 0; r < m; ++r) {
+      if (x_[r] >= below)
+        continue;
+      ++infeasible;
+      const double* row = &inverse_[r * m];
+      for (std::size_t i = 0; i < m; ++i)
+        w[i] -= row[i];
+    }
+    if (infeasible == 0)
+      return t_lp_status::optimal;
+    if (pivots_ - start >= limits.max_pivots)
+      return t_lp_status::unsolved;
+    const bool careful = stalled >= k_stall_limit;
+    int entering = k_none;
+    double best = 0.0;
+    std::int64_t nonzeros = 0;
+    auto consider = [&](int var, double d) {
+      if (d >= -k_tolerance)
+        return;
+      if (careful) {
+        if (entering == k_none)
+          entering = var;
+        return;
+      }
+      const double score = d * d / weight_of(var);
+      if (score > best) {
+        best = score;
+        entering = var;
+      }
+    };
+    for (int i = 0; i < m_ && !(careful && entering != k_none); ++i)
+      if (surplus_position_[static_cast<std::size_t>(i)] < 0)
+        consider(-(i + 1), w[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < columns_.size() && !(careful && entering != k_none); ++j)
+      if (position_[j] < 0) {
+        const auto& entries = columns_[j].entries;
+        nonzeros += static_cast<std::int64_t>(entries.size());
+        double d = 0.0;
+        for (const auto& e : entries)
+          d -= w[static_cast<std::size_t>(e.row)] * e.value;
+        consider(static_cast<int>(j), d);
+      }
+    if (entering == k_none)
+      return t_lp_status::infeasible;
+    ftran(entering, alpha);
+    int r = -1;
+    double r_step = 0.0;
+    double r_alpha = 0.0;
+    int r_key = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+      double step = 0.0;
+      if (x_[i] >= below) {
+        if (alpha[i] <= k_tolerance)
+          continue;
+        step = std::max(x_[i], 0.0) / alpha[i];
+      } else {
+        if (alpha[i] >= -k_tolerance)
+          continue;
+        step = x_[i] / alpha[i];
+      }
+      const int b = basic_[i];
+      const int key = b < 0 ? -b - 1 : m_ + b;
+      bool take = r < 0 || step < r_step - 1e-12;
+      if (!take && step <= r_step + 1e-12)
+        take = careful ? key < r_key : std::fabs(alpha[i]) > r_alpha;
+      if (take) {
+        r = static_cast<int>(i);
+        r_step = step;
+        r_alpha = std::fabs(alpha[i]);
+        r_key = key;
+      }
+    }
+    if (r < 0)
+      return t_lp_status::infeasible;
+    if (x_[static_cast<std::size_t>(r)] < 0.0 && x_[static_cast<std::size_t>(r)] >= below)
+      x_[static_cast<std::size_t>(r)] = 0.0;
+    update_weights(r, entering, alpha[static_cast<std::size_t>(r)]);
+    const std::int64_t updated = pivot(r, entering, alpha);
+    for (double& v : x_)
+      if (v < 0.0 && v >= below)
+        v = 0.0;
+    stalled = r_step > 1e-12 ? 0 : stalled + 1;
+    if (!spend(limits, 2 * nonzeros + updated + (infeasible + 1) * static_cast<std::int64_t>(m)) || !keep_accurate())
+      return t_lp_status::unsolved;
+  }
+}
+
 t_lp_status t_pattern_master::primal_phase(const t_master_limits& limits)
 {
   const auto m = static_cast<std::size_t>(m_);
@@ -518,7 +720,11 @@ t_lp_status t_pattern_master::solve(const t_master_limits& limits)
   compute_duals();
   if (!spend(limits, static_cast<std::int64_t>(m_) * m_))
     return t_lp_status::not_optimal;
-  const t_lp_status feasible = dual_phase(limits);
+  std::int64_t check = 0;
+  const t_lp_status feasible =
+      limits.primal_restore && !dual_feasible(check) ? primal_restore(limits) : dual_phase(limits);
+  if (check > 0 && !spend(limits, check))
+    return t_lp_status::unsolved;
   if (feasible != t_lp_status::optimal)
     return feasible;
   return primal_phase(limits);

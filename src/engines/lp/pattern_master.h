@@ -31,6 +31,10 @@ struct t_master_limits {
   std::int64_t* work = nullptr;  // counted up; may be null
   std::int64_t work_limit = 0;   // 0: none
   const std::atomic<std::uint8_t>* stop = nullptr;
+  // When the basis is not dual feasible (after a repair, say), feasibility
+  // is restored by primal pivots that lower the sum of the values below 0,
+  // rather than by dual pivots, which need many small steps from there.
+  bool primal_restore = false;
 };
 
 class t_pattern_master {
@@ -59,6 +63,14 @@ public:
   // The basic variable of each row: a column number, or -1 for the row's
   // surplus. False (and no basis) when that basis is singular.
   bool start_basis(const std::vector<int>& basic);
+  // Keeps what it can of the basis after columns changed (the next solve
+  // then needs few pivots rather than a start from scratch): the columns in
+  // `leave` go out, and so does each basic column or surplus that depends
+  // on the ones before it; a row that none of the rest covers takes
+  // fill[row], a column whose only entry lies on that row, or its surplus
+  // when that is -1. False (and no basis) when no such basis could be
+  // formed; true without work while the basis is unchanged.
+  bool repair_basis(const std::vector<int>& leave, const std::vector<int>& fill);
   bool has_basis() const { return has_basis_; }
   std::vector<int> basis() const;
 
@@ -92,6 +104,8 @@ private:
   bool keep_accurate();
   bool spend(const t_master_limits& limits, std::int64_t units);
   t_lp_status dual_phase(const t_master_limits& limits);
+  bool dual_feasible(std::int64_t& work) const;
+  t_lp_status primal_restore(const t_master_limits& limits);
   t_lp_status primal_phase(const t_master_limits& limits);
 
   int m_ = 0;

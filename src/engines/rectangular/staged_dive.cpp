@@ -51,6 +51,17 @@ constexpr std::size_t strip_height_counts[] = {3, 6, 12};
 constexpr std::size_t planned_heights = 192;
 // Cells of knapsack tables one pricing may fill.
 constexpr i64 pricing_cells = i64{1} << 23;
+// The strip planner prices only when the knapsacks find nothing while the
+// LP is still above the sheets aimed at; it takes the place of their sheet
+// when it holds this much more than a sheet's price, within a share of the
+// dive's budget per call (and at most this many cells). It and the parking
+// of columns (see park) serve dives of at least `exact_budget`: a smaller
+// budget buys the planner too few sheets to bring the LP down, and the
+// dive's few nodes are better spent on the LP as the knapsacks left it.
+constexpr double planner_below = 1.0 + 2e-4;
+constexpr i64 planner_budget_share = 32;
+constexpr i64 planner_cells = i64{1} << 20;
+constexpr i64 exact_budget = i64{1} << 25;
 // Cells of the knapsack tables counted as one move.
 constexpr i64 knapsack_cells_per_move = 16;
 // A column of one piece per row stands for a sheet holding that piece
@@ -187,8 +198,17 @@ private:
   bool add_pattern(const t_tree_sheet& sheet)
   {
     auto counts = counts_of(sheet);
-    if (!known_.emplace(counts, static_cast<int>(patterns_.size())).second)
-      return false;
+    const auto known = known_.emplace(counts, static_cast<int>(patterns_.size()));
+    if (!known.second) {
+      // A parked pattern that prices out again goes back into the LP.
+      const auto p = static_cast<std::size_t>(known.first->second);
+      if (!parked_[p])
+        return false;
+      parked_[p] = 0;
+      master_.replace_column(static_cast<int>(n_ + p), clipped(patterns_[p].counts));
+      return true;
+    }
+    parked_.push_back(0);
     t_master_column column;
     column.cost = 1.0;
     column.entries = clipped(counts);
@@ -217,13 +237,16 @@ private:
     master_.set_demand(demand);
     for (std::size_t p = 0; p < patterns_.size(); ++p) {
       const int j = static_cast<int>(n_ + p);
-      auto entries = clipped(patterns_[p].counts);
+      auto entries = parked_[p] ? std::vector<t_master_entry>{} : clipped(patterns_[p].counts);
       const auto& old = master_.column(j).entries;
       bool same = old.size() == entries.size();
       for (std::size_t e = 0; same && e < entries.size(); ++e)
         same = old[e].row == entries[e].row && old[e].value == entries[e].value;
-      if (!same)
+      if (!same) {
+        if (master_.basic(j))
+          leave_.push_back(j);
         master_.replace_column(j, std::move(entries));
+      }
     }
   }
 
@@ -232,10 +255,22 @@ private:
     t_master_limits limits;
     limits.max_pivots = 20 * (static_cast<i64>(n_) + master_.column_count()) + 1000;
     limits.work = &lp_work_;
+    // After a fix the basis is kept but for the fixed column and the basic
+    // columns that clipping changed (and any that then depend on the
+    // rest); a row left without one takes its single-piece column (or its
+    // surplus once its demand is met), and the LP goes on from there, far
+    // cheaper than from the single-piece columns alone.
+    limits.primal_restore = true;
+    if (master_.has_basis()) {
+      std::vector<int> fill(n_);
+      for (std::size_t k = 0; k < n_; ++k)
+        fill[k] = demand_[k] > 0 ? static_cast<int>(k) : -1;
+      master_.repair_basis(leave_, fill);
+    }
+    leave_.clear();
     auto status = master_.has_basis() ? master_.solve(limits) : t_lp_status::unsolved;
     if (status == t_lp_status::unsolved || status == t_lp_status::infeasible) {
-      // Clipping may leave the basis singular: start again from the
-      // artificial columns.
+      // Should that fail: start again from the single-piece columns.
       std::vector<int> basic(n_);
       for (std::size_t k = 0; k < n_; ++k)
         basic[k] = static_cast<int>(k);
@@ -266,7 +301,7 @@ private:
       }
       best_price_ = 0;
       bool added = price_by_knapsacks(y, false);
-      if (added && reuse_ && fixed_.empty() && root_settled())
+      if (added && fixed_.empty() && root_settled())
         return solve();
       for (const int beam : {price_beam, wide_price_beam}) {
         if (added)
@@ -288,6 +323,12 @@ private:
       // dive aims at.
       if (!added)
         added = price_by_knapsacks(y, true);
+      // The strip planner sees the sheets whose strips are filled along
+      // their length exactly; it costs far more and is asked only while
+      // the LP would not allow the sheets aimed at.
+      if (!added && budget_ >= exact_budget &&
+          static_cast<double>(fixed_.size()) + master_.objective() > static_cast<double>(goal_) + eps)
+        added = price_by_knapsacks(y, true, true);
       if (!added)
         return solve();
     }
@@ -308,16 +349,18 @@ private:
   // The knapsack pricer in every direction the sheet may take, strip after
   // strip or with its strips planned together, with each stack rule of the
   // dive; adds its best sheets when they price out.
-  bool price_by_knapsacks(const std::vector<double>& y, bool planned)
+  // With `exact`, the strips planned together give way to the strip
+  // planner's sheet when it holds more.
+  bool price_by_knapsacks(const std::vector<double>& y, bool planned, bool exact = false)
   {
     bool added = false;
     for (const auto rule : {t_stack_rule::value_per_width, t_stack_rule::length_plan})
       if (has_rule(rules_, rule))
-        added = price_by_knapsacks(y, planned, rule) || added;
+        added = price_by_knapsacks(y, planned, exact, rule) || added;
     return added;
   }
 
-  bool price_by_knapsacks(const std::vector<double>& y, bool planned, t_stack_rule rule)
+  bool price_by_knapsacks(const std::vector<double>& y, bool planned, bool exact, t_stack_rule rule)
   {
     bool added = false;
     for (std::size_t i = 0; i < pricers_.size(); ++i) {
@@ -347,7 +390,9 @@ private:
       for (std::size_t t = 0; t < (planned ? 1 : std::size(strip_height_counts)); ++t) {
         t_tree_sheet sheet;
         if (planned)
-          pricers_[i]->build_planned(single_.values, demand_, planned_heights, true, sheet.strips, knapsack_work_);
+          pricers_[i]->build_planned(single_.values, demand_, planned_heights, true, sheet.strips, knapsack_work_,
+                                     exact ? planner_below : 0.0,
+                                     exact ? std::min(planner_cells, budget_ / planner_budget_share) : 0);
         else
           pricers_[i]->build(single_.values, demand_, {t_strip_heights::t_pick::most_value, strip_height_counts[t]},
                              sheet.strips, knapsack_work_);
@@ -436,6 +481,27 @@ private:
     return true;
   }
 
+  // Takes the patterns whose reduced cost at the root exceeds `gap` out of
+  // the LP: a plan within the dive's slack of the goal has no room for
+  // them, and the nodes' LPs solve faster without them. A pricer that
+  // finds one again brings it back.
+  void park(double gap)
+  {
+    const auto& y = master_.duals();
+    for (std::size_t p = 0; p < patterns_.size(); ++p) {
+      const int j = static_cast<int>(n_ + p);
+      if (master_.basic(j))
+        continue;
+      double d = master_.column(j).cost;
+      for (const auto& e : master_.column(j).entries)
+        d -= y[static_cast<std::size_t>(e.row)] * e.value;
+      if (d > gap + eps) {
+        parked_[p] = 1;
+        master_.replace_column(j, {});
+      }
+    }
+  }
+
   // One node of the dive: price, then either hand the remainder to the
   // staged builder or fix a pattern and go deeper. True when the plan on
   // the goal's sheets is found.
@@ -453,6 +519,8 @@ private:
     if (fixed_.empty() && !root_priced_) {
       root_priced_ = true;
       root_columns_ = patterns_.size();
+      if (budget_ >= exact_budget)
+        park(static_cast<double>(goal_) + prune_slack - master_.objective());
     }
     const double z = master_.objective();
     const auto fixed = static_cast<double>(fixed_.size());
@@ -486,6 +554,7 @@ private:
       for (const auto& piece : sheet.layout.pieces)
         demand_[static_cast<std::size_t>(piece.kind)] -= 1;
       fixed_.push_back(std::move(sheet));
+      leave_.push_back(static_cast<int>(n_ + candidates[static_cast<std::size_t>(i)].p));
       sync_columns();
       if (dive(left - used))
         return true;
@@ -514,8 +583,12 @@ private:
   i64 knapsack_work_ = 0;
   std::vector<std::unique_ptr<t_strip_knapsack>> pricers_;
   std::vector<t_pattern> patterns_;
+  std::vector<std::uint8_t> parked_;  // per pattern: out of the LP
   std::map<std::vector<std::int32_t>, int> known_;
   std::vector<std::int32_t> demand_;
+  // Basic columns that clipping changed and the column fixed last: they
+  // leave the basis before the next solve.
+  std::vector<int> leave_;
   std::vector<t_tree_sheet> fixed_, found_;
   i64 goal_ = 0;
   // The most a sheet priced this round was worth.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -178,6 +179,158 @@ TEST(PatternMaster, RandomCoveringProgrammesMatchTheDenseSimplex)
       EXPECT_LE(worth, costs[j] + 1e-7);
     }
   }
+}
+
+namespace {
+
+// Entries of `quantities` no larger than `demand`.
+std::vector<t_master_entry> clipped_entries(const std::vector<double>& quantities, const std::vector<double>& demand)
+{
+  std::vector<t_master_entry> entries;
+  for (std::size_t i = 0; i < quantities.size(); ++i) {
+    const double q = std::min(quantities[i], demand[i]);
+    if (q > 0)
+      entries.push_back({static_cast<std::int32_t>(i), q});
+  }
+  return entries;
+}
+
+// The objective of the covering LP over the master's columns as they are,
+// solved afresh by the dense two-phase simplex.
+double fresh_objective(const t_pattern_master& master)
+{
+  const int m = master.rows();
+  const int n = master.column_count();
+  std::vector<std::vector<double>> rows(static_cast<std::size_t>(m), std::vector<double>(n + 1, 0.0));
+  std::vector<double> costs;
+  for (int j = 0; j < n; ++j) {
+    costs.push_back(master.column(j).cost);
+    for (const auto& e : master.column(j).entries)
+      rows[static_cast<std::size_t>(e.row)][static_cast<std::size_t>(j)] += e.value;
+  }
+  for (int i = 0; i < m; ++i)
+    rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)] = master.demand()[static_cast<std::size_t>(i)];
+  t_simplex_solver dense(100000);
+  t_lp_solution fresh;
+  EXPECT_EQ(dense.solve_dense_lp(n, m, costs, rows, fresh), t_lp_status::optimal);
+  return fresh.objective;
+}
+
+}  // namespace
+
+TEST(PatternMaster, RepairedBasisAfterAFixReachesTheFreshOptimum)
+{
+  // As a dive does: fix the column of largest value, take its pieces off
+  // the demands, clip every column (basic ones too, so the basis may turn
+  // singular: columns that become equal or empty), keep what is regular of
+  // the basis with the single-kind columns as fillers, and solve again.
+  // Each LP on the way must equal a fresh solve of the same columns.
+  for (const bool primal : {true, false}) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (primal ? " primal" : " dual"));
+      std::mt19937 random(seed);
+      const int m = 2 + static_cast<int>(random() % 6);
+      const int n = 4 + static_cast<int>(random() % 16);
+      std::vector<std::vector<double>> columns;
+      for (int i = 0; i < m; ++i) {
+        std::vector<double> single(static_cast<std::size_t>(m), 0.0);
+        single[static_cast<std::size_t>(i)] = 1.0;
+        columns.push_back(single);
+      }
+      for (int j = 0; j < n; ++j) {
+        std::vector<double> q(static_cast<std::size_t>(m));
+        for (auto& v : q)
+          v = static_cast<double>(random() % 4);
+        columns.push_back(q);
+      }
+      std::vector<double> demand(static_cast<std::size_t>(m));
+      for (auto& d : demand)
+        d = static_cast<double>(1 + random() % 5);
+
+      t_pattern_master master;
+      master.reset(m);
+      for (const auto& q : columns) {
+        t_master_column c;
+        c.cost = 1.0;
+        c.entries = clipped_entries(q, demand);
+        master.add_column(std::move(c));
+      }
+      master.set_demand(demand);
+      std::vector<int> singles(static_cast<std::size_t>(m));
+      for (int i = 0; i < m; ++i)
+        singles[static_cast<std::size_t>(i)] = i;
+      ASSERT_TRUE(master.start_basis(singles));
+      t_master_limits limits = plenty();
+      limits.primal_restore = primal;
+      ASSERT_EQ(master.solve(limits), t_lp_status::optimal);
+      EXPECT_NEAR(master.objective(), fresh_objective(master), 1e-7);
+
+      for (int fix = 0; fix < 4; ++fix) {
+        int best = -1;
+        for (int j = m; j < master.column_count(); ++j)
+          if (master.value(j) > 1e-9 && (best < 0 || master.value(j) > master.value(best) + 1e-9))
+            best = j;
+        if (best < 0)
+          break;
+        for (const auto& e : master.column(best).entries)
+          demand[static_cast<std::size_t>(e.row)] -= e.value;
+        master.set_demand(demand);
+        std::vector<int> fill(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i)
+          fill[static_cast<std::size_t>(i)] = demand[static_cast<std::size_t>(i)] > 0 ? i : -1;
+        for (int j = 0; j < master.column_count(); ++j)
+          master.replace_column(j, clipped_entries(columns[static_cast<std::size_t>(j)], demand));
+        ASSERT_TRUE(master.repair_basis({best}, fill));
+        EXPECT_FALSE(master.basic(best));
+        ASSERT_EQ(master.solve(limits), t_lp_status::optimal);
+        EXPECT_NEAR(master.objective(), fresh_objective(master), 1e-7);
+      }
+    }
+  }
+}
+
+TEST(PatternMaster, RepairKeepsARegularBasisAndFillsTheRowsItLeaves)
+{
+  // Demands (2, 2) met by (2, 1) and (1, 2); once one sheet of each kind is
+  // cut, both clip to (1, 1) and the basis is singular. One of them stays,
+  // the other row takes its single-kind column; one sheet does.
+  t_pattern_master master;
+  master.reset(2);
+  master.add_column(column_of({1, 0}, 1.0));
+  master.add_column(column_of({0, 1}, 1.0));
+  const int a = master.add_column(column_of({2, 1}, 1.0));
+  const int b = master.add_column(column_of({1, 2}, 1.0));
+  master.set_demand({2.0, 2.0});
+  ASSERT_TRUE(master.start_basis({a, b}));
+  ASSERT_EQ(master.solve(plenty()), t_lp_status::optimal);
+  EXPECT_NEAR(master.objective(), 4.0 / 3.0, 1e-9);
+
+  master.set_demand({1.0, 1.0});
+  master.replace_column(a, {{0, 1.0}, {1, 1.0}});
+  master.replace_column(b, {{0, 1.0}, {1, 1.0}});
+  ASSERT_TRUE(master.repair_basis({}, {0, 1}));
+  EXPECT_TRUE(master.basic(a));
+  EXPECT_FALSE(master.basic(b));
+  t_master_limits limits = plenty();
+  limits.primal_restore = true;
+  ASSERT_EQ(master.solve(limits), t_lp_status::optimal);
+  EXPECT_NEAR(master.objective(), 1.0, 1e-9);
+
+  // A basis nothing changed in stays as it is, without work.
+  const auto basis = master.basis();
+  const auto pivots = master.pivots();
+  ASSERT_TRUE(master.repair_basis({}, {0, 1}));
+  EXPECT_EQ(master.basis(), basis);
+  ASSERT_EQ(master.solve(limits), t_lp_status::optimal);
+  EXPECT_EQ(master.pivots(), pivots);
+
+  // A filler that is no single-kind column of its row gives way to the
+  // row's surplus; a column asked to leave goes, even while regular.
+  ASSERT_TRUE(master.repair_basis({a}, {b, b}));
+  EXPECT_FALSE(master.basic(a));
+  EXPECT_FALSE(master.basic(b));
+  ASSERT_EQ(master.solve(limits), t_lp_status::optimal);
+  EXPECT_NEAR(master.objective(), 1.0, 1e-9);
 }
 
 TEST(PatternMaster, PivotLimitEndsWithAFeasibleBasis)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -70,7 +71,9 @@ TEST(StagedDive, StripsThatBreakARuleAreRefused)
 // from a plan of six sheets that a narrow search lays out; five sheets
 // hold them (the area bound), nearly full. The dive finds them only with
 // strips whose stacks fill their length rather than leave a sliver at its
-// end. The same plan comes out of a second run.
+// end. The same plan comes out of a second run. With a budget large enough
+// for the strip planner and the parking of columns the LP leaves out, the
+// dive reaches them too.
 TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
 {
   const std::vector<std::pair<int, int>> sizes = {
@@ -98,12 +101,15 @@ TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
   t_staged_tree tree(problem);
   ASSERT_TRUE(tree.search(2, t_tree_goal::place_all, nullptr, start));
   ASSERT_EQ(start.sheets.size(), 6U);
-  std::vector<t_tree_solution> plans(2, start);
-  for (auto& plan : plans)
-    ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, 3000000, nullptr, t_notification{}, plan));
-  EXPECT_EQ(plans[0].sheets.size(), 5U);
-  check_plan(problem, plans[0]);
-  expect_same_plans(plans[0], plans[1]);
+  for (const std::int64_t budget : {3000000, 40000000}) {
+    SCOPED_TRACE(budget);
+    std::vector<t_tree_solution> plans(2, start);
+    for (auto& plan : plans)
+      ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, budget, nullptr, t_notification{}, plan));
+    EXPECT_EQ(plans[0].sheets.size(), 5U);
+    check_plan(problem, plans[0]);
+    expect_same_plans(plans[0], plans[1]);
+  }
 }
 
 // Class_01.2bp_40_7 of the classic bin-packing classes: 40 parts, bins of
