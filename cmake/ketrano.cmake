@@ -46,8 +46,11 @@ endfunction()
 
 # One GoogleTest executable per test folder: every .cpp below it.
 # LABEL is "headless" or "gui"; gui tests get their display from xvfb-run.
+# CLIPBOARD is a GoogleTest filter naming the tests that put text on the
+# clipboard or read it back: all gui tests share one display, so those run
+# one at a time or one test's paste reads another's copy.
 function(ketrano_add_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;CLIPBOARD" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?wx/")
   if(NOT sources)
@@ -65,7 +68,18 @@ function(ketrano_add_tests name)
     KETRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KETRANO_BENCH_DATA_DIR="${KETRANO_BENCH_DATA_DIR}")
   ketrano_apply_options(ketrano_tests_${name})
-  gtest_discover_tests(ketrano_tests_${name}
-    PROPERTIES LABELS ${ARG_LABEL}
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_CLIPBOARD)
+    gtest_discover_tests(ketrano_tests_${name}
+      TEST_FILTER "${ARG_CLIPBOARD}"
+      PROPERTIES LABELS ${ARG_LABEL} RESOURCE_LOCK display_clipboard
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(ketrano_tests_${name}
+      TEST_FILTER "-${ARG_CLIPBOARD}"
+      PROPERTIES LABELS ${ARG_LABEL}
+      DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(ketrano_tests_${name}
+      PROPERTIES LABELS ${ARG_LABEL}
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
