@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engines/rectangular/depth_plan.h"
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_search.h"
 #include "engines/rectangular/staged_dive.h"
@@ -243,6 +244,11 @@ constexpr double dive_share = 2.5;
 
 // Work of the search over whole sheets, as a share of one chain's budget.
 constexpr double sheet_search_share = 2.0;
+
+// Work of the plan built around the pieces deeper than half the sheet, as a
+// share of one chain's budget. It comes last in the order of the searches,
+// so its plan counts only where none of the others reaches the bound.
+constexpr double depth_plan_share = 0.25;
 
 // Searches that lay every piece out at once, each partial solution kept
 // once: how much the sheet area used counts against a partial solution,
@@ -1532,6 +1538,18 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       return sheets_fewer && plan_reaches(problem, by_sheets, model.lower_bound);
     });
     side_plans.insert(side_plans.begin() + static_cast<std::ptrdiff_t>(sheets_at), &by_sheets);
+    // A plan on a sheet fewer that first deals the deep pieces out over the
+    // sheets; it gives up at once where there are none.
+    t_tree_solution by_depths;
+    bool depths_fewer = false;
+    sides.push_back([&](bool, const std::atomic<bool>* end) {
+      depths_fewer = !end->load() && plan_around_deep_pieces(
+                                         make_problem(model), static_cast<i64>(run_of(best).best.sheets.size()) - 1,
+                                         static_cast<std::int64_t>(depth_plan_share * static_cast<double>(effort.work)),
+                                         end, by_depths);
+      return depths_fewer && plan_reaches(problem, by_depths, model.lower_bound);
+    });
+    side_plans.push_back(&by_depths);
     auto whole = search_whole_plans(model, job, effort.work, run_of(best).best, sides);
     if (whole.side_at_bound >= 0) {
       run_of(best).best = *side_plans[static_cast<std::size_t>(whole.side_at_bound)];
@@ -1545,6 +1563,10 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
           run_of(best).best = std::move(dived[d]);
       if (sheets_fewer && compare_tree_solutions(by_sheets, run_of(best).best) < 0)
         run_of(best).best = std::move(by_sheets);
+      // Only for a sheet fewer, so that plans on as many sheets keep the
+      // layouts of the other searches.
+      if (depths_fewer && by_depths.sheets.size() < run_of(best).best.sheets.size())
+        run_of(best).best = std::move(by_depths);
     }
   }
   reset_layout_solution(solution);
