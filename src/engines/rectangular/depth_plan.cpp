@@ -17,6 +17,8 @@ constexpr std::size_t most_groups = 4096;
 constexpr std::size_t most_partitions = 1 << 16;
 // Nodes of the packing of the long pieces tried per partition.
 constexpr i64 nodes_per_partition = 4096;
+// Groups looked at while dealing that cost one unit of work.
+constexpr i64 looks_per_unit = 16;
 // Awkward pieces in one group at most.
 constexpr int most_awkward = 3;
 
@@ -282,13 +284,15 @@ private:
       count[static_cast<std::size_t>(first[i])] += 1;
     }
     std::vector<int> chosen;
+    // A group fits when no kind of piece is in it more often than left.
     auto fits = [&](const t_group& g) {
-      std::vector<int> need;
-      for (const int i : g.members)
-        need.push_back(first[static_cast<std::size_t>(i)]);
-      for (const int f : need)
-        if (std::count(need.begin(), need.end(), f) > count[static_cast<std::size_t>(f)])
+      for (const int i : g.members) {
+        const int f = first[static_cast<std::size_t>(i)];
+        const auto same = std::count_if(g.members.begin(), g.members.end(),
+                                        [&](int j) { return first[static_cast<std::size_t>(j)] == f; });
+        if (same > count[static_cast<std::size_t>(f)])
           return false;
+      }
       return true;
     };
     auto take = [&](const t_group& g, int sign) {
@@ -317,7 +321,13 @@ private:
       if (used >= sheets_)
         return;
       for (const int g : starting[lead]) {
+        // Looking at a group is work too: a lead may start thousands of
+        // groups of which few fit.
+        if (spent())
+          return;
         const auto& group = groups_[static_cast<std::size_t>(g)];
+        if (++looked_ % looks_per_unit == 0)
+          work_ += 1;
         if (!fits(group))
           continue;
         // The capacity of the sheets still free is the most the others can
@@ -588,6 +598,8 @@ private:
   std::vector<t_group> groups_;
   std::vector<t_partition> partitions_;
   i64 work_ = 0;
+  // Groups looked at while dealing, counted in units of looks_per_unit.
+  i64 looked_ = 0;
   // State of the packing.
   const std::vector<t_bin>* bins_ = nullptr;
   std::vector<std::vector<int>>* packed_ = nullptr;
