@@ -516,11 +516,19 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
 // prepared with: the default level, which a user of the window gets.
 constexpr int32_t coarse_rows_level = 100;
 // Beyond it the rows get finer: each refinement halves their height, up to
-// this many times (and never beyond the rows a sheet may have).
-constexpr int max_refinements = 3;
+// this many times (and never beyond the rows a sheet may have). A strip
+// that sticks on one length is mostly held by two parts that meet only in
+// the rounding of a row; on rows half as high they may pass.
+constexpr int max_refinements = 4;
 // The part moves of each refinement but the last, in units of the coarse
 // phase's moves; the finest rows reached take whatever the level leaves.
-constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2};
+// The third gets no more than the second: a strip still shortening there
+// goes on doing so on the finer rows, and one that is stuck is freed
+// sooner. Where the rows may not be halved a fourth time, the search
+// starts afresh on the same rows, with small attempts and a new seed,
+// which also frees a strip that the ever longer attempts keep in one
+// arrangement.
+constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2, 2};
 // Lanes of an attempt on finer rows. There a length is often tried again
 // and again, and a lane that clears it is rarer: twice the lanes of the
 // coarse rows find one more often for the work, and keep more threads busy

@@ -250,6 +250,51 @@ TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
   EXPECT_EQ(layout_overlap(e.context, layout), 0);
 }
 
+// The same plate and bar with a notch and a bar 1 1/16 high: on rows an
+// eighth high the bar takes 9 rows and the notch leaves 8, on rows a
+// sixteenth high both take 17. Three halvings in a row each carry the
+// layout over without overlap but leave the bar outside the notch; the
+// fourth lets the block close at 3 1/16 (49 rows).
+TEST(OverlapSearch, EachHalvingCarriesTheLayoutOverAndTheFourthClosesTheNotch)
+{
+  const double notch = 1.0625;
+  std::vector<t_job_part> parts;
+  parts.push_back(part(
+      polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 1 + notch}, {10, 1 + notch}, {10, 2 + notch}, {0, 2 + notch}}),
+      0));
+  parts.push_back(part(rectangle(0, 0, 6, notch), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 4)};
+  t_search_threads t;
+  t_search_pool pool(t);
+  for (int halvings = 0; halvings <= 4; ++halvings) {
+    SCOPED_TRACE(testing::Message() << halvings << " halvings");
+    if (halvings > 0) {
+      const t_overlap_layout before = layout;
+      ASSERT_TRUE(refine_rows(e.c.engine, e.context, layout));
+      EXPECT_EQ(e.context.refinements, halvings);
+      EXPECT_EQ(e.c.engine.parameters.resolution, 1.0 / (1 << halvings));
+      for (size_t i = 0; i < layout.items.size(); ++i)
+        EXPECT_EQ(layout.items[i].row, 2 * before.items[i].row);
+      EXPECT_EQ(layout.sheets[0].row_limit, 2 * before.sheets[0].row_limit);
+      EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    }
+    t_overlap_budget budget;
+    budget.limit = 20000;
+    shorten_sheet(e.context, layout, 0, 5, budget, pool, nullptr);
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    const double length = used_rows(e.context, layout, 0) * e.c.engine.parameters.resolution;
+    if (halvings < 4)
+      EXPECT_GE(length, 2 + 2 * notch);  // the bar beside the plate
+    else
+      EXPECT_EQ(length, 2 + notch);
+  }
+}
+
 // Rows are not refined past what the search can walk: a layout that
 // would then use more than max_sheet_rows rows stays as it is, on the
 // grids and rows it had.
