@@ -14,20 +14,7 @@ namespace {
 // depth across them), laid out in three stages with strips along x.
 t_tree_problem depth_problem(const std::vector<std::pair<int, int>>& pieces, bool turning = false)
 {
-  t_tree_problem problem;
-  for (const auto& [length, width] : pieces) {
-    problem.kinds.push_back({length, width, 1});
-    problem.values.push_back(static_cast<double>(rect_area(length, width)));
-  }
-  t_tree_sheet_kind sheet;
-  sheet.shape.length = sheet.shape.width = 10;
-  sheet.available = 10;
-  sheet.plain.assign(problem.kinds.size(), 1);
-  sheet.turned.assign(problem.kinds.size(), turning ? 1 : 0);
-  problem.sheets = {sheet};
-  problem.settings.stages = 3;
-  problem.directions = {0};
-  return problem;
+  return square_sheet_problem(pieces, 10, 10, turning);
 }
 
 // Two sheets, 194 of their 200 cells used. The deep pieces 4 x 8 and 6 x 7

@@ -26,19 +26,7 @@ const std::vector<std::pair<int, int>> class_05_40_4 = {
 // same plan again on a second run.
 TEST(RectSheetSearch, FindsAPlanOnASheetFewerAtTheBestKnown)
 {
-  t_tree_problem problem;
-  for (const auto& [length, width] : class_05_40_4) {
-    problem.kinds.push_back({length, width, 1});
-    problem.values.push_back(static_cast<double>(rect_area(length, width)));
-  }
-  t_tree_sheet_kind sheet;
-  sheet.shape.length = sheet.shape.width = 100;
-  sheet.available = 40;
-  sheet.plain.assign(problem.kinds.size(), 1);
-  sheet.turned.assign(problem.kinds.size(), 1);
-  problem.sheets = {sheet};
-  problem.settings.stages = 3;
-  problem.directions = {0};
+  const auto problem = square_sheet_problem(class_05_40_4, 100, 40, true);
   const auto start = start_plan(problem, 2);
   ASSERT_EQ(start.sheets.size(), 13U);
   auto plan = start;

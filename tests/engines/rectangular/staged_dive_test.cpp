@@ -80,21 +80,10 @@ TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
       {19, 16}, {22, 15}, {24, 11}, {12, 9},  {9, 17},  {17, 23}, {16, 13}, {25, 22}, {20, 17}, {12, 21},
       {8, 9},   {18, 17}, {14, 16}, {14, 13}, {21, 9},  {21, 21}, {25, 8},  {13, 25}, {17, 15}, {15, 6},
       {12, 10}, {11, 18}, {12, 9},  {20, 22}, {20, 24}, {10, 13}, {12, 16}, {17, 21}, {14, 11}, {10, 12}};
-  t_tree_problem problem;
+  const auto problem = square_sheet_problem(sizes, 40, 100, false);
   std::vector<t_bound_piece> pieces;
-  for (const auto& [length, width] : sizes) {
-    problem.kinds.push_back({length, width, 1});
-    problem.values.push_back(static_cast<double>(rect_area(length, width)));
+  for (const auto& [length, width] : sizes)
     pieces.push_back({length, width, 1, false});
-  }
-  t_tree_sheet_kind sheet;
-  sheet.shape.length = sheet.shape.width = 40;
-  sheet.available = 100;
-  sheet.plain.assign(problem.kinds.size(), 1);
-  sheet.turned.assign(problem.kinds.size(), 0);
-  problem.sheets = {sheet};
-  problem.settings.stages = 3;
-  problem.directions = {0};
   const auto bound = sheet_count_lower_bound(pieces, 40, 40, 0);
   ASSERT_EQ(bound, 5);
   t_tree_solution start;

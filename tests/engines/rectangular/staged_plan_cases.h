@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engines/rectangular/staged_dive.h"
@@ -36,6 +37,27 @@ inline const std::vector<t_staged_case>& staged_rule_cases()
       {"turning, either direction", 11, 2, true, 0, 0, 3, true, {0, 1}},
   };
   return cases;
+}
+
+// One piece of each size, valued by its area, on square sheets of `side`
+// (`available` of them), three stages with strips along x.
+inline t_tree_problem square_sheet_problem(const std::vector<std::pair<int, int>>& sizes, int side, int available,
+                                           bool turning)
+{
+  t_tree_problem problem;
+  for (const auto& [length, width] : sizes) {
+    problem.kinds.push_back({length, width, 1});
+    problem.values.push_back(static_cast<double>(rect_area(length, width)));
+  }
+  t_tree_sheet_kind sheet;
+  sheet.shape.length = sheet.shape.width = side;
+  sheet.available = available;
+  sheet.plain.assign(problem.kinds.size(), 1);
+  sheet.turned.assign(problem.kinds.size(), turning ? 1 : 0);
+  problem.sheets = {sheet};
+  problem.settings.stages = 3;
+  problem.directions = {0};
+  return problem;
 }
 
 // 10 to 17 kinds of 12..41 x 10..34, one or two pieces each, on sheets of

@@ -213,6 +213,21 @@ TEST(OverlapSearch, ShorteningEndsWhereThePartsAreaFillsTheRows)
   }
 }
 
+// A plate 10 wide with a notch `notch` high cut into its right side from
+// 1 up, and a bar 6 x `notch` that fits the notch, left on a strip 10 wide
+// 4 above the plate.
+t_prepared plate_and_bar(double notch)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(
+      polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 1 + notch}, {10, 1 + notch}, {10, 2 + notch}, {0, 2 + notch}}),
+      0));
+  parts.push_back(part(rectangle(0, 0, 6, notch), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  return t_prepared(parts, sheets);
+}
+
 // A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1, and
 // a bar that fills the notch exactly, on a strip 10 wide; the bar lies on
 // the plate. On rows 1 high the notch leaves one free row and the bar needs
@@ -221,12 +236,7 @@ TEST(OverlapSearch, ShorteningEndsWhereThePartsAreaFillsTheRows)
 // goes on from there to the block's 3.5 (7 rows).
 TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
 {
-  std::vector<t_job_part> parts;
-  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 0));
-  parts.push_back(part(rectangle(0, 0, 6, 1.5), 0));
-  std::vector<t_job_sheet> sheets(1);
-  sheets[0].outer = rectangle(0, 0, 10, 60);
-  t_prepared e(parts, sheets);
+  t_prepared e = plate_and_bar(1.5);
   t_overlap_layout layout;
   layout.sheets = {e.sheet(0)};
   layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 4)};
@@ -258,14 +268,7 @@ TEST(OverlapSearch, FinerRowsCarryTheLayoutOverAndCloseWhatCoarseRowsCannot)
 TEST(OverlapSearch, EachHalvingCarriesTheLayoutOverAndTheFourthClosesTheNotch)
 {
   const double notch = 1.0625;
-  std::vector<t_job_part> parts;
-  parts.push_back(part(
-      polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 1 + notch}, {10, 1 + notch}, {10, 2 + notch}, {0, 2 + notch}}),
-      0));
-  parts.push_back(part(rectangle(0, 0, 6, notch), 0));
-  std::vector<t_job_sheet> sheets(1);
-  sheets[0].outer = rectangle(0, 0, 10, 60);
-  t_prepared e(parts, sheets);
+  t_prepared e = plate_and_bar(notch);
   t_overlap_layout layout;
   layout.sheets = {e.sheet(0)};
   layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 4)};
