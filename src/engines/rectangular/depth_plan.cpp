@@ -54,6 +54,16 @@ struct t_bin {
   i64 column = 0, total = 0, outside = 0;
 };
 
+// The deeper piece first, then the longer, then the earlier option.
+bool deeper_first(const t_piece& x, const t_piece& y)
+{
+  if (x.b != y.b)
+    return x.b > y.b;
+  if (x.a != y.a)
+    return x.a > y.a;
+  return x.option < y.option;
+}
+
 class t_builder {
 public:
   t_builder(const t_tree_problem& problem, i64 sheets, i64 budget, const std::atomic<bool>* stop)
@@ -120,15 +130,8 @@ private:
     }
     if (deep_.empty() || deep_.size() > most_deep || long_.empty())
       return false;
-    auto by_depth = [](const t_piece& x, const t_piece& y) {
-      if (x.b != y.b)
-        return x.b > y.b;
-      if (x.a != y.a)
-        return x.a > y.a;
-      return x.option < y.option;
-    };
-    std::stable_sort(deep_.begin(), deep_.end(), by_depth);
-    std::stable_sort(long_.begin(), long_.end(), by_depth);
+    std::stable_sort(deep_.begin(), deep_.end(), deeper_first);
+    std::stable_sort(long_.begin(), long_.end(), deeper_first);
     // The rest go in later, the largest first.
     std::stable_sort(rest_.begin(), rest_.end(), [](const t_piece& x, const t_piece& y) {
       if (x.a * x.b != y.a * y.b)
@@ -148,7 +151,7 @@ private:
     for (const auto& p : rest_)
       (p.a + shortest_long_ > length_ ? deep_ : others).push_back(p);
     rest_ = std::move(others);
-    std::stable_sort(deep_.begin() + static_cast<std::ptrdiff_t>(required_), deep_.end(), by_depth);
+    std::stable_sort(deep_.begin() + static_cast<std::ptrdiff_t>(required_), deep_.end(), deeper_first);
     return true;
   }
 
@@ -391,13 +394,7 @@ private:
       for (int c = taken; c < all; ++c)
         items_.push_back(deep_[i]);
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const t_piece& x, const t_piece& y) {
-      if (x.b != y.b)
-        return x.b > y.b;
-      if (x.a != y.a)
-        return x.a > y.a;
-      return x.option < y.option;
-    });
+    std::stable_sort(items_.begin(), items_.end(), deeper_first);
     bins_ = &bins;
     packed_ = &packed;
     left_.assign(items_.size(), 1);
