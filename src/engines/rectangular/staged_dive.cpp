@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engines/lp/pattern_master.h"
+#include "engines/rectangular/pool_cover.h"
 #include "engines/rectangular/strip_knapsack.h"
 
 namespace {
@@ -177,6 +178,13 @@ public:
   {
     for (std::size_t p = 0; p < root_columns_; ++p)
       priced.push_back(patterns_[p].sheet);
+  }
+
+  // Every pattern the dive priced (or started from).
+  void add_to_pool(t_sheet_pool& pool) const
+  {
+    for (const auto& pattern : patterns_)
+      pool.add(pattern.sheet);
   }
 
 private:
@@ -655,7 +663,8 @@ bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lowe
 }
 
 bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan)
+                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan,
+                           t_sheet_pool* pool)
 {
   if (problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) ||
       !plan_may_take_fewer_sheets(problem, lower_bound, plan))
@@ -668,6 +677,8 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
     t_dive dive(problem, work, setup, stop, progress);
     improved = dive.run(lower_bound, priced, plan) || improved;
     dive.add_root_columns(priced);
+    if (pool != nullptr)
+      dive.add_to_pool(*pool);
   }
   return improved;
 }

@@ -19,6 +19,8 @@
 #include "engines/rectangular/block_search.h"
 #include "engines/rectangular/staged_tree.h"
 
+class t_sheet_pool;
+
 // True when strips keep every rule of a staged layout on the frame: stacks
 // as wide as their first piece and no narrower than the others (one piece
 // each with two stages), trims the saw can make, stacks no higher than the
@@ -34,6 +36,8 @@ bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lowe
 
 // Replaces `plan` (every piece of the problem placed, on sheets of the
 // problem's only sheet kind) by a plan on fewer sheets when the dive finds
-// one; true then. Sheets below `lower_bound` are never aimed at.
+// one; true then. Sheets below `lower_bound` are never aimed at. Every
+// sheet the dives priced goes into `pool` when there is one.
 bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan);
+                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan,
+                           t_sheet_pool* pool = nullptr);

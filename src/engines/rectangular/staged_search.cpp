@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engines/rectangular/depth_plan.h"
+#include "engines/rectangular/pool_cover.h"
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_search.h"
 #include "engines/rectangular/staged_dive.h"
@@ -244,6 +245,10 @@ constexpr double dive_share = 2.5;
 
 // Work of the search over whole sheets, as a share of one chain's budget.
 constexpr double sheet_search_share = 2.0;
+
+// Work of a cover of the pieces by the sheets a column generation priced,
+// as a share of the column generation's work.
+constexpr double pool_cover_share = 0.5;
 
 // Work of the plan built around the pieces deeper than half the sheet, as a
 // share of one chain's budget. It comes last in the order of the searches,
@@ -1218,6 +1223,25 @@ void write_solution(const t_staged_job& job, const t_model& model, const t_tree_
   compute_solution_totals(solution, job.parameters.minimal_useful_size);
 }
 
+// When every search above ends over the bound: a plan on a sheet fewer
+// from the whole sheets one column generation priced, within a share of
+// its work. The pool is the column generation's only: the search's result
+// depends on nothing else, so a run at a higher level that has the same
+// column generation (see run_staged_search) finds the same plan.
+bool cover_from_pool(const t_tree_problem& problem, i64 lower_bound, const t_sheet_pool& priced, i64 work,
+                     const t_staged_job& job, t_tree_solution& plan)
+{
+  if (stop_requested(job) || !plan_may_take_fewer_sheets(problem, lower_bound, plan))
+    return false;
+  t_sheet_pool pool = priced;
+  t_tree_solution fewer;
+  if (!plan_from_pool(problem, static_cast<i64>(plan.sheets.size()) - 1, pool,
+                      static_cast<i64>(pool_cover_share * static_cast<double>(work)), job.stop, fewer))
+    return false;
+  plan = std::move(fewer);
+  return true;
+}
+
 }  // namespace
 
 std::int64_t sheet_count_lower_bound(const std::vector<t_bound_piece>& pieces, std::int64_t lu, std::int64_t lv,
@@ -1503,6 +1527,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
     }
     std::vector<t_tree_solution> dived(starts.size());
     std::vector<char> fewer(starts.size(), 0);
+    std::vector<t_sheet_pool> pools(starts.size(), t_sheet_pool(model.part_kinds.size()));
     std::vector<t_side_search> sides;
     std::vector<const t_tree_solution*> side_plans;
     // The longest first, so that the threads finish together.
@@ -1514,7 +1539,7 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
             !end->load() &&
             dive_for_fewer_sheets(make_problem(model), model.lower_bound,
                                   static_cast<std::int64_t>(dive_share * static_cast<double>(points[start.last].reach)),
-                                  end, calling_thread ? job.progress : t_notification{}, dived[d]);
+                                  end, calling_thread ? job.progress : t_notification{}, dived[d], &pools[d]);
         return fewer[d] != 0 && plan_reaches(problem, dived[d], model.lower_bound);
       });
       side_plans.push_back(&dived[d]);
@@ -1567,6 +1592,16 @@ void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
       // layouts of the other searches.
       if (depths_fewer && by_depths.sheets.size() < run_of(best).best.sheets.size())
         run_of(best).best = std::move(by_depths);
+      // Covers from the sheets each column generation priced, one sheet
+      // fewer each at most, in the order of the checkpoints. All but the
+      // last: a run at a higher level has the same column generations from
+      // the same plans with the same work (the last may start from more
+      // checkpoints there, with more work), so its covers take the same
+      // steps from a plan on no more sheets, and end on no more sheets.
+      for (std::size_t d = 0; d + 1 < starts.size(); ++d)
+        cover_from_pool(problem, model.lower_bound, pools[d],
+                        static_cast<std::int64_t>(dive_share * static_cast<double>(points[starts[d].last].reach)), job,
+                        run_of(best).best);
     }
   }
   reset_layout_solution(solution);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engines/rectangular/pool_cover.h"
+#include "rect_job_runner.h"
 #include "staged_plan_cases.h"
 
 namespace {
@@ -147,4 +148,23 @@ TEST(PoolCover, PlanFromThePoolLeavesExtraPiecesOff)
   ASSERT_EQ(plan.sheets.size(), 2U);
   check_plan(problem, plan);
   EXPECT_EQ(plan.placed_area, 150);
+}
+
+// Class_08.2bp_80_9 of the classic bin-packing classes: 80 parts, bins of
+// 100 x 100, no rotation. At level 10 every search for fewer sheets ends on
+// 22; the sheets that the column generation from an earlier checkpoint
+// priced cover the parts on 21, the best known. The plan is checked cut by
+// cut, and a run on more threads lays it out the same way.
+TEST(PoolCover, TheSheetsAColumnGenerationPricedCoverAClassicInstanceOnTheBestKnown)
+{
+  const std::vector<std::pair<int, int>> class_08_80_9 = {
+      {27, 94}, {15, 99}, {10, 69}, {31, 70}, {21, 80}, {49, 96}, {10, 94}, {21, 71}, {26, 14},  {45, 66},
+      {80, 39}, {22, 22}, {43, 77}, {3, 79},  {44, 99}, {36, 98}, {22, 88}, {22, 1},  {28, 79},  {11, 88},
+      {13, 72}, {52, 93}, {25, 3},  {48, 87}, {15, 48}, {45, 47}, {33, 98}, {46, 94}, {29, 99},  {49, 74},
+      {2, 67},  {6, 74},  {4, 73},  {15, 40}, {89, 21}, {77, 96}, {41, 89}, {93, 79}, {27, 100}, {60, 91},
+      {40, 79}, {82, 80}, {31, 94}, {69, 48}, {50, 77}, {33, 95}, {48, 96}, {13, 76}, {72, 75},  {46, 77},
+      {83, 9},  {31, 97}, {56, 96}, {20, 67}, {15, 90}, {73, 37}, {66, 28}, {6, 100}, {16, 81},  {3, 94},
+      {9, 80},  {3, 71},  {86, 22}, {6, 69},  {28, 84}, {12, 86}, {4, 89},  {80, 32}, {71, 44},  {33, 12},
+      {90, 56}, {48, 20}, {50, 81}, {16, 6},  {92, 41}, {37, 20}, {4, 74},  {10, 74}, {48, 91},  {37, 87}};
+  expect_classic_staged_job(class_08_80_9, 100, false, 10, 21);
 }
