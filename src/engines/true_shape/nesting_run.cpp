@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engines/true_shape/exact_check.h"
 #include "engines/true_shape/exact_contact.h"
@@ -102,6 +103,152 @@ int32_t orientation_entry_of(const t_nesting_part& part, int32_t rotation_index,
   return -1;
 }
 
+namespace {
+
+// A sheet's placements in exact geometry, as the slide into contact sees
+// them: the free area's complement, each part's outline (containing the true
+// shape) where it stands, and the distance closer than which two count as
+// touching.
+struct t_exact_layout {
+  t_exact_region container;
+  double tolerance = 0;
+  double precision = 0;                                 // the run's: the rounding of a coordinate
+  std::vector<std::unique_ptr<t_exact_region>> shapes;  // per orientation grid; identical parts share one
+  std::vector<t_exact_piece> pieces;                    // per placement
+};
+
+bool exact_layout_of(const t_nesting_engine& engine, const t_nesting_stock& sheet, const t_nesting_candidate& layout,
+                     t_exact_layout& out)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  const t_orientation_contours sheet_shape = sheet_contours(sheet);
+  if (sheet_shape.outer.empty())
+    return false;
+  const double max_error = 0.01 * p.resolution;
+  const t_exact_region free_area = exact_region_of(sheet_shape.outer, sheet_shape.holes, false, max_error);
+  out.container = complement_of(free_area);
+  const double extent = free_area.box.max_x - free_area.box.min_x + free_area.box.max_y - free_area.box.min_y;
+  // Contacts closer than this count as touching: the raster's rows stop
+  // short of their lines by the precision, and flattened arcs stray from the
+  // true ones by max_error, so a layout may start that close.
+  out.tolerance = std::max({4.0 * p.precision, 1.5 * max_error, 1e-10 * extent});
+  out.precision = p.precision;
+  out.shapes.clear();
+  out.shapes.resize(engine.orientation_grids.size());
+  out.pieces.assign(static_cast<size_t>(layout.placed_count), {});
+  for (int32_t i = 0; i < layout.placed_count; ++i) {
+    const t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
+    const t_nesting_part& part = engine.parts.records[static_cast<size_t>(pl.index)];
+    const int32_t e = orientation_entry_of(part, pl.rotation_index, pl.mirrored);
+    if (e < 0)
+      return false;
+    const auto g = static_cast<size_t>(part.index_grid[static_cast<size_t>(e)].grid_index);
+    if (g >= out.shapes.size())
+      return false;
+    if (!out.shapes[g]) {
+      const t_orientation_contours c = orientation_contours(engine, part, pl.rotation_index, pl.mirrored != 0, false);
+      out.shapes[g] = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, max_error));
+    }
+    out.pieces[static_cast<size_t>(i)] = {out.shapes[g].get(), {pl.x, pl.y}};
+  }
+  return true;
+}
+
+bool boxes_meet(const t_bounds& a, const t_point& a_at, const t_bounds& b, const t_point& b_at)
+{
+  return a.min_x + a_at.x <= b.max_x + b_at.x && b.min_x + b_at.x <= a.max_x + a_at.x &&
+         a.min_y + a_at.y <= b.max_y + b_at.y && b.min_y + b_at.y <= a.max_y + a_at.y;
+}
+
+// Directions a part may be moved in to leave another: every sixteenth of a
+// turn, from straight down round.
+constexpr int apart_directions = 16;
+
+// How far piece m has to go along d (a unit vector) to no more than touch
+// each of the pieces `from`. Coming back from far out along d, it first
+// touches each of them where it would leave it.
+double clearing_shift(const t_exact_layout& x, size_t m, const std::vector<size_t>& from, const t_point& d)
+{
+  const t_exact_piece& piece = x.pieces[m];
+  const t_bounds& own = piece.shape->box;
+  double need = 0;
+  for (size_t o : from) {
+    const t_exact_piece& other = x.pieces[o];
+    const t_bounds& box = other.shape->box;
+    // Far enough that the boxes are apart along d's larger component, and
+    // more: the start of the way back is clear of the other piece.
+    const double far =
+        2.0 * ((own.max_x - own.min_x) + (box.max_x - box.min_x) + (own.max_y - own.min_y) + (box.max_y - box.min_y) +
+               std::fabs(piece.at.x - other.at.x) + std::fabs(piece.at.y - other.at.y)) +
+        1.0;
+    const t_point start{piece.at.x + far * d.x, piece.at.y + far * d.y};
+    // With the slide's tolerance, so that edges in line with each other
+    // (parts cut from one sheet have many) slide along each other here as
+    // they do there.
+    const double back = free_travel(*piece.shape, start, *other.shape, other.at, {-d.x, -d.y}, far, x.tolerance);
+    need = std::max(need, far - back);
+  }
+  // Less than that is touching as far as anything can tell.
+  return need > x.precision ? need : 0.0;
+}
+
+// Whether piece m can travel `shift` along d without entering the sheet's
+// border or any piece but those of `skip`. Where the way ends it may touch
+// something, give or take the rounding of a coordinate: a part moved out of
+// another by a fraction of a column often ends on the sheet's border or a
+// third part.
+bool free_way(const t_exact_layout& x, size_t m, const std::vector<size_t>& skip, const t_point& d, double shift)
+{
+  const t_exact_piece& piece = x.pieces[m];
+  const double least = shift - std::min(0.5 * x.tolerance, x.precision);
+  if (free_travel(*piece.shape, piece.at, x.container, {0, 0}, d, shift, x.tolerance) < least)
+    return false;
+  t_bounds swept = piece.shape->box;
+  swept.add_point(swept.min_x + d.x * shift, swept.min_y + d.y * shift);
+  swept.add_point(swept.max_x + d.x * shift, swept.max_y + d.y * shift);
+  for (size_t j = 0; j < x.pieces.size(); ++j) {
+    if (j == m || std::find(skip.begin(), skip.end(), j) != skip.end() || !x.pieces[j].shape ||
+        x.pieces[j].shape->loops.empty())
+      continue;
+    if (!boxes_meet(swept, piece.at, x.pieces[j].shape->box, x.pieces[j].at))
+      continue;
+    if (free_travel(*piece.shape, piece.at, *x.pieces[j].shape, x.pieces[j].at, d, shift, x.tolerance) < least)
+      return false;
+  }
+  return true;
+}
+
+// Moves piece m out of the pieces `from` by the shortest way, among the
+// directions tried, that enters nothing else and takes it no higher than
+// `top` (in y); false when there is none.
+bool move_out_of(t_exact_layout& x, size_t m, const std::vector<size_t>& from, double top)
+{
+  t_exact_piece& piece = x.pieces[m];
+  double best = std::numeric_limits<double>::infinity();
+  t_point best_d{0, 0};
+  for (int k = 0; k < apart_directions; ++k) {
+    const double angle = -0.5 * std::numbers::pi + 2.0 * std::numbers::pi * k / apart_directions;
+    t_point d{std::cos(angle), std::sin(angle)};
+    // Straight along an axis exactly, not the rounding of pi off it.
+    if (std::fabs(d.x) < 1e-12)
+      d.x = 0;
+    if (std::fabs(d.y) < 1e-12)
+      d.y = 0;
+    const double shift = clearing_shift(x, m, from, d);
+    if (shift >= best || piece.at.y + piece.shape->box.max_y + d.y * shift > top)
+      continue;
+    if (shift == 0 || free_way(x, m, from, d, shift))
+      best = shift, best_d = d;
+  }
+  if (!std::isfinite(best))
+    return false;
+  piece.at.x += best_d.x * best;
+  piece.at.y += best_d.y * best;
+  return true;
+}
+
+}  // namespace
+
 void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout)
 {
   const t_nesting_parameters& p = engine.parameters;
@@ -110,45 +257,54 @@ void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& s
   // places are valid, and a stop must not wait for the polish.
   if (p.cutter_type != 0 || layout.placed_count == 0 || engine.stop_flag.load())
     return;
-  const t_orientation_contours sheet_shape = sheet_contours(sheet);
-  if (sheet_shape.outer.empty())
+  t_exact_layout exact;
+  if (!exact_layout_of(engine, sheet, layout, exact))
     return;
-  const double max_error = 0.01 * p.resolution;
-  const t_exact_region free_area = exact_region_of(sheet_shape.outer, sheet_shape.holes, false, max_error);
-  const t_exact_region container = complement_of(free_area);
-  const double extent = free_area.box.max_x - free_area.box.min_x + free_area.box.max_y - free_area.box.min_y;
-  // Contacts closer than this count as touching: the raster's rows stop
-  // short of their lines by the precision, and flattened arcs stray from the
-  // true ones by max_error, so a layout may start that close.
-  const double tolerance = std::max({4.0 * p.precision, 1.5 * max_error, 1e-10 * extent});
-
-  // One outline per orientation grid used: identical parts share it.
-  std::vector<std::unique_ptr<t_exact_region>> shapes(engine.orientation_grids.size());
-  std::vector<t_exact_piece> pieces(static_cast<size_t>(layout.placed_count));
-  for (int32_t i = 0; i < layout.placed_count; ++i) {
-    const t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
-    const t_nesting_part& part = engine.parts.records[static_cast<size_t>(pl.index)];
-    const int32_t e = orientation_entry_of(part, pl.rotation_index, pl.mirrored);
-    if (e < 0)
-      return;
-    const auto g = static_cast<size_t>(part.index_grid[static_cast<size_t>(e)].grid_index);
-    if (g >= shapes.size())
-      return;
-    if (!shapes[g]) {
-      const t_orientation_contours c = orientation_contours(engine, part, pl.rotation_index, pl.mirrored != 0, false);
-      shapes[g] = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, max_error));
-    }
-    pieces[static_cast<size_t>(i)] = {shapes[g].get(), {pl.x, pl.y}};
-  }
-  compact_layout(pieces, container, tolerance, &engine.stop_flag);
+  compact_layout(exact.pieces, exact.container, exact.tolerance, &engine.stop_flag);
   layout.bounds.reset();
   for (int32_t i = 0; i < layout.placed_count; ++i) {
     t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
-    pl.x = pieces[static_cast<size_t>(i)].at.x;
-    pl.y = pieces[static_cast<size_t>(i)].at.y;
+    pl.x = exact.pieces[static_cast<size_t>(i)].at.x;
+    pl.y = exact.pieces[static_cast<size_t>(i)].at.y;
     const t_point size = prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index);
     layout.bounds.add_rectangle(pl.x, pl.y, size.x, size.y);
   }
+}
+
+bool move_pairs_apart(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout,
+                      const std::vector<std::pair<int32_t, int32_t>>& pairs, double top)
+{
+  if (engine.parameters.cutter_type != 0 || pairs.empty())
+    return false;
+  t_exact_layout exact;
+  if (!exact_layout_of(engine, sheet, layout, exact))
+    return false;
+  const auto n = static_cast<int32_t>(exact.pieces.size());
+  for (const auto& [a, b] : pairs) {
+    if (a < 0 || b < 0 || a >= n || b >= n || a == b)
+      return false;
+    // The one part of the pair, else the other; each leaves whatever it
+    // meets among the pairs.
+    bool moved = false;
+    for (const int32_t m : {a, b}) {
+      std::vector<size_t> from;
+      for (const auto& [c, e] : pairs)
+        if (c == m || e == m)
+          from.push_back(static_cast<size_t>(c == m ? e : c));
+      if (move_out_of(exact, static_cast<size_t>(m), from, top)) {
+        moved = true;
+        break;
+      }
+    }
+    if (!moved)
+      return false;
+  }
+  for (int32_t i = 0; i < layout.placed_count; ++i) {
+    t_nesting_placement& pl = layout.placements[static_cast<size_t>(i)];
+    pl.x = exact.pieces[static_cast<size_t>(i)].at.x;
+    pl.y = exact.pieces[static_cast<size_t>(i)].at.y;
+  }
+  return true;
 }
 
 std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position)
@@ -454,8 +610,13 @@ void compact_results(t_nesting_engine& engine)
 }
 
 // Replaces the result sheets by the layout's, each slid into contact; the
-// sheet whose used length was shortened comes last.
-void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout, int32_t last_sheet)
+// sheet whose used length was shortened comes last. The overlaps `apart`,
+// when given, are the pairs left in a layout nearly without overlap: before
+// the slide one part of each moves out of the other in exact geometry,
+// staying below `top`. False when that fails (the results are then
+// incomplete).
+bool results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout, int32_t last_sheet,
+                       const std::vector<t_item_overlap>* apart = nullptr, double top = 0)
 {
   const t_nesting_parameters& p = engine.parameters;
   t_nesting_results& results = engine.results;
@@ -495,10 +656,13 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
     t_nesting_candidate best;
     best.tolerance = p.precision;
     best.evaluated = 1;
-    for (const t_grid_item& it : layout.items) {
+    std::vector<int32_t> placement_of_item(layout.items.size(), -1);
+    for (size_t i = 0; i < layout.items.size(); ++i) {
+      const t_grid_item& it = layout.items[i];
       if (it.sheet != s)
         continue;
       const t_nesting_part& part = engine.parts.records[static_cast<size_t>(it.part)];
+      placement_of_item[i] = static_cast<int32_t>(best.placements.size());
       best.placements.push_back(placement_of(part, part.index_grid[static_cast<size_t>(it.entry)],
                                              it.column / engine.scale, it.row * p.resolution));
       best.placed_area += part.area;
@@ -507,9 +671,25 @@ void results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
     best.part_count = best.placed_count;
     if (best.placed_count == 0)
       continue;
-    slide_into_contact(engine, engine.sheets.records[static_cast<size_t>(sheet_index)], best);
+    const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(sheet_index)];
+    if (apart) {
+      std::vector<std::pair<int32_t, int32_t>> pairs;
+      // A part across the border by the rounding stays where it is; the
+      // exact check that follows judges it.
+      for (const t_item_overlap& o : *apart) {
+        if (o.b < 0)
+          continue;
+        const int32_t a = placement_of_item[static_cast<size_t>(o.a)], b = placement_of_item[static_cast<size_t>(o.b)];
+        if (a >= 0 && b >= 0)
+          pairs.emplace_back(a, b);
+      }
+      if (!pairs.empty() && !move_pairs_apart(engine, stock, best, pairs, top))
+        return false;
+    }
+    slide_into_contact(engine, stock, best);
     append_result_sheet(engine, best, sheet_index, results);
   }
+  return true;
 }
 
 // The level up to which the whole improvement runs on the rows the run was
@@ -607,6 +787,28 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
       best_length = length;
     }
   };
+  // An attempt on finer rows that fails often ends with all parts in place
+  // but for two that meet by a column or so in a row or two: the rounding of
+  // the rows, which the raster cannot resolve. The search hands such a
+  // layout over with the pair excused (and later layouts while they keep
+  // it): one part of each pair moved out of the other in exact geometry, the
+  // layout is taken when the exact check finds it valid, and kept when it is
+  // the shortest so far.
+  const std::function<bool(const t_overlap_layout&)> finish_exactly = [&](const t_overlap_layout& near) {
+    t_overlap_layout plain = near;
+    plain.excused.clear();
+    const std::vector<t_item_overlap> left = layout_overlaps(context, plain);
+    const double top = used_rows(context, plain, last_sheet) * p.resolution;
+    bool valid = results_of_layout(engine, plain, last_sheet, &left, top);
+    for (size_t k = 0; valid && k < results.sheets.size(); ++k)
+      valid = overlapping_placements(engine, results.sheets[k]).empty();
+    const double length = valid ? last_sheet_length(engine, results) : 0;
+    if (valid && length < best_length - p.precision) {
+      best = copy_nesting_results(results);
+      best_length = length;
+    }
+    return valid;
+  };
   // Each refinement takes its share and the last one whatever is left.
   // Whether the rows may be halved again is known only once the stage
   // before has shortened the strip (a shorter strip has fewer rows to
@@ -622,7 +824,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     fine.limit = finest ? left : std::min(left, refinement_share[k] * coarse_moves);
     shorten_sheet(context, layout, last_sheet,
                   static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
-                  report, keep_if_shorter);
+                  report, keep_if_shorter, finish_exactly);
     spent += fine.used;
     if (!finer)
       break;
@@ -671,6 +873,8 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
   }
   for (t_grid_item& it : layout.items)
     it.row *= 2;
+  for (t_excused_overlap& e : layout.excused)
+    e.rows *= 2;
   if (layout_overlap(context, layout) != 0)
     return restore();
   ++context.refinements;

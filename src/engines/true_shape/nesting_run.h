@@ -53,9 +53,10 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
 
 // Halves the raster's row height for the rest of the run: the engine's
 // grids are built again (the context's row size and count of refinements
-// follow) and the layout carries over, row r becoming row 2r. A finer row of a part covers no more
-// than the coarser row it lies in, and a finer row of a sheet blocks no
-// more, so the layout stays without overlap (which is checked). False, with
+// follow) and the layout carries over, row r becoming row 2r, and so do the
+// rows of its excused overlaps. A finer row of a part covers no more than
+// the coarser row it lies in, and a finer row of a sheet blocks no more, so
+// the layout stays without overlap (which is checked). False, with
 // grids and layout as they were, when the rows may not get finer (cutter
 // type 1, or twice the used rows would pass max_sheet_rows), the layout does
 // not carry over, or on a stop.
@@ -72,6 +73,15 @@ int32_t orientation_entry_of(const t_nesting_part& part, int32_t rotation_index,
 // Slides the layout's parts into contact in exact geometry, down and then
 // left, and refreshes its box (cutter type 0; type 1 layouts stay as found).
 void slide_into_contact(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout);
+
+// Moves one part of each pair of placements (indexes into the layout) out of
+// the other, in exact geometry, by the shortest of a few straight ways that
+// enters nothing else and keeps the part below `top`; the part that moves
+// leaves every part it is paired with. Made for pairs that meet by no more
+// than the raster's rounding: every other placement must stand clear. False,
+// with the layout as it was, when some pair cannot be parted that way.
+bool move_pairs_apart(const t_nesting_engine& engine, const t_nesting_stock& sheet, t_nesting_candidate& layout,
+                      const std::vector<std::pair<int32_t, int32_t>>& pairs, double top);
 
 // The placed shapes of the best candidate, in the engine's working frame.
 void fill_result_sheet(t_nesting_engine& engine, const t_nesting_candidate& best, t_nesting_result_sheet& result,

@@ -80,6 +80,11 @@ public:
     const size_t n = layout_.items.size();
     weights_.assign(n * n, 1.0f);
     border_weights_.assign(n, 1.0f);
+    excuse_.assign(n, 0);
+    for (const t_excused_overlap& e : layout_.excused)
+      for (const int32_t i : {e.a, e.b})
+        if (i >= 0 && static_cast<size_t>(i) < n)
+          excuse_[static_cast<size_t>(i)] = 1;
     rebuild();
   }
 
@@ -92,6 +97,20 @@ public:
   {
     t_overlap_layout out = layout_;
     out.items = closest_items_;
+    return out;
+  }
+
+  // The pairs and borders that overlap.
+  std::vector<t_item_overlap> overlaps()
+  {
+    std::vector<int32_t> overlapping;
+    collect_overlaps(overlapping);
+    std::vector<t_item_overlap> out;
+    for (const t_pair& p : pairs_)
+      out.push_back({p.a, p.b, p.overlap});
+    for (size_t i = 0; i < borders_.size(); ++i)
+      if (borders_[i] > 0)
+        out.push_back({static_cast<int32_t>(i), -1, borders_[i]});
     return out;
   }
 
@@ -460,6 +479,35 @@ private:
     return interior;
   }
 
+  // Whether the overlap of item i at `at` with its sheet's border is
+  // excused.
+  bool border_excused(int32_t i, const t_grid_item& at) const
+  {
+    for (const t_excused_overlap& e : layout_.excused)
+      if (e.a == i && e.b < 0 && e.sheet == at.sheet && e.entry_a == at.entry && e.rows == at.row &&
+          e.columns == at.column)
+        return true;
+    return false;
+  }
+
+  // Whether the overlap of item i at `at` with item j as it stands is
+  // excused.
+  bool excused(int32_t i, const t_grid_item& at, int32_t j) const
+  {
+    const t_grid_item& other = layout_.items[static_cast<size_t>(j)];
+    if (other.sheet != at.sheet)
+      return false;
+    for (const t_excused_overlap& e : layout_.excused) {
+      if (e.a == i && e.b == j && e.entry_a == at.entry && e.entry_b == other.entry && other.row - at.row == e.rows &&
+          other.column - at.column == e.columns)
+        return true;
+      if (e.a == j && e.b == i && e.entry_a == other.entry && e.entry_b == at.entry && at.row - other.row == e.rows &&
+          at.column - other.column == e.columns)
+        return true;
+    }
+    return false;
+  }
+
   // Weighted overlap of item i placed at `at` with everything else. It stops
   // adding once the cutoff is reached: a result at or above the cutoff is
   // then some value not below it, not the whole sum.
@@ -471,12 +519,13 @@ private:
     const size_t n = layout_.items.size();
     const float* w = weights_.data() + static_cast<size_t>(i) * n;
     const double border = border_weights_[static_cast<size_t>(i)];
+    const bool excuse = excuse_[static_cast<size_t>(i)] != 0;
     // Rows that add nothing leave the sum as it is, so only the rows where
     // something can meet the part need a look. When the part's columns lie
     // clear of the sheet's blocked spans, those are the rows of the other
     // items whose boxes meet the part's box.
     int32_t first = 0, last = g.num_rows;
-    bool borders = true;
+    bool borders = !(excuse && border_excused(i, at));
     const t_column_range& own = search_columns(g);
     const t_sheet_interior& interior = sheet_interior(at.sheet);
     if (own.begin + at.column >= interior.begin && own.end + at.column <= interior.end &&
@@ -520,7 +569,7 @@ private:
         row_lo = std::min(row_lo, s.start), row_hi = std::max(row_hi, s.end);
       row_lo += at.column, row_hi += at.column;
       for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
-        if (o.start >= row_hi || o.end <= row_lo || o.item == i)
+        if (o.start >= row_hi || o.end <= row_lo || o.item == i || (excuse && excused(i, at, o.item)))
           continue;
         double length = 0;
         for (const t_span& s : part_row) {
@@ -550,11 +599,13 @@ private:
     const t_raster_grid& g = item_grid(context_, at);
     const t_overlap_sheet& sheet = layout_.sheets[static_cast<size_t>(at.sheet)];
     const auto& rows = occupancy_[static_cast<size_t>(at.sheet)];
+    const bool excuse = excuse_[static_cast<size_t>(i)] != 0;
+    const bool free_border = excuse && border_excused(i, at);
     double border = 0;
     // A part left beyond its sheet's rows (a sheet being emptied or
     // shortened) is not placed yet.
     const int32_t beyond = at.row + g.num_rows - std::min(sheet.row_limit, sheet.grid->num_rows);
-    if (beyond > 0)
+    if (beyond > 0 && !free_border)
       border += static_cast<double>(beyond) * std::max(g.scaled_width, 1);
     for (int32_t k = 0; k < g.num_rows; ++k) {
       const std::span<const t_span> part_row = g.row(k);
@@ -564,10 +615,11 @@ private:
       const std::span<const t_span> blocked = sheet.grid->row(row);
       for (const t_span& s : part_row) {
         const int32_t lo = s.start + at.column, hi = s.end + at.column;
-        for (const t_span& q : blocked)
-          border += overlap_length(lo, hi, q.start, q.end);
+        if (!free_border)
+          for (const t_span& q : blocked)
+            border += overlap_length(lo, hi, q.start, q.end);
         for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
-          if (o.item == i)
+          if (o.item == i || (excuse && excused(i, at, o.item)))
             continue;
           const int32_t l = overlap_length(lo, hi, o.start, o.end);
           if (l > 0) {
@@ -893,6 +945,7 @@ private:
   std::vector<std::vector<std::vector<t_occupant>>> occupancy_;  // [sheet][row]
   std::vector<float> weights_;                                   // items x items
   std::vector<float> border_weights_;                            // per item, against the sheet
+  std::vector<uint8_t> excuse_;                                  // per item: 1 when some excuse names it
   std::vector<t_pair> pairs_;
   std::vector<double> borders_;
   std::vector<t_event> events_;
@@ -1002,6 +1055,12 @@ double layout_overlap(const t_overlap_context& context, const t_overlap_layout& 
   return lane.total_overlap();
 }
 
+std::vector<t_item_overlap> layout_overlaps(const t_overlap_context& context, const t_overlap_layout& layout)
+{
+  t_lane lane(context, layout, 0, 0);
+  return lane.overlaps();
+}
+
 double placement_cost(const t_overlap_context& context, const t_overlap_layout& layout, int32_t item,
                       const t_grid_item& at)
 {
@@ -1059,11 +1118,71 @@ int32_t area_bound_rows(const t_overlap_context& context, const t_overlap_layout
   return rows;
 }
 
+// Drops the excuses of pairs that no longer stand as excused, or no longer
+// overlap.
+void keep_standing_excuses(const t_overlap_context& context, t_overlap_layout& layout)
+{
+  t_overlap_layout plain = layout;
+  plain.excused.clear();
+  const std::vector<t_item_overlap> all = layout_overlaps(context, plain);
+  std::erase_if(layout.excused, [&](const t_excused_overlap& e) {
+    const t_grid_item& a = layout.items[static_cast<size_t>(e.a)];
+    bool standing = a.entry == e.entry_a;
+    if (e.b < 0) {
+      standing = standing && a.sheet == e.sheet && a.row == e.rows && a.column == e.columns;
+    } else {
+      const t_grid_item& b = layout.items[static_cast<size_t>(e.b)];
+      standing = standing && a.sheet == b.sheet && b.entry == e.entry_b && b.row - a.row == e.rows &&
+                 b.column - a.column == e.columns;
+    }
+    const bool meeting = std::any_of(all.begin(), all.end(), [&](const t_item_overlap& o) {
+      return (o.a == e.a && o.b == e.b) || (o.a == e.b && o.b == e.a);
+    });
+    return !standing || !meeting;
+  });
+}
+
+// A failed attempt's closest layout is a near miss when it left no more
+// than this many overlaps (besides those excused: two parts, or a part and
+// the border), each by no more than this many columns: what the rounding of
+// the raster makes of parts that touch, a column or so in a row or two. The
+// excuses a layout may keep at once are limited too: each one is a part
+// that exact geometry may have to move aside.
+constexpr size_t near_miss_pairs = 2;
+constexpr double near_miss_columns = 16;
+constexpr size_t most_excuses = 4;
+
+// Excuses the overlaps left in a near miss and says true; false, with the
+// layout as it was, when it is no near miss.
+bool excuse_near_miss(const t_overlap_context& context, t_overlap_layout& layout)
+{
+  if (layout.items.empty())
+    return false;
+  keep_standing_excuses(context, layout);
+  const std::vector<t_item_overlap> left = layout_overlaps(context, layout);
+  if (left.empty() || left.size() > near_miss_pairs || layout.excused.size() + left.size() > most_excuses)
+    return false;
+  for (const t_item_overlap& o : left)
+    if (o.columns > near_miss_columns)
+      return false;
+  for (const t_item_overlap& o : left) {
+    const t_grid_item& a = layout.items[static_cast<size_t>(o.a)];
+    if (o.b < 0) {
+      layout.excused.push_back({o.a, -1, a.entry, 0, a.row, a.column, a.sheet});
+      continue;
+    }
+    const t_grid_item& b = layout.items[static_cast<size_t>(o.b)];
+    layout.excused.push_back({o.a, o.b, a.entry, b.entry, b.row - a.row, b.column - a.column, a.sheet});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
                    t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report,
-                   const std::function<void(const t_overlap_layout&)>& shorter)
+                   const std::function<void(const t_overlap_layout&)>& shorter,
+                   const std::function<bool(const t_overlap_layout&)>& exact)
 {
   if (sheet < 0 || sheet >= static_cast<int32_t>(layout.sheets.size()))
     return false;
@@ -1125,11 +1244,27 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
         },
         outcome, &closest);
     closest_target = target;
-    if (winner >= 0) {
+    bool taken = winner >= 0;
+    if (taken && !outcome.excused.empty()) {
+      // Excuses whose parts have moved are gone; a layout that still keeps
+      // one is valid only when exact geometry finds it so.
+      keep_standing_excuses(context, outcome);
+      taken = outcome.excused.empty() || (exact && exact(outcome));
+      if (!taken)
+        closest.items.clear();
+    }
+    if (!taken && winner < 0 && exact) {
+      t_overlap_layout near = closest;
+      if (excuse_near_miss(context, near) && exact(near)) {
+        outcome = std::move(near);
+        taken = true;
+      }
+    }
+    if (taken) {
       layout = outcome;
       shortened = true;
       closest.items.clear();
-      if (shorter)
+      if (shorter && layout.excused.empty())
         shorter(layout);
     } else {
       ++failures;

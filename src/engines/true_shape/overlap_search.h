@@ -39,9 +39,24 @@ struct t_overlap_sheet {
   int32_t row_limit = 0;                // rows parts may use, from row 0
 };
 
+// An overlap a layout may keep: items a and b, on one sheet, in the
+// orientation entries given, with b standing `rows` and `columns` from a;
+// or (b = -1) item a across its sheet's border, in entry_a at row `rows`
+// and column `columns` of sheet `sheet`. Parts that the rounding of the
+// raster alone makes meet are valid when exact geometry finds them so;
+// while they stand so the raster counts nothing between them. Once one
+// moves, the excuse no longer holds.
+struct t_excused_overlap {
+  int32_t a = -1, b = -1;
+  int32_t entry_a = 0, entry_b = 0;
+  int32_t rows = 0, columns = 0;
+  int32_t sheet = 0;
+};
+
 struct t_overlap_layout {
   std::vector<t_overlap_sheet> sheets;
   std::vector<t_grid_item> items;
+  std::vector<t_excused_overlap> excused;
 };
 
 // What every lane reads; nobody writes it during the search.
@@ -86,6 +101,18 @@ int32_t used_rows(const t_overlap_context& context, const t_overlap_layout& layo
 // Raster overlap of the layout (0 for a valid one), for checks.
 double layout_overlap(const t_overlap_context& context, const t_overlap_layout& layout);
 
+// An overlap left in a layout: two items, or an item and its sheet's border
+// (b = -1), and how many raster columns they share.
+struct t_item_overlap {
+  int32_t a = -1;
+  int32_t b = -1;
+  double columns = 0;
+};
+
+// Every overlap of the layout that is not excused: pairs in item order,
+// then borders.
+std::vector<t_item_overlap> layout_overlaps(const t_overlap_context& context, const t_overlap_layout& layout);
+
 // What a move weighs an item at `at` against the rest of the layout, with
 // every overlap still of weight 1, for checks.
 double placement_cost(const t_overlap_context& context, const t_overlap_layout& layout, int32_t item,
@@ -94,10 +121,19 @@ double placement_cost(const t_overlap_context& context, const t_overlap_layout& 
 // Shortens the rows used on one sheet as far as the budget allows; parts may
 // move to any sheet of the layout. The layout must start without overlap and
 // stays without. True when it got shorter. `shorter`, when given, sees
-// every shorter layout as soon as it is found.
+// every shorter layout without an excused overlap as soon as it is found.
+//
+// `exact`, when given, finishes layouts in exact geometry: a failed attempt
+// that left only one or two overlaps of a few columns (the rounding of the
+// raster) hands its layout over, with those overlaps excused, and so does a
+// shorter layout that still keeps an excused overlap. True when the layout
+// is valid in exact geometry: it is then taken as a shorter layout, the
+// overlaps stay excused, and the search goes on from it. Without `exact`
+// nothing is ever excused.
 bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, int32_t sheet, uint32_t seed,
                    t_overlap_budget& budget, t_search_pool& pool, const t_search_report& report,
-                   const std::function<void(const t_overlap_layout&)>& shorter = {});
+                   const std::function<void(const t_overlap_layout&)>& shorter = {},
+                   const std::function<bool(const t_overlap_layout&)>& exact = {});
 
 // Empties the least filled sheet into the others, again and again, as long
 // as the budget allows and an attempt succeeds; emptied sheets leave the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engines/true_shape/exact_check.h"
 #include "engines/true_shape/nesting_run.h"
 #include "nesting_job.h"
 
@@ -23,10 +26,11 @@ t_job_part part(t_shape outer, double step = 90)
 struct t_prepared {
   t_nesting_component c;
   t_overlap_context context;
-  t_prepared(const std::vector<t_job_part>& parts, const std::vector<t_job_sheet>& sheets)
+  t_prepared(const std::vector<t_job_part>& parts, const std::vector<t_job_sheet>& sheets, double resolution = 1)
   {
     init_nesting_component(c);
     t_job_settings s;
+    s.resolution = resolution;
     feed(c, parts, sheets, s);
     c.engine.stop_flag = false;
     c.engine.ended_flag = false;
@@ -568,6 +572,217 @@ TEST(OverlapSearch, APlaceWeighsWhatItsSpansMeet)
     const double expected = cost_span_by_span(e, layout, 2, at);
     EXPECT_EQ(expected > 0, c.meets);
     EXPECT_NEAR(placement_cost(e.context, layout, 2, at), expected, 1e-9 * std::max(1.0, expected));
+  }
+}
+
+// Plates 2 high, 10/3 and 20/3 wide, that fill a strip 10 wide side by side
+// exactly. On the raster each plate's width is rounded up to whole columns,
+// so side by side they meet by a column in each of their rows: the near
+// miss that the rounding alone makes.
+t_prepared thirds(double resolution = 1)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(rectangle(0, 0, 10.0 / 3.0, 2), 0));
+  parts.push_back(part(rectangle(0, 0, 20.0 / 3.0, 2), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  return t_prepared(parts, sheets, resolution);
+}
+
+// The plates of thirds() on the first rows, the narrow one against the left
+// border and the wide one against the right.
+t_overlap_layout side_by_side(const t_prepared& e)
+{
+  t_overlap_layout layout;
+  layout.sheets = {e.sheet(0)};
+  layout.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 0)};
+  // The right border's first blocked column, and the wide plate's last
+  // column plus one.
+  int32_t border = std::numeric_limits<int32_t>::max(), reach = 0;
+  for (const t_span& sp : layout.sheets[0].grid->row(0))
+    if (sp.start > 0)
+      border = std::min(border, sp.start);
+  for (const t_span& sp : item_grid(e.context, layout.items[1]).spans)
+    reach = std::max(reach, sp.end);
+  layout.items[1].column = border - reach;
+  return layout;
+}
+
+// An excused overlap counts for nothing while its two parts stand as they
+// stood when it was excused, whichever way round it names them, and so
+// does a part's overlap with the border while it stands where that was
+// excused; once a part has moved, the overlap counts again, in the total,
+// in the list of overlaps and in what a move weighs.
+TEST(OverlapSearch, AnOverlapIsExcusedOnlyWhileItsPairStandsAsExcused)
+{
+  t_prepared e = thirds();
+  const t_overlap_layout near = side_by_side(e);
+  const std::vector<t_item_overlap> left = layout_overlaps(e.context, near);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].a, 0);
+  EXPECT_EQ(left[0].b, 1);
+  EXPECT_GT(left[0].columns, 0);
+  EXPECT_LE(left[0].columns, 2 * item_grid(e.context, near.items[0]).num_rows);  // a column in each row at most
+  const t_grid_item& a = near.items[0];
+  const t_grid_item& b = near.items[1];
+  const t_excused_overlap as_found{0, 1, a.entry, b.entry, b.row - a.row, b.column - a.column};
+  t_excused_overlap elsewhere = as_found;
+  elsewhere.columns -= 1;
+  // The wide plate a column further out, across the border instead.
+  const t_excused_overlap across{1, -1, b.entry, 0, b.row, b.column + 1, 0};
+  struct t_case {
+    const char* name;
+    t_excused_overlap excuse;
+    int32_t rows, columns;  // the wide plate moved by
+    bool counted;
+  } cases[] = {
+      {"as found", as_found, 0, 0, false},
+      {"named the other way round", {1, 0, b.entry, a.entry, a.row - b.row, a.column - b.column}, 0, 0, false},
+      {"the wide plate a row higher", as_found, 1, 0, true},
+      {"the wide plate a column further in", as_found, 0, -1, true},
+      {"excused a column further in, standing as found", elsewhere, 0, 0, true},
+      {"standing where the excuse says", elsewhere, 0, -1, false},
+      {"across the border, excused there", across, 0, 1, false},
+      {"across the border, the pair excused", as_found, 0, 1, true},
+      {"across the border a row higher", across, 1, 1, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_overlap_layout layout = near;
+    layout.items[1].row += c.rows;
+    layout.items[1].column += c.columns;
+    layout.excused = {c.excuse};
+    EXPECT_EQ(layout_overlap(e.context, layout) > 0, c.counted);
+    EXPECT_EQ(layout_overlaps(e.context, layout).empty(), !c.counted);
+    EXPECT_EQ(placement_cost(e.context, layout, 1, layout.items[1]) > 0, c.counted);
+  }
+}
+
+// The plates of thirds() stacked take 4 rows; on the raster no layout of
+// fewer is without overlap, but side by side is a near miss (the plates
+// meet, or one meets the border, by a column in each row). The search
+// hands it to exact geometry with the pair excused. Refused, the search
+// runs exactly as it does without exact geometry; taken, the strip ends at
+// the plates' 2 rows with the pair still excused, and a layout keeping an
+// excuse never passes for one without overlap.
+TEST(OverlapSearch, ANearMissGoesToExactGeometryWithItsPairExcused)
+{
+  t_prepared e = thirds();
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 0, 2)};
+  ASSERT_EQ(layout_overlap(e.context, start), 0);
+  const t_shortening plain = shorten_on(1, e.context, start, 5, 4000, 10);
+  EXPECT_FALSE(plain.done);
+  EXPECT_EQ(used_rows(e.context, plain.layout, 0), 4);
+  for (const bool valid : {false, true}) {
+    SCOPED_TRACE(valid ? "taken" : "refused");
+    std::vector<t_overlap_layout> handed;
+    std::vector<t_overlap_layout> seen;
+    t_search_threads t;
+    t_search_pool pool(t);
+    t_overlap_layout layout = start;
+    t_overlap_budget budget;
+    budget.limit = 4000;
+    budget.first_attempt_moves = 10;
+    const bool done = shorten_sheet(
+        e.context, layout, 0, 5, budget, pool, nullptr, [&](const t_overlap_layout& s) { seen.push_back(s); },
+        [&](const t_overlap_layout& near) {
+          handed.push_back(near);
+          return valid;
+        });
+    ASSERT_FALSE(handed.empty());
+    for (const t_overlap_layout& near : handed) {
+      EXPECT_EQ(layout_overlap(e.context, near), 0);
+      ASSERT_FALSE(near.excused.empty());
+      t_overlap_layout unexcused = near;
+      unexcused.excused.clear();
+      const std::vector<t_item_overlap> left = layout_overlaps(e.context, unexcused);
+      ASSERT_FALSE(left.empty());
+      EXPECT_LE(left.size(), near.excused.size());
+      for (const t_item_overlap& o : left)
+        EXPECT_LE(o.columns, 16);
+    }
+    EXPECT_TRUE(seen.empty());
+    if (!valid) {
+      EXPECT_FALSE(done);
+      expect_same_places(layout, plain.layout);
+      EXPECT_EQ(budget.used, plain.budget.used);
+      EXPECT_TRUE(layout.excused.empty());
+    } else {
+      EXPECT_TRUE(done);
+      EXPECT_EQ(used_rows(e.context, layout, 0), 2);
+      EXPECT_FALSE(layout.excused.empty());
+      EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    }
+  }
+}
+
+// A result sheet (sheet 0) with the layout's placements, for the exact check.
+t_nesting_result_sheet sheet_of(const t_nesting_candidate& layout)
+{
+  t_nesting_result_sheet sheet;
+  sheet.sheet_index = 0;
+  for (const t_nesting_placement& pl : layout.placements)
+    sheet.placements.push_back(position_of(pl));
+  return sheet;
+}
+
+// The near miss of thirds() in exact geometry: the wide plate, its columns
+// rounded, stands a fraction of a column into the narrow one, which is
+// touching as far as the exact check can tell, and nothing moves. From a
+// thousandth further in it really overlaps: it moves out of the narrow
+// plate by no more than it stands in, ends against the sheet's right border
+// at the latest, and the layout passes the exact check. A pair that may not
+// go where the way out leads (here: above a top below the plates) stays as
+// it was. The rows are a twentieth high, as a long strip's finer rows are:
+// contacts are found to a thousandth of the slide's tolerance, which
+// follows the row height, and that is then below what the exact check can
+// see.
+TEST(OverlapSearch, ExactGeometryPartsAPairThatMeetsByTheRounding)
+{
+  t_prepared e = thirds(0.05);
+  t_nesting_engine& engine = e.c.engine;
+  const double column = 1.0 / engine.scale;
+  struct t_case {
+    const char* name;
+    double in;  // the wide plate moved towards the narrow one by, in units
+    double top;
+    bool parted;
+  } cases[] = {
+      {"as the raster has them", 0, 2, true},
+      {"a thousandth further in", 0.001, 2, true},
+      {"below a top the plates already pass", 0.001, 1, false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const t_overlap_layout near = side_by_side(e);
+    t_nesting_candidate layout;
+    for (const t_grid_item& it : near.items) {
+      const t_nesting_part& p = engine.parts.records[static_cast<size_t>(it.part)];
+      layout.placements.push_back(placement_of(p, p.index_grid[static_cast<size_t>(it.entry)], it.column * column,
+                                               it.row * engine.parameters.resolution));
+    }
+    layout.placed_count = 2;
+    layout.placements[1].x -= c.in;
+    const t_point before[2] = {{layout.placements[0].x, layout.placements[0].y},
+                               {layout.placements[1].x, layout.placements[1].y}};
+    EXPECT_EQ(overlapping_placements(engine, sheet_of(layout)).empty(), c.in == 0);
+    EXPECT_EQ(move_pairs_apart(engine, engine.sheets.records[0], layout, {{0, 1}}, c.top), c.parted);
+    EXPECT_EQ(layout.placements[0].x, before[0].x);
+    EXPECT_EQ(layout.placements[0].y, before[0].y);
+    EXPECT_EQ(layout.placements[1].y, before[1].y);
+    if (!c.parted) {
+      EXPECT_EQ(layout.placements[1].x, before[1].x);
+      continue;
+    }
+    if (c.in == 0) {
+      EXPECT_EQ(layout.placements[1].x, before[1].x);
+    }
+    EXPECT_GE(layout.placements[1].x, before[1].x);
+    EXPECT_LE(layout.placements[1].x, before[1].x + c.in + column);
+    EXPECT_LE(layout.placements[1].x, 10 - 20.0 / 3.0 + 1e-9);
+    EXPECT_TRUE(overlapping_placements(engine, sheet_of(layout)).empty());
   }
 }
 
