@@ -1250,8 +1250,15 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
       // one is valid only when exact geometry finds it so.
       keep_standing_excuses(context, outcome);
       taken = outcome.excused.empty() || (exact && exact(outcome));
-      if (!taken)
-        closest.items.clear();
+      if (!taken) {
+        // Exact geometry does not bear the excuse out. Going on from the
+        // layout as it was would let the lanes through the same excuse
+        // again and again, each attempt a few moves long, the length never
+        // tried for real: the next attempts go on from this layout with
+        // its overlaps counted, as from the closest layout of a failure.
+        closest = std::move(outcome);
+        closest.excused.clear();
+      }
     }
     if (!taken && winner < 0 && exact) {
       t_overlap_layout near = closest;

@@ -718,6 +718,56 @@ TEST(OverlapSearch, ANearMissGoesToExactGeometryWithItsPairExcused)
   }
 }
 
+// Two squares of 4 that overlap by a unit, excused, on the first rows of a
+// strip 10 wide, and a third square high above them: lowering it alone
+// gives a shorter layout that still keeps the excuse, which exact geometry
+// here always refuses. The search must then try that length for real, with
+// the pair's overlap counted (it parts them and goes on down to the 8 rows
+// of two squares abreast under the third), rather than let the lanes
+// through the same excuse in a few moves, attempt after attempt, until the
+// work runs out.
+TEST(OverlapSearch, AnExcuseExactGeometryRefusesIsNotTakenAgainAndAgain)
+{
+  std::vector<t_job_part> parts(3, part(rectangle(0, 0, 4, 4), 0));
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  start.items = {e.at(0, 0, 0, 0), e.at(1, 0, 3, 0), e.at(2, 0, 0, 10)};
+  const t_grid_item& a = start.items[0];
+  const t_grid_item& b = start.items[1];
+  start.excused = {{0, 1, a.entry, b.entry, b.row - a.row, b.column - a.column, 0}};
+  ASSERT_EQ(layout_overlap(e.context, start), 0);
+  ASSERT_EQ(used_rows(e.context, start, 0), 14);
+  for (int64_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    t_search_threads t;
+    t.count = threads;
+    t_search_pool pool(t);
+    t_overlap_layout layout = start;
+    t_overlap_budget budget;
+    budget.limit = 20000;
+    budget.first_attempt_moves = 10;
+    int refused = 0;
+    std::vector<t_overlap_layout> seen;
+    const bool done = shorten_sheet(
+        e.context, layout, 0, 9, budget, pool, nullptr, [&](const t_overlap_layout& s) { seen.push_back(s); },
+        [&](const t_overlap_layout&) {
+          ++refused;
+          return false;
+        });
+    EXPECT_TRUE(done);
+    EXPECT_GE(refused, 1);
+    EXPECT_LE(refused, 8);
+    EXPECT_EQ(used_rows(e.context, layout, 0), 8);
+    EXPECT_TRUE(layout.excused.empty());
+    EXPECT_EQ(layout_overlap(e.context, layout), 0);
+    ASSERT_FALSE(seen.empty());
+    expect_same_places(seen.back(), layout);
+  }
+}
+
 // A result sheet (sheet 0) with the layout's placements, for the exact check.
 t_nesting_result_sheet sheet_of(const t_nesting_candidate& layout)
 {
