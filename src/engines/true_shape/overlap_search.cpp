@@ -70,6 +70,18 @@ uint64_t success_key(uint64_t moves, int lane)
 
 // One lane: a copy of the layout with its occupancy rows, its weights and its
 // generator.
+// Whether excuse e names item i at `a` and, for a pair, item j at `b`, the
+// two standing as they did when excused (for the border: i where it was).
+bool excuse_matches(const t_excused_overlap& e, int32_t i, const t_grid_item& a, int32_t j, const t_grid_item* b)
+{
+  if (e.a != i || e.entry_a != a.entry)
+    return false;
+  if (!b)
+    return e.b < 0 && a.sheet == e.sheet && a.row == e.rows && a.column == e.columns;
+  return e.b == j && a.sheet == b->sheet && b->entry == e.entry_b && b->row - a.row == e.rows &&
+         b->column - a.column == e.columns;
+}
+
 class t_lane {
 public:
   t_lane(const t_overlap_context& context, const t_overlap_layout& layout, uint64_t seed, uint64_t move_limit,
@@ -483,11 +495,8 @@ private:
   // excused.
   bool border_excused(int32_t i, const t_grid_item& at) const
   {
-    for (const t_excused_overlap& e : layout_.excused)
-      if (e.a == i && e.b < 0 && e.sheet == at.sheet && e.entry_a == at.entry && e.rows == at.row &&
-          e.columns == at.column)
-        return true;
-    return false;
+    return std::any_of(layout_.excused.begin(), layout_.excused.end(),
+                       [&](const t_excused_overlap& e) { return excuse_matches(e, i, at, -1, nullptr); });
   }
 
   // Whether the overlap of item i at `at` with item j as it stands is
@@ -495,17 +504,9 @@ private:
   bool excused(int32_t i, const t_grid_item& at, int32_t j) const
   {
     const t_grid_item& other = layout_.items[static_cast<size_t>(j)];
-    if (other.sheet != at.sheet)
-      return false;
-    for (const t_excused_overlap& e : layout_.excused) {
-      if (e.a == i && e.b == j && e.entry_a == at.entry && e.entry_b == other.entry && other.row - at.row == e.rows &&
-          other.column - at.column == e.columns)
-        return true;
-      if (e.a == j && e.b == i && e.entry_a == other.entry && e.entry_b == at.entry && at.row - other.row == e.rows &&
-          at.column - other.column == e.columns)
-        return true;
-    }
-    return false;
+    return std::any_of(layout_.excused.begin(), layout_.excused.end(), [&](const t_excused_overlap& e) {
+      return excuse_matches(e, i, at, j, &other) || excuse_matches(e, j, other, i, &at);
+    });
   }
 
   // Weighted overlap of item i placed at `at` with everything else. It stops
@@ -1127,14 +1128,8 @@ void keep_standing_excuses(const t_overlap_context& context, t_overlap_layout& l
   const std::vector<t_item_overlap> all = layout_overlaps(context, plain);
   std::erase_if(layout.excused, [&](const t_excused_overlap& e) {
     const t_grid_item& a = layout.items[static_cast<size_t>(e.a)];
-    bool standing = a.entry == e.entry_a;
-    if (e.b < 0) {
-      standing = standing && a.sheet == e.sheet && a.row == e.rows && a.column == e.columns;
-    } else {
-      const t_grid_item& b = layout.items[static_cast<size_t>(e.b)];
-      standing = standing && a.sheet == b.sheet && b.entry == e.entry_b && b.row - a.row == e.rows &&
-                 b.column - a.column == e.columns;
-    }
+    const t_grid_item* b = e.b < 0 ? nullptr : &layout.items[static_cast<size_t>(e.b)];
+    const bool standing = excuse_matches(e, e.a, a, e.b, b);
     const bool meeting = std::any_of(all.begin(), all.end(), [&](const t_item_overlap& o) {
       return (o.a == e.a && o.b == e.b) || (o.a == e.b && o.b == e.a);
     });
