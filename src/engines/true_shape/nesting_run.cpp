@@ -779,13 +779,16 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // Every shorter layout of the finer rows is slid into contact and kept
   // when it is the shortest so far, as soon as it is found: a run stopped
   // partway through a refinement keeps what that refinement gained.
-  const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
-    results_of_layout(engine, shorter, last_sheet);
+  const auto keep_results_if_shorter = [&] {
     const double length = last_sheet_length(engine, results);
     if (length < best_length - p.precision) {
       best = copy_nesting_results(results);
       best_length = length;
     }
+  };
+  const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
+    results_of_layout(engine, shorter, last_sheet);
+    keep_results_if_shorter();
   };
   // An attempt on finer rows that fails often ends with all parts in place
   // but for two that meet by a column or so in a row or two: the rounding of
@@ -802,11 +805,8 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     bool valid = results_of_layout(engine, plain, last_sheet, &left, top);
     for (size_t k = 0; valid && k < results.sheets.size(); ++k)
       valid = overlapping_placements(engine, results.sheets[k]).empty();
-    const double length = valid ? last_sheet_length(engine, results) : 0;
-    if (valid && length < best_length - p.precision) {
-      best = copy_nesting_results(results);
-      best_length = length;
-    }
+    if (valid)
+      keep_results_if_shorter();
     return valid;
   };
   // Each refinement takes its share and the last one whatever is left.
