@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
+#include <span>
 
 #include "foundation/bit_mix.h"
 
@@ -36,6 +38,66 @@ struct t_occupant {
   int32_t start;
   int32_t end;
   int32_t item;
+};
+
+// The occupants of a sheet's rows. Every row has the same number of slots
+// in one block, so that a part looking along its rows reads memory in
+// order rather than one allocation per row; a row that outgrows its slots
+// doubles every row's. Within a row, occupants keep the order of a vector
+// that appends and fills a removed one's place with the last: the sums
+// over them, and so the layouts, do not depend on how they are stored.
+class t_row_occupancy {
+public:
+  void reset(size_t rows)
+  {
+    rows_ = rows;
+    counts_.assign(rows, 0);
+    if (slots_capacity_ < rows * room_)
+      allocate(rows * room_);
+  }
+  size_t size() const { return rows_; }
+  std::span<const t_occupant> operator[](size_t row) const { return {slots_.get() + row * room_, counts_[row]}; }
+  void push_back(size_t row, const t_occupant& o)
+  {
+    if (counts_[row] == room_)
+      grow();
+    slots_[row * room_ + counts_[row]++] = o;
+  }
+  // Takes every occupant of `item` out of the row.
+  void remove_item(size_t row, int32_t item)
+  {
+    t_occupant* list = slots_.get() + row * room_;
+    uint32_t& count = counts_[row];
+    for (uint32_t j = 0; j < count;) {
+      if (list[j].item == item)
+        list[j] = list[--count];
+      else
+        ++j;
+    }
+  }
+
+private:
+  void allocate(size_t slots)
+  {
+    // Left uninitialised: only the counted slots are ever read.
+    slots_.reset(new t_occupant[slots]);
+    slots_capacity_ = slots;
+  }
+  void grow()
+  {
+    const uint32_t old_room = room_;
+    std::unique_ptr<t_occupant[]> old = std::move(slots_);
+    room_ *= 2;
+    allocate(rows_ * room_);
+    for (size_t r = 0; r < rows_; ++r)
+      std::copy_n(old.get() + r * old_room, counts_[r], slots_.get() + r * room_);
+  }
+
+  std::unique_ptr<t_occupant[]> slots_;
+  size_t slots_capacity_ = 0;
+  std::vector<uint32_t> counts_;
+  size_t rows_ = 0;
+  uint32_t room_ = 8;
 };
 
 // Overlap in columns of a part span [lo, hi) with a blocked span [a, b),
@@ -358,9 +420,9 @@ private:
 
   void rebuild()
   {
-    occupancy_.assign(layout_.sheets.size(), {});
+    occupancy_.resize(layout_.sheets.size());
     for (size_t s = 0; s < layout_.sheets.size(); ++s)
-      occupancy_[s].assign(static_cast<size_t>(std::max(layout_.sheets[s].grid->num_rows, 0)), {});
+      occupancy_[s].reset(static_cast<size_t>(std::max(layout_.sheets[s].grid->num_rows, 0)));
     for (size_t i = 0; i < layout_.items.size(); ++i)
       insert(static_cast<int32_t>(i));
   }
@@ -379,7 +441,7 @@ private:
       if (row < 0 || row >= static_cast<int32_t>(rows.size()))
         continue;
       for (const t_span& s : paint.row(k)) {
-        rows[static_cast<size_t>(row)].push_back({s.start + c0, s.end + c0, i});
+        rows.push_back(static_cast<size_t>(row), {s.start + c0, s.end + c0, i});
         box.row_begin = std::min(box.row_begin, row);
         box.row_end = std::max(box.row_end, row + 1);
         box.column_begin = std::min(box.column_begin, s.start + c0);
@@ -402,15 +464,7 @@ private:
       const int32_t row = r0 + k;
       if (row < 0 || row >= static_cast<int32_t>(rows.size()))
         continue;
-      auto& list = rows[static_cast<size_t>(row)];
-      for (size_t j = 0; j < list.size();) {
-        if (list[j].item == i) {
-          list[j] = list.back();
-          list.pop_back();
-        } else {
-          ++j;
-        }
-      }
+      rows.remove_item(static_cast<size_t>(row), i);
     }
     if (static_cast<size_t>(i) < boxes_.size())
       boxes_[static_cast<size_t>(i)].sheet = -1;
@@ -943,10 +997,10 @@ private:
   // a row's height), so that a small overlap still weighs: parts then clear
   // it rather than settle on it.
   double kappa_;
-  std::vector<std::vector<std::vector<t_occupant>>> occupancy_;  // [sheet][row]
-  std::vector<float> weights_;                                   // items x items
-  std::vector<float> border_weights_;                            // per item, against the sheet
-  std::vector<uint8_t> excuse_;                                  // per item: 1 when some excuse names it
+  std::vector<t_row_occupancy> occupancy_;  // per sheet
+  std::vector<float> weights_;              // items x items
+  std::vector<float> border_weights_;       // per item, against the sheet
+  std::vector<uint8_t> excuse_;             // per item: 1 when some excuse names it
   std::vector<t_pair> pairs_;
   std::vector<double> borders_;
   std::vector<t_event> events_;
