@@ -370,7 +370,8 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
 {
   const size_t n = pieces.size();
   std::vector<size_t> order(n);
-  const t_point directions[2] = {{0.0, -1.0}, {-1.0, 0.0}};
+  const double h = std::sqrt(0.5);
+  const t_point directions[4] = {{0.0, -1.0}, {-1.0, 0.0}, {-h, -h}, {h, -h}};
   for (int round = 0; round < 8; ++round) {
     for (size_t i = 0; i < n; ++i)
       order[i] = i;
@@ -389,9 +390,11 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
         double t = free_travel(*p.shape, p.at, container_obstacle, origin, d, 1e300, tolerance);
         if (t <= 2.0 * tolerance)
           continue;
-        // Only parts within the swept box can stop it.
+        // Only parts within the swept box can stop it: both corners
+        // travel, as a slant moves the far one too.
         t_bounds swept = p.shape->box;
         swept.add_point(swept.min_x + d.x * t, swept.min_y + d.y * t);
+        swept.add_point(swept.max_x + d.x * t, swept.max_y + d.y * t);
         for (size_t j = 0; j < n && t > 2.0 * tolerance; ++j) {
           if (j == i || !pieces[j].shape || pieces[j].shape->loops.empty())
             continue;

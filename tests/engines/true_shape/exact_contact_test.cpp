@@ -217,6 +217,22 @@ TEST(ExactContact, AStoppedSlideLeavesEveryPieceWhereItWas)
   EXPECT_LT(pieces[1].at.y, 1);
 }
 
+// A piece that lands on a slope goes on down along it: straight down and
+// straight left would both leave it up there.
+TEST(ExactContact, APieceOnASlopeSlidesDownAlongIt)
+{
+  const t_exact_region container =
+      complement_of(exact_region_of(straight_contour({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), {}, false, 0.01));
+  const t_exact_region wedge = exact_region_of(straight_contour({{0, 0}, {60, 0}, {0, 60}}), {}, true, 0.01);
+  const t_exact_region square = exact_region_of(straight_contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {}, true, 0.01);
+  std::vector<t_exact_piece> pieces = {{&wedge, {0, 0}}, {&square, {10, 55}}};
+  compact_layout(pieces, container, 1e-7);
+  EXPECT_EQ(pieces[0].at.x, 0);
+  EXPECT_EQ(pieces[0].at.y, 0);
+  EXPECT_LT(pieces[1].at.y, 1);
+  EXPECT_GT(pieces[1].at.x, 59);
+}
+
 bool inside(const std::vector<t_point>& c, const t_point& p)
 {
   bool in = false;
