@@ -365,6 +365,14 @@ double free_travel(const t_exact_region& moving, const t_point& moving_at, const
   return best;
 }
 
+t_bounds swept_box(const t_bounds& box, const t_point& d, double shift)
+{
+  t_bounds swept = box;
+  swept.add_point(box.min_x + d.x * shift, box.min_y + d.y * shift);
+  swept.add_point(box.max_x + d.x * shift, box.max_y + d.y * shift);
+  return swept;
+}
+
 void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
                     const std::atomic<bool>* stop)
 {
@@ -390,11 +398,8 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
         double t = free_travel(*p.shape, p.at, container_obstacle, origin, d, 1e300, tolerance);
         if (t <= 2.0 * tolerance)
           continue;
-        // Only parts within the swept box can stop it: both corners
-        // travel, as a slant moves the far one too.
-        t_bounds swept = p.shape->box;
-        swept.add_point(swept.min_x + d.x * t, swept.min_y + d.y * t);
-        swept.add_point(swept.max_x + d.x * t, swept.max_y + d.y * t);
+        // Only parts within the swept box can stop it.
+        const t_bounds swept = swept_box(p.shape->box, d, t);
         for (size_t j = 0; j < n && t > 2.0 * tolerance; ++j) {
           if (j == i || !pieces[j].shape || pieces[j].shape->loops.empty())
             continue;

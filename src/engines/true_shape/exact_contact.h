@@ -51,6 +51,10 @@ t_exact_region complement_of(const t_exact_region& region);
 double free_travel(const t_exact_region& moving, const t_point& moving_at, const t_exact_region& obstacle,
                    const t_point& obstacle_at, const t_point& d, double limit, double tolerance);
 
+// The box a region's box covers on its way along d for `shift`: both
+// corners travel, so that a slanted way covers the far side too.
+t_bounds swept_box(const t_bounds& box, const t_point& d, double shift);
+
 // One placed region: its shape (shared, in its own frame) and where it is.
 struct t_exact_piece {
   const t_exact_region* shape = nullptr;

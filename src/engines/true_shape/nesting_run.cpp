@@ -203,9 +203,7 @@ bool free_way(const t_exact_layout& x, size_t m, const std::vector<size_t>& skip
   const double least = shift - std::min(0.5 * x.tolerance, x.precision);
   if (free_travel(*piece.shape, piece.at, x.container, {0, 0}, d, shift, x.tolerance) < least)
     return false;
-  t_bounds swept = piece.shape->box;
-  swept.add_point(swept.min_x + d.x * shift, swept.min_y + d.y * shift);
-  swept.add_point(swept.max_x + d.x * shift, swept.max_y + d.y * shift);
+  const t_bounds swept = swept_box(piece.shape->box, d, shift);
   for (size_t j = 0; j < x.pieces.size(); ++j) {
     if (j == m || std::find(skip.begin(), skip.end(), j) != skip.end() || !x.pieces[j].shape ||
         x.pieces[j].shape->loops.empty())
