@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <vector>
 
 double cross(const t_point& a, const t_point& b)
 {
@@ -373,13 +375,15 @@ t_bounds swept_box(const t_bounds& box, const t_point& d, double shift)
   return swept;
 }
 
-void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
-                    const std::atomic<bool>* stop)
+namespace {
+
+// Slides every piece along each direction in turn, lowest pieces first, for
+// a few rounds until nothing moves. False when the stop came first.
+bool slide_pieces(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
+                  std::span<const t_point> directions, const std::atomic<bool>* stop)
 {
   const size_t n = pieces.size();
   std::vector<size_t> order(n);
-  const double h = std::sqrt(0.5);
-  const t_point directions[4] = {{0.0, -1.0}, {-1.0, 0.0}, {-h, -h}, {h, -h}};
   for (int round = 0; round < 8; ++round) {
     for (size_t i = 0; i < n; ++i)
       order[i] = i;
@@ -389,7 +393,7 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
     bool moved = false;
     for (size_t i : order) {
       if (stop != nullptr && stop->load(std::memory_order_relaxed))
-        return;
+        return false;
       t_exact_piece& p = pieces[i];
       if (!p.shape || p.shape->loops.empty())
         continue;
@@ -417,4 +421,53 @@ void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& co
     if (!moved)
       break;
   }
+  return true;
+}
+
+// The highest point of the pieces: the length they use.
+double top_of(const std::vector<t_exact_piece>& pieces)
+{
+  double top = -std::numeric_limits<double>::infinity();
+  for (const t_exact_piece& p : pieces)
+    if (p.shape && !p.shape->loops.empty())
+      top = std::max(top, p.at.y + p.shape->box.max_y);
+  return top;
+}
+
+}  // namespace
+
+void compact_layout(std::vector<t_exact_piece>& pieces, const t_exact_region& container_obstacle, double tolerance,
+                    const std::atomic<bool>* stop)
+{
+  // Where a slide ends depends on the order of its moves: a part that goes
+  // left first may pass a ledge that going down first lands it on, and a
+  // part on a shallow slope goes on down only along slants that are nearly
+  // straight down. So the slide is made from the same start in a few
+  // orders, and the layout that ends lowest is kept (on a tie, the first).
+  const double h = std::sqrt(0.5);
+  const double c = std::cos(std::numbers::pi / 8), s = std::sin(std::numbers::pi / 8);
+  const t_point down{0.0, -1.0}, left{-1.0, 0.0};
+  const t_point down_left{-h, -h}, down_right{h, -h};
+  const t_point steep_left{-s, -c}, steep_right{s, -c}, flat_left{-c, -s}, flat_right{c, -s};
+  const std::vector<std::vector<t_point>> orders = {
+      {down, left, down_left, down_right},
+      {left, down, down_left, down_right},
+      {left, down, down_left, down_right, steep_left, steep_right, flat_left, flat_right},
+  };
+  std::vector<t_exact_piece> best;
+  double best_top = std::numeric_limits<double>::infinity();
+  for (const std::vector<t_point>& directions : orders) {
+    std::vector<t_exact_piece> trial = pieces;
+    const bool finished = slide_pieces(trial, container_obstacle, tolerance, directions, stop);
+    // A stopped slide's pieces are where they got to, which is valid too.
+    const double top = top_of(trial);
+    if (best.empty() || top < best_top - tolerance) {
+      best = std::move(trial);
+      best_top = top;
+    }
+    if (!finished)
+      break;
+  }
+  if (!best.empty())
+    pieces = std::move(best);
 }

@@ -65,7 +65,9 @@ struct t_exact_piece {
 // then down and to the left and down and to the right at half a right
 // angle (a piece resting on a sloped edge goes on down along it), lowest
 // pieces first, for a few rounds until nothing moves; each piece
-// stops the tolerance short of the contact it reaches. Pieces must not
+// stops the tolerance short of the contact it reaches. The same slide is
+// also made left first, and with slants nearer the straight ways too, and
+// whichever ends lowest is kept. Pieces must not
 // overlap each other or the container's obstacle by more than the tolerance
 // at the start. A stop (when `stop` is given) ends it before the next piece:
 // every piece keeps a place it reached, so the layout stays valid.

@@ -233,6 +233,62 @@ TEST(ExactContact, APieceOnASlopeSlidesDownAlongIt)
   EXPECT_GT(pieces[1].at.x, 59);
 }
 
+// Where a slide ends depends on the order of its moves. Straight down
+// first, a part may stay up where going left first, or down a slope
+// shallower than half a right angle, takes it lower; the lowest end is kept.
+TEST(ExactContact, TheSlideKeepsTheOrderOfMovesThatEndsLowest)
+{
+  const t_raster_contour sheet_outer = straight_contour({{0, 0}, {40, 0}, {40, 200}, {0, 200}});
+  const t_exact_region container = complement_of(exact_region_of(sheet_outer, {}, false, 0.01));
+  t_checked_region sheet;
+  sheet.outer = polygon_shape({{0, 0}, {40, 0}, {40, 200}, {0, 200}}, {0, 0});
+  struct t_start {
+    std::vector<t_point> outline;
+    t_point at;
+  };
+  struct t_case {
+    const char* name;
+    std::vector<t_start> pieces;
+    double top;  // down first, the top stays higher than this
+  };
+  const t_case cases[] = {
+      // Straight down, the block lands on the wedge's slope at 7.5 and
+      // stays there: the slope is too shallow for the half-right-angle
+      // slant. Along a flatter slant it goes on down to the floor.
+      {"shallow slope",
+       {{{{0, 0}, {20, 0}, {0, 15}}, {5, 5}}, {{{0, 0}, {15, 0}, {15, 10}, {0, 10}}, {10, 35}}},
+       15 + 1e-3},
+      // Straight down, the small wedge lands beside the block and the wide
+      // slab on both; left first, the wedge goes on top of the block and
+      // the slab reaches the floor beside it.
+      {"left first",
+       {{{{0, 0}, {10, 0}, {10, 15}, {0, 15}}, {30, 5}},
+        {{{0, 0}, {5, 0}, {0, 10}}, {20, 35}},
+        {{{0, 0}, {25, 0}, {25, 15}, {0, 15}}, {0, 65}}},
+       25 + 1e-3},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<t_exact_region> shapes;
+    for (const t_start& s : c.pieces)
+      shapes.push_back(exact_region_of(straight_contour(s.outline), {}, true, 0.01));
+    std::vector<t_exact_piece> pieces;
+    for (size_t i = 0; i < shapes.size(); ++i)
+      pieces.push_back({&shapes[i], c.pieces[i].at});
+    compact_layout(pieces, container, 1e-7);
+    double top = 0;
+    std::vector<t_checked_region> regions;
+    for (const t_exact_piece& p : pieces) {
+      top = std::max(top, p.at.y + p.shape->box.max_y);
+      regions.push_back(checked(*p.shape, p.at));
+    }
+    EXPECT_LT(top, c.top);
+    t_true_shape_check_options o;
+    o.tolerance = 1e-6;
+    EXPECT_EQ(describe_true_shape_violations(check_true_shape_sheet(sheet, regions, o)), "");
+  }
+}
+
 bool inside(const std::vector<t_point>& c, const t_point& p)
 {
   bool in = false;
