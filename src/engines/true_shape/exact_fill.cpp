@@ -1294,15 +1294,6 @@ t_fill_sheet fill_sheet_of(const t_nesting_stock& stock, double max_error)
   return sheet;
 }
 
-bool better_results(const t_nesting_engine& engine, const t_nesting_results& a, const t_nesting_results& b)
-{
-  if (a.placed_total != b.placed_total)
-    return a.placed_total > b.placed_total;
-  if (a.sheets.size() != b.sheets.size())
-    return a.sheets.size() < b.sheets.size();
-  return last_sheet_length(engine, a) < last_sheet_length(engine, b) - engine.parameters.precision;
-}
-
 int32_t next_other_sheet(const t_nesting_engine& engine, int32_t k)
 {
   const std::vector<int32_t>& groups = engine.sheets.identity_group;
@@ -1324,6 +1315,15 @@ double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results
       top =
           std::max(top, pl.y + prepared_size(engine.parts.records[static_cast<size_t>(pl.index)], pl.rotation_index).y);
   return top;
+}
+
+bool better_results(const t_nesting_engine& engine, const t_nesting_results& a, const t_nesting_results& b)
+{
+  if (a.placed_total != b.placed_total)
+    return a.placed_total > b.placed_total;
+  if (a.sheets.size() != b.sheets.size())
+    return a.sheets.size() < b.sheets.size();
+  return last_sheet_length(engine, a) < last_sheet_length(engine, b) - engine.parameters.precision;
 }
 
 void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<void()>& report)

@@ -80,6 +80,11 @@ bool polygon_within(const std::vector<t_point>& inner, const std::vector<t_point
 // Used length of the last result sheet in the engine's frame.
 double last_sheet_length(const t_nesting_engine& engine, const t_nesting_results& results);
 
+// Whether results a are better than b: more parts placed, or as many on
+// fewer sheets, or on as many sheets a last sheet shorter by more than the
+// precision.
+bool better_results(const t_nesting_engine& engine, const t_nesting_results& a, const t_nesting_results& b);
+
 // Builds a second layout of the run sheet by sheet with the exact fill and
 // keeps it instead of the engine's results when it places more parts, or as
 // many on fewer sheets, or on as many sheets with a shorter last sheet.

@@ -32,6 +32,38 @@ void clear_engine_work(t_nesting_engine& engine)
   engine.num_grids = 0;
 }
 
+void copy_prepared_engine(const t_nesting_engine& from, t_nesting_engine& to)
+{
+  to.num_grids = from.num_grids;
+  to.parameters = from.parameters;
+  to.orientation_grids = from.orientation_grids;
+  to.plain_orientation_grids = from.plain_orientation_grids;
+  to.sheet_grids = from.sheet_grids;
+  to.stock_order = from.stock_order;
+  to.part_order = from.part_order;
+  to.scale = from.scale;
+  to.preparation_seconds = from.preparation_seconds;
+  to.parts.records.clear();
+  for (const t_nesting_part& part : from.parts.records)
+    to.parts.records.push_back(copy_nesting_part(part));
+  to.parts.identity_group = from.parts.identity_group;
+  to.parts.num_distinct = from.parts.num_distinct;
+  to.parts.num_repeated_runs = from.parts.num_repeated_runs;
+  to.sheets.records.clear();
+  for (const t_nesting_stock& sheet : from.sheets.records)
+    to.sheets.records.push_back(copy_nesting_stock(sheet));
+  to.sheets.identity_group = from.sheets.identity_group;
+  to.sheets.num_distinct = from.sheets.num_distinct;
+  to.sheets.num_priority_groups = from.sheets.num_priority_groups;
+  to.sheets.priority_group_last = from.sheets.priority_group_last;
+  to.sheets.priority_group_of = from.sheets.priority_group_of;
+  to.results = copy_nesting_results(from.results);
+  to.reverse_rotation = from.reverse_rotation;
+  to.mirror_vertically = from.mirror_vertically;
+  to.stop_flag = false;
+  to.ended_flag = false;
+}
+
 double engine_cutter_offset(const t_nesting_engine& engine)
 {
   return nesting_cutter_offset(engine.parameters);

@@ -74,6 +74,11 @@ struct t_nesting_engine {
 void init_nesting_engine(t_nesting_engine& engine);
 // Frees the inputs, orders, grids and results; inputs must be given again.
 void clear_engine_work(t_nesting_engine& engine);
+// Makes `to` a prepared engine of its own, equal to `from` in everything a
+// run reads (parameters, parts, sheets, grids, orders, results); nothing is
+// shared, so the two may run at the same time. Both flags of `to` are left
+// clear (running).
+void copy_prepared_engine(const t_nesting_engine& from, t_nesting_engine& to);
 
 // The cutter offset D actually used (see nesting_cutter_offset); never negative.
 double engine_cutter_offset(const t_nesting_engine& engine);

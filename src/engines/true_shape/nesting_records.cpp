@@ -18,6 +18,72 @@ void free_nesting_part(t_nesting_part& part)
   part.num_positions_1x = positions;
 }
 
+namespace {
+
+template <typename t_shape_kind>
+std::unique_ptr<t_shape_kind> copy_owned(const std::unique_ptr<t_shape_kind>& from)
+{
+  return from ? std::make_unique<t_shape_kind>(*from) : nullptr;
+}
+
+}  // namespace
+
+t_nesting_part copy_nesting_part(const t_nesting_part& from)
+{
+  t_nesting_part to;
+  to.type = from.type;
+  to.holes = from.holes;
+  to.working_holes = from.working_holes;
+  to.normalized_holes = from.normalized_holes;
+  to.offset_holes = from.offset_holes;
+  to.initial_polygon = copy_owned(from.initial_polygon);
+  to.working_polygon = copy_owned(from.working_polygon);
+  to.normalized_polygons = from.normalized_polygons;
+  to.offset_polygons = from.offset_polygons;
+  to.initial_circle = copy_owned(from.initial_circle);
+  to.working_circle = copy_owned(from.working_circle);
+  to.normalized_circle = copy_owned(from.normalized_circle);
+  to.offset_circle = copy_owned(from.offset_circle);
+  to.index_grid = from.index_grid;
+  to.allow_mirror = from.allow_mirror;
+  to.UserDefinedData = from.UserDefinedData;
+  to.num_rotations = from.num_rotations;
+  to.num_positions_1x = from.num_positions_1x;
+  to.index = from.index;
+  to.absolute_rotation_index = from.absolute_rotation_index;
+  to.rotation_angles = from.rotation_angles;
+  to.area = from.area;
+  to.area_without_holes = from.area_without_holes;
+  to.rotation_step = from.rotation_step;
+  to.perimeter = from.perimeter;
+  to.rot_center_x = from.rot_center_x;
+  to.rot_center_y = from.rot_center_y;
+  return to;
+}
+
+t_nesting_stock copy_nesting_stock(const t_nesting_stock& from)
+{
+  t_nesting_stock to;
+  to.type = from.type;
+  to.initial_polygon = copy_owned(from.initial_polygon);
+  to.working_polygon = copy_owned(from.working_polygon);
+  to.normalized_polygon = copy_owned(from.normalized_polygon);
+  to.initial_circle = copy_owned(from.initial_circle);
+  to.working_circle = copy_owned(from.working_circle);
+  to.normalized_circle = copy_owned(from.normalized_circle);
+  to.UserDefinedData = from.UserDefinedData;
+  to.holes = from.holes;
+  to.working_holes = from.working_holes;
+  to.normalized_holes = from.normalized_holes;
+  to.index_grid = from.index_grid;
+  to.priority = from.priority;
+  to.index = from.index;
+  to.TrimMargin = from.TrimMargin;
+  to.area = from.area;
+  to.area_without_holes = from.area_without_holes;
+  return to;
+}
+
 void init_nesting_stock(t_nesting_stock& sheet)
 {
   sheet = t_nesting_stock{};

@@ -98,6 +98,9 @@ void init_nesting_stock(t_nesting_stock& sheet);
 void free_nesting_stock(t_nesting_stock& sheet);
 void free_nesting_part_array(t_nesting_part_array& parts);
 void free_nesting_stock_array(t_nesting_stock_array& sheets);
+// Deep copies: every owned shape is copied, nothing is shared.
+t_nesting_part copy_nesting_part(const t_nesting_part& from);
+t_nesting_stock copy_nesting_stock(const t_nesting_stock& from);
 
 // Whether two parts are the same job: same kind and holes; circles by their
 // circle, polygons also by rotation settings, mirroring and (unless the centre

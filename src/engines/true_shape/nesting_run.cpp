@@ -4,8 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <thread>
 
 #include "engines/true_shape/exact_check.h"
 #include "engines/true_shape/exact_contact.h"
@@ -879,7 +884,14 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
   return true;
 }
 
-void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
+namespace {
+
+// One run of the job with the engine's seed: the sheet loop over the stock
+// order, then the improvement of its results and the exact fill, the layout
+// leaving only after the exact check. `between_sheets` and `report` are
+// called on the calling thread only.
+void fill_sheets(t_nesting_engine& engine, t_search_pool& pool, std::atomic<uint64_t>& steps,
+                 const t_search_report& report, const std::function<void()>& between_sheets)
 {
   const t_nesting_parameters& p = engine.parameters;
   t_nesting_random random(static_cast<uint32_t>(p.random_seed));
@@ -887,33 +899,10 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
   const int32_t sheet_count = engine.sheets.count();
   const int32_t part_count = engine.parts.count();
 
-  std::atomic<uint64_t> steps{0};
-  uint64_t reported_steps = 0;
-  t_clock::time_point reported_at = t_clock::now();
-  // Progress goes to the caller from this thread only, at most every 50 ms.
-  const t_search_report report = [&] {
-    const uint64_t now_steps = steps.load(std::memory_order_relaxed);
-    const t_clock::time_point now = t_clock::now();
-    if (now_steps == reported_steps || now - reported_at < std::chrono::milliseconds(50))
-      return;
-    reported_steps = now_steps;
-    reported_at = now;
-    callbacks.progress_notification.call();
-    if (callbacks.progress)
-      callbacks.progress();
-  };
-  t_search_threads threads;
-  // More workers than population members would only sleep.
-  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size());
-  threads.start = callbacks.start_thread;
-  t_search_pool_lease lease(threads);
-  t_search_pool& pool = lease.pool();
-
   int32_t k = 0;
   while (static_cast<int32_t>(results.sheets.size()) < sheet_count && k < sheet_count &&
          results.placed_total < part_count) {
-    if (callbacks.progress)
-      callbacks.progress();
+    between_sheets();
     if (engine.stop_flag.load())
       break;
     engine.ended_flag = false;
@@ -971,6 +960,147 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
   });
   // Whatever road the layout took, it leaves only after the exact check.
   repair_overlaps(engine);
+}
+
+// Above the default level a job of one sheet (a strip) is nested on several
+// roads side by side: the whole run of the level, each road from its own
+// seed (the run's seed, and the next ones). Where a strip ends depends much
+// on where its search starts: a layout that has settled into columns is
+// seldom taken apart again, however long the search goes on, while another
+// start interlocks the same parts. The best road's layout is kept (more
+// parts, then the shorter strip; on a tie the lower road), so the layout
+// depends on the seed alone, not on the threads nor on which road ended
+// first, and is never worse than the first road's, which is the run of a
+// single road.
+constexpr int road_count = 4;
+
+bool nests_on_roads(const t_nesting_engine& engine)
+{
+  return engine.sheets.count() == 1 && engine.parameters.optimization_level > coarse_rows_level;
+}
+
+// The roads share the threads: as many run at once as there are threads
+// (the calling thread running one), each with an equal share of them; the
+// others wait for a thread to come free. The calling thread passes a stop on
+// to every road and reports the progress of all of them.
+void nest_on_roads(t_nesting_engine& engine, const t_run_callbacks& callbacks, std::atomic<uint64_t>& steps,
+                   const t_search_report& progress)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  std::vector<std::unique_ptr<t_nesting_engine>> copies;
+  std::vector<t_nesting_engine*> roads{&engine};
+  for (int r = 1; r < road_count; ++r) {
+    copies.push_back(std::make_unique<t_nesting_engine>());
+    copy_prepared_engine(engine, *copies.back());
+    copies.back()->parameters.random_seed =
+        static_cast<int32_t>(static_cast<uint32_t>(p.random_seed) + static_cast<uint32_t>(r));
+    roads.push_back(copies.back().get());
+  }
+  const int64_t threads = std::max<int64_t>(p.num_threads, 1);
+  t_search_threads road_threads;
+  road_threads.count = std::clamp<int64_t>(threads / road_count, 1, population_size());
+  road_threads.start = callbacks.start_thread;
+  const auto pass_stop = [&](t_nesting_engine& road) {
+    if (engine.stop_flag.load() && !road.stop_flag.load())
+      road.stop_flag = true;
+  };
+  std::atomic<int> next_road{0};
+  std::mutex failure_mutex;
+  std::exception_ptr failure;
+  const auto run_roads = [&](const t_search_report& report) {
+    try {
+      for (int r = next_road++; r < road_count; r = next_road++) {
+        t_nesting_engine& road = *roads[static_cast<size_t>(r)];
+        // A road not begun when the run is stopped is not begun at all.
+        if (r > 0 && engine.stop_flag.load())
+          continue;
+        const t_search_report road_report = [&] {
+          pass_stop(road);
+          if (report)
+            report();
+        };
+        t_search_pool_lease lease(road_threads);
+        fill_sheets(road, lease.pool(), steps, road_report, road_report);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failure_mutex);
+      if (!failure)
+        failure = std::current_exception();
+      for (t_nesting_engine* road : roads)
+        road->stop_flag = true;
+    }
+  };
+  const std::function<bool(std::thread&, std::function<void()>)> start =
+      callbacks.start_thread ? callbacks.start_thread : start_search_thread;
+  std::vector<std::thread> runners;
+  std::atomic<int> running{0};
+  for (int64_t k = 1; k < std::min<int64_t>(road_count, threads); ++k) {
+    std::thread t;
+    ++running;
+    if (start(t, [&] {
+          run_roads(nullptr);
+          --running;
+        }))
+      runners.push_back(std::move(t));
+    else
+      --running;
+  }
+  const t_search_report calling_report = [&] {
+    for (t_nesting_engine* road : roads)
+      pass_stop(*road);
+    progress();
+  };
+  run_roads(calling_report);
+  while (running.load() > 0) {
+    calling_report();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (std::thread& t : runners)
+    if (t.joinable())
+      t.join();
+  if (failure)
+    std::rethrow_exception(failure);
+  size_t best = 0;
+  for (size_t r = 1; r < roads.size(); ++r)
+    if (better_results(engine, roads[r]->results, roads[best]->results))
+      best = r;
+  if (best != 0)
+    engine.results = std::move(roads[best]->results);
+}
+
+}  // namespace
+
+void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
+{
+  const t_nesting_parameters& p = engine.parameters;
+  std::atomic<uint64_t> steps{0};
+  uint64_t reported_steps = 0;
+  t_clock::time_point reported_at = t_clock::now();
+  // Progress goes to the caller from this thread only, at most every 50 ms.
+  const t_search_report report = [&] {
+    const uint64_t now_steps = steps.load(std::memory_order_relaxed);
+    const t_clock::time_point now = t_clock::now();
+    if (now_steps == reported_steps || now - reported_at < std::chrono::milliseconds(50))
+      return;
+    reported_steps = now_steps;
+    reported_at = now;
+    callbacks.progress_notification.call();
+    if (callbacks.progress)
+      callbacks.progress();
+  };
+  if (nests_on_roads(engine)) {
+    nest_on_roads(engine, callbacks, steps, report);
+    return;
+  }
+  t_search_threads threads;
+  // More workers than population members would only sleep.
+  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size());
+  threads.start = callbacks.start_thread;
+  t_search_pool_lease lease(threads);
+  fill_sheets(engine, lease.pool(), steps, report, [&] {
+    if (callbacks.progress)
+      callbacks.progress();
+  });
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

@@ -422,6 +422,53 @@ TEST(NestingRun, FinerRowsAboveTheDefaultLevelCloseWhatCoarseRowsCannot)
   EXPECT_EQ(layout_of(one), layout_of(three));
 }
 
+// Above the default level a strip is nested from the run's seed and the
+// next ones side by side, and the shortest layout kept. Each case is a strip
+// and a seed whose own run ends longer than the run of one of the next
+// seeds (found by running the seeds one by one): the run keeps the shorter
+// layout, whole and valid. The layout is the same when no thread can be
+// started and the seeds run one after the other.
+TEST(NestingRun, AboveTheDefaultLevelTheShortestOfSeveralSeedsIsKept)
+{
+  const t_strip strip;
+  std::vector<t_job_part> straight;
+  for (int i = 0; i < 4; ++i) {
+    straight.push_back(part(rectangle(0, 0, 7.5, 4), 90));
+    straight.push_back(part(polygon({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 6.5}, {0, 6.5}}), 90));
+    straight.push_back(part(polygon({{0, 0}, {6, 0}, {0, 4.5}}), 90));
+  }
+  std::vector<t_job_sheet> narrow;
+  narrow.push_back(sheet(rectangle(0, 0, 20, 120)));
+  struct t_case {
+    const char* name;
+    const std::vector<t_job_part>* parts;
+    const std::vector<t_job_sheet>* sheets;
+    double resolution;
+    int seed;
+    double own_length;   // of the seed's run alone
+    double next_length;  // of the best of the next three seeds' runs alone
+  };
+  const t_case cases[] = {{"straight edges", &straight, &narrow, 1.0, 0, 18.0, 17.5265},
+                          {"mixed shapes", &strip.parts, &strip.sheets, 0.5, 6, 23.0225, 22.5}};
+  for (const t_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t_job_settings s;
+    s.level = 101;
+    s.seed = k.seed;
+    s.resolution = k.resolution;
+    s.threads = 4;
+    const t_outcome out = run(*k.parts, *k.sheets, s);
+    ASSERT_EQ(out.placed, static_cast<int32_t>(k.parts->size()));
+    EXPECT_EQ(check(out, *k.sheets, s), "");
+    EXPECT_LE(used_length(out), k.next_length + 1e-4);
+    EXPECT_LT(used_length(out), k.own_length - 0.1);
+    if (&k == &cases[0]) {
+      const t_outcome alone = run(*k.parts, *k.sheets, s, [](std::thread&, std::function<void()>) { return false; });
+      EXPECT_EQ(layout_of(alone), layout_of(out));
+    }
+  }
+}
+
 struct t_stopper {
   t_nesting_component* component = nullptr;
   int calls = 0;
