@@ -508,8 +508,8 @@ namespace {
 void copy_placement(t_nesting_placement& to, const t_nesting_placement& from)
 {
   to.kind = from.kind;
-  to.polygon = from.polygon ? std::make_unique<t_polygon>(*from.polygon) : nullptr;
-  to.circle = from.circle ? std::make_unique<t_circle>(*from.circle) : nullptr;
+  to.polygon = copy_owned(from.polygon);
+  to.circle = copy_owned(from.circle);
   to.holes = from.holes;
   to.mirrored = from.mirrored;
   to.rotation_index = from.rotation_index;

@@ -18,16 +18,6 @@ void free_nesting_part(t_nesting_part& part)
   part.num_positions_1x = positions;
 }
 
-namespace {
-
-template <typename t_shape_kind>
-std::unique_ptr<t_shape_kind> copy_owned(const std::unique_ptr<t_shape_kind>& from)
-{
-  return from ? std::make_unique<t_shape_kind>(*from) : nullptr;
-}
-
-}  // namespace
-
 t_nesting_part copy_nesting_part(const t_nesting_part& from)
 {
   t_nesting_part to;

@@ -98,6 +98,13 @@ void init_nesting_stock(t_nesting_stock& sheet);
 void free_nesting_stock(t_nesting_stock& sheet);
 void free_nesting_part_array(t_nesting_part_array& parts);
 void free_nesting_stock_array(t_nesting_stock_array& sheets);
+// A copy of an owned shape of its own; null stays null.
+template <typename t_shape_kind>
+std::unique_ptr<t_shape_kind> copy_owned(const std::unique_ptr<t_shape_kind>& from)
+{
+  return from ? std::make_unique<t_shape_kind>(*from) : nullptr;
+}
+
 // Deep copies: every owned shape is copied, nothing is shared.
 t_nesting_part copy_nesting_part(const t_nesting_part& from);
 t_nesting_stock copy_nesting_stock(const t_nesting_stock& from);
