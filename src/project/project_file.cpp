@@ -242,8 +242,7 @@ bool read_project(const std::string& path, t_parts_list& parts, bool with_parts,
                   t_bar_result_list& bar_results, bool with_bar_results, t_shaped_sheet_result_list& shaped_results,
                   bool with_shaped_results, t_interface_options& interface_options, bool with_interface,
                   t_label_layout& demand_labels, t_label_layout& inventory_labels, t_project_header* header,
-                  std::string* error, t_invalid_value* refused_value, const std::function<bool()>& stop,
-                  bool& stopped)
+                  std::string* error, t_invalid_value* refused_value, const std::function<bool()>& stop, bool& stopped)
 {
   // Once the caller's check has answered true it is not asked again.
   stopped = false;
@@ -335,8 +334,9 @@ bool read_project(const std::string& path, t_parts_list& parts, bool with_parts,
     if (with_bar_results &&
         !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml, stop_check))
       return damaged_results("results/linear");
-    if (with_shaped_results && !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape",
-                                                                    new_shaped, read_shaped_sheet_result_xml, stop_check))
+    if (with_shaped_results &&
+        !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape", new_shaped,
+                                             read_shaped_sheet_result_xml, stop_check))
       return damaged_results("results/true_shape");
   }
   // The last look before anything the caller holds is replaced.

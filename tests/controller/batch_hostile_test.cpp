@@ -196,12 +196,12 @@ TEST(BatchHostileFiles, ASignalDuringTheReadEndsItAtOnceAndWritesNothing)
     constexpr int raised_at = 5;  // the fifth look: the third parts row
     int looks = 0;
     bool ran = false;
-    const int status =
-        run_command_line_batch({folder.path("in.xml"), folder.path("out.xml")}, stderr, [&] { ran = true; },
-                               [&](t_batch_step step) {
-                                 if (step == t_batch_step::reading && ++looks == raised_at)
-                                   std::raise(signal_number);
-                               });
+    const int status = run_command_line_batch(
+        {folder.path("in.xml"), folder.path("out.xml")}, stderr, [&] { ran = true; },
+        [&](t_batch_step step) {
+          if (step == t_batch_step::reading && ++looks == raised_at)
+            std::raise(signal_number);
+        });
     EXPECT_EQ(status, ended_with_status);
     EXPECT_EQ(looks, raised_at);
     EXPECT_FALSE(ran);
