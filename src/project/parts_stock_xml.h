@@ -11,6 +11,7 @@
 #include "project/value_ranges.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace pugi {
@@ -39,8 +40,12 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
 // outside the ranges of project/value_ranges.h (then `invalid`, when given,
 // names the row and field), or the rows ask for more than
 // max_list_quantity pieces together.
-bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
-bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
+// `stop`, when given, is asked before each row; once it answers true the
+// read ends, false with the list unchanged and `invalid` empty.
+bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr,
+                         const std::function<bool()>& stop = {});
+bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr,
+                         const std::function<bool()>& stop = {});
 
 // Why a parts or stock file did not load.
 enum class t_list_file_status {
