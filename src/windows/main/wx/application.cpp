@@ -121,7 +121,7 @@ void open_command_line_project(const std::string& path)
   view_drawing.results_from_file = true;
   // The file is the parts' file: Save writes there, and closing asks
   // nothing until the parts change.
-  the_main_window->parts_file_path = path;
+  the_main_window->parts_page->parts_file_path = path;
 }
 
 // On the whole screen: maximised where a window manager does that, and in
@@ -336,7 +336,7 @@ void save_stock_at_end(t_main_ktro_window& window)
 {
   if (!window_program.folders_ready)
     return;
-  window.stock_modified = true;
+  window.stock_page->stock_modified = true;
   const std::string path = window_program.folders.stock_file_path();
   const std::vector<std::string> not_written = window.save_used_stock_file();
   if (std::find(not_written.begin(), not_written.end(), path) != not_written.end())

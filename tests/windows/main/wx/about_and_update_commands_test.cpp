@@ -37,19 +37,19 @@ protected:
   // the press itself returns at once.
   void check_updates(const std::string& path, long time_limit_ms = 3000)
   {
-    window->update_check_request.address = server->address(path);
-    window->update_check_request.certificate_file = server->certificate_file();
-    window->update_check_request.time_limit_ms = time_limit_ms;
-    click(*window->updates_button);
-    EXPECT_TRUE(window->update_check_running());
-    EXPECT_FALSE(window->updates_button->IsEnabled()) << "one check at a time";
+    window->start_page->update_check_request.address = server->address(path);
+    window->start_page->update_check_request.certificate_file = server->certificate_file();
+    window->start_page->update_check_request.time_limit_ms = time_limit_ms;
+    click(*window->start_page->updates_button);
+    EXPECT_TRUE(window->start_page->update_check_running());
+    EXPECT_FALSE(window->start_page->updates_button->IsEnabled()) << "one check at a time";
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (window->update_check_running() && std::chrono::steady_clock::now() < give_up) {
+    while (window->start_page->update_check_running() && std::chrono::steady_clock::now() < give_up) {
       pump_events();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_FALSE(window->update_check_running());
-    EXPECT_TRUE(window->updates_button->IsEnabled());
+    EXPECT_FALSE(window->start_page->update_check_running());
+    EXPECT_TRUE(window->start_page->updates_button->IsEnabled());
   }
 
   static t_test_https_server* server;
@@ -77,8 +77,8 @@ TEST_F(AboutAndUpdateCommands, AboutShowsTheProgramAndItsVersionAndIsMadeOnce)
       seen = about;
       return wxID_OK;
     });
-  click(*window->about_button);
-  click(*window->about_button);
+  click(*window->start_page->about_button);
+  click(*window->start_page->about_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty());
 }
@@ -136,21 +136,21 @@ TEST_F(AboutAndUpdateCommands, EveryOtherOutcomeIsAMessageAndNoWindow)
     EXPECT_EQ(reporter.messages[0].caption, "Message");
   }
   EXPECT_TRUE(dialogs.titles().empty());
-  EXPECT_EQ(window->updates_dialog, nullptr);
+  EXPECT_EQ(window->start_page->updates_dialog, nullptr);
 }
 
 TEST_F(AboutAndUpdateCommands, ClosingDuringACheckWaitsForItAndShowsNothing)
 {
   ASSERT_TRUE(server->started()) << server->error();
   start({});
-  window->update_check_request.address = server->address("/slow");
-  window->update_check_request.certificate_file = server->certificate_file();
+  window->start_page->update_check_request.address = server->address("/slow");
+  window->start_page->update_check_request.certificate_file = server->certificate_file();
   // Long enough that the window is surely closed while the check still
   // waits, even on a loaded machine: a check that ended before the close
   // rightly tells its outcome.
-  window->update_check_request.time_limit_ms = 3000;
-  click(*window->updates_button);
-  EXPECT_TRUE(window->update_check_running());
+  window->start_page->update_check_request.time_limit_ms = 3000;
+  click(*window->start_page->updates_button);
+  EXPECT_TRUE(window->start_page->update_check_running());
   EXPECT_TRUE(close());
   pump_events();
   EXPECT_TRUE(reporter.messages.empty());

@@ -87,7 +87,7 @@ TEST_F(PrintTables, PictureOfAPartsPage)
   start();
   load_screenshot_language();
   window->set_texts();
-  t_printout_grid_window printout(*window->parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434]));
+  t_printout_grid_window printout(*window->parts_page->parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434]));
   const wxImage page = render_page(printout, 1);
   EXPECT_GE(distinct_colours(page), 3);
   save_screenshot(page, "grid_printout_parts");
@@ -100,10 +100,10 @@ TEST_F(PrintTables, PartsAndStockPrintTheirTableAndTellAPrinterError)
   // A parts table longer than a page: the example's parts and 150 more.
   const int example_parts = the_project->parts.size();
   ASSERT_GT(example_parts, 0);
-  window->parts_grid->AppendRows(150);
+  window->parts_page->parts_grid->AppendRows(150);
   for (int row = example_parts; row < example_parts + 150; ++row) {
-    window->parts_grid->SetCellValue(row, 0, "100");
-    window->parts_grid->SetCellValue(row, 1, "50");
+    window->parts_page->parts_grid->SetCellValue(row, 0, "100");
+    window->parts_page->parts_grid->SetCellValue(row, 1, "50");
   }
   const int stock_rows = the_project->stock.size();
   ASSERT_GT(stock_rows, 0);
@@ -116,8 +116,8 @@ TEST_F(PrintTables, PartsAndStockPrintTheirTableAndTellAPrinterError)
     bool several_pages;
   };
   const t_case cases[] = {
-      {"parts", window->print_parts_button, message_texts[msg_pieces_434], example_parts + 149, true},
-      {"stock", window->print_stock_button, message_texts[msg_stock_502], stock_rows - 1, false},
+      {"parts", window->parts_page->print_parts_button, message_texts[msg_pieces_434], example_parts + 149, true},
+      {"stock", window->stock_page->print_stock_button, message_texts[msg_stock_502], stock_rows - 1, false},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +151,7 @@ protected:
     start();
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    press(window->start_button);
+    press(window->start_page->start_button);
     ASSERT_FALSE(the_project->sheet_results.empty());
   }
 

@@ -183,7 +183,7 @@ class ProjectCommands : public t_main_window_test<> {
 protected:
   std::string home(const std::string& name) const { return test_home() + "/" + name; }
   // The Project button; the selector takes the first queued answer.
-  void press_project() { click(*window->project_button); }
+  void press_project() { click(*window->start_page->project_button); }
 };
 
 // ---- The selector -------------------------------------------------------------------
@@ -222,18 +222,18 @@ TEST_F(ProjectCommands, AProjectFromTheCommandLineIsThePartsFileAndItsOtherSecti
 {
   start();
   const std::string path = home("example_project.xml");
-  ASSERT_EQ(window->parts_file_path, path);
-  EXPECT_FALSE(window->parts_modified);
+  ASSERT_EQ(window->parts_page->parts_file_path, path);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   const t_parts_column_map& columns = the_settings->parts_columns;
-  type_into(*window->parts_grid, 0, columns.Length, "777");
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  type_into(*window->parts_page->parts_grid, 0, columns.Length, "777");
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   {
     // Save writes to the project at once: no name is asked.
     t_dialog_answers no_dialog_expected;
-    click(*window->save_parts_button);
+    click(*window->parts_page->save_parts_button);
   }
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   EXPECT_TRUE(reporter.messages.empty());
   t_project_document read;
   ASSERT_TRUE(load_project_xml(path, every_section(), read));
@@ -309,9 +309,10 @@ TEST_F(ProjectCommands, SaveWritesTheChosenSectionsUnderANameWithXmlAdded)
   EXPECT_TRUE(probe.technical_parameters);
   EXPECT_FALSE(probe.results);
   const std::string file = read_text_file(home("by_sections.xml"));
-  EXPECT_NE(file.find("<demand_file_name>" + window->parts_file_path + "</demand_file_name>"), std::string::npos);
+  EXPECT_NE(file.find("<demand_file_name>" + window->parts_page->parts_file_path + "</demand_file_name>"),
+            std::string::npos);
   EXPECT_EQ(file.find("<interface_settings>"), std::string::npos);
-  EXPECT_EQ(window->parts_file_path, home("example_project.xml")) << "saving a project changes no path";
+  EXPECT_EQ(window->parts_page->parts_file_path, home("example_project.xml")) << "saving a project changes no path";
 }
 
 // ---- Open ------------------------------------------------------------------------------
@@ -338,11 +339,11 @@ TEST_F(ProjectCommands, OpenOfAPartsOnlyFileOffersPartsAndLeavesTheStockAlone)
   }));
   press_project();
   EXPECT_TRUE(reporter.messages.empty());
-  EXPECT_EQ(window->parts_grid->GetCellValue(1, the_settings->parts_columns.Length), "320");
-  EXPECT_EQ(window->parts_file_path, path);
-  EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), path);
-  EXPECT_FALSE(window->parts_modified);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(1, the_settings->parts_columns.Length), "320");
+  EXPECT_EQ(window->parts_page->parts_file_path, path);
+  EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), path);
+  EXPECT_FALSE(window->parts_page->parts_modified);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_EQ(the_project->stock.size(), stock_entries);
   EXPECT_EQ(backup_copies(), copies) << "no stock read, no stock written";
   EXPECT_TRUE(the_project->sheet_results.empty());
@@ -383,7 +384,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
     EXPECT_EQ(dialogs.unanswered(), 0u);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text.rfind("Error loading file.\n" + path, 0), 0u) << reporter.messages[0].text;
-    EXPECT_EQ(window->parts_file_path, hidden);
+    EXPECT_EQ(window->parts_page->parts_file_path, hidden);
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
     EXPECT_EQ(the_project->sheet_results.size(), 1) << "the results stay";
     EXPECT_NE(window->pressed_result_toggle(), nullptr);
@@ -425,8 +426,8 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
       EXPECT_EQ(reporter.messages[1].text, "Cannot save the file: " + missing_folder);
     }
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
-    EXPECT_TRUE(window->parts_modified);
-    EXPECT_TRUE(window->parts_file_path.empty());
+    EXPECT_TRUE(window->parts_page->parts_modified);
+    EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   }
 
   // No: the file is opened without saving the parts.
@@ -436,12 +437,12 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   dialogs.then(sections_answer({}));
   reporter.answer_next(t_message_answer::no);
   press_project();
-  EXPECT_EQ(window->parts_file_path, other);
+  EXPECT_EQ(window->parts_page->parts_file_path, other);
   EXPECT_EQ(the_project->parts.size(), 2);
 
   // Yes and a save that works: the parts are in their file, then replaced.
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Quantity, "9");
-  window->parts_file_path.clear();
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Quantity, "9");
+  window->parts_page->parts_file_path.clear();
   dialogs.then(selector_answer(project_open_code));
   dialogs.then(file_answer(other));
   dialogs.then(file_answer(home("kept_parts.xml")));
@@ -451,7 +452,7 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   t_parts_list kept;
   ASSERT_TRUE(load_parts_file(kept, home("kept_parts.xml")));
   EXPECT_EQ(kept.parts[0].quantity, 9);
-  EXPECT_EQ(window->parts_file_path, other);
+  EXPECT_EQ(window->parts_page->parts_file_path, other);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -618,7 +619,7 @@ TEST_F(ProjectCommands, AProjectSurvivesSaveEverythingARestartAndOpen)
                                  bars, false, shaped, false, file_options, true, demand_labels, inventory_labels,
                                  nullptr));
     EXPECT_TRUE(file_options == options);
-    EXPECT_EQ(window->parts_file_path, saved);
+    EXPECT_EQ(window->parts_page->parts_file_path, saved);
     EXPECT_TRUE(close());
     finish_window_program();
     fs::remove(saved);

@@ -75,9 +75,9 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vec
   safety.Bind(wxEVT_TIMER, [&window](wxTimerEvent&) { window.run_coordinator.stop(); });
   safety.StartOnce(10000);
   const auto begun = std::chrono::steady_clock::now();
-  wxCommandEvent event(wxEVT_BUTTON, window.start_button->GetId());
-  event.SetEventObject(window.start_button);
-  window.start_button->ProcessWindowEvent(event);
+  wxCommandEvent event(wxEVT_BUTTON, window.start_page->start_button->GetId());
+  event.SetEventObject(window.start_page->start_button);
+  window.start_page->start_button->ProcessWindowEvent(event);
   safety.Stop();
   window.Unbind(wxEVT_TIMER, probe, id_run_timer);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "the run had to be stopped";
@@ -134,7 +134,7 @@ TEST_F(RunFaults, EveryRunShowsTheProgressDialogAlsoAfterARunThatEndedAtOnce)
   // The window waits for the user's next click.
   idle_for(200);
 
-  window->stock_grid->stock_list_to_grid(stock);
+  window->stock_page->stock_grid->stock_list_to_grid(stock);
   press_start(*window, dialogs, showings, [](t_progress_dialog_window& progress) {
     const wxImage picture = capture_window(progress);
     save_screenshot(picture, "progress_dialog_during_run");
@@ -201,21 +201,21 @@ void click_as_the_toolkit(wxButton& button)
 TEST_F(RunFaults, AnExceptionInAHandlerIsReportedAndTheProgramGoesOnWithTheTablesAsTyped)
 {
   const int length = the_settings->parts_columns.Length;
-  window->parts_grid->SetCellValue(0, length, "1234");
+  window->parts_page->parts_grid->SetCellValue(0, length, "1234");
   auto thrower = [](wxCommandEvent&) { throw std::runtime_error("the disk is full"); };
-  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Bind(wxEVT_BUTTON, thrower);
   bool ended = true;
   {
     t_program_application program;
-    click_as_the_toolkit(*window->start_button);
+    click_as_the_toolkit(*window->start_page->start_button);
     ended = program.ended();
   }
-  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Unbind(wxEVT_BUTTON, thrower);
   EXPECT_FALSE(ended);
   ASSERT_EQ(reporter.messages.size(), 1u) << "told, and asked nothing";
   EXPECT_EQ(reporter.messages[0].text, "Error: the disk is full");
   EXPECT_EQ(reporter.messages[0].caption, "Error");
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, length), "1234");
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, length), "1234");
 
   // The window goes on: the next Start runs.
   fill_example_project(*the_project);
@@ -234,11 +234,11 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
 {
   finish_window_program();
   start_with_parts_in_no_file();
-  ASSERT_TRUE(window->parts_modified);
-  window->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
-  window->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
+  ASSERT_TRUE(window->parts_page->parts_modified);
+  window->parts_page->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
+  window->stock_page->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
   auto thrower = [](wxCommandEvent&) { throw 42; };
-  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Bind(wxEVT_BUTTON, thrower);
   const std::string parts_path = test_home() + "/rescued_parts.xml";
   t_dialog_answers dialogs;
   reporter.answer_next(t_message_answer::yes);
@@ -249,10 +249,10 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   bool ended = false;
   {
     t_program_application program;
-    click_as_the_toolkit(*window->start_button);
+    click_as_the_toolkit(*window->start_page->start_button);
     ended = program.ended();
   }
-  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Unbind(wxEVT_BUTTON, thrower);
   EXPECT_TRUE(ended);
   // The stock is kept as a close keeps it, without a question.
   ASSERT_EQ(reporter.messages.size(), 2u);
@@ -268,15 +268,15 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   char* argv[] = {program.data(), nullptr};
   ASSERT_TRUE(start_window_program(1, argv));
   window = the_main_window;
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Length), "2777");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, the_settings->stock_columns.Length), "2777");
   t_parts_list parts;
   ASSERT_TRUE(load_parts_file(parts, parts_path));
-  window->parts_grid->parts_list_to_grid(parts);
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Length), "1234");
+  window->parts_page->parts_grid->parts_list_to_grid(parts);
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Length), "1234");
 
   // An exception that escapes the event loop: told, and nothing to save,
   // since the stock table holds what the stock file does.
-  window->parts_modified = false;
+  window->parts_page->parts_modified = false;
   reporter.messages.clear();
   try {
     throw std::logic_error("lost");
@@ -304,18 +304,18 @@ TEST_F(RunFaults, TheSaveDialogOpensInTheDocumentsFolderThenWhereTheLastFileWent
     };
   };
   auto press_save = [this] {
-    wxCommandEvent event(wxEVT_BUTTON, window->save_parts_button->GetId());
-    event.SetEventObject(window->save_parts_button);
-    window->save_parts_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, window->parts_page->save_parts_button->GetId());
+    event.SetEventObject(window->parts_page->save_parts_button);
+    window->parts_page->save_parts_button->ProcessWindowEvent(event);
   };
-  window->parts_file_path.clear();
-  window->parts_modified = true;
+  window->parts_page->parts_file_path.clear();
+  window->parts_page->parts_modified = true;
   dialogs.then(answer_with(elsewhere + "/first.xml"));
   press_save();
-  EXPECT_EQ(window->parts_file_path, elsewhere + "/first.xml");
+  EXPECT_EQ(window->parts_page->parts_file_path, elsewhere + "/first.xml");
   // A parts list not saved yet (as after a new one) asks for a file again.
-  window->parts_file_path.clear();
-  window->parts_modified = true;
+  window->parts_page->parts_file_path.clear();
+  window->parts_page->parts_modified = true;
   dialogs.then(answer_with(elsewhere + "/second.xml"));
   press_save();
   EXPECT_EQ(folders, (std::vector<std::string>{test_documents_folder(), elsewhere}));

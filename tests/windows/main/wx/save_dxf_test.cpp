@@ -206,9 +206,9 @@ TEST_F(SaveDxf, PictureOfTheExampleProjectsFirstSheetAsAnotherReaderDrawsIt)
   the_project->technical_parameters.rectangular.optimization_level = 1;
   t_dialog_answers dialogs;
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });  // the progress dialog, shown for real
-  wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
-  event.SetEventObject(window->start_button);
-  window->start_button->ProcessWindowEvent(event);
+  wxCommandEvent event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+  event.SetEventObject(window->start_page->start_button);
+  window->start_page->start_button->ProcessWindowEvent(event);
   ASSERT_FALSE(the_project->sheet_results.empty());
   window->results_panel->show_result_layout(0);
 

@@ -155,8 +155,8 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
 {
   start();
   put_awkward_parts();
-  const bool modified = window->parts_modified;
-  const std::string parts_file = window->parts_file_path;
+  const bool modified = window->parts_page->parts_modified;
+  const std::string parts_file = window->parts_page->parts_file_path;
   const std::string where = folder("parts_export");
   t_dialog_answers dialogs;
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window& d) {
@@ -167,7 +167,7 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
   }));
   std::string proposed;
   dialogs.then(file_answer(where + "/cut list", &proposed));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"Options", "Export parts"}));
   EXPECT_EQ(proposed.rfind("PIECES_", 0), 0u) << proposed;
@@ -195,8 +195,8 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
     EXPECT_EQ(read.parts[k].quantity, written.parts[k].quantity);
   }
   // An export is no save.
-  EXPECT_EQ(window->parts_modified, modified);
-  EXPECT_EQ(window->parts_file_path, parts_file);
+  EXPECT_EQ(window->parts_page->parts_modified, modified);
+  EXPECT_EQ(window->parts_page->parts_file_path, parts_file);
 
   // The second export: the separators as left, Header ticked again; a name
   // with another extension keeps it. Cancel in the file dialog writes
@@ -207,14 +207,14 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
     EXPECT_EQ(d.decimal_separator_box->GetSelection(), 1);
   }));
   dialogs.then(file_answer(where + "/again.txt"));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(read_text_file(where + "/again.txt").rfind("\xEF\xBB\xBFLength;Width;", 0), 0u);
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}));
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_CANCEL); });
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   dialogs.then(
       options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}, wxID_CANCEL));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(where), std::filesystem::directory_iterator()), 2);
   EXPECT_TRUE(reporter.messages.empty());
@@ -231,7 +231,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
   }));
   std::string proposed;
   dialogs.then(file_answer(where + "/stock", &proposed));
-  press(window->export_stock_button);
+  press(window->stock_page->export_stock_button);
   EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"Options", "Export stock"}));
   EXPECT_EQ(proposed.rfind("STOCK_", 0), 0u) << proposed;
   EXPECT_TRUE(reporter.messages.empty());
@@ -246,7 +246,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
   columns.label = 5;
   const t_parts_list read = load_back(path, '\t', ',', columns, 1);
   t_stock_list shown;
-  window->stock_grid->grid_to_stock_list(shown);
+  window->stock_page->stock_grid->grid_to_stock_list(shown);
   ASSERT_FALSE(shown.stock.empty());
   ASSERT_EQ(read.parts.size(), shown.stock.size());
   for (std::size_t k = 0; k < read.parts.size(); ++k) {
@@ -272,7 +272,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
         EXPECT_TRUE(d.header_check->GetValue());
       },
       wxID_CANCEL));
-  press(window->export_stock_button);
+  press(window->stock_page->export_stock_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -294,8 +294,8 @@ TEST_F(TableExports, AFileThatCannotBeWrittenIsReportedWithItsPath)
   dialogs.then(file_answer(stock_path));
   dialogs.then(options_answer<t_export_results_csv_options_window>([](t_export_results_csv_options_window&) {}));
   dialogs.then(file_answer(table_path));
-  press(window->export_parts_button);
-  press(window->export_stock_button);
+  press(window->parts_page->export_parts_button);
+  press(window->stock_page->export_stock_button);
   press(window->results_panel->save_tabular_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   ASSERT_EQ(reporter.messages.size(), 3u);
@@ -309,10 +309,10 @@ TEST_F(TableExports, AFileThatCannotBeWrittenIsReportedWithItsPath)
   // A bad cell in the table (as a paste leaves it) is pointed at; nothing
   // is written.
   reporter.messages.clear();
-  window->parts_grid->SetCellValue(0, the_settings->parts_columns.Quantity, "abc");
+  window->parts_page->parts_grid->SetCellValue(0, the_settings->parts_columns.Quantity, "abc");
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}));
   dialogs.then(file_answer(where + "/bad.csv"));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(reporter.messages.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(where + "/bad.csv"));
 }

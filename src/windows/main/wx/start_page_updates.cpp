@@ -1,23 +1,22 @@
 // The start page's About and Update commands.
-#include "windows/main/wx/main_window.h"
-
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/about_window.h"
 #include "dialogs/wx/updates_window.h"
 #include "foundation/program_version.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/start_page.h"
 
-void t_main_ktro_window::on_about_clicked(wxCommandEvent&)
+void t_start_page::on_about_clicked(wxCommandEvent&)
 {
   if (about_dialog == nullptr)
-    about_dialog = new t_about_window_ktro(this, "About", wxPoint(50, 50), wxSize(450, 340),
+    about_dialog = new t_about_window_ktro(wxGetTopLevelParent(this), "About", wxPoint(50, 50), wxSize(450, 340),
                                            app_icon != nullptr ? *app_icon : wxNullIcon);
   about_dialog->CentreOnParent(wxBOTH);
   about_dialog->ShowModal();
 }
 
-void t_main_ktro_window::on_check_updates_clicked(wxCommandEvent&)
+void t_start_page::on_check_updates_clicked(wxCommandEvent&)
 {
   if (update_check_thread.joinable())
     return;
@@ -40,7 +39,7 @@ void t_main_ktro_window::on_check_updates_clicked(wxCommandEvent&)
   }
 }
 
-void t_main_ktro_window::finish_update_check(const t_update_outcome& outcome)
+void t_start_page::finish_update_check(const t_update_outcome& outcome)
 {
   // The thread has nothing left to do once it queued the outcome.
   if (update_check_thread.joinable())
@@ -53,8 +52,9 @@ void t_main_ktro_window::finish_update_check(const t_update_outcome& outcome)
     return;
   }
   if (updates_dialog == nullptr)
-    updates_dialog = new t_updates_window(this, wxString::FromUTF8(message_texts[msg_updates]), wxDefaultPosition,
-                                          wxDefaultSize, app_icon != nullptr ? *app_icon : wxNullIcon);
+    updates_dialog =
+        new t_updates_window(wxGetTopLevelParent(this), wxString::FromUTF8(message_texts[msg_updates]),
+                             wxDefaultPosition, wxDefaultSize, app_icon != nullptr ? *app_icon : wxNullIcon);
   updates_dialog->set_versions(wxString::FromUTF8(program_version_text()), wxString::FromUTF8(outcome.new_version));
   updates_dialog->Fit();
   updates_dialog->CentreOnParent(wxBOTH);

@@ -2,38 +2,39 @@
 // import dialog. The parts the user has are replaced only by parts: a file
 // that cannot be read, a table with no row marked and a refused row all
 // leave the table, the parts list, the current file and the results alone.
-#include "windows/main/wx/main_window.h"
-
-#include "controller/run_controller.h"
 #include "dialogs/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/import_data_window.h"
 #include "project/import_data_check.h"
 #include "project/import_fields.h"
 #include "project/part.h"
+#include "project/project_document.h"
 #include "project/parts_stock_csv.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/parts_page.h"
 
-void t_main_ktro_window::on_import_parts_button_clicked(wxCommandEvent&)
+void t_parts_page::on_import_parts_button_clicked(wxCommandEvent&)
 {
   const bool go_on = ask_to_save_parts();
   update_parts_save_button();
   if (!go_on)
     return;
   if (!import_parts_dialog)
-    import_parts_dialog = std::make_unique<wxFileDialog>(
-        this, "Import parts", wxString(), wxString(), "CSV (.csv)|*.csv|Text (.txt)|*.txt|Tab separated(.tsv)|*.tsv",
-        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    import_parts_dialog =
+        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Import parts", wxString(), wxString(),
+                                       "CSV (.csv)|*.csv|Text (.txt)|*.txt|Tab separated(.tsv)|*.tsv",
+                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*import_parts_dialog);
   if (import_parts_dialog->ShowModal() != wxID_OK)
     return;
   const std::string path = chosen_path(*import_parts_dialog);
 
   if (import_data_dialog == nullptr)
-    import_data_dialog = new t_import_data_window(this, wxString::FromUTF8(message_texts[msg_import]), wxPoint(50, 50),
-                                                  wxSize(550, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
+    import_data_dialog =
+        new t_import_data_window(wxGetTopLevelParent(this), wxString::FromUTF8(message_texts[msg_import]),
+                                 wxPoint(50, 50), wxSize(550, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
   t_import_data_window& dialog = *import_data_dialog;
   dialog.set_file_path(path);
   // The mapping of the last import is offered again.
@@ -74,10 +75,9 @@ void t_main_ktro_window::on_import_parts_button_clicked(wxCommandEvent&)
   }
 
   // The results were made from the parts that go now.
-  drop_results_for_table_change();
-  the_project->parts = std::move(imported);
-  parts_grid->clear_grid();
-  parts_grid->parts_list_to_grid(the_project->parts);
+  host_.parts_results_dropped();
+  host_.parts_project().parts = std::move(imported);
+  fill_from_project();
   // The imported parts belong to no file until they are saved.
   make_parts_file_current("");
   parts_modified = true;
