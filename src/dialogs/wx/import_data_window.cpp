@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {

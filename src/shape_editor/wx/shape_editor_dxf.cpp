@@ -1,6 +1,6 @@
 #include "shape_editor/wx/shape_editor_dxf.h"
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "import_export/dxf_importer.h"
 #include "shape_editor/drawing_import.h"
 #include "texts/message_table.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/print_direction_selector_window.h"

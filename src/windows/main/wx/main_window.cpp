@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "drawing/render.h"
 #include "drawing/results_view.h"
 #include "drawing/wx/dc_canvas.h"

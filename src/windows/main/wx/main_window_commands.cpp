@@ -3,7 +3,7 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/interface_settings_window.h"

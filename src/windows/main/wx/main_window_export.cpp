@@ -10,7 +10,7 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/file_choice.h"
 #include "project/parts_stock_csv.h"

@@ -5,7 +5,7 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/import_data_window.h"
 #include "project/import_data_check.h"

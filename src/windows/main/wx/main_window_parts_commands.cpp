@@ -12,7 +12,7 @@
 #include <wx/spinctrl.h>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/sort_options_dialog.h"
 #include "drawing/results_view.h"

@@ -2,7 +2,7 @@
 // the print dialog. Every Print starts from the printer's defaults.
 #include "windows/main/wx/main_window.h"
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "drawing/wx/grid_printout.h"
 #include "texts/message_table.h"
 

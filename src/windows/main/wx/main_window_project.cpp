@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
 #include "drawing/results_view.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
