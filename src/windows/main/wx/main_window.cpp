@@ -348,8 +348,3 @@ void t_main_ktro_window::update_parts_save_button()
 {
   save_parts_button->Enable(parts_modified);
 }
-
-void t_main_ktro_window::on_not_implemented(wxCommandEvent&)
-{
-  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
-}

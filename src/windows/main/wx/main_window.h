@@ -7,10 +7,7 @@
 // the shown sheet and a coordinates line). The window keeps pointers to the
 // page's controls and forwarders to its operations under their own names.
 //
-// The parts and stock tables are editable grids (grids/wx). The hand editing
-// of the drawing and most dialogs are not built yet: the commands that would
-// open them say so ("This function is not implemented yet.") instead of
-// pretending.
+// The parts and stock tables are editable grids (grids/wx).
 //
 // Everything here runs on the GUI thread.
 
@@ -144,9 +141,6 @@ public:
   // Start, and the parts Save button.
   void on_start_button_clicked(wxCommandEvent& event);
   void on_save_parts_button_clicked(wxCommandEvent& event);
-  // Commands whose windows are not built yet (the tables of
-  // main_window_tables.cpp name the handler each such row waits for).
-  void on_not_implemented(wxCommandEvent& event);
 
   // ---- Dispatchers of the tables' context and Columns menus ----------------------
   // Delete row, Copy and Paste of the two tables' context menus, told apart

@@ -22,8 +22,6 @@ wxString t_window_text::make() const
 namespace {
 
 using W = t_main_ktro_window;
-// The commands whose windows are not built yet.
-constexpr t_window_command later = &W::on_not_implemented;
 
 // ---- Start page (32 x 32 pictures) -------------------------------------------------
 

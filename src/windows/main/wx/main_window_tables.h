@@ -6,10 +6,8 @@
 // builders and the relabelling both loop over these tables, so a control's
 // text lives in one place and a new command is one row.
 //
-// Where a command is not built yet, its row runs on_not_implemented; the
-// comment beside the row names the handler that will take its place. Where
-// one dispatcher serves several rows, its comment names the handlers it
-// stands for.
+// Where one dispatcher serves several rows, its comment names the handlers
+// it stands for.
 //
 // GUI thread only.
 

@@ -314,23 +314,9 @@ TEST_F(ToolbarTables, EachColumnsItemTogglesTheColumnItShowsAndIsTickedByItsFlag
     EXPECT_EQ(window->stock_grid->IsColShown(the_settings->stock_columns.*f.column), layout.*f.flag != 0);
 }
 
-// The commands behind the rows: the ones not built yet say so, Delete row
-// deletes the row that was right-clicked in its own table.
-TEST_F(ToolbarTables, TheRowsRunTheirCommands)
+// Delete row deletes the row that was right-clicked in its own table.
+TEST_F(ToolbarTables, DeleteRowActsOnItsOwnTable)
 {
-  std::size_t expected_messages = 0;
-  for (const t_area& area : button_areas(*window))
-    for (const t_button_row& row : area.rows) {
-      if (row.command != &t_main_ktro_window::on_not_implemented)
-        continue;
-      SCOPED_TRACE(utf8((window->*row.member)->GetLabel()));
-      wxCommandEvent click(wxEVT_BUTTON, (window->*row.member)->GetId());
-      click.SetEventObject(window->*row.member);
-      (window->*row.member)->ProcessWindowEvent(click);
-      ASSERT_EQ(reporter.messages.size(), ++expected_messages);
-      EXPECT_EQ(reporter.messages.back().text, "This function is not implemented yet.");
-    }
-
   // Length tells the rows apart in both tables of the example.
   t_table_grid* const grids[] = {window->parts_grid, window->stock_grid};
   const int length_columns[] = {the_settings->parts_columns.Length, the_settings->stock_columns.Length};
@@ -348,7 +334,7 @@ TEST_F(ToolbarTables, TheRowsRunTheirCommands)
     EXPECT_EQ(grid.GetCellValue(0, length_columns[t]), second);
     EXPECT_EQ(other.GetCellValue(0, length_columns[1 - t]), other_first) << "the other table is left alone";
   }
-  EXPECT_EQ(reporter.messages.size(), expected_messages);
+  EXPECT_TRUE(reporter.messages.empty());
 }
 
 }  // namespace
