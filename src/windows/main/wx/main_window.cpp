@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "settings/project_header.h"
 #include "drawing/render.h"
 #include "drawing/results_view.h"

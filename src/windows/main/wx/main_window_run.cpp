@@ -5,7 +5,7 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
@@ -74,8 +74,7 @@ using t_handler = void (t_results_page::*)(wxCommandEvent&);
 // texts live here only; a new command is one row. Buttons have 32 x 32
 // pictures left of the label; the Accept button's picture follows the
 // results state (update_accept_button), the XY button's the option "mirror"
-// (restore_display_options). The commands whose windows are not built yet
-// say so; the name each will have is beside it.
+// (restore_display_options).
 struct t_toolbar_command {
   wxButton* t_results_page::*member;
   int id;
@@ -867,11 +866,6 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
     // edit is: the sheet shows it is not there.
     break;
   }
-}
-
-void t_results_page::on_not_implemented(wxCommandEvent&)
-{
-  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
 }
 
 // ---- State of the controls ----------------------------------------------------------

@@ -195,8 +195,6 @@ public:
   // table, the sheet is drawn again. The results can no longer be
   // accepted once the dialog ended with OK. Nothing on a true-shape sheet.
   void on_insert_piece_clicked(wxCommandEvent& event);
-  // Commands whose windows are not built yet: they say so.
-  void on_not_implemented(wxCommandEvent& event);
   // The drawing's pop-up commands: the piece under the last right click
   // removed (its part keeps its quantity, so the parts table marks it short;
   // on a true-shape sheet too), and on a rectangular sheet the cut under it
