@@ -207,7 +207,8 @@ TEST(XmlValues, AStopEndsTheParseOfALargeFileAtItsNextPage)
   int looks = 0;
   bool stopped = true;
   pugi::xml_document whole;
-  ASSERT_TRUE(load_xml_file_or_stop(whole, path.c_str(), [&] { return ++looks, false; }, stopped));
+  ASSERT_TRUE(load_xml_file_or_stop(
+      whole, path.c_str(), [&] { return ++looks, false; }, stopped));
   EXPECT_FALSE(stopped);
   EXPECT_EQ(std::distance(whole.child("data").begin(), whole.child("data").end()), 20000);
   ASSERT_GT(looks, 10);
@@ -216,7 +217,8 @@ TEST(XmlValues, AStopEndsTheParseOfALargeFileAtItsNextPage)
   // again, and what was half built is no document.
   int asked = 0;
   pugi::xml_document cut;
-  const pugi::xml_parse_result result = load_xml_file_or_stop(cut, path.c_str(), [&] { return ++asked >= 3; }, stopped);
+  const pugi::xml_parse_result result = load_xml_file_or_stop(
+      cut, path.c_str(), [&] { return ++asked >= 3; }, stopped);
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(result);
   EXPECT_EQ(asked, 3);
@@ -225,7 +227,8 @@ TEST(XmlValues, AStopEndsTheParseOfALargeFileAtItsNextPage)
   // A stop already set reads nothing; the allocation of a later parse on
   // this thread, and of one on another thread meanwhile, is not refused.
   pugi::xml_document none;
-  EXPECT_FALSE(load_xml_file_or_stop(none, path.c_str(), [] { return true; }, stopped));
+  EXPECT_FALSE(load_xml_file_or_stop(
+      none, path.c_str(), [] { return true; }, stopped));
   EXPECT_TRUE(stopped);
   pugi::xml_document after;
   EXPECT_TRUE(load_xml_file(after, path.c_str()));
@@ -235,7 +238,8 @@ TEST(XmlValues, AStopEndsTheParseOfALargeFileAtItsNextPage)
   std::thread other([&] { other_read = static_cast<bool>(load_xml_file(beside, path.c_str())); });
   int late = 0;
   pugi::xml_document stopped_here;
-  load_xml_file_or_stop(stopped_here, path.c_str(), [&] { return ++late >= 2; }, stopped);
+  load_xml_file_or_stop(
+      stopped_here, path.c_str(), [&] { return ++late >= 2; }, stopped);
   other.join();
   EXPECT_TRUE(other_read);
   EXPECT_EQ(std::distance(beside.child("data").begin(), beside.child("data").end()), 20000);
