@@ -959,7 +959,7 @@ void fill_sheets(t_nesting_engine& engine, t_search_pool& pool, std::atomic<uint
     report();
   });
   // Whatever road the layout took, it leaves only after the exact check.
-  repair_overlaps(engine);
+  repair_overlaps(engine, &pool);
 }
 
 // Above the default level a job of one sheet (a strip) is nested on several
