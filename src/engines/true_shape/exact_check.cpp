@@ -187,10 +187,12 @@ bool apart(double u, double v, double tolerance)
 bool boundaries_cross(const std::vector<t_segment>& a, const t_standing& b, const t_bounds& box, double tolerance)
 {
   for (const t_segment& s : a)
-    if (any_edge_near(b, std::min(s.a.y, s.b.y) - tolerance, std::max(s.a.y, s.b.y) + tolerance, [&](const t_point& ta, const t_point& tb) {
-          return edge_in_box(ta, tb, box) && apart(line_offset(ta, s.a, s.b), line_offset(tb, s.a, s.b), tolerance) &&
-                 apart(line_offset(s.a, ta, tb), line_offset(s.b, ta, tb), tolerance);
-        }))
+    if (any_edge_near(b, std::min(s.a.y, s.b.y) - tolerance, std::max(s.a.y, s.b.y) + tolerance,
+                      [&](const t_point& ta, const t_point& tb) {
+                        return edge_in_box(ta, tb, box) &&
+                               apart(line_offset(ta, s.a, s.b), line_offset(tb, s.a, s.b), tolerance) &&
+                               apart(line_offset(s.a, ta, tb), line_offset(s.b, ta, tb), tolerance);
+                      }))
       return true;
   return false;
 }
@@ -281,8 +283,7 @@ public:
   t_check_shapes(const t_nesting_engine& engine, double tolerance)
       : engine_(engine), tolerance_(tolerance), shapes_(engine.orientation_grids.size()),
         indexes_(engine.orientation_grids.size())
-  {
-  }
+  {}
 
   // The placement as a standing region; an empty shape when it has no
   // prepared orientation. The first call for an orientation makes its shape:
