@@ -75,6 +75,24 @@ TEST(UpdateCheck, TheAddressesTheProgramOpensAreHttps)
     EXPECT_EQ(std::string(address).rfind("https://", 0), 0u) << address;
 }
 
+TEST(UpdateCheck, TheOneTimeLimitBoundsTheWholeFetchNameLookupIncluded)
+{
+  for (const long limit : {10000L, 300L}) {
+    SCOPED_TRACE(limit);
+    t_fetch_request request;
+    request.time_limit_ms = limit;
+    const t_fetch_limits limits = fetch_limits(request);
+    EXPECT_EQ(limits.total_ms, limit);
+    EXPECT_EQ(limits.connect_ms, limit);
+    // Without it, a time-out during the name lookup waits for the lookup.
+    EXPECT_TRUE(limits.quick_exit);
+    EXPECT_EQ(limits.size_limit, 256);
+  }
+  EXPECT_EQ(t_fetch_request().time_limit_ms, 10000);
+  // Only a lookup on libcurl's own thread is bounded by that limit.
+  EXPECT_TRUE(name_lookup_within_time_limit());
+}
+
 class FetchFromLocalServer : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { server = new t_test_https_server; }

@@ -35,6 +35,7 @@ t_start_page::~t_start_page()
   // shown goes with the page's pending events.
   if (update_check_thread.joinable())
     update_check_thread.join();
+  end_update_check_busy();
 }
 
 void t_start_page::set_texts()

@@ -119,8 +119,8 @@ public:
   void on_about_clicked(wxCommandEvent& event);
   // Update: fetches the version file on a thread of its own, so the window
   // goes on while the server is slow; the outcome is shown when it arrives
-  // (finish_update_check). The button stays disabled in between, so one
-  // check runs at a time.
+  // (finish_update_check). The button stays disabled and the busy cursor
+  // shows in between, so one check runs at a time and the user sees it run.
   void on_check_updates_clicked(wxCommandEvent& event);
   // On the window thread: the message for the verdict, or the window that
   // offers the newer version.
@@ -158,5 +158,9 @@ private:
   // Runs the options dialog over the sections offered; true on OK.
   bool run_options_dialog(const t_project_sections& offered, const std::string* comment);
 
+  // Ends the busy cursor of a running update check, once.
+  void end_update_check_busy();
+
+  bool update_check_busy_ = false;
   t_start_page_host& host_;
 };

@@ -1,4 +1,6 @@
 // The start page's About and Update commands.
+#include <wx/utils.h>
+
 #include "messages/message_reporter.h"
 #include "dialogs/wx/about_window.h"
 #include "dialogs/wx/updates_window.h"
@@ -21,6 +23,10 @@ void t_start_page::on_check_updates_clicked(wxCommandEvent&)
   if (update_check_thread.joinable())
     return;
   updates_button->Disable();
+  // The check may take up to its time limit: the busy cursor tells the user
+  // it is under way, while the window stays usable.
+  wxBeginBusyCursor();
+  update_check_busy_ = true;
   // The thread gets its own copy of the request and hands back only the
   // outcome; CallAfter queues it to the window thread safely.
   try {
@@ -34,9 +40,18 @@ void t_start_page::on_check_updates_clicked(wxCommandEvent&)
       CallAfter([this, outcome] { finish_update_check(outcome); });
     });
   } catch (...) {
+    end_update_check_busy();
     updates_button->Enable();
     throw;
   }
+}
+
+void t_start_page::end_update_check_busy()
+{
+  if (!update_check_busy_)
+    return;
+  update_check_busy_ = false;
+  wxEndBusyCursor();
 }
 
 void t_start_page::finish_update_check(const t_update_outcome& outcome)
@@ -44,6 +59,7 @@ void t_start_page::finish_update_check(const t_update_outcome& outcome)
   // The thread has nothing left to do once it queued the outcome.
   if (update_check_thread.joinable())
     update_check_thread.join();
+  end_update_check_busy();
   updates_button->Enable();
   if (outcome.verdict != t_update_verdict::newer) {
     report_message(update_message_text(outcome.verdict), update_message_caption,

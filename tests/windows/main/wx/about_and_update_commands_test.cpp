@@ -2,6 +2,8 @@
 // a local HTTPS server that the test starts (and that stops with it).
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include <chrono>
 #include <thread>
 
@@ -43,6 +45,7 @@ protected:
     click(*window->start_page->updates_button);
     EXPECT_TRUE(window->start_page->update_check_running());
     EXPECT_FALSE(window->start_page->updates_button->IsEnabled()) << "one check at a time";
+    EXPECT_TRUE(wxIsBusy()) << "the busy cursor shows the check under way";
     // The check ends at its own time limit; the guard only keeps a check
     // that never ends from hanging the test.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
@@ -52,6 +55,7 @@ protected:
     }
     EXPECT_FALSE(window->start_page->update_check_running());
     EXPECT_TRUE(window->start_page->updates_button->IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
   }
 
   static t_test_https_server* server;
@@ -153,9 +157,11 @@ TEST_F(AboutAndUpdateCommands, ClosingDuringACheckWaitsForItAndShowsNothing)
   window->start_page->update_check_request.time_limit_ms = 3000;
   click(*window->start_page->updates_button);
   EXPECT_TRUE(window->start_page->update_check_running());
+  EXPECT_TRUE(wxIsBusy());
   EXPECT_TRUE(close());
   pump_events();
   EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_FALSE(wxIsBusy()) << "the busy cursor goes with the window";
 }
 
 }  // namespace
