@@ -3,6 +3,7 @@
 #include "windows/main/wx/main_window_hosts.h"
 
 #include "controller/run_controller.h"
+#include "grids/unplaced_parts.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
@@ -46,7 +47,7 @@ void t_main_window_hosts::results_part_inserted(int position)
 void t_main_window_hosts::results_edited()
 {
   // A piece taken off by hand leaves its part short.
-  window_.mark_parts_left_short();
+  window_.mark_unplaced_parts(unplaced_part_positions(*the_project));
 }
 
 // ---- The parts page --------------------------------------------------------------------
