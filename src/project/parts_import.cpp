@@ -89,8 +89,8 @@ t_import_table_read read_import_table(const std::string& path, char separator, t
 std::string import_read_refusal(const std::string& path, const t_import_table_read& read)
 {
   const std::string cause = !read.system_error.empty() ? read.system_error : delimited_text_cause(read.text.status);
-  return std::string(message_texts[msg_error_loading_file]) + "\n" + file_and_line(path, static_cast<int>(read.text.line)) +
-         (cause.empty() ? std::string() : "\n" + cause);
+  return std::string(message_texts[msg_error_loading_file]) + "\n" +
+         file_and_line(path, static_cast<int>(read.text.line)) + (cause.empty() ? std::string() : "\n" + cause);
 }
 
 t_import_data_check import_parts_from_table(const t_import_table& read, const char* row_flags,

@@ -19,7 +19,7 @@
 #include <vector>
 
 struct t_import_table {
-  t_text_table table;                   // the rows that hold some text
+  t_text_table table;                    // the rows that hold some text
   std::vector<std::uint32_t> row_lines;  // entry r: the 1-based line of the file where row r starts
   std::string path;                      // the file read (UTF-8)
 

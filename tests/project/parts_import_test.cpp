@@ -51,8 +51,7 @@ TEST_F(PartsImport, AFileThatBreaksTheReadingRulesIsRefusedWithItsLineAndCause)
   const std::string missing = "/nonexistent-folder/parts.csv";
   const t_import_table_read result = read_import_table(missing, ';', read);
   ASSERT_EQ(result.text.status, t_delimited_text_status::cannot_open);
-  EXPECT_EQ(import_read_refusal(missing, result),
-            "Error loading file.\n" + missing + "\n" + std::strerror(ENOENT));
+  EXPECT_EQ(import_read_refusal(missing, result), "Error loading file.\n" + missing + "\n" + std::strerror(ENOENT));
 }
 
 TEST_F(PartsImport, TheTickedRowsAreCheckedAndReadIntoPartsInOnePass)

@@ -84,7 +84,7 @@ public:
   wxRadioBox* decimal_separator_box = nullptr;
   std::unique_ptr<wxMenu> mapping_menu;
   const t_import_field_list* fields = nullptr;
-  t_import_table file;            // the file as the core read it
+  t_import_table file;  // the file as the core read it
   t_text_table& table = file.table;
   t_column_titles titles;
   std::string file_path;

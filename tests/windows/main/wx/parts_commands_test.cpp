@@ -308,7 +308,8 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
        false, "Invalid number: PIECES| Row 1| quantity: -3"},
       {"AFolder", "folder.xml", nullptr, false, ""},
       {"AppendMissing", "missing.xml", nullptr, true, ""},
-      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true, ":1\nIncorrect value[Column=2]\nList separator: Semicolon (;)"},
+      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true,
+       ":1\nIncorrect value[Column=2]\nList separator: Semicolon (;)"},
       // The program's own export, written with commas: the reading names
       // the separator it expected.
       {"AppendCommaExport", "comma.csv", "\xEF\xBB\xBFLength,Width,Quantity\n600,400,1\n", true,
@@ -332,7 +333,8 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     // Open asks about the unsaved edit first (answered No); Open+Append
     // has nothing to ask.
     ASSERT_EQ(reporter.messages.size(), c.append ? 1u : 2u);
-    const std::string detail = *c.detail == '\0' || *c.detail == ':' ? std::string(c.detail) : "\n" + std::string(c.detail);
+    const std::string detail =
+        *c.detail == '\0' || *c.detail == ':' ? std::string(c.detail) : "\n" + std::string(c.detail);
     EXPECT_EQ(reporter.messages.back().text, "Error loading file.\n" + path + detail);
     EXPECT_EQ(reporter.messages.back().caption, "Error");
     EXPECT_EQ(labels_in_table(), (t_labels{"edited", "mike", "jenny"}));
