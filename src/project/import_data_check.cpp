@@ -34,12 +34,15 @@ bool cell_passes(const char* cell, int type, int required, char decimal_separato
 }  // namespace
 
 t_import_data_check parse_import_data(const t_text_table& table, const char* row_flags, const t_column_titles& titles,
-                                      const t_import_field_list& fields, char decimal_separator)
+                                      const t_import_field_list& fields, char decimal_separator, t_parts_list* parts)
 {
   t_import_data_check check;
   const std::uint32_t columns = table.column_count();
-  if (table.row_count() == 0 || columns == 0)
+  if (table.row_count() == 0 || columns == 0) {
+    if (parts != nullptr)
+      *parts = t_parts_list();
     return check;
+  }
 
   // Only the titles of the table's columns count, whatever slots the title
   // table keeps beyond them.
@@ -60,8 +63,11 @@ t_import_data_check parse_import_data(const t_text_table& table, const char* row
       return check;
     }
   }
-  if (row_flags == nullptr)
+  if (row_flags == nullptr) {
+    if (parts != nullptr)
+      *parts = t_parts_list();
     return check;
+  }
 
   // What the parts list refuses beyond the value types (ranges, the total
   // quantity): a trial import names the first such row.
@@ -95,7 +101,12 @@ t_import_data_check parse_import_data(const t_text_table& table, const char* row
     check.row = static_cast<std::uint32_t>(refused.line - 1);
     check.column = refused.column;
     check.key = refused.column >= 0 ? mapping.title(refused.column) : "";
+    return check;
   }
+  // The trial is the import: the rows are read once. No row ticked gives
+  // no part.
+  if (parts != nullptr)
+    *parts = refused.status == t_csv_import_status::ok ? std::move(trial) : t_parts_list();
   return check;
 }
 

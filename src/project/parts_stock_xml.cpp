@@ -385,9 +385,14 @@ bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_in
 
 bool save_parts_file(t_parts_list& list, const std::string& path)
 {
+  return save_parts_file(list, path, nullptr);
+}
+
+bool save_parts_file(t_parts_list& list, const std::string& path, std::string* error)
+{
   pugi::xml_document document;
   write_parts_list_xml(list, document.append_child("data").append_child("parts"));
-  const bool saved = save_xml_document_atomically(document, path);
+  const bool saved = save_xml_document_atomically(document, path, error);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }
@@ -402,9 +407,14 @@ t_list_file_result load_parts_file(t_parts_list& list, const std::string& path)
 
 bool save_stock_file(t_stock_list& list, const std::string& path)
 {
+  return save_stock_file(list, path, nullptr);
+}
+
+bool save_stock_file(t_stock_list& list, const std::string& path, std::string* error)
+{
   pugi::xml_document document;
   write_shaped_stock_list_xml(list, document.append_child("data").append_child("stock"));
-  const bool saved = save_xml_document_atomically(document, path);
+  const bool saved = save_xml_document_atomically(document, path, error);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }

@@ -70,6 +70,10 @@ struct t_list_file_result {
 // becomes the result. Loading leaves the list unchanged unless the whole file
 // read; load_parts_file sets up_to_date to 1 whatever the outcome.
 bool save_parts_file(t_parts_list& list, const std::string& path);
+// The same, with the reason in `error` when it was not written.
+bool save_parts_file(t_parts_list& list, const std::string& path, std::string* error);
 t_list_file_result load_parts_file(t_parts_list& list, const std::string& path);
 bool save_stock_file(t_stock_list& list, const std::string& path);
+// The same, with the reason in `error` when it was not written.
+bool save_stock_file(t_stock_list& list, const std::string& path, std::string* error);
 t_list_file_result load_stock_file(t_stock_list& list, const std::string& path);

@@ -338,10 +338,11 @@ void save_stock_at_end(t_main_ktro_window& window)
     return;
   window.stock_page->stock_modified = true;
   const std::string path = window_program.folders.stock_file_path();
-  const std::vector<std::string> not_written = window.save_used_stock_file();
-  if (std::find(not_written.begin(), not_written.end(), path) != not_written.end())
-    report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path, text_or(msg_error, "Error"),
-                   t_message_icon::error);
+  for (const t_unwritten_file& file : window.save_used_stock_file())
+    if (file.path == path)
+      report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path +
+                         (file.reason.empty() ? std::string() : "\n" + file.reason),
+                     text_or(msg_error, "Error"), t_message_icon::error);
 }
 
 }  // namespace

@@ -217,9 +217,11 @@ void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
   // nothing the stock file does not hold.)
   const bool stock_edited = stock_page->stock_modified || stock_page->stock_grid->modified;
   const std::string stock_path = window_program.folders.stock_file_path();
-  const std::vector<std::string> not_written = save_used_stock_file();
-  if (stock_edited && !not_written.empty() && not_written.front() == stock_path) {
-    const std::string text = std::string(message_texts[msg_cannot_save_the_file]) + ": " + stock_path;
+  const std::vector<t_unwritten_file> not_written = save_used_stock_file();
+  if (stock_edited && !not_written.empty() && not_written.front().path == stock_path) {
+    const std::string& reason = not_written.front().reason;
+    const std::string text = std::string(message_texts[msg_cannot_save_the_file]) + ": " + stock_path +
+                             (reason.empty() ? std::string() : "\n" + reason);
     if (!event.CanVeto()) {
       report_message(text, message_texts[msg_error], t_message_icon::error);
     } else if (ask_question(text + "\n\n" + message_texts[msg_close_window] + "?", message_texts[msg_error],
@@ -314,7 +316,9 @@ void t_main_ktro_window::set_texts()
 
 // ---- A project file read ---------------------------------------------------------------
 
-void t_main_ktro_window::show_read_project(const std::string& path, const t_project_sections& sections)
+// The project file never becomes the parts' file: it holds results made
+// from these parts, which a parts save would leave behind.
+void t_main_ktro_window::show_read_project(const std::string&, const t_project_sections& sections)
 {
   wxBusyCursor busy;
   view_drawing.results_state = no_results_shown;
@@ -333,7 +337,10 @@ void t_main_ktro_window::show_read_project(const std::string& path, const t_proj
   if (sections.parts_chosen != 0) {
     parts_page->fill_from_project();
     mark_unplaced_parts({});
-    make_parts_file_current(path);
+    // Parts of no file, not yet saved anywhere but in the project: Save
+    // asks for a name, and closing asks whether to save them.
+    make_parts_file_current("");
+    parts_page->mark_parts_modified();
   }
   if (sections.results_chosen != 0) {
     bool build = true;

@@ -121,7 +121,7 @@ public:
   bool save_parts() { return parts_page->save_parts(); }
   bool ask_to_save_parts() { return parts_page->ask_to_save_parts(); }
   void make_parts_file_current(const std::string& path) { parts_page->make_parts_file_current(path); }
-  std::vector<std::string> save_used_stock_file() { return stock_page->save_used_stock_file(); }
+  std::vector<t_unwritten_file> save_used_stock_file() { return stock_page->save_used_stock_file(); }
   // After a project file was read (start-up, or Open on the start page):
   // the tables, the parts' file, the stock file and the results page follow
   // the sections read.

@@ -178,3 +178,9 @@ void t_main_window_hosts::start_project_read(const std::string& path, const t_pr
 {
   window_.show_read_project(path, sections);
 }
+
+void t_main_window_hosts::start_parts_saved()
+{
+  window_.parts_page->parts_modified = false;
+  window_.parts_page->update_parts_save_button();
+}

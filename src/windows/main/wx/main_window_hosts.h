@@ -55,6 +55,7 @@ public:
   void start_results_replaced() override;
   void start_results_unchanged() override;
   void start_project_read(const std::string& path, const t_project_sections& sections) override;
+  void start_parts_saved() override;
 
 private:
   t_main_ktro_window& window_;

@@ -22,6 +22,8 @@ void t_parts_page::on_export_parts_button_clicked(wxCommandEvent&)
   t_project_document& project = host_.parts_project();
   if (!parts_grid->checked_grid_to_parts_list(project.parts))
     return;
-  if (!export_parts_csv(project.parts, path, options.list_separator, options.decimal_separator, options.header != 0))
-    report_not_written(path);
+  std::string reason;
+  if (!export_parts_csv(project.parts, path, options.list_separator, options.decimal_separator, options.header != 0,
+                        &reason))
+    report_not_written(path, reason);
 }

@@ -1,15 +1,15 @@
 // The parts toolbar's Import: parts from a delimited text file through the
-// import dialog. The parts the user has are replaced only by parts: a file
-// that cannot be read, a table with no row marked and a refused row all
-// leave the table, the parts list, the current file and the results alone.
+// import dialog, which shows the table the import core read and hands back
+// the parts the core made of the ticked rows. The parts the user has are
+// replaced only by parts: a file that cannot be read, a table with no row
+// marked and a refused row all leave the table, the parts list, the current
+// file and the results alone.
 #include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/import_data_window.h"
-#include "project/import_data_check.h"
 #include "project/import_fields.h"
 #include "project/part.h"
 #include "project/project_document.h"
-#include "project/parts_stock_csv.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
@@ -47,36 +47,19 @@ void t_parts_page::on_import_parts_button_clicked(wxCommandEvent&)
   // interface file at exit, so the next import starts from it.
   the_settings->parts_import_titles.assign(dialog.titles);
   map_column_titles(the_settings->parts_import_titles, the_settings->parts_import_columns);
-  char list_separator = ';';
-  char decimal_separator = '.';
-  dialog.get_separators(list_separator, decimal_separator);
-  t_parts_list imported;
-  const t_csv_import_result result =
-      imported.load_from_table(dialog.table, dialog.get_row_checks(),
-                               parts_table_columns(the_settings->parts_import_columns), decimal_separator);
-  if (result.status == t_csv_import_status::nothing_to_import) {
-    report_message(message_texts[msg_the_data_cannot_be_empty], message_texts[msg_info]);
+  // The dialog's OK read the ticked rows into parts; a dialog that ended
+  // with OK some other way has its check run now.
+  if (!dialog.parts_ready && !dialog.parse_import_data())
     return;
-  }
-  if (!result) {
-    // The dialog's own check refuses what the parts list refuses, so this
-    // is a last guard; it names the line of the file and the refused cell.
-    t_import_data_check refused;
-    refused.status = t_import_data_status::invalid_value;
-    refused.row = static_cast<std::uint32_t>(result.line - 1);
-    refused.column = result.column;
-    refused.key = result.column >= 0 ? dialog.titles.title(result.column) : "";
-    const std::uint32_t line = dialog.row_line(refused.row);
-    report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + path +
-                       (line > 0 ? ":" + std::to_string(line) : std::string()) + "\n" +
-                       import_data_check_message(refused, dialog.table, parts_import_fields),
-                   message_texts[msg_error], t_message_icon::error);
+  dialog.parts_ready = false;
+  if (dialog.parts.parts.empty()) {
+    report_message(message_texts[msg_the_data_cannot_be_empty], message_texts[msg_info]);
     return;
   }
 
   // The results were made from the parts that go now.
   host_.parts_results_dropped();
-  host_.parts_project().parts = std::move(imported);
+  host_.parts_project().parts = std::move(dialog.parts);
   fill_from_project();
   // The imported parts belong to no file until they are saved.
   make_parts_file_current("");

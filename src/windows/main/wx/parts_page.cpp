@@ -16,6 +16,7 @@
 #include "windows/main/project_parts_file.h"
 #include "windows/main/wx/main_window_tables.h"
 #include "windows/main/wx/part_shape_cell.h"
+#include "windows/main/wx/table_commands.h"
 
 t_parts_page::t_parts_page(wxWindow* parent, t_parts_page_host& host)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), host_(host)
@@ -161,9 +162,9 @@ bool t_parts_page::save_parts_to_current_file()
   t_project_document& project = host_.parts_project();
   if (!parts_grid->checked_grid_to_parts_list(project.parts))
     return false;
-  if (!save_parts_keeping_project(project.parts, parts_file_path)) {
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + parts_file_path,
-                   message_texts[msg_error], t_message_icon::error);
+  std::string reason;
+  if (!save_parts_keeping_project(project.parts, parts_file_path, &reason)) {
+    report_not_written(parts_file_path, reason);
     return false;
   }
   parts_modified = false;

@@ -13,6 +13,7 @@
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/sort_options_dialog.h"
 #include "drawing/wx/grid_printout.h"
+#include "project/parts_import.h"
 #include "project/parts_stock_csv.h"
 #include "project/parts_stock_xml.h"
 #include "project/project_document.h"
@@ -39,8 +40,15 @@ bool read_parts(t_parts_list& parts, const std::string& path, bool csv)
 {
   t_parts_list read;
   if (csv) {
-    if (!import_parts_csv_file(read, path, ';')) {
-      report_unreadable(path);
+    // The program's own parts text form, with ';' between the fields: a file
+    // written with another separator is told apart by the one expected.
+    t_csv_import_result result = import_parts_csv_file(read, path, ';');
+    // A file of one line written with another separator reads as a line of
+    // titles and no part: appending nothing would pass for success.
+    if (result && read.parts.empty())
+      result.status = t_csv_import_status::nothing_to_import;
+    if (!result) {
+      report_message(parts_csv_refusal(path, result, ';'), message_texts[msg_error], t_message_icon::error);
       return false;
     }
   } else if (const t_list_file_result result = load_parts_file(read, path); !result) {

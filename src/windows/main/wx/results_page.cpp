@@ -476,7 +476,15 @@ void t_results_page::show_result_layout(int index)
   pressed_result_toggle = pressed;
   if (pressed != nullptr)
     pressed->SetValue(true);
+  enable_save_tabular_button();
   results_drawing_panel->show_sheet();
+}
+
+void t_results_page::enable_save_tabular_button()
+{
+  // Only rectangular sheets have tables: on a nested layout there is
+  // nothing to write.
+  save_tabular_button->Enable(has_sheet_results() && view_.shown_sheet_result != nullptr);
 }
 
 void t_results_page::show_pressed_result()
@@ -609,9 +617,10 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   options.image_size_to_file = size.get_height();
   options.save_all_images = choice.is_all_images_chosen() ? 1 : 0;
 
-  auto report_failure = [](const std::string& failed) {
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed, message_texts[msg_error],
-                   t_message_icon::error);
+  auto report_failure = [](const std::string& failed, const std::string& reason = std::string()) {
+    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed +
+                       (reason.empty() ? std::string() : "\n" + reason),
+                   message_texts[msg_error], t_message_icon::error);
   };
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -624,14 +633,15 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
     const t_sheet_pictures_outcome outcome =
         save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, options);
     if (!outcome.ok)
-      report_failure(outcome.failed_path);
+      report_failure(outcome.failed_path, outcome.error);
     return;
   }
+  std::string reason;
   const bool saved = view_.shown_shaped_sheet_result != nullptr
-                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options)
-                         : save_sheet_image(*view_.shown_sheet_result, path, options);
+                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options, &reason)
+                         : save_sheet_image(*view_.shown_sheet_result, path, options, &reason);
   if (!saved)
-    report_failure(path);
+    report_failure(path, reason);
 }
 
 void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
@@ -662,7 +672,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
   if (save_dxf_dialog->ShowModal() != wxID_OK)
     return;
-  const std::string path = chosen_path(*save_dxf_dialog);
+  const std::string path = complete_file_name(chosen_path(*save_dxf_dialog), "dxf");
   const std::string caption = message_texts[msg_error];
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -677,7 +687,9 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     const t_dxf_export_outcome outcome =
         export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, options);
     if (!outcome.ok)
-      report_message("Cannot create file: " + outcome.failed_path, caption, t_message_icon::error);
+      report_message("Cannot create file: " + outcome.failed_path +
+                         (outcome.error.empty() ? std::string() : "\n" + outcome.error),
+                     caption, t_message_icon::error);
     return;
   }
   t_dxf_writer writer;
@@ -685,9 +697,10 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     add_shaped_sheet_to_dxf(writer, *view_.shown_shaped_sheet_result, options);
   else
     add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
-  // The file exactly as chosen: no extension is added.
-  if (!writer.write_file(path))
-    report_message("Cannot create file: " + path, caption, t_message_icon::error);
+  std::string reason;
+  if (!writer.write_file(path, &reason))
+    report_message("Cannot create file: " + path + (reason.empty() ? std::string() : "\n" + reason), caption,
+                   t_message_icon::error);
 }
 
 void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
@@ -718,8 +731,8 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
 
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
 {
-  // Only rectangular sheets have tables: with a true-shape layout shown,
-  // nothing happens.
+  // Only rectangular sheets have tables; the button is disabled on a
+  // true-shape layout.
   if (host_.results_run_in_progress() || view_.shown_sheet_result == nullptr)
     return;
   if (export_results_csv_options_dialog == nullptr)
@@ -742,7 +755,7 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
   save_table_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
   if (save_table_dialog->ShowModal() != wxID_OK)
     return;
-  const std::string path = chosen_path(*save_table_dialog);
+  const std::string path = complete_file_name(chosen_path(*save_table_dialog), "csv");
   const std::string failed = std::string(message_texts[msg_cannot_save_the_file]) + ": " + path;
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -750,9 +763,10 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
     return;
   }
   const int index = options.all_results != 0 ? -1 : view_.shown_result_index;
+  std::string reason;
   if (!export_results_csv(host_.results_project(), path.c_str(), options.list_separator, options.decimal_separator,
-                          options.pieces != 0, options.waste != 0, options.cuts != 0, index))
-    report_message(failed, message_texts[msg_error], t_message_icon::error);
+                          options.pieces != 0, options.waste != 0, options.cuts != 0, index, &reason))
+    report_message(failed + "\n" + reason, message_texts[msg_error], t_message_icon::error);
 }
 
 void t_results_page::on_statistics_button_clicked(wxCommandEvent&)
@@ -906,6 +920,7 @@ void t_results_page::update_display_option_controls()
   for (const t_toolbar_command& row : toolbar_commands)
     if (row.member != &t_results_page::accept_button && row.member != &t_results_page::xy_button)
       (this->*row.member)->Enable(enabled);
+  enable_save_tabular_button();
   for (const t_display_control& row : display_controls)
     control_of(*this, row)->Enable(enabled);
   const int engine = host_.results_project().technical_parameters.rectangular.which_optimization_engine;

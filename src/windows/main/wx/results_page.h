@@ -126,6 +126,9 @@ public:
   // the engines that do not allow it.
   void update_results_buttons();
   void update_display_option_controls();
+  // Save (table) enabled only while a rectangular sheet is shown: a nested
+  // layout has no table to write.
+  void enable_save_tabular_button();
   // The display check boxes and the XY picture from the interface options.
   void restore_display_options();
 

@@ -69,6 +69,9 @@ public:
   // A project file was read (these sections): the tables, the parts' file,
   // the stock file and the results page follow it.
   virtual void start_project_read(const std::string& path, const t_project_sections& sections) = 0;
+  // A saved project holds the parts as the table shows them: they are no
+  // longer changes that nothing keeps.
+  virtual void start_parts_saved() = 0;
 };
 
 class t_start_page : public wxPanel {

@@ -25,6 +25,7 @@
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/pictures.h"
 #include "windows/main/wx/start_page.h"
+#include "windows/main/wx/table_commands.h"
 
 namespace {
 
@@ -249,7 +250,9 @@ bool t_start_page::write_project_file(const std::string& path, const t_project_s
                              with_interface ? &the_settings->interface_options : nullptr, &error);
   }
   if (!saved)
-    report_message(cannot_save(path), message_texts[msg_error], t_message_icon::error);
+    report_not_written(path, error);
+  else if (sections.parts_chosen != 0)
+    host_.start_parts_saved();
   return saved;
 }
 

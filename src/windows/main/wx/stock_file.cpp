@@ -8,6 +8,7 @@
 #include "project/project_document.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/stock_page.h"
+#include "windows/main/wx/table_commands.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string with_slash(std::string folder)
 
 }  // namespace
 
-std::vector<std::string> t_stock_page::save_used_stock_file()
+std::vector<t_unwritten_file> t_stock_page::save_used_stock_file()
 {
   t_project_document& project = host_.stock_project();
   const std::string stock_path = host_.stock_file_path();
@@ -48,23 +49,25 @@ std::vector<std::string> t_stock_page::save_used_stock_file()
   const bool from_table = stock_modified || stock_grid->modified;
   if (from_table) {
     if (!stock_grid->checked_grid_to_stock_list(project.stock))
-      return {stock_path};
+      return {{stock_path, std::string()}};
     stock_grid->modified = false;
     stock_modified = false;
   }
-  std::vector<std::string> not_written;
+  std::vector<t_unwritten_file> not_written;
   // On failure the list stays marked as changed, so the next save tries the
   // stock file again, and the table keeps its mark: the user's edits are
   // still not kept anywhere.
-  if (!project.stock.up_to_date && !save_stock_file(project.stock, stock_path)) {
-    not_written.push_back(stock_path);
+  std::string reason;
+  if (!project.stock.up_to_date && !save_stock_file(project.stock, stock_path, &reason)) {
+    not_written.push_back({stock_path, reason});
     stock_grid->modified = from_table;
   }
   // The copy is written on every save, whether the stock file needed one or
   // not; it must not mark the list as saved when the stock file failed.
   const std::uint8_t up_to_date = project.stock.up_to_date;
-  if (copy_path.empty() || !save_stock_file(project.stock, copy_path))
-    not_written.push_back(copy_path.empty() ? backup_folder : copy_path);
+  reason.clear();
+  if (copy_path.empty() || !save_stock_file(project.stock, copy_path, &reason))
+    not_written.push_back({copy_path.empty() ? backup_folder : copy_path, reason});
   project.stock.up_to_date = up_to_date;
   return not_written;
 }
@@ -73,7 +76,6 @@ void t_stock_page::save_stock_list_as_shown()
 {
   stock_modified = false;
   stock_grid->modified = false;
-  for (const std::string& file : save_used_stock_file())
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + file, message_texts[msg_error],
-                   t_message_icon::error);
+  for (const t_unwritten_file& file : save_used_stock_file())
+    report_not_written(file.path, file.reason);
 }

@@ -26,6 +26,13 @@
 struct t_project_document;
 class t_export_stock_csv_options_window;
 
+// A file a save could not write, and the writer's reason (the system's
+// error text; empty when the file was not tried).
+struct t_unwritten_file {
+  std::string path;
+  std::string reason;
+};
+
 class t_stock_page_host {
 public:
   virtual ~t_stock_page_host() = default;
@@ -63,7 +70,7 @@ public:
   // files that were not written, the stock file first; empty when all were.
   // While the user's edits have not reached the stock file, the table stays
   // marked.
-  std::vector<std::string> save_used_stock_file();
+  std::vector<t_unwritten_file> save_used_stock_file();
   // The stock list as a command put it into the table goes to the stock
   // file as it is (with what the table does not show: trims, shapes); a
   // file that could not be written is reported.

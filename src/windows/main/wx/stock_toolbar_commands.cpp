@@ -46,6 +46,8 @@ void t_stock_page::on_export_stock_button_clicked(wxCommandEvent&)
   t_project_document& project = host_.stock_project();
   if (!stock_grid->checked_grid_to_stock_list(project.stock))
     return;
-  if (!export_stock_csv(project.stock, path, options.list_separator, options.decimal_separator, options.header != 0))
-    report_not_written(path);
+  std::string reason;
+  if (!export_stock_csv(project.stock, path, options.list_separator, options.decimal_separator, options.header != 0,
+                        &reason))
+    report_not_written(path, reason);
 }

@@ -46,10 +46,11 @@ std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog
   return path;
 }
 
-void report_not_written(const std::string& path)
+void report_not_written(const std::string& path, const std::string& reason)
 {
-  report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + path, message_texts[msg_error],
-                 t_message_icon::error);
+  report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + path +
+                     (reason.empty() ? std::string() : "\n" + reason),
+                 message_texts[msg_error], t_message_icon::error);
 }
 
 template bool ask_table_csv_options(wxWindow*, t_export_parts_csv_options_window*&, t_csv_export_options&);

@@ -27,9 +27,10 @@ bool ask_table_csv_options(wxWindow* parent, t_dialog*& dialog, t_csv_export_opt
 std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog, const char* title,
                          const char* prefix);
 
-// A file that cannot be written is reported with its path: the user must
-// not believe the table went out when it did not.
-void report_not_written(const std::string& path);
+// A file that cannot be written is reported with its path and, when the
+// writer gave one, the reason (the system's error text): the user must not
+// believe the file went out when it did not.
+void report_not_written(const std::string& path, const std::string& reason = std::string());
 
 // Row 0 of the first column the user has not hidden becomes the cursor; with
 // every column hidden the cursor stays where it is.

@@ -67,6 +67,7 @@ public:
   void start_results_replaced() override { ++replaced; }
   void start_results_unchanged() override { ++unchanged; }
   void start_project_read(const std::string&, const t_project_sections&) override {}
+  void start_parts_saved() override {}
 
   t_project_document project;
   std::string parts_file;
@@ -240,9 +241,9 @@ TEST_F(DataPages, StockClearAndTheStockFileGoThroughTheHost)
   host.folder = folder + "/gone";
   page->stock_grid->SetCellValue(0, length, "1000");
   page->stock_grid->modified = true;
-  const std::vector<std::string> not_written = page->save_used_stock_file();
+  const std::vector<t_unwritten_file> not_written = page->save_used_stock_file();
   ASSERT_FALSE(not_written.empty());
-  EXPECT_EQ(not_written.front(), folder + "/gone/stock.xml");
+  EXPECT_EQ(not_written.front().path, folder + "/gone/stock.xml");
 }
 
 // Start and "2 Panels" are the host's; Save everything writes what the host's

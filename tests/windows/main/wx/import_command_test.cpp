@@ -192,7 +192,7 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
          answer_file(broken);
          answer_import([](t_import_data_window&) {});
        },
-       {"Error loading file.\n" + broken + ":2", "The data cannot be empty!"}},
+       {"Error loading file.\n" + broken + ":2\nA quoted cell is not closed.", "The data cannot be empty!"}},
       {"the import dialog cancelled",
        [&] {
          answer_file(good);
@@ -218,9 +218,10 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
   }
 }
 
-// The last guard after the dialog: a row the parts list refuses is named by
-// its line in the file (here after a cell of two lines) and its cell.
-TEST_F(ImportCommand, ARefusedRowIsReportedWithItsLineAndCell)
+// A dialog that ends with OK without its own check having passed (here
+// the hook answers for it) gets that check before anything is imported:
+// the refused cell is named, and the parts stay.
+TEST_F(ImportCommand, ARefusedRowIsReportedWithItsCellAndNothingIsImported)
 {
   start();
   const std::string csv = write_file("refused.csv", "\"a\nb\";600;400\nc;abc;5\n");
@@ -234,8 +235,10 @@ TEST_F(ImportCommand, ARefusedRowIsReportedWithItsLineAndCell)
   });
   click(window->parts_page->import_parts_button);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Error loading file.\n" + csv + ":3\nIncorrect value[Row=2][Column=Length]:abc");
+  EXPECT_EQ(reporter.messages[0].text, "Incorrect value[Row=2][Column=Length]:abc");
   EXPECT_EQ(labels_in_table(), example_labels);
+  EXPECT_EQ(labels_in_project(), example_labels);
+  EXPECT_FALSE(window->parts_page->parts_modified);
 }
 
 // A file as LibreOffice's CSV filter writes a spreadsheet: quoted cells over

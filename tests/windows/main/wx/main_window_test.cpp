@@ -306,7 +306,7 @@ TEST_F(MainWindow, ACancelledOrFailedSaveOfThePartsKeepsTheWindowOpen)
   });
   EXPECT_FALSE(close());
   ASSERT_EQ(reporter.messages.size(), 3u);
-  EXPECT_EQ(reporter.messages[2].text, "Cannot save the file: " + unwritable);
+  expect_not_written(reporter.messages[2].text, unwritable, "");
   EXPECT_EQ(reporter.messages[2].caption, "Error");
   EXPECT_TRUE(window->parts_page->parts_modified);
   EXPECT_TRUE(window->parts_page->parts_file_path.empty());

@@ -13,6 +13,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -197,7 +199,7 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
       EXPECT_EQ(reporter.messages[0].text, "Do you want to save the parts?");
       if (way.save_fails) {
         ASSERT_EQ(reporter.messages.size(), 2u);
-        EXPECT_EQ(reporter.messages[1].text, "Cannot save the file: " + gone_folder + "/parts.xml");
+        expect_not_written(reporter.messages[1].text, gone_folder + "/parts.xml", std::strerror(ENOENT));
       }
       EXPECT_EQ(labels_in_table(), example_labels);
       EXPECT_TRUE(window->parts_page->parts_modified);
@@ -294,7 +296,7 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     const char* file;     // relative to the home folder
     const char* content;  // nullptr: the file does not exist
     bool append;          // Open+Append, else Open
-    const char* detail;   // the line after the path, or empty
+    const char* detail;   // what follows the path: its line, then the reason on the next line
   };
   const t_case cases[] = {
       {"Missing", "missing.xml", nullptr, false, ""},
@@ -306,7 +308,14 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
        false, "Invalid number: PIECES| Row 1| quantity: -3"},
       {"AFolder", "folder.xml", nullptr, false, ""},
       {"AppendMissing", "missing.xml", nullptr, true, ""},
-      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true, ""},
+      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true,
+       ":1\nIncorrect value[Column=2]\nList separator: Semicolon (;)"},
+      // The program's own export, written with commas: the reading names
+      // the separator it expected.
+      {"AppendCommaExport", "comma.csv", "\xEF\xBB\xBFLength,Width,Quantity\n600,400,1\n", true,
+       ":2\nIncorrect value[Column=1]\nList separator: Semicolon (;)"},
+      {"AppendUnclosedQuote", "quote.csv", "600;400;1\n\"300;200;1\n", true,
+       ":2\nA quoted cell is not closed.\nList separator: Semicolon (;)"},
   };
   fs::create_directories(test_home() + "/folder.xml");
   for (const t_case& c : cases) {
@@ -324,7 +333,8 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     // Open asks about the unsaved edit first (answered No); Open+Append
     // has nothing to ask.
     ASSERT_EQ(reporter.messages.size(), c.append ? 1u : 2u);
-    const std::string detail = *c.detail ? std::string("\n") + c.detail : std::string();
+    const std::string detail =
+        *c.detail == '\0' || *c.detail == ':' ? std::string(c.detail) : "\n" + std::string(c.detail);
     EXPECT_EQ(reporter.messages.back().text, "Error loading file.\n" + path + detail);
     EXPECT_EQ(reporter.messages.back().caption, "Error");
     EXPECT_EQ(labels_in_table(), (t_labels{"edited", "mike", "jenny"}));
@@ -400,13 +410,13 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
     const char* name;
     std::string typed;
     std::string written;  // empty: nothing written
-    std::string message;  // empty: none
+    std::string message;  // the file named as not written; empty: none
   };
   fs::create_directories(test_home() + "/taken.xml");
   const t_case cases[] = {
       // The folder stands where the file would go.
-      {"AFolderInTheWay", test_home() + "/taken.xml", "", "Cannot save the file: " + test_home() + "/taken.xml"},
-      {"AMissingFolder", test_home() + "/none/p.xml", "", "Cannot save the file: " + test_home() + "/none/p.xml"},
+      {"AFolderInTheWay", test_home() + "/taken.xml", "", test_home() + "/taken.xml"},
+      {"AMissingFolder", test_home() + "/none/p.xml", "", test_home() + "/none/p.xml"},
       {"NoExtension", test_home() + "/second", test_home() + "/second.xml", ""},
       {"AnotherExtension", test_home() + "/parts.csv", test_home() + "/parts.csv.xml", ""},
   };
@@ -424,7 +434,7 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
     choose(id_save_parts_as);
     if (c.written.empty()) {
       ASSERT_EQ(reporter.messages.size(), 1u);
-      EXPECT_EQ(reporter.messages[0].text, c.message);
+      expect_not_written(reporter.messages[0].text, c.message, "");
       EXPECT_TRUE(window->parts_page->parts_modified);
       EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
     } else {
@@ -695,7 +705,9 @@ TEST_F(PartsCommands, StockClearEmptiesTheTableOnlyOnYesAndTheEmptyStockIsKept)
   reporter.answer_next(t_message_answer::no);  // the parts
   reporter.answer_next(t_message_answer::no);  // do not close
   EXPECT_FALSE(close());
-  EXPECT_EQ(reporter.messages.back().text, "Cannot save the file: " + program_folder() + "stock.xml\n\nClose window?");
+  const std::string head = "Cannot save the file: " + program_folder() + "stock.xml\n";
+  EXPECT_EQ(reporter.messages.back().text.substr(0, head.size()), head);
+  EXPECT_EQ(reporter.messages.back().text.substr(reporter.messages.back().text.size() - 15), "\n\nClose window?");
 
   // Written, the empty stock is what the next start shows.
   fs::remove(program_folder() + "stock.xml");

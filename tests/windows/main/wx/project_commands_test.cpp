@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -340,14 +343,19 @@ TEST_F(ProjectCommands, OpenOfAPartsOnlyFileOffersPartsAndLeavesTheStockAlone)
   press_project();
   EXPECT_TRUE(reporter.messages.empty());
   EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(1, the_settings->parts_columns.Length), "320");
-  EXPECT_EQ(window->parts_page->parts_file_path, path);
-  EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), path);
-  EXPECT_FALSE(window->parts_page->parts_modified);
-  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
+  // Parts of no file, not yet saved: the project file is not their file.
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(window->parts_page->parts_title->GetToolTipText().empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_EQ(the_project->stock.size(), stock_entries);
   EXPECT_EQ(backup_copies(), copies) << "no stock read, no stock written";
   EXPECT_TRUE(the_project->sheet_results.empty());
-  EXPECT_TRUE(close()) << "nothing changed: no question";
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, message_texts[msg_do_you_want_to_save_the]);
 }
 
 TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
@@ -423,7 +431,7 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
     ASSERT_EQ(reporter.messages.size(), static_cast<std::size_t>(c.messages));
     EXPECT_EQ(reporter.messages[0].text, message_texts[msg_do_you_want_to_save_the]);
     if (c.messages == 2) {
-      EXPECT_EQ(reporter.messages[1].text, "Cannot save the file: " + missing_folder);
+      expect_not_written(reporter.messages[1].text, missing_folder, std::strerror(ENOENT));
     }
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
     EXPECT_TRUE(window->parts_page->parts_modified);
@@ -437,7 +445,7 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   dialogs.then(sections_answer({}));
   reporter.answer_next(t_message_answer::no);
   press_project();
-  EXPECT_EQ(window->parts_page->parts_file_path, other);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   EXPECT_EQ(the_project->parts.size(), 2);
 
   // Yes and a save that works: the parts are in their file, then replaced.
@@ -452,7 +460,7 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   t_parts_list kept;
   ASSERT_TRUE(load_parts_file(kept, home("kept_parts.xml")));
   EXPECT_EQ(kept.parts[0].quantity, 9);
-  EXPECT_EQ(window->parts_page->parts_file_path, other);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -490,7 +498,7 @@ TEST_F(ProjectCommands, OpenWithStockWritesTheStockFileAndTellsWhenItCannot)
   fs::create_directories(stock_path + "/inside");
   open_stock_only();
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Cannot save the file: " + stock_path);
+  expect_not_written(reporter.messages[0].text, stock_path, "");
   EXPECT_EQ(the_project->stock.size(), 2) << "what was read stays";
   fs::remove_all(stock_path);
 }
@@ -510,7 +518,8 @@ TEST_F(ProjectCommands, AProjectThatCannotBeWrittenIsReported)
     dialogs.then(file_answer(path));
     press_project();
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "Cannot save the file: " + path);
+    // The system's reason too, as batch mode prints it.
+    expect_not_written(reporter.messages[0].text, path, "");
     EXPECT_EQ(reporter.messages[0].caption, "Error");
   }
   EXPECT_TRUE(fs::is_directory(taken + "/inside"));
@@ -619,11 +628,97 @@ TEST_F(ProjectCommands, AProjectSurvivesSaveEverythingARestartAndOpen)
                                  bars, false, shaped, false, file_options, true, demand_labels, inventory_labels,
                                  nullptr));
     EXPECT_TRUE(file_options == options);
-    EXPECT_EQ(window->parts_page->parts_file_path, saved);
+    EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+    reporter.answer_next(t_message_answer::no);
     EXPECT_TRUE(close());
     finish_window_program();
     fs::remove(saved);
+    reporter.messages.clear();
   }
+}
+
+// Opened with Project > Open, the project is not the parts' file: Save asks
+// for a name, and so does Yes at closing; the project file keeps the parts
+// its results were made from. A Save everything keeps the parts, so closing
+// right after asks nothing. Started again, the project still holds its own
+// parts and the parts file the edited ones.
+TEST_F(ProjectCommands, PartsOpenedFromAProjectAreSavedToAFileOfTheirOwn)
+{
+  const std::string project_path = home("example_project.xml");
+  fs::copy_file(KETRANO_EXAMPLE_PROJECT, project_path, fs::copy_options::overwrite_existing);
+  auto file_bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string project_bytes = file_bytes(project_path);
+  t_project_document original;
+  ASSERT_TRUE(load_project_xml(project_path, every_section(), original));
+  auto open_project = [&] {
+    t_dialog_answers dialogs;
+    dialogs.then(selector_answer(project_open_code));
+    dialogs.then(file_answer(project_path));
+    dialogs.then(sections_answer({}));
+    press_project();
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  };
+
+  start({});
+  open_project();
+  t_parts_page& page = *window->parts_page;
+  EXPECT_TRUE(page.parts_file_path.empty());
+  EXPECT_TRUE(page.parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(page.save_parts_button->IsEnabled());
+  // Save asks for a name: the parts go there, not into the project.
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("own_parts")));
+    click(*page.save_parts_button);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  EXPECT_EQ(page.parts_file_path, home("own_parts.xml"));
+  EXPECT_EQ(page.parts_file_label->GetLabel().utf8_string(), home("own_parts.xml"));
+  EXPECT_FALSE(page.save_parts_button->IsEnabled());
+  EXPECT_EQ(file_bytes(project_path), project_bytes);
+
+  // Save everything right after Open: closing asks nothing.
+  open_project();
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(selector_answer(project_save_everything_code));
+    dialogs.then(file_answer(home("everything.xml")));
+    press_project();
+  }
+  EXPECT_FALSE(page.parts_modified);
+  EXPECT_FALSE(page.save_parts_button->IsEnabled());
+  EXPECT_TRUE(reporter.messages.empty());
+  ASSERT_TRUE(close()) << "a question nobody expected fails the test";
+  finish_window_program();
+
+  // An edit, then Yes at closing: a name is asked for.
+  start({});
+  open_project();
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Length, "777");
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("edited")));
+    reporter.answer_next(t_message_answer::yes);
+    ASSERT_TRUE(close());
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  finish_window_program();
+  EXPECT_EQ(file_bytes(project_path), project_bytes) << "the project keeps the parts of its results";
+
+  start({});
+  open_project();
+  EXPECT_EQ(parts_text(the_project->parts), parts_text(original.parts));
+  t_parts_list edited;
+  ASSERT_TRUE(load_parts_file(edited, home("edited.xml")));
+  ASSERT_FALSE(edited.parts.empty());
+  EXPECT_EQ(edited.parts[0].length.whole, 777);
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(TableExports, AFileThatCannotBeWrittenIsReportedWithItsPath)
   ASSERT_EQ(reporter.messages.size(), 3u);
   const std::string paths[] = {parts_path, stock_path, table_path};
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(reporter.messages[k].text, "Cannot save the file: " + paths[k]);
+    expect_not_written(reporter.messages[k].text, paths[k], "");
     EXPECT_EQ(reporter.messages[k].caption, "Error");
     EXPECT_TRUE(std::filesystem::is_empty(paths[k]));
   }
@@ -323,13 +323,21 @@ TEST_F(TableExports, ResultsTableOfTheShownSheetOrOfAllAndItsPiecesLoadBack)
   put_results();
   const std::string where = folder("results_table");
   t_dialog_answers dialogs;
-  // With the true-shape layout shown the command does nothing.
+  // A true-shape layout has no table: the button is disabled while it is
+  // shown, also after the results controls are set again; the command
+  // itself still does nothing.
   window->results_panel->show_result_layout(0);
-  press(window->results_panel->save_tabular_button);
+  EXPECT_FALSE(window->results_panel->save_tabular_button->IsEnabled());
+  window->results_panel->update_results_buttons();
+  EXPECT_FALSE(window->results_panel->save_tabular_button->IsEnabled());
+  EXPECT_TRUE(window->results_panel->save_dxf_button->IsEnabled());
+  wxCommandEvent direct(wxEVT_BUTTON);
+  window->results_panel->on_save_tabular_button_clicked(direct);
   EXPECT_TRUE(dialogs.titles().empty());
 
   // The second rectangular layout, alone, with a decimal comma.
   window->results_panel->show_result_layout(2);
+  EXPECT_TRUE(window->results_panel->save_tabular_button->IsEnabled());
   dialogs.then(options_answer<t_export_results_csv_options_window>([](t_export_results_csv_options_window& d) {
     EXPECT_EQ(d.what_box->GetSelection(), 0);
     EXPECT_TRUE(d.pieces_check->GetValue() && d.waste_check->GetValue() && d.cuts_check->GetValue());
@@ -374,7 +382,8 @@ TEST_F(TableExports, ResultsTableOfTheShownSheetOrOfAllAndItsPiecesLoadBack)
   dialogs.then(file_answer(where + "/all"));
   press(window->results_panel->save_tabular_button);
   EXPECT_TRUE(reporter.messages.empty());
-  const std::string all = read_text_file(where + "/all");  // the name exactly as chosen
+  EXPECT_FALSE(std::filesystem::exists(where + "/all"));
+  const std::string all = read_text_file(where + "/all.csv");  // ".csv" added to a bare name
   EXPECT_EQ(all.rfind("\xEF\xBB\xBF\nSheet,1,\n", 0), 0u) << all;
   EXPECT_NE(all.find("\nSheet,2,\n"), std::string::npos);
   EXPECT_NE(all.find("\nWaste,"), std::string::npos);

@@ -131,7 +131,11 @@ TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
   const t_recorded_message& question = reporter.messages[1];
   EXPECT_EQ(question.buttons, t_message_buttons::yes_no);
   EXPECT_EQ(question.caption, "Error");
-  EXPECT_EQ(question.text, "Cannot save the file: " + program_folder() + "stock.xml\n\nClose window?");
+  // The path, the system's reason, then the question.
+  const std::string head = "Cannot save the file: " + program_folder() + "stock.xml\n";
+  EXPECT_EQ(question.text.substr(0, head.size()), head);
+  EXPECT_GT(question.text.size(), head.size() + std::string("\n\nClose window?").size()) << question.text;
+  EXPECT_EQ(question.text.substr(question.text.size() - 15), "\n\nClose window?");
   EXPECT_FALSE(the_project->stock.up_to_date) << "the next save tries the stock file again";
 
   // The stock file can be written again: the close goes through quietly.
