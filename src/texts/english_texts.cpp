@@ -670,10 +670,13 @@ constexpr t_message_entry entries[] = {
     {msg_grinding, "Grinding"},
     {msg_add_grinding_thickness_to_piece_size, "Add grinding thickness to piece size"},
     {msg_centering, "Centering"},
+    {msg_only_the_largest_outline_becomes,
+     "Only the largest outline of the drawing becomes this row's part; the other outlines are left out. Separate "
+     "outlines in the drawing:"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 626);
+static_assert(std::size(entries) == 627);
 
 }  // namespace
 

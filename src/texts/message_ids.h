@@ -633,4 +633,5 @@ enum t_message_id : int {
   msg_grinding = 649,
   msg_add_grinding_thickness_to_piece_size = 650,
   msg_centering = 651,
+  msg_only_the_largest_outline_becomes = 652,
 };

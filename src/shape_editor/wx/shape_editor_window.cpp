@@ -26,6 +26,7 @@
 #include "drawing/wx/sheet_printouts.h"
 #include "foundation/geometry/polygon_xml.h"
 #include "settings/interface_settings.h"
+#include "shape_editor/part_shape_document.h"
 #include "shape_editor/wx/manual_shape_windows.h"
 #include "shape_editor/wx/shape_editor_dxf.h"
 #include "texts/message_table.h"
@@ -827,6 +828,15 @@ void t_manual_draw_shapes_window::on_activate(wxActivateEvent& event)
 
 void t_manual_draw_shapes_window::on_ok_button_clicked(wxCommandEvent&)
 {
+  // A drawing of several parts (a sheet of plates, an insert array) becomes
+  // one part: the user hears how many outlines it holds and that only the
+  // largest is kept, and Cancel goes back to the drawing.
+  const int outlines = shape_from_document(drawing).outlines;
+  if (outlines > 1 && message_reporter().show(std::string(message_texts[msg_only_the_largest_outline_becomes]) + " " +
+                                                  std::to_string(outlines),
+                                              message_texts[msg_shape], t_message_buttons::ok_cancel,
+                                              t_message_icon::warning) != t_message_answer::ok)
+    return;
   if (IsModal()) {
     EndModal(wxID_OK);
   } else {

@@ -20,7 +20,9 @@
 // it, so the editor can be opened any number of times.
 //
 // The caller presets `drawing` and `parameters` before ShowModal and reads
-// `drawing` after wxID_OK; neither OK nor Cancel touches the document.
+// `drawing` after wxID_OK; neither OK nor Cancel touches the document. OK on
+// a drawing of several separate outlines first says that only the largest
+// becomes the part, and stays in the editor when the user cancels.
 // Messages go through the message reporter. Tests drive the commands
 // through the public handlers; the dialogs they show are answered through
 // the toolkit's modal hook, and load_file / save_picture run what Load and

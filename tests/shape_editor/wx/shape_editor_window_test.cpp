@@ -584,6 +584,51 @@ TEST_F(ShapeEditorWindow, LoadOfAPolygonFileGivesOneEntry)
   EXPECT_NE(reporter.messages[0].text.find(broken), std::string::npos);
 }
 
+// ---- OK ------------------------------------------------------------------------------------
+
+TEST_F(ShapeEditorWindow, OkOnSeveralOutlinesSaysOnlyTheLargestBecomesThePartAndCancelGoesBack)
+{
+  auto press_ok = [&] {
+    editor->SetReturnCode(0);
+    editor->Show();
+    press(dynamic_cast<wxButton*>(editor->FindWindow(wxID_OK)));
+  };
+  const std::string question = std::string(message_texts[msg_only_the_largest_outline_becomes]) + " ";
+
+  // One outline with a hole: nothing to ask.
+  add_rectangle("0", "0", "100", "50");
+  add_circle("50", "25", "10");
+  press_ok();
+  EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_EQ(editor->GetReturnCode(), wxID_OK);
+
+  // A second plate beside it: Cancel stays in the editor, the drawing whole.
+  add_rectangle("200", "0", "30", "30");
+  reporter.answer_next(t_message_answer::cancel);
+  press_ok();
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, question + "2");
+  EXPECT_EQ(reporter.messages[0].caption, "Shape");
+  EXPECT_EQ(reporter.messages[0].buttons, t_message_buttons::ok_cancel);
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_NE(editor->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(editor->drawing.entry_count(), 3u);
+
+  // OK goes on.
+  reporter.answer_next(t_message_answer::ok);
+  press_ok();
+  EXPECT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(editor->GetReturnCode(), wxID_OK);
+
+  // The copies of an inserted block are outlines of their own.
+  editor->load_file(dxf_folder + "inserts.dxf");
+  reporter.messages.clear();
+  reporter.answer_next(t_message_answer::cancel);
+  press_ok();
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, question + "4");
+}
+
 // ---- Save, Print, Preview -----------------------------------------------------------------
 
 TEST_F(ShapeEditorWindow, SaveWritesThePictureAtTheAskedHeight)
