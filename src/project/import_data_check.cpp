@@ -1,5 +1,6 @@
 #include "project/import_data_check.h"
 
+#include "foundation/compiler_quirks.h"
 #include "project/import_fields.h"
 #include "project/part.h"
 #include "project/parts_stock_csv.h"
@@ -98,6 +99,8 @@ t_import_data_check parse_import_data(const t_text_table& table, const char* row
   return check;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string import_data_check_message(const t_import_data_check& check, const t_text_table& table,
                                       const t_import_field_list& fields)
 {
@@ -116,3 +119,4 @@ std::string import_data_check_message(const t_import_data_check& check, const t_
   }
   return std::string();
 }
+KETRANO_GCC12_RESTRICT_ON

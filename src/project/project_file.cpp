@@ -157,9 +157,15 @@ void set_error(std::string* error, const std::string& text)
     *error = text;
 }
 
-bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error)
+// `stop`, when given, is asked while the file is parsed; a stopped parse
+// returns false and leaves the error to the stop's own text.
+bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error,
+                   const std::function<bool()>& stop = {})
 {
-  const pugi::xml_parse_result parsed = load_xml_file(doc, path.c_str());
+  bool stopped = false;
+  const pugi::xml_parse_result parsed = load_xml_file_or_stop(doc, path.c_str(), stop, stopped);
+  if (stopped)
+    return false;
   if (!parsed) {
     set_error(error, path + ": " + parsed.description());
     return false;
@@ -234,7 +240,8 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
 namespace {
 
 // The reader behind both forms. `stop`, when given, is asked before the file
-// is opened, after it was parsed and before every row and result record;
+// is opened, while it is parsed, after it was parsed and before every row and
+// result record;
 // once it answers true the read ends, touching nothing, with `stopped` set.
 bool read_project(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock, bool with_stock,
                   t_technical_parameters& parameters, bool with_parameters, t_rectangular_material_list* materials,
@@ -256,7 +263,7 @@ bool read_project(const std::string& path, t_parts_list& parts, bool with_parts,
   if (stop_check())
     return false;
   pugi::xml_document doc;
-  if (!parse_project(path, doc, error))
+  if (!parse_project(path, doc, error, stop_check))
     return false;
   if (stop_check())
     return false;

@@ -193,7 +193,7 @@ TEST(BatchHostileFiles, ASignalDuringTheReadEndsItAtOnceAndWritesNothing)
     input.stock.stock.push_back(make_stock(6000, 0, 2, "steel"));
     save_input(input, folder.path("in.xml"));
 
-    constexpr int raised_at = 5;  // the fifth look: the third parts row
+    constexpr int raised_at = 5;  // a look part-way through the read (the parse asks too)
     int looks = 0;
     bool ran = false;
     const int status = run_command_line_batch(

@@ -264,8 +264,9 @@ TEST(ProjectFile, AReadEndsAtTheFirstLookThatFindsAStop)
   t_project_document whole;
   ASSERT_EQ(load_project_xml_or_stop(path.path(), everything, whole, [&] { return ++looks, false; }),
             t_project_read::read);
-  // Open, parse, the four rows, the four result records, the hand-over.
-  EXPECT_EQ(looks, 2 + saved.parts.size() + saved.stock.size() + saved.sheets.size() + saved.bars.size() +
+  // Open, the pages of the parse, after the parse, the four rows, the four
+  // result records, the hand-over.
+  EXPECT_GT(looks, 2 + saved.parts.size() + saved.stock.size() + saved.sheets.size() + saved.bars.size() +
                        saved.shaped.size() + 1);
   EXPECT_EQ(whole.parts.size(), saved.parts.size());
 

@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/message_reporter.h"
+#include "foundation/compiler_quirks.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {
@@ -118,6 +119,8 @@ std::uint32_t t_import_data_window::row_line(std::uint32_t row) const
   return row < row_lines_.size() ? row_lines_[row] : 0;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 void t_import_data_window::reload_file()
 {
   wxBusyCursor busy;
@@ -154,6 +157,7 @@ void t_import_data_window::reload_file()
   }
   preview_list->rebuild();
 }
+KETRANO_GCC12_RESTRICT_ON
 
 void t_import_data_window::set_texts()
 {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/print_direction_selector_window.h"
@@ -25,10 +25,11 @@
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
 #include "foundation/geometry/polygon_xml.h"
+#include "import_export/dxf_importer.h"
 #include "settings/interface_settings.h"
+#include "shape_editor/drawing_import.h"
 #include "shape_editor/part_shape_document.h"
 #include "shape_editor/wx/manual_shape_windows.h"
-#include "shape_editor/wx/shape_editor_dxf.h"
 #include "texts/message_table.h"
 
 namespace {
@@ -157,7 +158,7 @@ t_manual_draw_shapes_window::t_manual_draw_shapes_window(wxWindow* parent, const
                                                          const wxPoint& position, const wxSize& size, long style,
                                                          const wxIcon& icon)
     : wxDialog(parent, wxID_ANY, title, position, size, style, "dialog"), icon_(icon),
-      dxf_import_(std::make_unique<t_shape_editor_dxf_import>())
+      dxf_importer_(std::make_unique<t_dxf_importer>())
 {
   create_layout();
 }
@@ -500,7 +501,10 @@ void t_manual_draw_shapes_window::load_file(const std::string& path)
   if (extension == "dxf") {
     drawing.clear();
     wxBusyCursor busy;
-    dxf_import_->import_file(path, parameters.linking_distance, parameters.all_layers, drawing);
+    const t_drawing_import import =
+        import_dxf_drawing(*dxf_importer_, path, parameters.linking_distance, parameters.all_layers, drawing);
+    if (!import.error.empty())
+      report_message(import.error, message_texts[msg_error], t_message_icon::error);
   } else if (extension == "xml") {
     t_polygon polygon;
     if (!load_polygon_file(polygon, path.c_str()) || polygon.count < 2)

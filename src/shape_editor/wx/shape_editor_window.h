@@ -44,7 +44,7 @@
 #include "shape_editor/manual_drawing.h"
 
 class t_canvas;
-class t_shape_editor_dxf_import;
+class t_dxf_importer;
 class t_image_size_window;
 class t_print_direction_selector_window;
 class t_manual_circle_window;
@@ -185,7 +185,7 @@ private:
   int ask_print_direction();
 
   wxIcon icon_;
-  std::unique_ptr<t_shape_editor_dxf_import> dxf_import_;
+  std::unique_ptr<t_dxf_importer> dxf_importer_;  // its settings are set before each import
   t_manual_circle_window* circle_dialog_ = nullptr;
   t_manual_rectangle_window* rectangle_dialog_ = nullptr;
   t_manual_regular_polygon_window* regular_polygon_dialog_ = nullptr;

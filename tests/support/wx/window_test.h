@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 
 // ---- Folders -------------------------------------------------------------------
 

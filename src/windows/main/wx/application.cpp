@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/image_saving_dialogs.h"

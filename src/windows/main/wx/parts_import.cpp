@@ -2,7 +2,7 @@
 // import dialog. The parts the user has are replaced only by parts: a file
 // that cannot be read, a table with no row marked and a refused row all
 // leave the table, the parts list, the current file and the results alone.
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/import_data_window.h"
 #include "project/import_data_check.h"

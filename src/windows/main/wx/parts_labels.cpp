@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/adhesive_labels_window.h"
 #include "drawing/label_pages.h"
 #include "drawing/wx/label_printout.h"

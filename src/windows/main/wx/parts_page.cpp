@@ -5,7 +5,7 @@
 
 #include <wx/wrapsizer.h>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "grids/column_layout.h"
 #include "grids/grid_columns.h"
 #include "grids/record_rows.h"

@@ -9,7 +9,7 @@
 #include <wx/numdlg.h>
 #include <wx/spinctrl.h>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/sort_options_dialog.h"
 #include "drawing/wx/grid_printout.h"

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
 #include "foundation/wide_string.h"

@@ -1,7 +1,7 @@
 // The start page's About and Update commands.
 #include <wx/utils.h>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/about_window.h"
 #include "dialogs/wx/updates_window.h"
 #include "foundation/program_version.h"

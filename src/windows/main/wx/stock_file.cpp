@@ -3,7 +3,7 @@
 // save leaves a dated copy in the backup folder.
 #include <ctime>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "project/parts_stock_xml.h"
 #include "project/project_document.h"
 #include "texts/message_table.h"

@@ -5,7 +5,7 @@
 // project model; the table's mark and the results stay as they were. Print
 // shows the table as the user sees it, through the print dialog, every time
 // from the printer's defaults.
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "drawing/wx/grid_printout.h"
 #include "project/parts_stock_csv.h"

@@ -5,7 +5,7 @@
 // extension, and the message for a file that could not be written.
 #include "windows/main/wx/table_commands.h"
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/file_choice.h"
 #include "texts/message_table.h"

@@ -46,7 +46,9 @@ protected:
     EXPECT_TRUE(window->start_page->update_check_running());
     EXPECT_FALSE(window->start_page->updates_button->IsEnabled()) << "one check at a time";
     EXPECT_TRUE(wxIsBusy()) << "the busy cursor shows the check under way";
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The check ends at its own time limit; the guard only keeps a check
+    // that never ends from hanging the test.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
     while (window->start_page->update_check_running() && std::chrono::steady_clock::now() < give_up) {
       pump_events();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

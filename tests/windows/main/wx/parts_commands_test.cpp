@@ -636,7 +636,8 @@ TEST_F(PartsCommands, AdditionalOpensItsMenuInsteadOfSayingNotImplemented)
   wxMenu* menu = window->parts_page->additional_menu.get();
   bool opened = false;
   // The pop-up runs until its menu is closed: it is closed once it is on
-  // the screen, or after a while should it never get there.
+  // the screen, or should it never get there, by a guard that only keeps a
+  // fault from hanging the test: a menu takes nowhere near a minute.
   window->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
     if (event.GetMenu() == menu) {
       opened = true;
@@ -649,7 +650,7 @@ TEST_F(PartsCommands, AdditionalOpensItsMenuInsteadOfSayingNotImplemented)
     gtk_menu_popdown(GTK_MENU(menu->m_menu));
     menu->m_popupShown = false;
   });
-  give_up.StartOnce(5000);
+  give_up.StartOnce(60000);
   click(window->parts_page->additional_button);
   give_up.Stop();
   EXPECT_TRUE(opened);

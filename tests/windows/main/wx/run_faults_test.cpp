@@ -9,7 +9,6 @@
 
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,13 +45,20 @@ protected:
 struct t_showing {
   bool seen = false;  // the run timer ticked while the dialog was modal
   bool shown = false;
-  bool mapped = false;  // on the screen, not only in the toolkit's books
+  bool mapped = false;          // on the screen, not only in the toolkit's books
+  int ticks_unseen = 0;         // run timer ticks without the modal dialog
+  bool stopped_unseen = false;  // the guard stopped a run whose dialog never came
 };
+
+// The run timer ticks without a modal dialog after which the guard stops
+// the run. It counts ticks, not time: a slow machine ticks no more often,
+// while a dialog that never comes would leave a run of the highest level
+// going for ever.
+constexpr int ticks_before_the_guard = 400;
 
 // Presses Start as the user does. The progress dialog is shown for real;
 // at the run timer's first tick in its modal loop the showing is recorded
-// and `in_dialog` runs (it may press Stop). A run still going after ten
-// seconds is stopped, so that a dialog that never comes cannot hang the test.
+// and `in_dialog` runs (it may press Stop).
 void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vector<t_showing>& showings,
                  std::function<void(t_progress_dialog_window&)> in_dialog = {})
 {
@@ -60,10 +66,17 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vec
   t_showing& showing = showings.back();
   dialogs.then([](wxDialog&) { return wxID_NONE; });
   // Bound last, called first: before the window's own handler of the tick.
-  auto probe = [&showing, in_dialog](wxTimerEvent& event) {
+  auto probe = [&window, &showing, in_dialog](wxTimerEvent& event) {
     event.Skip();
-    if (showing.seen || progress_dialog == nullptr || !progress_dialog->IsModal())
+    if (showing.seen)
       return;
+    if (progress_dialog == nullptr || !progress_dialog->IsModal()) {
+      if (++showing.ticks_unseen == ticks_before_the_guard) {
+        showing.stopped_unseen = true;
+        window.run_coordinator.stop();
+      }
+      return;
+    }
     showing.seen = true;
     showing.shown = progress_dialog->IsShown();
     showing.mapped = gtk_widget_get_mapped(progress_dialog->GetHandle());
@@ -71,16 +84,11 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vec
       in_dialog(*progress_dialog);
   };
   window.Bind(wxEVT_TIMER, probe, id_run_timer);
-  wxTimer safety;
-  safety.Bind(wxEVT_TIMER, [&window](wxTimerEvent&) { window.run_coordinator.stop(); });
-  safety.StartOnce(10000);
-  const auto begun = std::chrono::steady_clock::now();
   wxCommandEvent event(wxEVT_BUTTON, window.start_page->start_button->GetId());
   event.SetEventObject(window.start_page->start_button);
   window.start_page->start_button->ProcessWindowEvent(event);
-  safety.Stop();
   window.Unbind(wxEVT_TIMER, probe, id_run_timer);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "the run had to be stopped";
+  EXPECT_FALSE(showing.stopped_unseen) << "the run's dialog never came, and the run had to be stopped";
 }
 
 // The window's own main loop runs for a while, as between two clicks.

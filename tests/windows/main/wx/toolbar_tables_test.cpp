@@ -341,11 +341,9 @@ TEST_F(ToolbarTables, EachColumnsItemTogglesTheColumnItShowsAndIsTickedByItsFlag
     EXPECT_EQ(window->stock_page->stock_grid->IsColShown(the_settings->stock_columns.*f.column), layout.*f.flag != 0);
 }
 
-// The commands behind the rows: Delete row deletes the row that was
-// right-clicked in its own table.
-TEST_F(ToolbarTables, TheRowsRunTheirCommands)
+// Delete row deletes the row that was right-clicked in its own table.
+TEST_F(ToolbarTables, DeleteRowActsOnItsOwnTable)
 {
-  const std::size_t expected_messages = 0;
   // Length tells the rows apart in both tables of the example.
   t_table_grid* const grids[] = {window->parts_page->parts_grid, window->stock_page->stock_grid};
   const int length_columns[] = {the_settings->parts_columns.Length, the_settings->stock_columns.Length};
@@ -365,7 +363,7 @@ TEST_F(ToolbarTables, TheRowsRunTheirCommands)
     EXPECT_EQ(grid.GetCellValue(0, length_columns[t]), second);
     EXPECT_EQ(other.GetCellValue(0, length_columns[1 - t]), other_first) << "the other table is left alone";
   }
-  EXPECT_EQ(reporter.messages.size(), expected_messages);
+  EXPECT_TRUE(reporter.messages.empty());
 }
 
 }  // namespace
