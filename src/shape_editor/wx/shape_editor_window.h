@@ -88,8 +88,9 @@ public:
   // on_load_button_clicked: the open dialog, then load_file.
   void on_load_button_clicked(wxCommandEvent& event);
   // ".dxf" (any case): the document replaced by the file's closed contours
-  // and their holes, each an entry; why a file was refused, or that it holds
-  // no closed contour, is told. ".xml": the document replaced by the one
+  // and their holes, each an entry, and whatever the import left out is told
+  // (every warning); a file that was refused, or holds no closed contour, is
+  // told why and leaves the document as it was. ".xml": the document replaced by the one
   // polygon of a polygon file (a file that does not read is told and leaves
   // the document as it was). Any other name changes nothing. The view is
   // fitted afterwards in every case.
