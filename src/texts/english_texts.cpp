@@ -674,10 +674,13 @@ constexpr t_message_entry entries[] = {
     {msg_a_row_has_too_many_cells, "A row has too many cells."},
     {msg_the_file_has_too_many_rows, "The file has too many rows."},
     {msg_a_cell_is_too_long, "A cell is too long."},
+    {msg_only_the_largest_outline_becomes,
+     "Only the largest outline of the drawing becomes this row's part; the other outlines are left out. Separate "
+     "outlines in the drawing:"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 630);
+static_assert(std::size(entries) == 631);
 
 }  // namespace
 

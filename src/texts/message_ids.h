@@ -638,4 +638,6 @@ enum t_message_id : int {
   msg_a_row_has_too_many_cells = 653,
   msg_the_file_has_too_many_rows = 654,
   msg_a_cell_is_too_long = 655,
+  // The shape editor's question about a drawing of several outlines.
+  msg_only_the_largest_outline_becomes = 656,
 };

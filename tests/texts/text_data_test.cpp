@@ -45,7 +45,7 @@ TEST(TextData, AWellFormedFileReadsAsWritten)
   EXPECT_EQ(file.lines[2].line, 5);
   EXPECT_EQ(file.stored_count(), 7);
   EXPECT_EQ(file.absent_count(), 1);
-  EXPECT_EQ(file.to_write().size(), 630u - 8u);
+  EXPECT_EQ(file.to_write().size(), 631u - 8u);
 }
 
 // Each line holds one fault; the file must be refused with a message that
@@ -59,7 +59,7 @@ TEST(TextData, FaultsFailTheFile)
     int line;
     const char* message;
   } cases[] = {
-      {"beyond the table", "czech", "656\tx\n", 1, "not a message index"},
+      {"beyond the table", "czech", "657\tx\n", 1, "not a message index"},
       {"negative index", "czech", "-1\tx\n", 1, "not a message index"},
       {"no index", "czech", "abc\tx\n", 1, "not a message index"},
       {"reserved index", "czech", "1\tx\n77\tx\n", 2, "reserved index"},

@@ -52,6 +52,7 @@ t_message_answer t_message_box_reporter::show(const std::string& text, const std
   long style = wxCENTRE;
   switch (buttons) {
   case t_message_buttons::ok: style |= wxOK; break;
+  case t_message_buttons::ok_cancel: style |= wxOK | wxCANCEL; break;
   case t_message_buttons::yes_no: style |= wxYES_NO; break;
   case t_message_buttons::yes_no_cancel: style |= wxYES_NO | wxCANCEL; break;
   }
