@@ -130,7 +130,9 @@ void open_command_line_project(const std::string& path)
 void show_on_whole_screen(t_main_ktro_window& window)
 {
   const int display = wxDisplay::GetFromWindow(&window);
-  window.SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  window.whole_screen_size = area.GetSize();
+  window.SetSize(area);
   window.Show();
   window.Maximize();
   window.CallAfter([&window] { window.apply_stored_sash_positions(); });

@@ -15,6 +15,7 @@
 #include "settings/interface_settings.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
+#include "windows/main/pane_room.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window_hosts.h"
 #include "windows/main/wx/main_window_tables.h"
@@ -27,14 +28,6 @@ namespace {
 t_interface_layout& layout()
 {
   return *the_settings->interface_layout;
-}
-
-// A stored sash position held between the least the first pane needs and
-// the most that leaves the second pane what it needs, when the two panes
-// share this length; too short for both, the first pane gets its least.
-int held_sash_position(int stored, int first_least, int length, int second_least)
-{
-  return std::max(first_least, std::min(stored, length - second_least));
 }
 
 }  // namespace
@@ -84,7 +77,9 @@ void t_main_ktro_window::create_main_layout()
   parts_stock_splitter->SetMinimumPaneSize(100);
   parts_page = new t_parts_page(parts_stock_splitter, *page_hosts);
   stock_page = new t_stock_page(parts_stock_splitter, *page_hosts);
-  parts_stock_splitter->SplitHorizontally(parts_page, stock_page, layout().PartsPanelHeight);
+  // The stored positions are applied once the frame has its size
+  // (apply_stored_sash_positions); until then the panes share the room.
+  parts_stock_splitter->SplitHorizontally(parts_page, stock_page);
   auto* data_sizer = new wxBoxSizer(wxVERTICAL);
   // Proportion 1: the two tables fill the pane's height.
   data_sizer->Add(parts_stock_splitter, 1, wxEXPAND, 0);
@@ -96,7 +91,7 @@ void t_main_ktro_window::create_main_layout()
   page_images = std::make_unique<wxImageList>(16, 16, true, 2);
   page_images->Add(make_picture(t_picture::data_sheet, 16));
   page_images->Add(make_picture(t_picture::list, 16));
-  main_splitter->SplitVertically(data_panel, results_panel, layout().BasicDataWidth);
+  main_splitter->SplitVertically(data_panel, results_panel);
   main_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
   main_notebook->SetImageList(page_images.get());
   main_notebook->Hide();
@@ -143,29 +138,81 @@ void t_main_ktro_window::prepare_first_show()
   update_parts_save_button();
 }
 
+t_split_room t_main_ktro_window::data_split_room(int data_width) const
+{
+  // The stock pane's least depends on how its toolbar wraps at the width.
+  t_split_room room;
+  room.length = parts_stock_splitter->GetClientSize().GetHeight() - parts_stock_splitter->GetSashSize();
+  room.first_least = parts_page->least_height(data_width);
+  room.second_least = stock_page->least_height(data_width);
+  return room;
+}
+
+t_split_room t_main_ktro_window::main_split_room() const
+{
+  t_split_room room;
+  room.length = main_splitter->GetClientSize().GetWidth() - main_splitter->GetSashSize();
+  room.second_least = results_panel->minimum_width();
+  // The data pane's least width: the narrowest at which both tables keep
+  // their toolbars within two lines each, and their headers (which wrap
+  // into more lines the narrower the pane) and some rows within the pane's
+  // height. Where no width does, the widest the results pane allows.
+  constexpr int step = 10;
+  const int widest = std::max(room.length - room.second_least, 0);
+  const int toolbars = std::max(parts_page->least_width(), stock_page->least_width());
+  room.first_least = widest;
+  for (int width = std::min(toolbars, widest); width <= widest; width += step) {
+    const t_split_room data = data_split_room(width);
+    if (data.holds_both()) {
+      room.first_least = width;
+      break;
+    }
+  }
+  return room;
+}
+
+bool t_main_ktro_window::has_final_size() const
+{
+  if (IsMaximized())
+    return true;
+  const wxSize size = GetSize();
+  return size.GetWidth() >= whole_screen_size.GetWidth() && size.GetHeight() >= whole_screen_size.GetHeight();
+}
+
 void t_main_ktro_window::apply_stored_sash_positions()
 {
   if (sash_positions_applied)
     return;
-  // Positions stored on a bigger screen may not fit this window. The stock
-  // pane keeps its title and toolbar and the first row of its table below
-  // the sash, the results pane its widest control (its rows wrap below
-  // their full width); the splitter does not let the user drag them away
-  // either.
+  // Until the frame has its size (a window manager maximises it later, and
+  // a first size may be the small one of construction) every pane looks too
+  // small: a position squeezed now would be stored at the close and shown
+  // on every later start. The next size event tries again.
+  if (!has_final_size())
+    return;
+  Layout();
+  // Positions stored on a bigger screen, or stored when a pane was squeezed,
+  // may not leave a pane its least (a header, a toolbar and some rows): such
+  // a position is not applied; the pane gets its default. The splitter does
+  // not let the user drag the panes below their least either.
+  const t_interface_layout defaults;
   if (!layout().two_panels) {
-    const int results_least = results_panel->minimum_width();
-    main_splitter->SetMinimumPaneSize(std::max(main_splitter->GetMinimumPaneSize(), results_least));
-    const int length = main_splitter->GetClientSize().GetWidth() - main_splitter->GetSashSize();
-    main_splitter->SetSashPosition(
-        held_sash_position(layout().BasicDataWidth, main_splitter->GetMinimumPaneSize(), length, results_least), true);
+    const t_split_room room = main_split_room();
+    const int sash = sash_to_apply(layout().BasicDataWidth, defaults.BasicDataWidth, room);
+    main_splitter->SetMinimumPaneSize(
+        std::max(100, std::min(std::max(room.first_least, room.second_least), room.length / 2)));
+    main_splitter->SetSashPosition(sash, true);
+    // What is shown is what the close keeps, unless the user moves it.
+    if (room.fits(sash))
+      layout().BasicDataWidth = sash;
+    data_panel->Layout();
   }
-  // The data pane has its width now: the stock toolbar's rows are known.
-  const int stock_least = stock_page->least_height();
-  parts_stock_splitter->SetMinimumPaneSize(std::max(parts_stock_splitter->GetMinimumPaneSize(), stock_least));
-  const int height = parts_stock_splitter->GetClientSize().GetHeight() - parts_stock_splitter->GetSashSize();
-  parts_stock_splitter->SetSashPosition(
-      held_sash_position(layout().PartsPanelHeight, parts_stock_splitter->GetMinimumPaneSize(), height, stock_least),
-      true);
+  const int data_width = parts_stock_splitter->GetClientSize().GetWidth();
+  const t_split_room room = data_split_room(data_width);
+  parts_stock_splitter->SetMinimumPaneSize(std::max(100, std::min(room.second_least, room.length / 2)));
+  const int sash = sash_to_apply(layout().PartsPanelHeight, defaults.PartsPanelHeight, room);
+  parts_stock_splitter->SetSashPosition(sash, true);
+  if (room.fits(sash))
+    layout().PartsPanelHeight = sash;
   sash_positions_applied = true;
 }
 
@@ -174,7 +221,7 @@ void t_main_ktro_window::apply_stored_sash_positions()
 void t_main_ktro_window::on_main_window_size(wxSizeEvent& event)
 {
   event.Skip();
-  if (IsMaximized() && !sash_positions_applied) {
+  if (!sash_positions_applied) {
     // The frame lays out its children after this handler; the sashes are
     // set once the panes have their new size.
     CallAfter([this] { apply_stored_sash_positions(); });
@@ -273,10 +320,19 @@ void t_main_ktro_window::restore_table_layout()
 void t_main_ktro_window::store_table_layout()
 {
   t_interface_layout& l = layout();
-  if (main_splitter->IsSplit())
-    l.BasicDataWidth = main_splitter->GetSashPosition();
-  if (parts_stock_splitter->IsSplit())
-    l.PartsPanelHeight = parts_stock_splitter->GetSashPosition();
+  // A position that leaves a pane below its least is not kept: the next
+  // start would show it so in any language and on any screen. Nor is one
+  // the window never applied (a close before the frame had its size).
+  if (sash_positions_applied && !l.two_panels && main_splitter->IsSplit()) {
+    const int position = main_splitter->GetSashPosition();
+    if (main_split_room().fits(position))
+      l.BasicDataWidth = position;
+  }
+  if (sash_positions_applied && parts_stock_splitter->IsSplit()) {
+    const int position = parts_stock_splitter->GetSashPosition();
+    if (data_split_room(parts_stock_splitter->GetClientSize().GetWidth()).fits(position))
+      l.PartsPanelHeight = position;
+  }
   l.two_panels = start_page->two_panels_check->GetValue() ? 1 : 0;
   parts_page->store_columns();
   stock_page->store_columns();

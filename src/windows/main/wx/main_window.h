@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/main/pane_room.h"
 #include "windows/main/run_coordinator.h"
 #include "windows/main/wx/main_window_ids.h"
 #include "windows/main/wx/parts_page.h"
@@ -76,8 +77,12 @@ public:
   // project, the results list. Start-up runs it once, explicitly, before
   // showing the window.
   void prepare_first_show();
-  // Gives the splitters the stored sash positions (once per run).
+  // Gives the splitters the stored sash positions, once per run, as soon as
+  // the frame has its final size (whole_screen_size, or maximised); a
+  // position that would leave a pane below its least is not applied.
   void apply_stored_sash_positions();
+  // The size start-up gives the frame (the screen's work area).
+  wxSize whole_screen_size;
 
   // ---- Frame handlers ------------------------------------------------------
   void on_main_window_size(wxSizeEvent& event);
@@ -180,6 +185,11 @@ public:
 
 private:
   void create_main_layout();
+  bool has_final_size() const;
+  // The splitters' lengths and their panes' least sizes as they are now;
+  // the data pane's when it is `data_width` wide.
+  t_split_room main_split_room() const;
+  t_split_room data_split_room(int data_width) const;
 };
 
 // The main frame of the running program; null before start-up made it and

@@ -15,6 +15,7 @@
 #include "windows/main/file_names.h"
 #include "windows/main/project_parts_file.h"
 #include "windows/main/wx/main_window_tables.h"
+#include "windows/main/wx/page_room.h"
 #include "windows/main/wx/part_shape_cell.h"
 #include "windows/main/wx/table_commands.h"
 
@@ -64,6 +65,18 @@ void t_parts_page::fill_from_project()
 {
   parts_grid->clear_grid();
   parts_grid->parts_list_to_grid(host_.parts_project().parts);
+}
+
+int t_parts_page::least_width() const
+{
+  wxSizer* const rows[] = {parts_toolbar_row1, parts_toolbar_row2};
+  return page_least_width({parts_title, 15, rows, parts_file_label});
+}
+
+int t_parts_page::least_height(int width) const
+{
+  wxSizer* const rows[] = {parts_toolbar_row1, parts_toolbar_row2};
+  return page_least_height({parts_title, 15, rows, parts_file_label}, *parts_grid, 3, width);
 }
 
 void t_parts_page::restore_columns()

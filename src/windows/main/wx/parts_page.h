@@ -56,6 +56,12 @@ public:
   // Column widths and visibility from the settings, and the widths back.
   void restore_columns();
   void store_columns();
+  // The least height that keeps the title, the toolbar, the file's name
+  // and three rows of the table in view when the page is `width` pixels
+  // wide.
+  int least_height(int width) const;
+  // The least width that keeps each toolbar row within two lines.
+  int least_width() const;
   // Marks the parts whose pieces were not all placed (positions in the
   // parts list); an empty list clears the marks.
   void mark_unplaced_parts(const std::vector<int>& positions);

@@ -9,6 +9,7 @@
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_tables.h"
+#include "windows/main/wx/page_room.h"
 
 t_stock_page::t_stock_page(wxWindow* parent, t_stock_page_host& host)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), host_(host)
@@ -61,9 +62,16 @@ void t_stock_page::store_columns()
   stock_grid->store_column_widths(the_settings->interface_layout->StockColsWidth.in_use());
 }
 
-int t_stock_page::least_height() const
+int t_stock_page::least_width() const
 {
-  return stock_header_sizer->GetMinSize().GetHeight() + stock_grid->GetColLabelSize() + stock_grid->GetDefaultRowSize();
+  wxSizer* const rows[] = {stock_toolbar_row};
+  return page_least_width({stock_title, 15, rows, nullptr});
+}
+
+int t_stock_page::least_height(int width) const
+{
+  wxSizer* const rows[] = {stock_toolbar_row};
+  return page_least_height({stock_title, 15, rows, nullptr}, *stock_grid, 1, width);
 }
 
 // ---- Menus ------------------------------------------------------------------------------------

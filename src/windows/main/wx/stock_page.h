@@ -58,8 +58,10 @@ public:
   void restore_columns();
   void store_columns();
   // The least height that keeps the title, the toolbar and the table's
-  // first row in view (known once the page has its width).
-  int least_height() const;
+  // first row in view when the page is `width` pixels wide.
+  int least_height(int width) const;
+  // The least width that keeps each toolbar row within two lines.
+  int least_width() const;
 
   // ---- The stock file (stock_file.cpp) ----------------------------------------------
   // Reads the stock table into the project's stock list when it was changed

@@ -365,6 +365,85 @@ TEST_F(MainWindow, TableColumnsSurviveARestart)
   EXPECT_EQ(window->stock_page->stock_grid->GetColSize(stock.Label), 65);
 }
 
+// Sash positions that once left the data pane collapsed (stored by a close
+// after a start that applied them before the frame had its size) are not
+// applied; a close while a pane is squeezed does not store its position;
+// the next start shows what the last sound one showed.
+TEST_F(MainWindow, ACollapsedPaneIsNeitherAppliedNorStored)
+{
+  const auto replace_setting = [](const std::string& name, int value) {
+    const std::string path = test_settings_folder() + "interface.xml";
+    std::string xml = read_text_file(path);
+    const std::string open = "<" + name + ">", close_tag = "</" + name + ">";
+    const std::size_t from = xml.find(open), to = xml.find(close_tag);
+    ASSERT_NE(from, std::string::npos) << xml;
+    ASSERT_NE(to, std::string::npos);
+    xml.replace(from + open.size(), to - from - open.size(), std::to_string(value));
+    write_text_file(path, xml);
+  };
+  // The parts table shows its header, its toolbar and some rows; so does
+  // the stock table, and the results pane keeps its widest control.
+  const auto expect_every_pane_usable = [this] {
+    pump_events();
+    const int data_width = window->parts_stock_splitter->GetClientSize().GetWidth();
+    EXPECT_GE(window->parts_page->GetSize().GetHeight(), window->parts_page->least_height(data_width));
+    EXPECT_GE(window->stock_page->GetSize().GetHeight(), window->stock_page->least_height(data_width));
+    EXPECT_GE(window->results_panel->GetSize().GetWidth(), window->results_panel->minimum_width());
+    const wxGrid& parts = *window->parts_page->parts_grid;
+    EXPECT_GE(parts.GetClientSize().GetHeight(), parts.GetColLabelSize() + 2 * parts.GetDefaultRowSize());
+  };
+
+  start();
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+  replace_setting("BasicDataWidth", 141);
+  replace_setting("PartsPanelHeight", 133);
+
+  start();
+  EXPECT_TRUE(window->sash_positions_applied);
+  EXPECT_GT(window->main_splitter->GetSashPosition(), 141);
+  EXPECT_GT(window->parts_stock_splitter->GetSashPosition(), 133);
+  expect_every_pane_usable();
+  const int data_width = window->main_splitter->GetSashPosition();
+  const int parts_height = window->parts_stock_splitter->GetSashPosition();
+  save_screenshot(capture_window(*window), "main_window_collapsed_sashes_not_applied");
+
+  // Squeezed: the frame made small, as a user may; the close keeps the
+  // sound positions, not these.
+  window->SetSize(wxSize(420, 300));
+  pump_events();
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  EXPECT_EQ(the_settings->interface_layout->BasicDataWidth, data_width);
+  EXPECT_EQ(the_settings->interface_layout->PartsPanelHeight, parts_height);
+  finish_window_program();
+
+  start();
+  EXPECT_EQ(window->main_splitter->GetSashPosition(), data_width);
+  EXPECT_EQ(window->parts_stock_splitter->GetSashPosition(), parts_height);
+  expect_every_pane_usable();
+}
+
+// Until the frame has the size start-up gives it, no sash is applied (every
+// pane looks too small then); the first size event at that size applies
+// them.
+TEST_F(MainWindow, SashesWaitForTheFramesFinalSize)
+{
+  start();
+  const wxSize whole = window->GetSize();
+  window->SetSize(wxSize(450, 340));
+  pump_events();
+  window->sash_positions_applied = false;
+  the_settings->interface_layout->BasicDataWidth = 600;
+  window->apply_stored_sash_positions();
+  EXPECT_FALSE(window->sash_positions_applied);
+  window->SetSize(whole);
+  pump_events();
+  EXPECT_TRUE(window->sash_positions_applied);
+  EXPECT_EQ(window->main_splitter->GetSashPosition(), 600);
+}
+
 // ---- Start-up ------------------------------------------------------------------------
 
 TEST_F(MainWindow, FirstStartAsksTheLanguageWithEnglishPreselected)
