@@ -20,7 +20,14 @@ bool row_has_text(const t_text_table& table, std::uint32_t row)
 
 std::string file_and_line(const std::string& path, int line)
 {
-  return path + (line > 0 ? ":" + std::to_string(line) : std::string());
+  // Appended piece by piece: joining a literal to a temporary string draws a
+  // false -Wrestrict from GCC 12 in Release builds.
+  std::string text = path;
+  if (line > 0) {
+    text += ':';
+    text += std::to_string(line);
+  }
+  return text;
 }
 
 // "List separator: Semicolon (;)", in the words of the import dialog.

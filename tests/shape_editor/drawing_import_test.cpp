@@ -40,9 +40,12 @@ t_shape square_shape(double x, double y, double side)
 std::vector<std::string> kinds(const t_manual_drawing& drawing)
 {
   std::vector<std::string> out;
-  for (const t_drawing_entry& entry : drawing.entries())
-    out.push_back(entry.is_circle() ? "c" + std::to_string(static_cast<int>(entry.shape.circle->radius))
-                                    : "p" + std::to_string(entry.shape.polygon->count));
+  for (const t_drawing_entry& entry : drawing.entries()) {
+    std::string kind = entry.is_circle() ? "c" : "p";
+    kind += std::to_string(entry.is_circle() ? static_cast<int>(entry.shape.circle->radius)
+                                             : static_cast<int>(entry.shape.polygon->count));
+    out.push_back(kind);
+  }
   return out;
 }
 

@@ -333,8 +333,9 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     // Open asks about the unsaved edit first (answered No); Open+Append
     // has nothing to ask.
     ASSERT_EQ(reporter.messages.size(), c.append ? 1u : 2u);
-    const std::string detail =
-        *c.detail == '\0' || *c.detail == ':' ? std::string(c.detail) : "\n" + std::string(c.detail);
+    std::string detail = c.detail;
+    if (!detail.empty() && detail.front() != ':')
+      detail.insert(0, 1, '\n');
     EXPECT_EQ(reporter.messages.back().text, "Error loading file.\n" + path + detail);
     EXPECT_EQ(reporter.messages.back().caption, "Error");
     EXPECT_EQ(labels_in_table(), (t_labels{"edited", "mike", "jenny"}));

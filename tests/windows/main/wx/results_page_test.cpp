@@ -317,10 +317,11 @@ TEST_F(ResultsPage, AcceptButtonFollowsTheResultsStateAndOutlivesARelabelling)
 
 TEST_F(ResultsPage, ResultsCommandsAreEnabledExactlyWhileSheetResultsExist)
 {
-  std::vector<wxWindow*> followers = {
-      page->save_image_button,   page->save_tabular_button, page->save_dxf_button,  page->print_results_button,
-      page->statistics_button,   page->show_sizes_check,    page->show_waste_check, page->show_label_check,
-      page->show_customer_check, page->show_color_check,    page->centering_button, page->manual_arrange_check};
+  // Save (table) also needs a rectangular sheet on show: TableExports.* test it.
+  std::vector<wxWindow*> followers = {page->save_image_button, page->save_dxf_button,     page->print_results_button,
+                                      page->statistics_button, page->show_sizes_check,    page->show_waste_check,
+                                      page->show_label_check,  page->show_customer_check, page->show_color_check,
+                                      page->centering_button,  page->manual_arrange_check};
   for (bool with_results : {false, true}) {
     SCOPED_TRACE(with_results);
     if (with_results)
