@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -121,14 +122,78 @@ void widen(t_bounds& box, const std::vector<t_point>& loop)
     box.add_point(p.x, p.y);
 }
 
+// A region's vertices, shifted, by their place across a direction d: the
+// cross product of the point with d. Two points that meet travelling along d
+// have the same place across it, so only vertices near each other in this
+// order (or a vertex within an edge's span) can meet: the tests below look
+// at those alone instead of every pair, which on parts of hundreds of
+// vertices is what the slide into contact costs.
+struct t_keyed_vertex {
+  double key;
+  uint32_t loop;
+  uint32_t index;
+};
+
+double across(const t_point& p, const t_point& d)
+{
+  return p.x * d.y - p.y * d.x;
+}
+
+void key_vertices(const t_exact_region& region, const t_point& at, const t_point& d, std::vector<t_keyed_vertex>& keyed,
+                  double& magnitude)
+{
+  keyed.clear();
+  for (size_t l = 0; l < region.loops.size(); ++l) {
+    const std::vector<t_point>& loop = region.loops[l];
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const t_point p{loop[k].x + at.x, loop[k].y + at.y};
+      keyed.push_back({across(p, d), static_cast<uint32_t>(l), static_cast<uint32_t>(k)});
+      magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y)});
+    }
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const t_keyed_vertex& a, const t_keyed_vertex& b) { return a.key < b.key; });
+}
+
+// The vertices whose key lies within [lo, hi], in loop and vertex order (the
+// order in which a test over all of them would meet them).
+void vertices_between(const std::vector<t_keyed_vertex>& keyed, double lo, double hi, std::vector<t_keyed_vertex>& out)
+{
+  out.clear();
+  auto it =
+      std::lower_bound(keyed.begin(), keyed.end(), lo, [](const t_keyed_vertex& v, double key) { return v.key < key; });
+  for (; it != keyed.end() && it->key <= hi; ++it)
+    out.push_back(*it);
+  std::sort(out.begin(), out.end(), [](const t_keyed_vertex& a, const t_keyed_vertex& b) {
+    return a.loop != b.loop ? a.loop < b.loop : a.index < b.index;
+  });
+}
+
+// The margin by which a window of keys is widened so that it holds every
+// pair the exact tests could take, whatever the rounding of the shifted
+// coordinates: far above a double's error at that size, far below any
+// distance a layout cares about.
+double key_margin(double magnitude)
+{
+  return 1e-9 * (magnitude + 1.0);
+}
+
 // Smallest t >= 0 at which a point of `from` (shifted by from_at), moving
 // along d, enters `into` (shifted by into_at) through the inside of one of
 // its edges; a point already across an edge by no more than the tolerance
 // counts as touching it. Hits within the tolerance of an edge's end are
-// contacts of two corners, which corner_travel decides.
+// contacts of two corners, which corner_travel decides. Only a point whose
+// way along d crosses the edge's line within the edge can enter through it:
+// its key lies between those of the edge's ends.
 double vertex_edge_travel(const t_exact_region& from, const t_point& from_at, const t_exact_region& into,
                           const t_point& into_at, const t_point& d, double tolerance, double best)
 {
+  thread_local std::vector<t_keyed_vertex> keyed, window;
+  double magnitude = 0;
+  key_vertices(from, from_at, d, keyed, magnitude);
+  for (const std::vector<t_point>& loop : into.loops)
+    for (const t_point& v : loop)
+      magnitude = std::max({magnitude, std::fabs(v.x + into_at.x), std::fabs(v.y + into_at.y)});
+  const double margin = key_margin(magnitude);
   for (const std::vector<t_point>& edges : into.loops) {
     const size_t n = edges.size();
     for (size_t k = 0; k < n; ++k) {
@@ -140,22 +205,26 @@ double vertex_edge_travel(const t_exact_region& from, const t_point& from_at, co
       const t_point outward{e.y, -e.x};
       if (d.x * outward.x + d.y * outward.y >= 0)
         continue;
+      const double key_a = across(a, d), key_b = across(b, d);
+      vertices_between(keyed, std::min(key_a, key_b) - margin, std::max(key_a, key_b) + margin, window);
+      if (window.empty())
+        continue;
       const double denominator = cross(d, e);
       const double length = std::hypot(e.x, e.y);
       // How fast a point moving along d closes in on the edge's line.
       const double closing = -(d.x * outward.x + d.y * outward.y) / length;
-      for (const std::vector<t_point>& points : from.loops)
-        for (const t_point& v : points) {
-          const t_point p{v.x + from_at.x, v.y + from_at.y};
-          const t_point ap{a.x - p.x, a.y - p.y};
-          const double u = cross(ap, d) / denominator;
-          if (u * length <= tolerance || (1.0 - u) * length <= tolerance)
-            continue;
-          const double t = cross(ap, e) / denominator;
-          if (t * closing < -tolerance || t >= best)
-            continue;
-          best = std::max(t, 0.0);
-        }
+      for (const t_keyed_vertex& kv : window) {
+        const t_point& v = from.loops[kv.loop][kv.index];
+        const t_point p{v.x + from_at.x, v.y + from_at.y};
+        const t_point ap{a.x - p.x, a.y - p.y};
+        const double u = cross(ap, d) / denominator;
+        if (u * length <= tolerance || (1.0 - u) * length <= tolerance)
+          continue;
+        const double t = cross(ap, e) / denominator;
+        if (t * closing < -tolerance || t >= best)
+          continue;
+        best = std::max(t, 0.0);
+      }
     }
   }
   return best;
@@ -290,35 +359,47 @@ double corner_travel(const t_exact_region& moving, const t_point& moving_at, con
                      const t_point& obstacle_at, const t_point& d, double tolerance, double best)
 {
   const double noise = contact_noise(tolerance);
+  // Only corners that pass each other within twice the tolerance across d
+  // can meet: the obstacle's corners by their place across d.
+  thread_local std::vector<t_keyed_vertex> keyed, window;
+  double magnitude = 0;
+  key_vertices(obstacle, obstacle_at, d, keyed, magnitude);
+  for (const std::vector<t_point>& loop : moving.loops)
+    for (const t_point& v : loop)
+      magnitude = std::max({magnitude, std::fabs(v.x + moving_at.x), std::fabs(v.y + moving_at.y)});
+  const double reach = 2.0 * tolerance + key_margin(magnitude);
   for (const std::vector<t_point>& m_loop : moving.loops)
     for (size_t i = 0; i < m_loop.size(); ++i) {
       const t_point v{m_loop[i].x + moving_at.x, m_loop[i].y + moving_at.y};
-      for (const std::vector<t_point>& o_loop : obstacle.loops)
-        for (size_t k = 0; k < o_loop.size(); ++k) {
-          const t_point w{o_loop[k].x + obstacle_at.x, o_loop[k].y + obstacle_at.y};
-          const t_point vw{w.x - v.x, w.y - v.y};
-          const double t = vw.x * d.x + vw.y * d.y;
-          // Twice the tolerance: every hit the edge test leaves to the
-          // corners, however rounding went, is taken here.
-          if (t < -2.0 * tolerance || t >= best || std::fabs(cross(vw, d)) > 2.0 * tolerance)
-            continue;
-          // The moving corner turned half round, against the obstacle's.
-          t_corner m = corner_at(m_loop, i);
-          m.start = normalized_angle(m.start + std::numbers::pi);
-          t_corner m_parts[2], o_parts[2];
-          const int mn = convex_parts(m, m_parts);
-          const int on = convex_parts(corner_at(o_loop, k), o_parts);
-          const t_point q{-vw.x, -vw.y};
-          for (int a = 0; a < on; ++a)
-            for (int b = 0; b < mn; ++b) {
-              t_corner sum;
-              double entry = t;
-              if (sector_sum(o_parts[a], m_parts[b], sum))
-                entry = sector_entry(sum, q, d, noise);
-              if (entry >= 0 && entry < best)
-                best = std::max(entry, 0.0);
-            }
-        }
+      const double key_v = across(v, d);
+      vertices_between(keyed, key_v - reach, key_v + reach, window);
+      for (const t_keyed_vertex& kw : window) {
+        const std::vector<t_point>& o_loop = obstacle.loops[kw.loop];
+        const size_t k = kw.index;
+        const t_point w{o_loop[k].x + obstacle_at.x, o_loop[k].y + obstacle_at.y};
+        const t_point vw{w.x - v.x, w.y - v.y};
+        const double t = vw.x * d.x + vw.y * d.y;
+        // Twice the tolerance: every hit the edge test leaves to the
+        // corners, however rounding went, is taken here.
+        if (t < -2.0 * tolerance || t >= best || std::fabs(cross(vw, d)) > 2.0 * tolerance)
+          continue;
+        // The moving corner turned half round, against the obstacle's.
+        t_corner m = corner_at(m_loop, i);
+        m.start = normalized_angle(m.start + std::numbers::pi);
+        t_corner m_parts[2], o_parts[2];
+        const int mn = convex_parts(m, m_parts);
+        const int on = convex_parts(corner_at(o_loop, k), o_parts);
+        const t_point q{-vw.x, -vw.y};
+        for (int a = 0; a < on; ++a)
+          for (int b = 0; b < mn; ++b) {
+            t_corner sum;
+            double entry = t;
+            if (sector_sum(o_parts[a], m_parts[b], sum))
+              entry = sector_entry(sum, q, d, noise);
+            if (entry >= 0 && entry < best)
+              best = std::max(entry, 0.0);
+          }
+      }
     }
   return best;
 }
