@@ -6,6 +6,7 @@
 
 #include "grids/column_layout.h"
 #include "texts/message_table.h"
+#include "windows/main/wx/mark_room.h"
 #include "windows/main/wx/parts_page.h"
 #include "windows/main/wx/start_page.h"
 #include "windows/main/wx/stock_page.h"
@@ -217,8 +218,10 @@ void set_row_button_texts(wxButton& button, const t_window_text& shown, const t_
 {
   if (!shown.empty())
     button.SetLabel(shown.make());
+  // Buttons made without padding cut marks that reach past the label's box.
+  make_room_for_marks(button);
   if (fitted)
-    button.SetSize(button.GetBestSize());
+    button.SetSize(button.GetEffectiveMinSize());
   if (!tooltip.empty())
     button.SetToolTip(tooltip.make());
 }

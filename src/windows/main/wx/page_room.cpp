@@ -13,23 +13,33 @@ std::vector<t_item_size> item_sizes(const wxSizer& row)
   for (wxSizerItem* item : row.GetChildren()) {
     if (!item->IsShown())
       continue;
-    const wxSize size = item->GetWindow() != nullptr ? item->GetWindow()->GetBestSize() : item->CalcMin();
+    const wxSize size = item->GetWindow() != nullptr ? item->GetWindow()->GetEffectiveMinSize() : item->CalcMin();
     sizes.push_back({size.GetWidth(), size.GetHeight()});
   }
   return sizes;
+}
+
+// The title with the border round it (the room its marks get).
+wxSize title_size(wxWindow& title)
+{
+  wxSize size = title.GetEffectiveMinSize();
+  wxSizer* const sizer = title.GetContainingSizer();
+  if (const wxSizerItem* item = sizer != nullptr ? sizer->GetItem(&title) : nullptr)
+    size.IncBy(2 * item->GetBorder());
+  return size;
 }
 
 }  // namespace
 
 int page_least_height(const t_page_header_room& header, const wxGrid& grid, int rows, int width)
 {
-  const wxSize title = header.title->GetBestSize();
+  const wxSize title = title_size(*header.title);
   const int toolbar_width = width - title.GetWidth() - header.title_gap;
   int toolbar = 0;
   for (const wxSizer* row : header.wrapping_rows)
     toolbar += wrapped_height(item_sizes(*row), toolbar_width);
   if (header.below_rows != nullptr)
-    toolbar += header.below_rows->GetBestSize().GetHeight();
+    toolbar += header.below_rows->GetEffectiveMinSize().GetHeight();
   return std::max(title.GetHeight(), toolbar) + grid.GetColLabelSize() + rows * grid.GetDefaultRowSize();
 }
 
@@ -38,5 +48,5 @@ int page_least_width(const t_page_header_room& header)
   int toolbar = 0;
   for (const wxSizer* row : header.wrapping_rows)
     toolbar = std::max(toolbar, least_width_for_lines(item_sizes(*row), 2));
-  return header.title->GetBestSize().GetWidth() + header.title_gap + toolbar;
+  return title_size(*header.title).GetWidth() + header.title_gap + toolbar;
 }

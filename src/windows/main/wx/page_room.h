@@ -11,7 +11,7 @@
 #include <span>
 
 struct t_page_header_room {
-  wxWindow* title = nullptr;
+  wxWindow* title = nullptr;                // with the border round it in its own sizer
   int title_gap = 0;                        // pixels between the title and the toolbar
   std::span<wxSizer* const> wrapping_rows;  // laid out one below the other
   wxWindow* below_rows = nullptr;           // or null

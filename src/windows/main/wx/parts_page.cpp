@@ -15,6 +15,7 @@
 #include "windows/main/file_names.h"
 #include "windows/main/project_parts_file.h"
 #include "windows/main/wx/main_window_tables.h"
+#include "windows/main/wx/mark_room.h"
 #include "windows/main/wx/page_room.h"
 #include "windows/main/wx/part_shape_cell.h"
 #include "windows/main/wx/table_commands.h"
@@ -38,7 +39,10 @@ t_parts_page::t_parts_page(wxWindow* parent, t_parts_page_host& host)
   parts_file_label = new wxStaticText(this, wxID_ANY, " ");
 
   parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
-  parts_header_sizer->Add(parts_title, 0, wxRIGHT, 15);
+  // The title has a sizer of its own, whose border gives its marks room.
+  auto* parts_title_room = new wxBoxSizer(wxVERTICAL);
+  parts_title_room->Add(parts_title, 0, wxALL, 0);
+  parts_header_sizer->Add(parts_title_room, 0, wxRIGHT, 15);
   auto* parts_toolbar_column = new wxBoxSizer(wxVERTICAL);
   parts_toolbar_column->Add(parts_toolbar_row1, 0, wxEXPAND);
   parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
@@ -229,6 +233,9 @@ void t_parts_page::check_columns_menu()
 void t_parts_page::set_texts()
 {
   parts_title->SetLabel(wxString::FromUTF8(message_texts[msg_pieces_434]));
+  // The title stands at the very top of the page, where accents stacked
+  // over capitals would be cut off.
+  make_room_for_title_marks(*parts_title);
   parts_title->SetSize(parts_title->GetBestSize());
   set_button_texts(*this, parts_toolbar_buttons());
   set_menu_texts(*additional_menu, additional_menu_rows());

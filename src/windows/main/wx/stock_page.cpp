@@ -9,6 +9,7 @@
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_tables.h"
+#include "windows/main/wx/mark_room.h"
 #include "windows/main/wx/page_room.h"
 
 t_stock_page::t_stock_page(wxWindow* parent, t_stock_page_host& host)
@@ -25,7 +26,10 @@ t_stock_page::t_stock_page(wxWindow* parent, t_stock_page_host& host)
   create_columns_menu(*this, *stock_columns_menu, stock_columns_items());
 
   stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
-  stock_header_sizer->Add(stock_title, 0, wxRIGHT, 15);
+  // The title has a sizer of its own, whose border gives its marks room.
+  auto* stock_title_room = new wxBoxSizer(wxVERTICAL);
+  stock_title_room->Add(stock_title, 0, wxALL, 0);
+  stock_header_sizer->Add(stock_title_room, 0, wxRIGHT, 15);
   stock_toolbar_column = new wxBoxSizer(wxVERTICAL);
   stock_toolbar_column->Add(stock_toolbar_row, 0, wxEXPAND);
   stock_header_sizer->Add(stock_toolbar_column, 1, 0);
@@ -108,6 +112,8 @@ void t_stock_page::set_texts()
 {
   stock_grid->set_column_labels();
   stock_title->SetLabel(wxString::FromUTF8(message_texts[msg_stock_502]));
+  // As the parts title: room for the marks over its letters.
+  make_room_for_title_marks(*stock_title);
   stock_title->SetSize(stock_title->GetBestSize());
   set_button_texts(*this, stock_toolbar_buttons());
   stock_toolbar_row->Layout();
