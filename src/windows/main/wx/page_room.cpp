@@ -13,7 +13,7 @@ std::vector<t_item_size> item_sizes(const wxSizer& row)
   for (wxSizerItem* item : row.GetChildren()) {
     if (!item->IsShown())
       continue;
-    const wxSize size = item->GetWindow() != nullptr ? item->GetWindow()->GetBestSize() : item->CalcMin();
+    const wxSize size = item->GetWindow() != nullptr ? item->GetWindow()->GetEffectiveMinSize() : item->CalcMin();
     sizes.push_back({size.GetWidth(), size.GetHeight()});
   }
   return sizes;
