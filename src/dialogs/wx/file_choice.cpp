@@ -1,11 +1,53 @@
 #include "dialogs/wx/file_choice.h"
 
 #include <wx/clntdata.h>
+#include <wx/tooltip.h>
+#include <wx/weakref.h>
+
+#include <vector>
 
 namespace {
 
 std::string first_folder;
 std::string last_folder;
+
+// The tooltips taken from every window but one for as long as it lives,
+// given back at its end to the windows still there that have not been
+// given another meanwhile.
+class t_tooltips_taken {
+public:
+  explicit t_tooltips_taken(const wxWindow& spared)
+  {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (top != &spared)
+        take(*top);
+  }
+  ~t_tooltips_taken()
+  {
+    for (t_taken& taken : taken_)
+      if (taken.window && taken.window->GetToolTip() == nullptr)
+        taken.window->SetToolTip(taken.text);
+  }
+  t_tooltips_taken(const t_tooltips_taken&) = delete;
+  t_tooltips_taken& operator=(const t_tooltips_taken&) = delete;
+
+private:
+  struct t_taken {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+  };
+  void take(wxWindow& window)
+  {
+    if (const wxToolTip* tip = window.GetToolTip(); tip != nullptr) {
+      taken_.push_back({&window, tip->GetTip()});
+      // Without a tooltip the toolkit hides the one it shows for the window.
+      window.UnsetToolTip();
+    }
+    for (wxWindow* child : window.GetChildren())
+      take(*child);
+  }
+  std::vector<t_taken> taken_;
+};
 
 }  // namespace
 
@@ -25,6 +67,12 @@ void open_in_file_dialog_folder(wxFileDialog& dialog)
   const std::string folder = file_dialog_folder();
   if (!folder.empty())
     dialog.SetDirectory(wxString::FromUTF8(folder));
+}
+
+int show_file_dialog(wxFileDialog& dialog)
+{
+  const t_tooltips_taken taken(dialog);
+  return dialog.ShowModal();
 }
 
 void answer_file_dialog(wxFileDialog& dialog, const std::string& path)

@@ -22,6 +22,14 @@ std::string file_dialog_folder();
 // Before a showing: the dialog opens in file_dialog_folder().
 void open_in_file_dialog_folder(wxFileDialog& dialog);
 
+// Shows the dialog modally and gives back its result. While it is up, no
+// other window has a tooltip: a tooltip the pointer raised over the button
+// that opened the dialog (or raised while the pointer crossed the window
+// behind it) would otherwise stay on screen after the dialog closed, since
+// the toolkit hides it only when the pointer moves over its window again.
+// The tooltips come back when the dialog ends.
+int show_file_dialog(wxFileDialog& dialog);
+
 // Records the path the dialog's answer chose; the next chosen_path reads it.
 void answer_file_dialog(wxFileDialog& dialog, const std::string& path);
 

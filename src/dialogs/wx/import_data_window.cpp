@@ -29,7 +29,7 @@ constexpr char decimal_separators[] = {'.', ','};
 
 t_import_data_window::t_import_data_window(wxWindow* parent, const wxString& title, const wxPoint& position,
                                            const wxSize& size, const wxIcon& icon)
-    : wxDialog(parent, wxID_ANY, title, position, size, wxDEFAULT_DIALOG_STYLE, "dialog")
+    : wxDialog(parent, wxID_ANY, title, position, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
 {
   SetIcon(icon);
   Bind(wxEVT_SHOW, &t_import_data_window::on_show, this);
@@ -53,6 +53,9 @@ t_import_data_window::t_import_data_window(wxWindow* parent, const wxString& tit
   preview_list = new t_list_view_data_with_checkboxes(this, &table, &titles, nullptr);
   preview_list->Bind(wxEVT_LIST_COL_CLICK, &t_import_data_window::on_column_click, this);
   preview_list->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &t_import_data_window::on_column_click, this);
+  // However small the user makes the dialog, the preview keeps a few rows
+  // and a few columns in view.
+  preview_list->SetMinSize(wxSize(preview_list->GetCharWidth() * 40, preview_list->GetCharHeight() * 8));
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list_separator_box, 0, wxLEFT | wxRIGHT | wxTOP, 5);

@@ -29,7 +29,44 @@ t_list_view_data::t_list_view_data(wxWindow* parent, const t_text_table* table, 
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(300, -1), wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
                  "listCtrl"),
       table_(table), titles_(titles), fields_(fields)
-{}
+{
+  // The column titles are a window of their own above the rows, drawn at
+  // the rows' sideways offset whenever it paints. The list repaints it when
+  // its scroll bar moves, but the rows also move by other roads (a scroll
+  // the program makes, a table read again scrolled back to its start), and
+  // then the titles stayed where they were, off their columns. Whenever the
+  // rows are drawn at another offset than last time, the titles are drawn
+  // again.
+  rows_window()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    event.Skip();
+    int offset = 0;
+    GetViewStart(&offset, nullptr);
+    if (offset == rows_offset_)
+      return;
+    rows_offset_ = offset;
+    if (wxWindow* titles_window = column_titles_window())
+      titles_window->Refresh();
+  });
+}
+
+// The toolkit's list is the generic one: its rows and its column titles are
+// two child windows it names in public members of types it does not
+// publish; they are found among the children by address.
+wxWindow* t_list_view_data::rows_window() const
+{
+  for (wxWindow* child : GetChildren())
+    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin))
+      return child;
+  return const_cast<t_list_view_data*>(this);
+}
+
+wxWindow* t_list_view_data::column_titles_window() const
+{
+  for (wxWindow* child : GetChildren())
+    if (m_headerWin != nullptr && static_cast<const void*>(child) == static_cast<const void*>(m_headerWin))
+      return child;
+  return nullptr;
+}
 
 void t_list_view_data::update_columns()
 {

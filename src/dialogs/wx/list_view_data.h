@@ -35,10 +35,18 @@ public:
 
   wxString OnGetItemText(long item, long column) const override;
 
+  // The child windows that draw the rows and the column titles (the titles
+  // one is null while the list has no titles).
+  wxWindow* rows_window() const;
+  wxWindow* column_titles_window() const;
+
 protected:
   const t_text_table* table_ = nullptr;
   t_column_titles* titles_ = nullptr;
   const t_import_field_list* fields_ = nullptr;
+
+private:
+  int rows_offset_ = 0;  // the rows' sideways offset when last drawn, in scroll steps
 };
 
 class t_list_view_data_with_checkboxes : public t_list_view_data {

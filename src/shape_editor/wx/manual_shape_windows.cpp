@@ -563,7 +563,7 @@ void t_manual_polygon_window::on_clear(wxCommandEvent&)
 void t_manual_polygon_window::on_load(wxCommandEvent&)
 {
   open_in_file_dialog_folder(*file_dialog);
-  if (file_dialog->ShowModal() == wxID_CANCEL)
+  if (show_file_dialog(*file_dialog) == wxID_CANCEL)
     return;
   load_file(chosen_path(*file_dialog));
 }

@@ -490,7 +490,7 @@ void t_manual_draw_shapes_window::on_load_button_clicked(wxCommandEvent& event)
   event.Skip();
   wxFileDialog& dialog = open_file_dialog();
   open_in_file_dialog_folder(dialog);
-  if (dialog.ShowModal() != wxID_OK)
+  if (show_file_dialog(dialog) != wxID_OK)
     return;
   load_file(chosen_path(dialog));
 }
@@ -641,7 +641,7 @@ void t_manual_draw_shapes_window::on_save_button_clicked(wxCommandEvent&)
   wxFileDialog& files = save_picture_file_dialog();
   open_in_file_dialog_folder(files);
   files.SetFilename(text(msg_image) + "_" + wxString::FromUTF8(time_stamp()));
-  if (files.ShowModal() != wxID_OK)
+  if (show_file_dialog(files) != wxID_OK)
     return;
   save_picture(chosen_path(files));
 }

@@ -398,7 +398,7 @@ void t_statistics_ktro_window::OnSaveClicked(wxCommandEvent&)
                       "CSV files (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                       "filedlg");
   open_in_file_dialog_folder(dialog);
-  if (dialog.ShowModal() != wxID_OK)
+  if (show_file_dialog(dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(dialog);
   bool written = false;

@@ -9,6 +9,8 @@
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 
+#include <gtk/gtk.h>
+
 #include "project/import_fields.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
@@ -276,6 +278,34 @@ TEST_F(ImportDataWindow, EveryShowingReadsTheFileAndTheTextsOfTheLanguage)
   dialog->Hide();
 }
 
+// A file of many columns needs a wider preview than the dialog opens
+// with: the user widens the dialog and the preview follows; however small
+// the user makes it, the separators, a few rows and OK stay in view.
+TEST_F(ImportDataWindow, TheUserCanWidenTheDialogDownToAUsefulLeast)
+{
+  open("Label;Length;Width\nDoor;720;396\n", {"LABEL", "LENGTH", "WIDTH"});
+  dialog->Show();
+  pump_events();
+  EXPECT_TRUE(gtk_window_get_resizable(GTK_WINDOW(dialog->GetHandle())));
+  const wxSize opened = dialog->GetSize();
+  const int list_width = dialog->preview_list->GetSize().GetWidth();
+
+  dialog->SetSize(wxSize(opened.GetWidth() + 300, opened.GetHeight() + 100));
+  pump_events();
+  EXPECT_EQ(dialog->GetSize().GetWidth(), opened.GetWidth() + 300);
+  EXPECT_EQ(dialog->preview_list->GetSize().GetWidth(), list_width + 300);
+
+  dialog->SetSize(wxSize(50, 50));
+  pump_events();
+  const wxSize least = dialog->GetSize();
+  EXPECT_GE(least.GetWidth(), dialog->list_separator_box->GetBestSize().GetWidth());
+  EXPECT_GE(dialog->preview_list->GetSize().GetHeight(), 4 * dialog->preview_list->GetCharHeight());
+  wxWindow* ok = dialog->FindWindow(wxID_OK);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_LE(ok->GetPosition().y + ok->GetSize().GetHeight(), dialog->GetClientSize().GetHeight());
+  EXPECT_LE(ok->GetPosition().x + ok->GetSize().GetWidth(), dialog->GetClientSize().GetWidth());
+}
+
 TEST_F(ImportDataWindow, Picture)
 {
   load_screenshot_language();
@@ -298,6 +328,67 @@ TEST_F(ImportDataWindow, Picture)
   save_screenshot(image, "import_data_dialog");
   EXPECT_GE(image.GetWidth(), 500);
   EXPECT_GT(distinct_colours(image), 8);
+}
+
+// The column titles are drawn apart from the rows, at the rows' sideways
+// offset when they paint. After a sideways scroll, whatever road moves the
+// rows (the scroll bar, a table read again with another separator, which
+// starts at the left, a scroll made by the program) the titles are drawn
+// again at the rows' new offset, so each stays over its column.
+TEST_F(ImportDataWindow, TheColumnTitlesStayOverTheirColumnsAfterASidewaysScroll)
+{
+  std::string text;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 30; ++c)
+      text += (c != 0 ? ";" : "") + std::to_string(1000 + 100 * r + c);
+    text += "\n";
+  }
+  open(text, length_width);
+  dialog->Show();
+  dialog->reload_file();
+  pump_events();
+  t_list_view_data_with_checkboxes& list = *dialog->preview_list;
+  wxWindow* titles = list.column_titles_window();
+  ASSERT_NE(titles, nullptr);
+  ASSERT_NE(list.rows_window(), static_cast<wxWindow*>(&list));
+  const auto rows_offset = [&list] {
+    int x = 0;
+    list.GetViewStart(&x, nullptr);
+    return x;
+  };
+  int titles_offset = -1;
+  titles->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    titles_offset = rows_offset();
+    event.Skip();
+  });
+  // The offset the titles were last drawn at once the toolkit has drawn
+  // what it had to (a safety limit of five seconds guards the wait).
+  const auto settled_titles_offset = [&] {
+    for (int i = 0; i < 250 && titles_offset != rows_offset(); ++i) {
+      pump_events();
+      wxMilliSleep(20);
+    }
+    return titles_offset;
+  };
+  const auto drag_scroll_bar = [&list](int position) {
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, position, wxHORIZONTAL);
+    drag.SetEventObject(&list);
+    list.ProcessWindowEvent(drag);
+  };
+
+  drag_scroll_bar(40);
+  ASSERT_EQ(rows_offset(), 40) << "the table is wider than the preview";
+  EXPECT_EQ(settled_titles_offset(), 40);
+
+  choose(dialog->list_separator_box, 1);
+  choose(dialog->list_separator_box, 0);
+  ASSERT_EQ(list.column_titles_window(), titles);
+  EXPECT_EQ(settled_titles_offset(), rows_offset()) << "after the table was read again";
+
+  drag_scroll_bar(20);
+  list.Scroll(60, -1);
+  ASSERT_EQ(rows_offset(), 60);
+  EXPECT_EQ(settled_titles_offset(), 60) << "after a scroll the program made";
 }
 
 }  // namespace

@@ -211,15 +211,26 @@ wxButton* make_row_button(wxWindow* parent, const t_window_text& created, t_pict
   auto* button = new wxButton(parent, wxID_ANY, created.make(), wxDefaultPosition, wxDefaultSize, style,
                               wxDefaultValidator, "button");
   button->SetBitmap(make_picture(picture, picture_size), wxLEFT);
+  give_room_to_label(*button);
   return button;
+}
+
+void give_room_to_label(wxButton& button)
+{
+  // A button fitted exactly has no padding: its picture and its text run
+  // into its rounded border, which cuts the text's last letter. A little
+  // room on each side keeps the whole text inside the border; the row
+  // lays the buttons out at this least size (and wraps where they do not
+  // fit). Marks that reach past the label's box (Hindi, Vietnamese) get
+  // their room on top of that.
+  make_room_for_marks(button, button.HasFlag(wxBU_EXACTFIT) ? button.GetCharWidth() : 0);
 }
 
 void set_row_button_texts(wxButton& button, const t_window_text& shown, const t_window_text& tooltip, bool fitted)
 {
   if (!shown.empty())
     button.SetLabel(shown.make());
-  // Buttons made without padding cut marks that reach past the label's box.
-  make_room_for_marks(button);
+  give_room_to_label(button);
   if (fitted)
     button.SetSize(button.GetEffectiveMinSize());
   if (!tooltip.empty())

@@ -118,6 +118,9 @@ std::span<const t_columns_item> stock_columns_items();
 // `parent`; the owner binds and places it.
 wxButton* make_row_button(wxWindow* parent, const t_window_text& created, t_picture picture, long style,
                           int picture_size);
+// An exact-fit button's least size from its text and picture as they are
+// now, with room for its border.
+void give_room_to_label(wxButton& button);
 void set_row_button_texts(wxButton& button, const t_window_text& shown, const t_window_text& tooltip, bool fitted);
 
 // Creates the buttons in `parent` with the given style and picture size,

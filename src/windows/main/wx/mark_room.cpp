@@ -50,7 +50,7 @@ t_mark_overhang mark_overhang(const wxFont& font, const wxString& text)
           std::max(0, right + 1 - (margin + line.GetWidth()))};
 }
 
-void make_room_for_marks(wxControl& control)
+void make_room_for_marks(wxControl& control, int extra_width)
 {
   const t_mark_overhang overhang = mark_overhang(control.GetFont(), control.GetLabelText());
   const int across = 2 * std::max(overhang.left, overhang.right);
@@ -58,7 +58,7 @@ void make_room_for_marks(wxControl& control)
   // Without overhang the control keeps its own size in that direction.
   control.SetMinSize(wxDefaultSize);
   const wxSize best = control.GetBestSize();
-  control.SetMinSize(wxSize(across > 0 ? best.GetWidth() + across : wxDefaultCoord,
+  control.SetMinSize(wxSize(across + extra_width > 0 ? best.GetWidth() + across + extra_width : wxDefaultCoord,
                             down > 0 ? best.GetHeight() + down : wxDefaultCoord));
 }
 

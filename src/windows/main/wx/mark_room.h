@@ -27,8 +27,9 @@ t_mark_overhang mark_overhang(const wxFont& font, const wxString& text);
 // size its label needs: its own best size plus, across and down, the larger
 // overhang on both sides, since the toolkit centres the label in the room
 // it gets. A label that stays inside its box leaves the control at its own
-// size. Call it again whenever the label or the font changes.
-void make_room_for_marks(wxControl& control);
+// size. `extra_width` is added across on top (padding the caller wants).
+// Call it again whenever the label or the font changes.
+void make_room_for_marks(wxControl& control, int extra_width = 0);
 
 // A title (static text) draws its line at the top left of its control
 // however much room it gets, so its room goes round it instead: the border

@@ -27,7 +27,7 @@ void t_parts_page::on_import_parts_button_clicked(wxCommandEvent&)
                                        "CSV (.csv)|*.csv|Text (.txt)|*.txt|Tab separated(.tsv)|*.tsv",
                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*import_parts_dialog);
-  if (import_parts_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*import_parts_dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(*import_parts_dialog);
 

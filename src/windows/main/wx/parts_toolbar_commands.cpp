@@ -91,7 +91,7 @@ void t_parts_page::on_load_parts_button_clicked(wxCommandEvent&)
   if (!go_on)
     return;
   wxFileDialog& dialog = parts_load_dialog();
-  if (dialog.ShowModal() != wxID_OK)
+  if (show_file_dialog(dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(dialog);
   if (!has_extension(path, "xml"))
@@ -131,7 +131,7 @@ void t_parts_page::on_append_parts_clicked(wxCommandEvent&)
 {
   // Nothing the table holds goes: no question.
   wxFileDialog& dialog = parts_load_dialog();
-  if (dialog.ShowModal() != wxID_OK)
+  if (show_file_dialog(dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(dialog);
   const bool csv = has_extension(path, "csv");
@@ -161,7 +161,7 @@ bool t_parts_page::save_parts_as()
   open_in_file_dialog_folder(*save_parts_dialog);
   save_parts_dialog->SetFilename(
       wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
-  if (save_parts_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*save_parts_dialog) != wxID_OK)
     return false;
   std::string path = complete_file_name(chosen_path(*save_parts_dialog), "xml");
   // Nothing is ever written relative to the current folder.

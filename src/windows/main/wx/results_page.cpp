@@ -610,7 +610,7 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   }
   open_in_file_dialog_folder(*save_picture_dialog);
   save_picture_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
-  if (save_picture_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*save_picture_dialog) != wxID_OK)
     return;
   const int type = std::clamp(save_picture_dialog->GetFilterIndex(), 0, 2);
   const std::string path = complete_file_name(chosen_path(*save_picture_dialog), extensions[type]);
@@ -670,7 +670,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
                                                      wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_dxf_dialog);
   save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
-  if (save_dxf_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*save_dxf_dialog) != wxID_OK)
     return;
   const std::string path = complete_file_name(chosen_path(*save_dxf_dialog), "dxf");
   const std::string caption = message_texts[msg_error];
@@ -753,7 +753,7 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
                                                        wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_table_dialog);
   save_table_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
-  if (save_table_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*save_table_dialog) != wxID_OK)
     return;
   const std::string path = complete_file_name(chosen_path(*save_table_dialog), "csv");
   const std::string failed = std::string(message_texts[msg_cannot_save_the_file]) + ": " + path;

@@ -92,7 +92,7 @@ void t_start_page::open_project()
         wxGetTopLevelParent(this), "Open files", wxString(), wxString(), "XML files (.xml)|*.xml",
         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*open_project_dialog);
-  if (open_project_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*open_project_dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(*open_project_dialog);
   // The parts on screen may be replaced: a save the user asked for must
@@ -222,7 +222,7 @@ std::string t_start_page::choose_project_file_to_save()
         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_project_dialog);
   save_project_dialog->SetFilename(wxString::FromUTF8(default_project_file_name()));
-  if (save_project_dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*save_project_dialog) != wxID_OK)
     return std::string();
   const std::string path = complete_file_name(chosen_path(*save_project_dialog), "xml");
   // Nothing is ever written relative to the current folder.

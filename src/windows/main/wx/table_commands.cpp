@@ -34,7 +34,7 @@ std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*dialog);
   dialog->SetFilename(wxString::FromUTF8(default_file_name(prefix, make_time_stamp_text())));
-  if (dialog->ShowModal() != wxID_OK)
+  if (show_file_dialog(*dialog) != wxID_OK)
     return std::string();
   const std::string path = complete_file_name(chosen_path(*dialog), "csv");
   // Nothing is ever written relative to the current folder.

@@ -477,6 +477,46 @@ TEST_F(MainWindow, FirstStartAsksTheLanguageWithEnglishPreselected)
   load_texts_english();
 }
 
+// The example of a first start is what the program put there, not the
+// user's work: clearing it asks nothing. Once a cell is edited, the parts
+// are the user's and Clear asks before they go.
+TEST_F(MainWindow, ClearAsksToSaveTheFirstStartExampleOnlyOnceItWasEdited)
+{
+  const auto first_start = [this] {
+    seed_interface_settings(true);
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return wxID_OK; });
+    start({});
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+    EXPECT_GT(window->parts_page->parts_grid->GetNumberRows(), 0);
+    EXPECT_FALSE(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Length).empty());
+  };
+  const auto press_clear = [this] {
+    wxButton* clear = window->parts_page->clear_parts_button;
+    wxCommandEvent event(wxEVT_BUTTON, clear->GetId());
+    event.SetEventObject(clear);
+    clear->ProcessWindowEvent(event);
+  };
+
+  // Untouched: no question, the table empties.
+  first_start();
+  press_clear();
+  EXPECT_TRUE(reporter.messages.empty()) << reporter.messages.front().text;
+  EXPECT_TRUE(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Length).empty());
+  ASSERT_TRUE(close());
+  EXPECT_TRUE(reporter.messages.empty()) << "closing asked about the untouched example";
+  finish_window_program();
+
+  // One cell edited: Clear asks; No lets the parts go.
+  first_start();
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Quantity, "7");
+  reporter.answer_next(t_message_answer::no);
+  press_clear();
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, "Do you want to save the parts?");
+  EXPECT_TRUE(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Length).empty());
+}
+
 TEST_F(MainWindow, AFirstStartEndedWithoutOkChoosesEnglish)
 {
   seed_interface_settings(true);

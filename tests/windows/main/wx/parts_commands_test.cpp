@@ -66,6 +66,56 @@ void expect_hidden_fields(const t_part& part)
   EXPECT_EQ(part.color, 0x3366cc);
 }
 
+// Whether GTK shows a tooltip window now.
+bool tooltip_on_screen()
+{
+  GList* windows = gtk_window_list_toplevels();
+  bool shown = false;
+  for (GList* w = windows; w != nullptr; w = w->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(w->data)) &&
+        gtk_window_get_type_hint(GTK_WINDOW(w->data)) == GDK_WINDOW_TYPE_HINT_TOOLTIP)
+      shown = true;
+  g_list_free(windows);
+  return shown;
+}
+
+// The pointer rests on the control, as the user's does before a click:
+// the toolkit shows its tooltip after its delay. A motion event on the
+// control's own window follows, since a window of another test sharing the
+// display may lie over this one. True once the tooltip is on screen (a
+// safety limit of ten seconds guards the wait).
+bool hover_until_tooltip(wxWindow& control)
+{
+  wxGetTopLevelParent(&control)->Raise();
+  pump_events();
+  GdkDisplay* display = gdk_display_get_default();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  const wxSize size = control.GetSize();
+  const wxPoint centre = control.ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+  gdk_device_warp(pointer, gdk_display_get_default_screen(display), centre.x, centre.y);
+  GdkWindow* window = gtk_widget_get_window(control.GetHandle());
+  for (int i = 0; i < 1000 && !tooltip_on_screen(); ++i) {
+    if (i % 50 == 0) {
+      int x = 0;
+      int y = 0;
+      gdk_window_get_device_position(window, pointer, &x, &y, nullptr);
+      GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
+      motion->motion.window = GDK_WINDOW(g_object_ref(window));
+      motion->motion.x = x;
+      motion->motion.y = y;
+      motion->motion.x_root = centre.x;
+      motion->motion.y_root = centre.y;
+      motion->motion.time = GDK_CURRENT_TIME;
+      gdk_event_set_device(motion, pointer);
+      gtk_main_do_event(motion);
+      gdk_event_free(motion);
+    }
+    pump_events();
+    wxMilliSleep(10);
+  }
+  return tooltip_on_screen();
+}
+
 std::string write_parts(const std::string& name, std::vector<t_part> parts)
 {
   t_parts_list list;
@@ -216,6 +266,34 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
 
 // "Yes" and a save that goes through: the file holds the parts that were
 // replaced, and Open goes on.
+// A tooltip raised by the pointer over the button that opens a file dialog
+// would stay on screen over the dialog and after it, until the pointer
+// passed over the tooltip again: while a file dialog is up, no window
+// behind it has a tooltip; they come back when it closes.
+TEST_F(PartsCommands, NoTooltipStaysOnScreenWhileAFileDialogIsUp)
+{
+  start();
+  wxButton* import = window->parts_page->import_parts_button;
+  ASSERT_EQ(import->GetToolTipText(), "csv");
+  ASSERT_TRUE(hover_until_tooltip(*import)) << "the toolkit showed no tooltip for the pointer";
+
+  bool tooltip_over_dialog = true;
+  wxString import_tooltip_during = "?";
+  dialogs.then([&](wxDialog&) {
+    pump_events();
+    tooltip_over_dialog = tooltip_on_screen();
+    import_tooltip_during = import->GetToolTipText();
+    return wxID_CANCEL;
+  });
+  click(import);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+  EXPECT_FALSE(tooltip_over_dialog);
+  EXPECT_EQ(import_tooltip_during, "");
+  // Back once the dialog is gone.
+  EXPECT_EQ(import->GetToolTipText(), "csv");
+  EXPECT_EQ(window->parts_page->open_parts_button->GetToolTipText(), "xml");
+}
+
 TEST_F(PartsCommands, OpenAfterYesSavesThePartsFirst)
 {
   start_with_parts_in_no_file();

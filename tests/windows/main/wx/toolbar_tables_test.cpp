@@ -6,6 +6,8 @@
 
 #include <wx/tooltip.h>
 
+#include <gtk/gtk.h>
+
 #include <set>
 
 #include "grids/column_layout.h"
@@ -28,6 +30,27 @@ std::string utf8(const wxString& text)
 std::string tooltip_of(wxWindow* control)
 {
   return utf8(control->GetToolTipText());
+}
+
+void find_label(GtkWidget* widget, gpointer found)
+{
+  if (GTK_IS_LABEL(widget))
+    *static_cast<GtkWidget**>(found) = widget;
+  else if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), find_label, found);
+}
+
+// Where the button's text is drawn, in the button's own pixels.
+wxRect text_in_button(wxButton& button)
+{
+  GtkWidget* label = nullptr;
+  find_label(button.GetHandle(), &label);
+  if (label == nullptr)
+    return wxRect();
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(label, button.GetHandle(), 0, 0, &x, &y);
+  return wxRect(x, y, gtk_widget_get_allocated_width(label), gtk_widget_get_allocated_height(label));
 }
 
 // A toolbar or the start page: the object that owns it, its table and the
@@ -116,6 +139,51 @@ protected:
     t_main_window_test::TearDown();
   }
 };
+
+// The parts and stock toolbars at the size the window starts with and at
+// 1600 x 900: every button lies inside its page above the table, as large
+// as it asks to be, and its whole text is inside its border (a button
+// fitted exactly to its text drew its last letter under its border:
+// "Clear" lost its "r").
+TEST_F(ToolbarTables, EveryToolbarButtonAndItsWholeTextAreInsideItsToolbar)
+{
+  struct t_toolbar {
+    const char* name;
+    wxWindow* page;
+    wxWindow* table;
+    std::vector<wxButton*> buttons;
+  };
+  std::vector<t_toolbar> toolbars = {{"parts", window->parts_page, window->parts_page->parts_grid, {}},
+                                     {"stock", window->stock_page, window->stock_page->stock_grid, {}}};
+  for (const auto& row : parts_toolbar_buttons())
+    toolbars[0].buttons.push_back(window->parts_page->*row.member);
+  for (const auto& row : stock_toolbar_buttons())
+    toolbars[1].buttons.push_back(window->stock_page->*row.member);
+
+  for (const wxSize size : {window->GetSize(), wxSize(1600, 900)}) {
+    window->SetSize(size);
+    pump_events();
+    for (const t_toolbar& toolbar : toolbars)
+      for (wxButton* button : toolbar.buttons) {
+        const std::string label = utf8(button->GetLabel());
+        SCOPED_TRACE(std::string(toolbar.name) + " \"" + label + "\" at " + std::to_string(size.GetWidth()));
+        const wxRect place = button->GetRect();
+        EXPECT_TRUE(button->IsShownOnScreen());
+        EXPECT_GE(place.GetLeft(), 0);
+        EXPECT_GE(place.GetTop(), 0);
+        EXPECT_LE(place.GetRight(), toolbar.page->GetClientSize().GetWidth() - 1);
+        EXPECT_LT(place.GetBottom(), toolbar.table->GetPosition().y);
+        EXPECT_GE(place.GetWidth(), button->GetBestSize().GetWidth());
+        EXPECT_GE(place.GetHeight(), button->GetBestSize().GetHeight());
+        const wxRect text = text_in_button(*button);
+        ASSERT_GT(text.GetWidth(), 0);
+        // The border and its rounded corner take a few pixels.
+        EXPECT_LE(text.GetRight(), place.GetWidth() - 1 - 3)
+            << "the text ends under the right border: text " << text.GetLeft() << ".." << text.GetRight()
+            << " in a button " << place.GetWidth() << " wide";
+      }
+  }
+}
 
 // A window as built, before its first show: each row's control in its row
 // sizer in table order, with the created text, its picture, no tooltip and
