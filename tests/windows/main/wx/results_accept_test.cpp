@@ -362,6 +362,11 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   the_settings->interface_options.show_info_2d.show_color_pieces_2d = 1;
   window->results_panel->results_drawing_panel->rebuild_drawing();
   EXPECT_EQ(red_pixels(capture_window(*window->results_panel->results_drawing_panel)), 0);
+  // The capture lets the panel take the size the toolkit gives it, which
+  // fits the sheet again: the click is aimed with the mapping the panel
+  // shows now, as a user's click always is. A fifth into the waste each
+  // way, the piece takes the waste's top corner, the one nearest the click.
+  aim_at_waste(waste, 0.2, 0.2);
   answer(std::to_string(length), std::to_string(width));
   choose_insert_piece();
   EXPECT_EQ(dialogs.unanswered(), 0u);
