@@ -886,16 +886,19 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
     report_message(insert_piece_no_room_text(part.length, part.width, clicked.length, clicked.width),
                    message_texts[msg_insert_piece], t_message_icon::warning);
     break;
-  default: report_message(insert_piece_refused_text, message_texts[msg_insert_piece], t_message_icon::warning); break;
+  default:
+    report_message(message_texts[msg_the_sheet_cannot_be_edited], message_texts[msg_insert_piece],
+                   t_message_icon::warning);
+    break;
   }
 }
 
 std::string t_results_page::insert_piece_no_room_text(const t_fraction& length, const t_fraction& width,
                                                       const t_fraction& free_length, const t_fraction& free_width)
 {
-  return "The piece " + fraction_to_narrow_text(length) + " x " + fraction_to_narrow_text(width) +
-         " does not fit into the free area " + fraction_to_narrow_text(free_length) + " x " +
-         fraction_to_narrow_text(free_width) + " with the cuts around it: nothing was inserted.";
+  return std::string(message_texts[msg_the_piece_does_not_fit_into_the_free_area]) + " " +
+         fraction_to_narrow_text(length) + " x " + fraction_to_narrow_text(width) + "; " +
+         fraction_to_narrow_text(free_length) + " x " + fraction_to_narrow_text(free_width);
 }
 
 // ---- State of the controls ----------------------------------------------------------

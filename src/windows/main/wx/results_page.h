@@ -201,12 +201,12 @@ public:
   // results can no longer be accepted. A piece that does not go in changes
   // nothing and the user is told why. Nothing on a true-shape sheet.
   void on_insert_piece_clicked(wxCommandEvent& event);
-  // What Insert piece tells when nothing was inserted: a piece (length x
-  // width) that the clicked free area (its length x width) does not take
-  // with the cuts the saw needs around it, or a sheet the editor refused.
+  // What Insert piece tells, in the user's language, when the clicked free
+  // area (its length x width) does not take the piece (length x width) with
+  // the cuts the saw needs around it. A sheet the editor refuses is told
+  // with msg_the_sheet_cannot_be_edited.
   static std::string insert_piece_no_room_text(const t_fraction& length, const t_fraction& width,
                                                const t_fraction& free_length, const t_fraction& free_width);
-  static constexpr const char* insert_piece_refused_text = "The sheet cannot be edited: nothing was inserted.";
   // The drawing's pop-up commands: the piece under the last right click
   // removed (its part keeps its quantity, so the parts table marks it short;
   // on a true-shape sheet too), and on a rectangular sheet the cut under it
