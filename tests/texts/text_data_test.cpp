@@ -188,7 +188,7 @@ TEST(TextData, SourceListsStoredTextsAndCountsWhatIsLeft)
   EXPECT_NE(source.find("{594, \"c:\\\\temp\"}"), std::string::npos) << source;
   EXPECT_EQ(source.find("{2,"), std::string::npos);
   EXPECT_NE(source.find("void load_texts_czech()"), std::string::npos);
-  EXPECT_NE(source.find("&czech_texts, 629}"), std::string::npos) << source;
+  EXPECT_NE(source.find("&czech_texts, 630}"), std::string::npos) << source;
   EXPECT_NE(registry_source({"czech", "arabic"}).find("&arabic_language,\n    &czech_language,"), std::string::npos);
 }
 
