@@ -133,15 +133,12 @@ std::int64_t read_pieces(const t_rectangular_optimizer& o, int k, const t_sheet_
   return covered;
 }
 
-// The wastes of result sheet k. Returns the area of those below the minimal
-// useful size in either direction (garbage), in engine units.
-std::int64_t read_wastes(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, double minimal,
-                         std::vector<t_waste>& wastes)
+// The wastes of result sheet k.
+void read_wastes(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, std::vector<t_waste>& wastes)
 {
   const int count = size_to_engine_count(wastes, get_rect_sheet_waste_count, o, k);
   int stock_index = 0;
   std::int64_t stock_id = 0;
-  std::int64_t garbage = 0;
   for (int j = 0; j < count; ++j) {
     t_waste& waste = wastes[static_cast<std::size_t>(j)];
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -150,10 +147,7 @@ std::int64_t read_wastes(const t_rectangular_optimizer& o, int k, const t_sheet_
     waste.bottom_corner = {read.at_x(x2), read.at_y(y2)};
     waste.width = read.value(static_cast<std::int64_t>(y2) - y1);
     waste.length = read.value(static_cast<std::int64_t>(x2) - x1);
-    if (waste.width.is_less_than_double(minimal) || waste.length.is_less_than_double(minimal))
-      garbage += rectangle_area(x1, y1, x2, y2);
   }
-  return garbage;
 }
 
 void read_cuts(const t_rectangular_optimizer& o, int k, const t_sheet_reader& read, std::vector<t_cut>& cuts)
@@ -467,16 +461,17 @@ void t_run_controller::convert_rect_solution()
 
     int stock_index = 0;
     std::int64_t stock_id = 0;
-    double waste_area = 0.0, cut_length = 0.0;
-    get_rect_sheet_waste_area(o, k, waste_area, stock_index, stock_id);
+    double cut_length = 0.0;
     get_rect_sheet_cut_length(o, k, cut_length, stock_index, stock_id);
-    r.waste_surface = read.area(std::llround(waste_area));
     r.cut_length = read.value(std::llround(cut_length));
 
     r.area_covered = read.area(read_pieces(o, k, read, parts, r.pieces));
     r.solution_cost = used_share_cost(price, technical_parameters.price_per_what, r.area_covered.to_double(),
                                       r.board.length.to_double() * r.board.width.to_double());
-    r.garbage_waste = read.area(read_wastes(o, k, read, p.minimal_useful_size.to_double(), r.wastes));
+    read_wastes(o, k, read, r.wastes);
+    // The same measure as a hand edit of the sheet takes again later, so the
+    // figures of an edited sheet and of one just run are alike.
+    measure_sheet_wastes(r, p.minimal_useful_size);
     read_cuts(o, k, read, r.cuts);
     add_or_merge_sheet(std::move(result));
   }

@@ -376,6 +376,19 @@ void finish_insertion(t_layout_transfer& transfer, t_sheet_result& sheet)
   transfer.view->clicked_waste_index = -1;
 }
 
+// The point in editor units, held to the editor's ints.
+bool point_in_units(const t_layout_transfer& transfer, double x, double y, int& ux, int& uy)
+{
+  const double scale = transfer.view->layout_edit_scale;
+  const std::int64_t px = to_layout_units(x, scale), py = to_layout_units(y, scale);
+  const std::int64_t limit = static_cast<std::int64_t>(scale_limit);
+  if (!std::isfinite(x) || !std::isfinite(y) || px < -limit || py < -limit || px > limit || py > limit)
+    return false;
+  ux = static_cast<int>(px);
+  uy = static_cast<int>(py);
+  return true;
+}
+
 bool editor_in_free_editing(const t_layout_editor& editor)
 {
   int mode = -1;
@@ -386,7 +399,7 @@ bool editor_in_free_editing(const t_layout_editor& editor)
 }  // namespace
 
 t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer, t_sheet_result& sheet, t_part& part,
-                                                    std::int32_t& row)
+                                                    double x, double y, std::int32_t& row)
 {
   if (!transfer_ready(transfer))
     return t_layout_insert_status::not_loaded;
@@ -394,7 +407,6 @@ t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer,
   t_project_document& project = *transfer.project;
   part.quantity = sheet.quantity;
   part.material = sheet.board.material;
-  part.grain = sheet.board.grain;
   double scale = 1.0;
   std::int32_t digits = 0;
   t_fraction failing;
@@ -421,12 +433,20 @@ t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer,
   t_layout_editor& editor = *transfer.editor;
   if (!editor_in_free_editing(editor))
     return t_layout_insert_status::not_free_editing;
-  // A point inside the waste near its top corner: the corner itself may
-  // also lie on a neighbouring area's edge when cuts have no thickness.
+  // The clicked point chooses the corner. It is kept inside the clicked
+  // waste, off its edges where the waste is wide enough: a point on an edge
+  // may also lie on a neighbouring area when cuts have no thickness, and a
+  // click on the waste's border pixel may round to just beyond it.
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   editor.get_waste(waste_index, x1, y1, x2, y2);
-  const int px = x1 + (x2 - x1 >= 4 ? 1 : 0);
-  const int py = y1 + (y2 - y1 >= 4 ? 1 : 0);
+  int cx = x1, cy = y1;
+  if (!point_in_units(transfer, x, y, cx, cy)) {
+    cx = x1;
+    cy = y1;
+  }
+  const auto inside = [](int v, int low, int high) { return high - low >= 2 ? std::clamp(v, low + 1, high - 1) : low; };
+  const int px = inside(cx, x1, x2);
+  const int py = inside(cy, y1, y2);
   const int ex = static_cast<int>(px + l), ey = static_cast<int>(py + w);
   bool fits = false;
   editor.can_place_piece(px, py, ex, ey, 0, fits);
@@ -501,19 +521,6 @@ t_layout_insert_status place_piece_copy_at_point(t_layout_transfer& transfer, t_
 // ---- Hand edits of the results panel -----------------------------------------------------
 
 namespace {
-
-// The point in editor units, held to the editor's ints.
-bool point_in_units(const t_layout_transfer& transfer, double x, double y, int& ux, int& uy)
-{
-  const double scale = transfer.view->layout_edit_scale;
-  const std::int64_t px = to_layout_units(x, scale), py = to_layout_units(y, scale);
-  const std::int64_t limit = static_cast<std::int64_t>(scale_limit);
-  if (!std::isfinite(x) || !std::isfinite(y) || px < -limit || py < -limit || px > limit || py > limit)
-    return false;
-  ux = static_cast<int>(px);
-  uy = static_cast<int>(py);
-  return true;
-}
 
 // Turns what lies on the piece with it.
 void turn_piece_fittings(t_placed_piece& piece, std::uint8_t rotated)

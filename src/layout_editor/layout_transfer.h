@@ -107,16 +107,18 @@ enum class t_layout_insert_status {
 };
 
 // Inserts a piece of the part into the waste at the view's
-// clicked_waste_index, at the corner nearest the waste's top corner. The
-// part gets the sheet's quantity, the board's material and grain; the
-// view's scale is chosen for the sheet and the part; the piece's size is the
+// clicked_waste_index, in the corner of that waste nearest the clicked point
+// (x, y) in sheet units. The part gets the sheet's quantity and the board's
+// material; its grain stays the one it came with (a piece typed in by hand
+// has none, so a later run may turn it). The view's scale is chosen for the
+// sheet and the part; the piece's size is the
 // part's, less the edge bands and plus the grinding when the parameters ask
 // so. Done: the part is added to the parts list (its row in `row`), the new
 // piece takes its colour, label and row, area_covered grows by the piece and
 // the sheet is priced again and put back into the statistics. Clears the
 // view's clicked piece and waste after done and no_scale.
 t_layout_insert_status insert_part_at_clicked_waste(t_layout_transfer& transfer, t_sheet_result& sheet, t_part& part,
-                                                    std::int32_t& row);
+                                                    double x, double y, std::int32_t& row);
 
 // Places a copy of a piece with its corner at (x, y) in sheet units, turned
 // when it does not fit unturned and may turn. Done: the copy is the sheet's

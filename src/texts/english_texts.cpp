@@ -677,10 +677,14 @@ constexpr t_message_entry entries[] = {
     {msg_only_the_largest_outline_becomes,
      "Only the largest outline of the drawing becomes this row's part; the other outlines are left out. Separate "
      "outlines in the drawing:"},
+    {msg_the_piece_does_not_fit_into_the_free_area,
+     "Nothing was inserted: the piece does not fit into the free area with the cuts around it. Length x width of "
+     "the piece and of the free area:"},
+    {msg_the_sheet_cannot_be_edited, "The sheet cannot be edited: nothing was inserted."},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 631);
+static_assert(std::size(entries) == 633);
 
 }  // namespace
 

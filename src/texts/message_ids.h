@@ -640,4 +640,7 @@ enum t_message_id : int {
   msg_a_cell_is_too_long = 655,
   // The shape editor's question about a drawing of several outlines.
   msg_only_the_largest_outline_becomes = 656,
+  // Why Insert piece put nothing on the sheet.
+  msg_the_piece_does_not_fit_into_the_free_area = 657,
+  msg_the_sheet_cannot_be_edited = 658,
 };

@@ -141,36 +141,64 @@ TEST(LayoutTransferEdits, NoLoadWhileTheControllerRuns)
   EXPECT_TRUE(load_sheet_into_layout_editor(bench.transfer, bench.first_sheet()));
 }
 
+// The piece goes into the corner of the clicked free area nearest the
+// click; the new part keeps the grain it came with, not the board's, so a
+// later run may still turn it.
 TEST(LayoutTransferEdits, InsertPartAtClickedWaste)
 {
-  t_run_bench bench;
-  ASSERT_GT(bench.project.sheet_results.size(), 0);
-  ASSERT_EQ(statistics_mismatch(bench.project), "");
-  t_sheet_result& sheet = bench.first_sheet();
-  const int waste = largest_waste(sheet);
-  ASSERT_GE(waste, 0);
-  const t_waste target = sheet.wastes[static_cast<std::size_t>(waste)];
-  const double covered = sheet.area_covered.to_double();
-  const int pieces = sheet.num_pieces();
-  bench.view.clicked_waste_index = waste;
-  t_part part = rectangle_part(150.5, 80, 1, "new");
-  part.color = 0x00ff00;
-  std::int32_t row = -1;
-  ASSERT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, row), t_layout_insert_status::done);
-  EXPECT_EQ(row, 3);
-  EXPECT_EQ(bench.project.parts.size(), 4);
-  EXPECT_EQ(bench.view.clicked_waste_index, -1);
-  ASSERT_EQ(sheet.num_pieces(), pieces + 1);
-  const t_placed_piece& piece = sheet.pieces.back();
-  EXPECT_EQ(piece.row_index, 3);
-  EXPECT_EQ(piece.color, 0x00ff00);
-  EXPECT_EQ(piece.length.to_double(), 150.5);
-  EXPECT_EQ(piece.width.to_double(), 80.0);
-  EXPECT_EQ(piece.top_corner.x.to_double(), target.top_corner.x.to_double());
-  EXPECT_EQ(piece.top_corner.y.to_double(), target.top_corner.y.to_double());
-  EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), covered + 150.5 * 80);
-  EXPECT_EQ(statistics_mismatch(bench.project), "");
-  EXPECT_EQ(sheet_failures(bench, sheet), "");
+  struct t_case {
+    const char* name;
+    double at_x, at_y;   // the click, as a share of the free area's length and width
+    bool right, bottom;  // the corner the piece should take
+  };
+  const t_case cases[] = {
+      {"near the top left corner", 0.1, 0.1, false, false},
+      {"near the top right corner", 0.9, 0.1, true, false},
+      {"near the bottom right corner", 0.9, 0.9, true, true},
+      {"near the bottom left corner", 0.1, 0.9, false, true},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run_bench bench;
+    ASSERT_GT(bench.project.sheet_results.size(), 0);
+    ASSERT_EQ(statistics_mismatch(bench.project), "");
+    t_sheet_result& sheet = bench.first_sheet();
+    sheet.board.grain = 1;
+    const int waste = largest_waste(sheet);
+    ASSERT_GE(waste, 0);
+    const t_waste target = sheet.wastes[static_cast<std::size_t>(waste)];
+    const double covered = sheet.area_covered.to_double();
+    const int pieces = sheet.num_pieces();
+    bench.view.clicked_waste_index = waste;
+    t_part part = rectangle_part(150.5, 80, 1, "new");
+    part.color = 0x00ff00;
+    part.grain = 0;  // as the insert-piece dialog gives it
+    const double x = target.top_corner.x.to_double() + c.at_x * target.length.to_double();
+    const double y = target.top_corner.y.to_double() + c.at_y * target.width.to_double();
+    std::int32_t row = -1;
+    ASSERT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, x, y, row), t_layout_insert_status::done);
+    EXPECT_EQ(row, 3);
+    ASSERT_EQ(bench.project.parts.size(), 4);
+    EXPECT_EQ(bench.project.parts.parts[3].grain, 0);
+    EXPECT_EQ(bench.view.clicked_waste_index, -1);
+    ASSERT_EQ(sheet.num_pieces(), pieces + 1);
+    const t_placed_piece& piece = sheet.pieces.back();
+    EXPECT_EQ(piece.row_index, 3);
+    EXPECT_EQ(piece.color, 0x00ff00);
+    EXPECT_EQ(piece.length.to_double(), 150.5);
+    EXPECT_EQ(piece.width.to_double(), 80.0);
+    if (c.right)
+      EXPECT_EQ(piece.bottom_corner.x.to_double(), target.bottom_corner.x.to_double());
+    else
+      EXPECT_EQ(piece.top_corner.x.to_double(), target.top_corner.x.to_double());
+    if (c.bottom)
+      EXPECT_EQ(piece.bottom_corner.y.to_double(), target.bottom_corner.y.to_double());
+    else
+      EXPECT_EQ(piece.top_corner.y.to_double(), target.top_corner.y.to_double());
+    EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), covered + 150.5 * 80);
+    EXPECT_EQ(statistics_mismatch(bench.project), "");
+    EXPECT_EQ(sheet_failures(bench, sheet), "");
+  }
 }
 
 // A command puts the sheet back after every operation, done or refused:
@@ -226,7 +254,10 @@ TEST(LayoutTransferEdits, InsertionRefusals)
     bench.view.clicked_waste_index = c.waste < 0 ? largest_waste(sheet) : c.waste;
     t_part part = c.part;
     std::int32_t row = -1;
-    EXPECT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, row), c.status);
+    const t_waste& clicked = sheet.wastes[static_cast<std::size_t>(largest_waste(sheet))];
+    EXPECT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, clicked.top_corner.x.to_double() + 1,
+                                           clicked.top_corner.y.to_double() + 1, row),
+              c.status);
     EXPECT_EQ(row, -1);
     EXPECT_EQ(bench.project.parts.size(), 3);
     EXPECT_TRUE(sheet.equals(before, 1e-9));

@@ -134,6 +134,8 @@ void t_main_ktro_window::prepare_first_show()
   }
   if (build)
     build_results_list();
+  // A project named at start shows the parts its plan leaves short.
+  mark_results_left_short();
   view_drawing.results_state = no_results_shown;
   update_accept_button();
   update_results_buttons();
@@ -412,6 +414,16 @@ void t_main_ktro_window::show_read_project(const std::string&, const t_project_s
     view_drawing.results_state = no_results_shown;
     update_accept_button();
     view_drawing.results_from_file = true;
+    // The pieces name their parts by place in the list read with them.
+    if (sections.parts_chosen != 0)
+      mark_results_left_short();
   }
   update_results_buttons();
+}
+
+void t_main_ktro_window::mark_results_left_short()
+{
+  const t_project_document& project = *the_project;
+  if (!project.sheet_results.empty() || !project.shaped_sheet_results.empty() || !project.bar_results.empty())
+    mark_parts_left_short();
 }

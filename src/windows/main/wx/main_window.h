@@ -143,6 +143,15 @@ public:
   // Marks the parts whose pieces were not all placed (positions in the parts
   // list) in the parts table; an empty list clears the marks.
   void mark_unplaced_parts(const std::vector<int>& positions) { parts_page->mark_unplaced_parts(positions); }
+  // The one rule for the red rows: the parts whose demanded quantity the
+  // project's results do not all hold. It marks after a run that left parts
+  // out, after a hand edit of the results, and after results were read from
+  // a project file (Open, or a project named at start), so a reopened plan
+  // shows the parts it leaves short as the session that made it did.
+  void mark_parts_left_short();
+  // The same marks after results were read from a file; a file without
+  // results marks nothing.
+  void mark_results_left_short();
   void on_optimization_timer(wxTimerEvent& event);
   // What the run timer does once the worker is done: the results list, the
   // status message, the controls.

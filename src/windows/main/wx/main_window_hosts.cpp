@@ -3,7 +3,6 @@
 #include "windows/main/wx/main_window_hosts.h"
 
 #include "controller/run_controller.h"
-#include "grids/unplaced_parts.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
@@ -47,7 +46,7 @@ void t_main_window_hosts::results_part_inserted(int position)
 void t_main_window_hosts::results_edited()
 {
   // A piece taken off by hand leaves its part short.
-  window_.mark_unplaced_parts(unplaced_part_positions(*the_project));
+  window_.mark_parts_left_short();
 }
 
 // ---- The parts page --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "controller/run_controller.h"
 #include "messages/message_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
+#include "grids/unplaced_parts.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
@@ -64,6 +65,11 @@ void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)
   progress_dialog->show_during_run();
 }
 
+void t_main_ktro_window::mark_parts_left_short()
+{
+  mark_unplaced_parts(unplaced_part_positions(*the_project));
+}
+
 void t_main_ktro_window::on_optimization_timer(wxTimerEvent&)
 {
   switch (run_coordinator.tick()) {
@@ -111,7 +117,7 @@ void t_main_ktro_window::show_run_outcome()
       report_message(message, message_texts[msg_info]);
   }
   if (totals.status == t_run_status::not_all_placed)
-    mark_unplaced_parts(unplaced_part_positions(*the_project));
+    mark_parts_left_short();
   if (main_notebook->GetPageCount() == 2) {
     if (has_sheets)
       main_notebook->SetSelection(1);

@@ -16,6 +16,7 @@
 #include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/insert_piece_window.h"
 #include "dialogs/wx/print_direction_selector_window.h"
+#include "foundation/number_text.h"
 #include "drawing/pixel_mapping.h"
 #include "project/sheet_result.h"
 #include "project/shaped_result.h"
@@ -849,17 +850,17 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
   }
   t_part part;
   insert_piece_dialog->get_part(part);
-  // From here on the results differ from the run's: they are no longer
-  // accepted as a run's, whether or not the piece goes in.
-  view_.results_state = no_results_shown;
-  update_accept_button();
+  const int waste = view_.clicked_waste_index;
+  const t_waste clicked = waste < sheet->num_wastes() ? sheet->wastes[static_cast<std::size_t>(waste)] : t_waste();
 
   transfer();
   layout_edit_view.clicked_piece_index = -1;
   layout_edit_view.dragged_piece_index = -1;
-  layout_edit_view.clicked_waste_index = view_.clicked_waste_index;
+  layout_edit_view.clicked_waste_index = waste;
   std::int32_t row = -1;
-  const t_layout_insert_status status = insert_part_at_clicked_waste(layout_transfer, *sheet, part, row);
+  // The piece goes into the corner of the free area nearest the click.
+  const t_layout_insert_status status = insert_part_at_clicked_waste(
+      layout_transfer, *sheet, part, sheet_x(view_.mouse_down_x), sheet_y(view_.mouse_down_y), row);
   // Counted once in the statistics, whatever the editor did.
   return_sheet_to_statistics(layout_transfer);
   // The scale chosen for the sheet with the new piece is the view's now.
@@ -868,6 +869,10 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
   view_.clicked_waste_index = -1;
   switch (status) {
   case t_layout_insert_status::done:
+    // The results differ from the run's now: they can no longer be
+    // accepted as a run's.
+    view_.results_state = no_results_shown;
+    update_accept_button();
     host_.results_part_inserted(row);
     host_.results_parts_modified();
     results_drawing_panel->rebuild_drawing();
@@ -875,11 +880,25 @@ void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
   case t_layout_insert_status::no_scale:
     report_message("Scale out of range!", message_texts[msg_error], t_message_icon::error);
     break;
+  case t_layout_insert_status::no_room:
+    // Nothing changed, so the results stay as acceptable as they were; the
+    // user is told why the sheet shows no new piece.
+    report_message(insert_piece_no_room_text(part.length, part.width, clicked.length, clicked.width),
+                   message_texts[msg_insert_piece], t_message_icon::warning);
+    break;
   default:
-    // A piece that does not fit there is refused silently, as every hand
-    // edit is: the sheet shows it is not there.
+    report_message(message_texts[msg_the_sheet_cannot_be_edited], message_texts[msg_insert_piece],
+                   t_message_icon::warning);
     break;
   }
+}
+
+std::string t_results_page::insert_piece_no_room_text(const t_fraction& length, const t_fraction& width,
+                                                      const t_fraction& free_length, const t_fraction& free_width)
+{
+  return std::string(message_texts[msg_the_piece_does_not_fit_into_the_free_area]) + " " +
+         fraction_to_narrow_text(length) + " x " + fraction_to_narrow_text(width) + "; " +
+         fraction_to_narrow_text(free_length) + " x " + fraction_to_narrow_text(free_width);
 }
 
 // ---- State of the controls ----------------------------------------------------------
@@ -1180,11 +1199,16 @@ bool t_results_page::context_click(int x, int y)
     return true;
   const int height = results_drawing_panel->GetClientSize().y;
   const bool mirror = options().mirror != 0;
-  if (edge_to_edge_layouts() && cut_or_piece_menu(*sheet, x, y, height, mirror))
-    return false;
+  if (edge_to_edge_layouts()) {
+    // One click, one menu: a piece deleted from its menu leaves a free area
+    // under the pointer, which must not offer a piece in its place.
+    switch (cut_or_piece_menu(*sheet, x, y, height, mirror)) {
+    case t_context_hit::cut: return false;
+    case t_context_hit::piece: return true;
+    case t_context_hit::nothing: break;
+    }
+  }
   // A piece can be inserted into a waste whichever engine made the sheet.
-  if (view_.clicked_piece_index >= 0)
-    return true;
   for (int i = 0; i < sheet->num_wastes() && view_.clicked_waste_index < 0; ++i)
     if (point_in_waste(x, y, sheet->wastes[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y,
                        height, view_.view_zoom, mirror))
@@ -1197,7 +1221,8 @@ bool t_results_page::context_click(int x, int y)
   return true;
 }
 
-bool t_results_page::cut_or_piece_menu(t_sheet_result& sheet_result, int x, int y, int height, bool mirror)
+t_results_page::t_context_hit t_results_page::cut_or_piece_menu(t_sheet_result& sheet_result, int x, int y, int height,
+                                                                bool mirror)
 {
   t_sheet_result* sheet = &sheet_result;
   view_.clicked_cut_index = -1;
@@ -1216,18 +1241,18 @@ bool t_results_page::cut_or_piece_menu(t_sheet_result& sheet_result, int x, int 
       break;
     case t_cut_offer::none: view_.clicked_cut_index = -1; break;
     }
-    return true;
+    return t_context_hit::cut;
   }
   for (int i = 0; i < sheet->num_pieces() && view_.clicked_piece_index < 0; ++i)
     if (point_in_placed_piece(x, y, sheet->pieces[static_cast<std::size_t>(i)], view_.view_offset_x,
                               view_.view_offset_y, height, view_.view_zoom, mirror))
       view_.clicked_piece_index = i;
-  if (view_.clicked_piece_index >= 0) {
-    view_.mouse_down_x = x;
-    view_.mouse_down_y = y;
-    pop_up_menu(*delete_piece_menu);
-  }
-  return false;
+  if (view_.clicked_piece_index < 0)
+    return t_context_hit::nothing;
+  view_.mouse_down_x = x;
+  view_.mouse_down_y = y;
+  pop_up_menu(*delete_piece_menu);
+  return t_context_hit::piece;
 }
 
 void t_results_page::on_delete_piece_clicked(wxCommandEvent&)

@@ -26,11 +26,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/wx/sheet_view_panel.h"
 #include "layout_editor/layout_transfer.h"
 
+struct t_fraction;
 struct t_project_document;
 struct t_results_view;
 class t_export_dxf_options_window;
@@ -194,10 +196,17 @@ public:
   void on_accept_results_clicked(wxCommandEvent& event);
   // Insert piece, the drawing's pop-up command (id 1001): on a rectangular
   // sheet, the insert-piece dialog, then the piece put into the waste the
-  // view's clicked_waste_index names; the part joins the parts list and
-  // table, the sheet is drawn again. The results can no longer be
-  // accepted once the dialog ended with OK. Nothing on a true-shape sheet.
+  // view's clicked_waste_index names, in its corner nearest the click; the
+  // part joins the parts list and table, the sheet is drawn again, and the
+  // results can no longer be accepted. A piece that does not go in changes
+  // nothing and the user is told why. Nothing on a true-shape sheet.
   void on_insert_piece_clicked(wxCommandEvent& event);
+  // What Insert piece tells, in the user's language, when the clicked free
+  // area (its length x width) does not take the piece (length x width) with
+  // the cuts the saw needs around it. A sheet the editor refuses is told
+  // with msg_the_sheet_cannot_be_edited.
+  static std::string insert_piece_no_room_text(const t_fraction& length, const t_fraction& width,
+                                               const t_fraction& free_length, const t_fraction& free_width);
   // The drawing's pop-up commands: the piece under the last right click
   // removed (its part keeps its quantity, so the parts table marks it short;
   // on a true-shape sheet too), and on a rectangular sheet the cut under it
@@ -294,9 +303,11 @@ private:
   // cuts may be edited.
   bool edge_to_edge_layouts() const;
   // Right click on a sheet made from edge to edge: the menu of the cut
-  // under the pointer, else of the piece under it. True when a cut was hit
-  // (pieces and wastes are then not looked at).
-  bool cut_or_piece_menu(t_sheet_result& sheet, int x, int y, int height, bool mirror);
+  // under the pointer, else of the piece under it. Says what was hit: after
+  // a cut or a piece, wastes are not looked at. (The menu's command may have
+  // run before this returns, and cleared the clicked index.)
+  enum class t_context_hit { nothing, cut, piece };
+  t_context_hit cut_or_piece_menu(t_sheet_result& sheet, int x, int y, int height, bool mirror);
   // The true-shape piece under the pixel, -1 none: the first in array
   // order, or with `innermost` the one lying in most other pieces' holes.
   int shaped_piece_at(int x, int y, bool innermost) const;

@@ -11,8 +11,10 @@
 
 #include "controller/run_controller.h"
 #include "dialogs/wx/insert_piece_window.h"
+#include "drawing/pixel_mapping.h"
 #include "drawing/results_view.h"
 #include "foundation/compare.h"
+#include "foundation/number_text.h"
 #include "layout_editor/layout_editor.h"
 #include "layout_editor/layout_transfer.h"
 #include "project/parts_stock_xml.h"
@@ -219,6 +221,13 @@ bool statistics_match(const t_project_document& project)
   return true;
 }
 
+t_fraction text_fraction(const std::string& text)
+{
+  t_fraction f;
+  parse_fraction_text(f, text.c_str());
+  return f;
+}
+
 int red_pixels(const wxImage& image)
 {
   int red = 0;
@@ -255,7 +264,48 @@ protected:
     sheet = view_drawing.shown_sheet_result;
     waste = largest_waste(*sheet);
     ASSERT_GE(waste, 0);
-    view_drawing.clicked_waste_index = waste;
+    aim_at_waste(waste, 0.2, 0.2);
+  }
+
+  // The pixel at this share of the waste's length and width.
+  wxPoint waste_pixel(int index, double at_x, double at_y) const
+  {
+    const t_waste& w = sheet->wastes[static_cast<std::size_t>(index)];
+    const t_results_view& v = view_drawing;
+    const int height = window->results_panel->results_drawing_panel->GetClientSize().y;
+    const bool mirror = the_settings->interface_options.mirror != 0;
+    const double x = w.top_corner.x.to_double() + at_x * w.length.to_double();
+    const double y = w.top_corner.y.to_double() + at_y * w.width.to_double();
+    return {drawing_to_screen_x(x, v.view_zoom, v.view_offset_x),
+            drawing_to_screen_y(y, v.view_zoom, v.view_offset_y, height, mirror)};
+  }
+
+  // What a right click there leaves for the command: the waste and the point.
+  void aim_at_waste(int index, double at_x, double at_y)
+  {
+    const wxPoint at = waste_pixel(index, at_x, at_y);
+    view_drawing.mouse_down_x = at.x;
+    view_drawing.mouse_down_y = at.y;
+    view_drawing.clicked_waste_index = index;
+  }
+
+  // The user's right click there, with Manual arrange on: the drawing
+  // offers Insert piece, and nothing else.
+  void right_click_in_waste(int index, double at_x, double at_y)
+  {
+    the_settings->interface_options.move_pieces = 1;
+    t_results_page* page = window->results_panel;
+    std::vector<wxMenu*> popped;
+    page->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
+    const wxPoint at = waste_pixel(index, at_x, at_y);
+    wxMouseEvent event(wxEVT_RIGHT_UP);
+    event.SetEventObject(page->results_drawing_panel);
+    event.SetPosition(at);
+    page->results_drawing_panel->ProcessWindowEvent(event);
+    page->pop_up_menu = [](wxMenu&) {};
+    ASSERT_EQ(popped.size(), 1u);
+    EXPECT_EQ(popped[0], page->insert_piece_menu.get());
+    EXPECT_EQ(view_drawing.clicked_waste_index, index);
   }
 
   // The dialog answered: these texts, then OK (or the given code).
@@ -312,6 +362,11 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   the_settings->interface_options.show_info_2d.show_color_pieces_2d = 1;
   window->results_panel->results_drawing_panel->rebuild_drawing();
   EXPECT_EQ(red_pixels(capture_window(*window->results_panel->results_drawing_panel)), 0);
+  // The capture lets the panel take the size the toolkit gives it, which
+  // fits the sheet again: the click is aimed with the mapping the panel
+  // shows now, as a user's click always is. A fifth into the waste each
+  // way, the piece takes the waste's top corner, the one nearest the click.
+  aim_at_waste(waste, 0.2, 0.2);
   answer(std::to_string(length), std::to_string(width));
   choose_insert_piece();
   EXPECT_EQ(dialogs.unanswered(), 0u);
@@ -350,7 +405,7 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   EXPECT_EQ(view_drawing.clicked_waste_index, -1);
 
   // A second piece of the same part raises its quantity in the same row.
-  view_drawing.clicked_waste_index = largest_waste(*sheet);
+  aim_at_waste(largest_waste(*sheet), 0.2, 0.2);
   answer(std::to_string(std::min(length, 10)), std::to_string(std::min(width, 10)));
   choose_insert_piece();
   EXPECT_EQ(sheet_failures(*sheet, view_drawing), "");
@@ -358,26 +413,39 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   EXPECT_EQ(parts_text(from_table), parts_text(the_project->parts));
 }
 
+// Nothing inserted: the sheet, the parts and the Accept button stay as they
+// were, and a piece refused says why.
 TEST_F(InsertPiece, ACancelOrAPieceThatDoesNotGoInLeavesTheSheet)
 {
+  const t_waste target = sheet->wastes[static_cast<std::size_t>(waste)];
   struct t_case {
     const char* name;
-    const char* length;
-    const char* width;
+    std::string length;
+    std::string width;
     int code;
-    int messages;       // "Scale out of range!"
-    int results_state;  // afterwards
+    std::string message;  // empty: none
+    std::string caption;
   };
+  const std::string longer = std::to_string(static_cast<long long>(target.length.to_double()) + 1);
+  const std::string wide = std::to_string(static_cast<long long>(target.width.to_double()));
   const t_case cases[] = {
-      {"cancelled", "10", "10", wxID_CANCEL, 0, run_results_shown},
-      {"larger than the sheet", "100000", "10", wxID_OK, 0, no_results_shown},
-      {"too many decimals for a scale", "1.23456789", "10", wxID_OK, 1, no_results_shown},
+      {"cancelled", "10", "10", wxID_CANCEL, "", ""},
+      {"longer than the free area", longer, wide, wxID_OK,
+       t_results_page::insert_piece_no_room_text(text_fraction(longer), text_fraction(wide), target.length,
+                                                 target.width),
+       message_texts[msg_insert_piece]},
+      {"larger than the sheet", "100000", "10", wxID_OK,
+       t_results_page::insert_piece_no_room_text(text_fraction("100000"), text_fraction("10"), target.length,
+                                                 target.width),
+       message_texts[msg_insert_piece]},
+      {"too many decimals for a scale", "1.23456789", "10", wxID_OK, "Scale out of range!", message_texts[msg_error]},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
     view_drawing.results_state = run_results_shown;
     window->update_accept_button();
-    view_drawing.clicked_waste_index = waste;
+    ASSERT_TRUE(window->results_panel->accept_button->IsEnabled());
+    aim_at_waste(waste, 0.2, 0.2);
     reporter.messages.clear();
     const t_sheet_result before = *sheet;
     const std::string parts_before = parts_text(the_project->parts);
@@ -387,14 +455,63 @@ TEST_F(InsertPiece, ACancelOrAPieceThatDoesNotGoInLeavesTheSheet)
     EXPECT_TRUE(sheet->equals(before, 1e-9));
     EXPECT_EQ(sheet->num_pieces(), before.num_pieces());
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
-    ASSERT_EQ(static_cast<int>(reporter.messages.size()), c.messages);
-    if (c.messages > 0) {
-      EXPECT_EQ(reporter.messages[0].text, "Scale out of range!");
-      EXPECT_EQ(reporter.messages[0].caption, message_texts[msg_error]);
+    if (c.message.empty()) {
+      EXPECT_TRUE(reporter.messages.empty());
+    } else {
+      ASSERT_EQ(reporter.messages.size(), 1u);
+      EXPECT_EQ(reporter.messages[0].text, c.message);
+      EXPECT_EQ(reporter.messages[0].caption, c.caption);
     }
-    EXPECT_EQ(view_drawing.results_state, c.results_state);
+    // The results are still the run's: they may be accepted as before.
+    EXPECT_EQ(view_drawing.results_state, run_results_shown);
+    EXPECT_TRUE(window->results_panel->accept_button->IsEnabled());
     EXPECT_EQ(view_drawing.clicked_waste_index, -1);
     EXPECT_TRUE(statistics_match(*the_project));
+  }
+}
+
+// A right click picks the corner of the free area the new piece takes: the
+// one nearest the click. The new part has no grain of its own, whatever the
+// board's, so a later run may turn it.
+TEST_F(InsertPiece, ThePieceTakesTheCornerNearestTheClickAndNoGrain)
+{
+  struct t_case {
+    const char* name;
+    double at_x, at_y;
+    bool right, bottom;  // the corner, as the sheet's coordinates name it
+  };
+  const t_case cases[] = {
+      {"top left", 0.2, 0.2, false, false},
+      {"top right", 0.8, 0.2, true, false},
+      {"bottom right", 0.8, 0.8, true, true},
+      {"bottom left", 0.2, 0.8, false, true},
+  };
+  sheet->board.grain = 1;
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int index = largest_waste(*sheet);
+    const t_waste target = sheet->wastes[static_cast<std::size_t>(index)];
+    const int length = static_cast<int>(target.length.to_double() / 3);
+    const int width = static_cast<int>(target.width.to_double() / 3);
+    ASSERT_GT(length, 0);
+    ASSERT_GT(width, 0);
+    right_click_in_waste(index, c.at_x, c.at_y);
+    answer(std::to_string(length), std::to_string(width));
+    choose_insert_piece();
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+    EXPECT_TRUE(reporter.messages.empty());
+    const t_placed_piece& piece = sheet->pieces.back();
+    ASSERT_DOUBLE_EQ(piece.length.to_double(), length);
+    if (c.right)
+      EXPECT_DOUBLE_EQ(piece.bottom_corner.x.to_double(), target.bottom_corner.x.to_double());
+    else
+      EXPECT_DOUBLE_EQ(piece.top_corner.x.to_double(), target.top_corner.x.to_double());
+    if (c.bottom)
+      EXPECT_DOUBLE_EQ(piece.bottom_corner.y.to_double(), target.bottom_corner.y.to_double());
+    else
+      EXPECT_DOUBLE_EQ(piece.top_corner.y.to_double(), target.top_corner.y.to_double());
+    EXPECT_EQ(the_project->parts.parts[static_cast<std::size_t>(piece.row_index)].grain, 0);
+    EXPECT_EQ(sheet_failures(*sheet, view_drawing), "");
   }
 }
 

@@ -21,6 +21,7 @@
 #include "drawing/results_view.h"
 #include "drawing/view_navigation.h"
 #include "foundation/compare.h"
+#include "grids/cell_table.h"
 #include "layout_editor/layout_transfer.h"
 #include "project/integer_scale.h"
 #include "settings/interface_settings.h"
@@ -236,6 +237,17 @@ protected:
     EXPECT_EQ(statistics_mismatch(), "");
     EXPECT_EQ(view_drawing.dragged_piece_index, -1);
     EXPECT_FALSE(panel->HasCapture());
+  }
+
+  // The parts table's rows marked as short (red), top to bottom.
+  std::vector<int> red_rows() const
+  {
+    const t_parts_grid& grid = *window->parts_page->parts_grid;
+    std::vector<int> rows;
+    for (int r = 0; r < grid.GetNumberRows(); ++r)
+      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
+        rows.push_back(r);
+    return rows;
   }
 
   t_dialog_answers dialogs;
@@ -483,6 +495,29 @@ TEST_F(ResultsEditing, CutsAreDeletedOrTurnedFromTheirMenus)
   save_screenshot(capture_window(*window), "results_panel_cut_deleted");
 }
 
+// The toolkit runs a pop-up menu's command before the call that showed the
+// menu returns. The deleted piece leaves a free area under the pointer; the
+// same click must not go on to offer a piece there.
+TEST_F(ResultsEditing, DeletePieceIsOneCommandWithOneMenu)
+{
+  start_and_run();
+  arrange_by_hand(true);
+  std::vector<wxMenu*> menus;
+  page->pop_up_menu = [this, &menus](wxMenu& menu) {
+    menus.push_back(&menu);
+    if (menus.size() == 1)
+      command(menu.FindItemByPosition(0)->GetId());
+  };
+  const int pieces = sheet->num_pieces();
+  const t_box box = piece_box(0);
+  mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0], page->delete_piece_menu.get());
+  EXPECT_EQ(sheet->num_pieces(), pieces - 1);
+  EXPECT_EQ(view_drawing.clicked_waste_index, -1);
+  expect_sound("deleted");
+}
+
 TEST_F(ResultsEditing, NothingIsEditedInResultsFromAFile)
 {
   start_and_run();
@@ -539,6 +574,71 @@ TEST_F(ResultsEditing, TheEditedSheetIsSavedAndComesBack)
   const t_sheet_result& back = the_project->sheet_results[0];
   EXPECT_EQ(back.num_pieces(), edited.num_pieces());
   EXPECT_TRUE(back.equals(edited, 1e-9));
+}
+
+// A plan edited by hand, saved, and read again (at start, and with Open)
+// marks the parts it leaves short exactly as the session that edited it did:
+// a user must not cut from it believing every piece is placed.
+TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
+{
+  start_and_run();
+  arrange_by_hand(true);
+  ASSERT_TRUE(window->parts_page->unplaced_parts.empty()) << "the run placed every piece";
+  // A piece of one part, then a piece of another, from the layouts that
+  // hold them.
+  std::vector<int> expected;
+  for (int layout = 0; layout < static_cast<int>(the_project->sheet_results.size()) && expected.size() < 2; ++layout) {
+    window->show_result_layout(layout);
+    sheet = view_drawing.shown_sheet_result;
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < sheet->num_pieces(); ++i) {
+      const int part = sheet->pieces[static_cast<std::size_t>(i)].row_index;
+      if (std::find(expected.begin(), expected.end(), part) != expected.end())
+        continue;
+      const t_box box = piece_box(i);
+      popped = nullptr;
+      mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
+      ASSERT_EQ(popped, page->delete_piece_menu.get());
+      command(id_delete_piece);
+      expected.push_back(part);
+      break;
+    }
+  }
+  ASSERT_EQ(expected.size(), 2u);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(window->parts_page->unplaced_parts, expected);
+  ASSERT_EQ(red_rows(), expected);
+
+  const std::string path = test_home() + "/edited.xml";
+  dialogs.then([path](wxDialog& dialog) {
+    answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+    return static_cast<int>(wxID_OK);
+  });
+  window->start_page->save_project();
+  ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  // Named at start.
+  start({path});
+  EXPECT_EQ(window->parts_page->unplaced_parts, expected);
+  EXPECT_EQ(red_rows(), expected);
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  // Opened from the start page, over a project without results.
+  start();
+  ASSERT_TRUE(red_rows().empty());
+  dialogs.then([path](wxDialog& dialog) {
+    answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+    return static_cast<int>(wxID_OK);
+  });
+  dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });  // every section
+  window->start_page->open_project();
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+  ASSERT_FALSE(the_project->sheet_results.empty());
+  EXPECT_EQ(window->parts_page->unplaced_parts, expected);
+  EXPECT_EQ(red_rows(), expected);
 }
 
 }  // namespace
