@@ -18,6 +18,7 @@
 #include "dialogs/wx/project_dialogs.h"
 #include "drawing/results_view.h"
 #include "foundation/wide_string.h"
+#include "project/layout_order.h"
 #include "project/project_file.h"
 #include "settings/interface_settings.h"
 #include "settings/project_header.h"
@@ -195,6 +196,7 @@ bool t_main_ktro_window::read_project_file(const std::string& path, const t_proj
   parameters.true_shape.num_threads = std::min<std::int64_t>(parameters.true_shape.num_threads, processors);
   the_project->summarize_true_shape_results();
   the_project->summarize_rectangular_results();
+  the_project->summarize_linear_results();
   // As a finished run leaves it.
   the_project->request_stop();
   return true;
@@ -230,7 +232,7 @@ void t_main_ktro_window::show_read_project(const std::string& path, const t_proj
   if (sections.results_chosen != 0) {
     bool build = true;
     if (main_notebook->GetPageCount() == 2) {
-      const bool has_sheets = !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty();
+      const bool has_sheets = result_layout_count(*the_project) > 0;
       main_notebook->SetSelection(has_sheets ? 1 : 0);
       build = has_sheets;
     }
@@ -267,9 +269,7 @@ void t_main_ktro_window::save_project_as()
   sections.parts_available = 1;
   sections.stock_available = 1;
   sections.parameters_available = 1;
-  // Bar results alone give no sheet to save with the tables.
-  sections.results_available =
-      !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty() ? 1 : 0;
+  sections.results_available = result_layout_count(*the_project) > 0 ? 1 : 0;
   sections.comment_editable = 1;
   if (!run_options_dialog(*this, sections, &the_project_header->comments))
     return;
