@@ -1,4 +1,4 @@
-// DXF import of two large drawings, each written to a temporary folder and
+// DXF import of three large drawings, each written to a temporary folder and
 // imported from disk; prints the file size, the time and the peak resident
 // memory of the import (the peak is reset before it), and fails when the
 // shapes are not the expected ones.
@@ -8,8 +8,10 @@
 //   drawing: parts of a workshop drawing until the file holds 5 MB: an
 //     outline as a closed polyline with rounded corners (bulges), a CIRCLE,
 //     a circle of two ARCs, a slot of LINEs and ARCs and a closed 32-gon as
-//     holes.
-//   ketrano_bench dxf_import [lines|drawing] [contours=N] [sides=N] [mb=N]
+//     holes;
+//   crowded: 50,000 copies of one square of LINEs on top of each other, each
+//     a shape of its own: every line end meets 100,000 others.
+//   ketrano_bench dxf_import [lines|drawing|crowded] [contours=N] [sides=N] [mb=N] [copies=N]
 #include "bench_memory.h"
 #include "registry.h"
 
@@ -172,19 +174,40 @@ bool workshop_drawing(const std::filesystem::path& folder, int megabytes)
   return time_import("drawing", path, parts, 4 * parts, 0.01);
 }
 
+bool crowded_drawing(const std::filesystem::path& folder, int copies)
+{
+  const std::string path = (folder / "crowded.dxf").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    const t_line sides[4] = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
+    for (int i = 0; i < copies; ++i)
+      for (const t_line& l : sides)
+        out << "0\nLINE\n8\n0\n10\n" << l.x1 << "\n20\n" << l.y1 << "\n11\n" << l.x2 << "\n21\n" << l.y2 << "\n";
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
+  std::printf("crowded: %d copies of one square of LINEs\n", copies);
+  return time_import("crowded", path, copies, 0, 0.01);
+}
+
 int dxf_import(const std::vector<std::string>& arguments)
 {
-  const bool lines_only = std::find(arguments.begin(), arguments.end(), "lines") != arguments.end();
-  const bool drawing_only = std::find(arguments.begin(), arguments.end(), "drawing") != arguments.end();
+  auto named = [&](const char* drawing) {
+    return std::find(arguments.begin(), arguments.end(), drawing) != arguments.end();
+  };
+  // No drawing named: every one.
+  const bool all = !named("lines") && !named("drawing") && !named("crowded");
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ketrano_dxf_import_bench";
   std::filesystem::create_directories(folder);
   bool ok = true;
-  if (!drawing_only)
+  if (all || named("lines"))
     ok = lines_drawing(folder, std::max(1, option(arguments, "contours", 1000)),
                        std::max(3, option(arguments, "sides", 100))) &&
          ok;
-  if (!lines_only)
+  if (all || named("drawing"))
     ok = workshop_drawing(folder, std::max(1, option(arguments, "mb", 5))) && ok;
+  if (all || named("crowded"))
+    ok = crowded_drawing(folder, std::max(1, option(arguments, "copies", 50000))) && ok;
   std::filesystem::remove_all(folder);
   return ok ? 0 : 1;
 }

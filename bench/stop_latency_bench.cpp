@@ -3,11 +3,14 @@
 // resolution of 0.001, one hundred thousand sheet pieces, a large bar job,
 // all at the highest level). The run goes on its worker thread as in the
 // main window; the stop comes after it has run for a while, and the time
-// from the request to the end of the run is printed.
-//   ketrano_bench stop_latency [nesting] [rectangular] [linear] [after=SECONDS]
+// from the request to the end of the run is printed. "nesting_example" is
+// the true-shape example project with every quantity times 15, at level
+// 100: a large job of ordinary settings, whose run takes minutes.
+//   ketrano_bench stop_latency [nesting] [nesting_example] [rectangular] [linear] [after=SECONDS]
 #include "bench_rows.h"
 #include "registry.h"
 
+#include "controller/batch.h"
 #include "controller/run_worker.h"
 
 #include <chrono>
@@ -33,6 +36,25 @@ void fill_nesting(t_run_controller& project)
   nesting.resolution = 0.001;
   nesting.optimization_level = 200;
   nesting.num_threads = 2;
+}
+
+// The example project of the true-shape section, every part and sheet
+// quantity times 15, at level 100 (the project's other settings kept).
+void fill_nesting_example(t_run_controller& project)
+{
+  std::string error;
+  if (!load_batch_project(KETRANO_EXAMPLES_DIR "/true_shape_project.xml", project, false, &error)) {
+    std::printf("nesting_example: the example project cannot be read: %s\n", error.c_str());
+    return;
+  }
+  int pieces = 0, sheets = 0;
+  for (t_part& part : project.parts.parts)
+    pieces += part.quantity *= 15;
+  for (t_stock& entry : project.stock.stock)
+    sheets += entry.quantity *= 15;
+  project.technical_parameters.true_shape.optimization_level = 100;
+  std::printf("nesting_example: %d pieces, %d sheets, level 100, %ld threads\n", pieces, sheets,
+              static_cast<long>(project.technical_parameters.true_shape.num_threads));
 }
 
 void fill_rectangular(t_run_controller& project)
@@ -63,6 +85,7 @@ struct t_scenario {
 
 const t_scenario k_scenarios[] = {
     {"nesting", fill_nesting},
+    {"nesting_example", fill_nesting_example},
     {"rectangular", fill_rectangular},
     {"linear", fill_linear},
 };

@@ -1,14 +1,18 @@
-// ketrano_bench true_shape [strip|terashima|mixed] [name ...] [option=value ...]
+// ketrano_bench true_shape [strip|gardeyn|terashima|mixed] [name ...] [option=value ...]
 //
 // strip: the classic strip instances (albano ... trousers, or those named),
 //   each nested on one sheet laid long in x, filled from the left (starting
-//   direction 1), under two rules: the default level (100, or level=L) run to
-//   its own end, as a user of the window gets it, and the highest level
-//   stopped after the time budget. Per instance and rule: used length, density
-//   (item area over strip height x used length), its ratio to the best density
-//   known, wall and processor time, the machine's load and the overlaps found;
-//   then per rule the mean and the worst ratio. rules=level or rules=budget
-//   runs one of them only.
+//   direction 1), under these rules: the level a new project starts with,
+//   then level 100 (or the levels of level=L,L...), each run to its own end
+//   as a user of the window gets it, and the highest level stopped after the
+//   time budget. Per instance and rule: used length, density (item area over
+//   strip height x used length), its ratio to the best density known, wall
+//   and processor time, the machine's load and the overlaps found; then per
+//   rule the mean and the worst ratio. rules=level (the levels only) or
+//   rules=budget runs some of them only.
+// gardeyn: the same for the ten real-world sets gardeyn0 ... gardeyn9 (or
+//   those named); the density is compared with the record layout's: the
+//   item area over the strip height times the record's strip length.
 // terashima: the Terashima bin-packing instances with a known optimum (all, or
 //   every k-th by sample=k; or those named, such as terashima1/TA001), 90
 //   degree steps, at a level or stopped after a time budget. Per instance:
@@ -23,9 +27,10 @@
 // Options: budget=S (seconds per instance; strip default 60, terashima none),
 // cpu=S (a budget of S processor seconds of the whole process instead, such
 // as 240 for 60 s on 4 threads, when other work shares the machine),
-// level=L[,L...] (strip: the level run to its own end, default 100;
+// level=L[,L...] (strip, gardeyn: the levels run to their own end, default
+// a new project's level and 100;
 // terashima default 100 when no budget; mixed default 1,42,100), rules=R
-// (strip: level, budget or both, the default), threads=T (default 4), seed=N, rows=R (strip: rows across the
+// (strip, gardeyn: level, budget or both, the default), threads=T (default 4), seed=N, rows=R (strip: rows across the
 // strip height, or across the length a full packing would take when that is
 // shorter; default 200), sample=K (terashima: every K-th instance).
 //
@@ -53,6 +58,7 @@
 #include <vector>
 
 #include "checks/true_shape_checker.h"
+#include "engines/nesting_parameters/nesting_parameters.h"
 #include "engines/true_shape/nesting_component.h"
 #include "registry.h"
 
@@ -537,6 +543,44 @@ std::map<std::string, double> best_densities()
   return best;
 }
 
+// The record layout's strip length of a strip instance: the container's
+// box in the title of its best layout's picture; 0 when there is none.
+double record_length(const std::string& name)
+{
+  std::ifstream in(data_dir() + "/2d-irregular-strip/best-layouts/final_best_" + name + ".svg");
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t title = line.find("<title>container");
+    if (title == std::string::npos)
+      continue;
+    const size_t x_max = line.find("x_max:", title);
+    return x_max == std::string::npos ? 0.0 : std::strtod(line.c_str() + x_max + 6, nullptr);
+  }
+  return 0.0;
+}
+
+// The density (%) a strip layout is measured against: the best known from
+// the literature table, or else the record layout's.
+double reference_density(const std::map<std::string, double>& best, const t_bench_instance& inst)
+{
+  const auto known = best.find(inst.name);
+  if (known != best.end())
+    return known->second;
+  const double length = record_length(inst.name);
+  double area = 0;
+  for (const t_bench_part& p : inst.parts)
+    area += polygon_area(p.outline);
+  return length > 0 && inst.sheet_height > 0 ? 100.0 * area / (inst.sheet_height * length) : 0.0;
+}
+
+// The true-shape level a new project starts with.
+int new_project_level()
+{
+  t_nesting_parameters p;
+  init_nesting_parameters(p);
+  return p.optimization_level;
+}
+
 struct t_options {
   std::string mode = "mixed";
   std::vector<std::string> names;
@@ -561,7 +605,7 @@ t_options parse_options(const std::vector<std::string>& args)
 {
   t_options o;
   for (const std::string& a : args) {
-    if (a == "strip" || a == "terashima" || a == "mixed") {
+    if (a == "strip" || a == "gardeyn" || a == "terashima" || a == "mixed") {
       o.mode = a;
     } else if (a.rfind("level=", 0) == 0) {
       o.levels = parse_levels(a.substr(6));
@@ -597,13 +641,17 @@ constexpr int unbounded_level = 1000000000;
 struct t_strip_rule {
   std::string text;
   t_run_settings run;
-  double ratio_sum = 0, worst = 1e9, wall = 0, cpu = 0;
+  double ratio_sum = 0, worst = 1e9, wall = 0, cpu = 0, wall_max = 0;
   int counted = 0, failures = 0;
-  std::string worst_name;
+  std::string worst_name, slowest_name;
 };
 
 int run_strip(t_options o)
 {
+  const bool gardeyn = o.mode == "gardeyn";
+  if (o.names.empty() && gardeyn)
+    for (int k = 0; k < 10; ++k)
+      o.names.push_back("gardeyn" + std::to_string(k));
   if (o.names.empty())
     o.names = {"albano",  "blaz1",   "dagli",   "fu",     "jakobs1", "jakobs2", "mao",
                "marques", "shapes0", "shapes1", "shirts", "swim",    "trousers"};
@@ -611,14 +659,23 @@ int run_strip(t_options o)
     o.run.budget = 60;
   std::vector<t_strip_rule> rules;
   if (o.rules != "budget") {
-    t_strip_rule r;
-    r.run = o.run;
-    r.run.level = o.levels.empty() ? 100 : o.levels.front();
-    r.run.budget = 0;
-    r.text = "level " + std::to_string(r.run.level) + ", run to its own end";
-    rules.push_back(r);
+    std::vector<int> levels = o.levels;
+    if (levels.empty()) {
+      levels.push_back(new_project_level());
+      if (levels.front() != 100)
+        levels.push_back(100);
+    }
+    for (int level : levels) {
+      t_strip_rule r;
+      r.run = o.run;
+      r.run.level = level;
+      r.run.budget = 0;
+      r.text = "level " + std::to_string(level) + (level == new_project_level() ? " (a new project's)" : "") +
+               ", run to its own end";
+      rules.push_back(r);
+    }
   }
-  if (o.rules != "level") {
+  if (o.rules != "level" && o.rules != "levels") {
     t_strip_rule r;
     r.run = o.run;
     r.run.level = unbounded_level;
@@ -630,12 +687,13 @@ int run_strip(t_options o)
   }
   const std::map<std::string, double> best = best_densities();
   std::printf("strip packing: %d threads, seed %d, %.0f rows across the strip's shorter side; every layout checked "
-              "at 1e-6 of the strip height\n",
-              o.run.threads, o.run.seed, o.run.rows);
+              "at 1e-6 of the strip height; the ratio is to the %s\n",
+              o.run.threads, o.run.seed, o.run.rows,
+              gardeyn ? "record layout's density" : "best density known (the record layout's where none is listed)");
   for (size_t k = 0; k < rules.size(); ++k)
     std::printf("rule %zu: %s\n", k + 1, rules[k].text.c_str());
   std::printf("%-10s %4s %5s %6s %10s %8s %8s %7s %8s %8s %6s %8s\n", "instance", "rule", "parts", "placed", "length",
-              "dens%", "best%", "ratio", "wall s", "cpu s", "load", "overlaps");
+              "dens%", gardeyn ? "record%" : "best%", "ratio", "wall s", "cpu s", "load", "overlaps");
   for (const std::string& name : o.names) {
     t_bench_instance inst;
     if (!load_instance(name, inst) || !inst.strip) {
@@ -648,13 +706,15 @@ int run_strip(t_options o)
       t_strip_rule& r = rules[k];
       const t_figures f = nest(inst, r.run);
       r.wall += f.seconds;
+      if (f.seconds > r.wall_max)
+        r.wall_max = f.seconds, r.slowest_name = name;
       r.cpu += f.cpu_seconds;
-      const auto known = best.find(name);
+      const double reference = reference_density(best, inst);
       const double density = 100.0 * f.utilisation;
-      const double ratio = known != best.end() && known->second > 0 ? density / known->second : 0.0;
+      const double ratio = reference > 0 ? density / reference : 0.0;
       std::printf("%-10s %4zu %5zu %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f %6.2f %8d\n", name.c_str(), k + 1,
-                  inst.parts.size(), f.placed, f.used_length, density, known != best.end() ? known->second : 0.0, ratio,
-                  f.seconds, f.cpu_seconds, f.load, f.violations);
+                  inst.parts.size(), f.placed, f.used_length, density, reference, ratio, f.seconds, f.cpu_seconds,
+                  f.load, f.violations);
       std::fflush(stdout);
       if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
         std::printf("%-10s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
@@ -675,10 +735,10 @@ int run_strip(t_options o)
     const t_strip_rule& r = rules[k];
     failures += r.failures;
     if (r.counted > 0)
-      std::printf("rule %zu (%s): mean ratio %.4f over %d instances, worst %.4f (%s), invalid %d, wall %.1f s, "
-                  "cpu %.1f s\n",
+      std::printf("rule %zu (%s): mean ratio %.4f over %d instances, worst %.4f (%s), invalid %d, wall %.1f s "
+                  "(longest %.1f s, %s), cpu %.1f s\n",
                   k + 1, r.text.c_str(), r.ratio_sum / r.counted, r.counted, r.worst, r.worst_name.c_str(), r.failures,
-                  r.wall, r.cpu);
+                  r.wall, r.wall_max, r.slowest_name.c_str(), r.cpu);
   }
   return failures == 0 ? 0 : 1;
 }
@@ -830,7 +890,7 @@ int run_mixed(t_options o)
 int run_bench(const std::vector<std::string>& args)
 {
   const t_options o = parse_options(args);
-  if (o.mode == "strip")
+  if (o.mode == "strip" || o.mode == "gardeyn")
     return run_strip(o);
   if (o.mode == "terashima")
     return run_terashima(o);

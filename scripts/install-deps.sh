@@ -19,6 +19,8 @@ packages=(
   libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji fonts-lohit-deva
   # TLWG for the Thai letters and marks.
   fonts-thai-tlwg
+  # Tables printed to a PostScript file are looked at as pictures.
+  ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do

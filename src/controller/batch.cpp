@@ -59,9 +59,10 @@ t_project_sections batch_sections(bool with_results)
 }  // namespace
 
 bool load_batch_project(const std::string& path, t_project_document& project, bool with_results, std::string* error,
-                        t_invalid_value* refused)
+                        t_invalid_value* refused, const std::function<bool()>& stop)
 {
-  return load_project_xml(path, batch_sections(with_results), project, nullptr, error, refused);
+  return load_project_xml_or_stop(path, batch_sections(with_results), project, stop, nullptr, error, refused) ==
+         t_project_read::read;
 }
 
 bool save_batch_project(const std::string& path, const t_project_document& project, std::string* error)
@@ -174,7 +175,10 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   std::string reason;
   step(t_batch_step::loading);
   t_invalid_value refused;
-  const bool read = load_batch_project(files.input, project, false, &reason, &refused);
+  const bool read = load_batch_project(files.input, project, false, &reason, &refused, [&] {
+    step(t_batch_step::reading);
+    return signals.received();
+  });
   // Stopped before the run: nothing is written, whatever the input held.
   if (signals.received()) {
     std::fprintf(errors, "%s\n", status_text(t_run_status::stopped));

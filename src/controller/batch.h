@@ -23,8 +23,11 @@ struct t_invalid_value;
 // file, and its results when asked; false, with the reason in `error` when
 // given, when the file cannot be read or holds a number out of range (that
 // number then in `refused` when given).
+// `stop`, when given, is asked while the file is read (see
+// load_project_xml_or_stop); a read it ends is false too.
 bool load_batch_project(const std::string& path, t_project_document& project, bool with_results = false,
-                        std::string* error = nullptr, t_invalid_value* refused = nullptr);
+                        std::string* error = nullptr, t_invalid_value* refused = nullptr,
+                        const std::function<bool()>& stop = {});
 // The project's input and every result of its last run (sheets, bars and
 // nested sheets) into a project file; false, with the reason in `error`
 // when given, when it was not saved.
@@ -33,6 +36,7 @@ bool save_batch_project(const std::string& path, const t_project_document& proje
 // The steps of a batch between which a signal is looked at.
 enum class t_batch_step {
   loading,    // the input is about to be read
+  reading,    // the input is being read: at each look at the signals
   run_ended,  // the run has ended; nothing is saved yet
   saving,     // the output is about to be written
 };
@@ -44,8 +48,9 @@ enum class t_batch_step {
 // names the same file.
 //
 // SIGTERM and SIGINT are held from the start to the end: one that comes
-// while the input is read ends the batch with the stopped status before
-// anything is written; during the run it stops the run as a stop file
+// while the input is read ends the read at its next look (before every row
+// and result record, and either side of the parse) and the batch with the
+// stopped status before anything is written; during the run it stops the run as a stop file
 // does, and what was placed is saved; after the run or during the save
 // the save finishes. Any of them ends with the stopped status (exit 1).
 //

@@ -8,6 +8,8 @@
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "foundation/compare.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -172,7 +174,132 @@ void read_cuts(const t_rectangular_optimizer& o, int k, const t_sheet_reader& re
   }
 }
 
+// Threads beyond the processors that run them only take turns; the layouts
+// do not depend on the count.
+int usable_threads(int wanted)
+{
+  long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+  if (processors < 1)
+    processors = 2;
+  return static_cast<int>(std::clamp<long>(wanted, 1, processors));
+}
+
+// What decides between two layouts of one material: more pieces placed,
+// then fewer sheets, then a shorter least-used sheet (the one the last
+// pieces went to), measured along the sheet's length from its origin.
+struct t_layout_figures {
+  std::int64_t placed = 0;
+  std::int64_t sheets = 0;
+  double shortest_used_length = 0;
+
+  bool better_than(const t_layout_figures& other) const
+  {
+    if (placed != other.placed)
+      return placed > other.placed;
+    if (sheets != other.sheets)
+      return sheets < other.sheets;
+    return shortest_used_length < other.shortest_used_length - 1e-6;
+  }
+};
+
+double used_length(const t_sheet_result& sheet)
+{
+  double length = 0;
+  for (const t_placed_piece& piece : sheet.pieces)
+    length = std::max(length, piece.bottom_corner.x.to_double());
+  return length;
+}
+
+double used_length(const t_shaped_sheet_result& sheet)
+{
+  double length = 0;
+  for (const t_shaped_piece& piece : sheet.pieces)
+    if (const t_bounds* box = piece.main_shape.bounds())
+      length = std::max(length, box->max_x);
+  return length;
+}
+
+template <class T>
+t_layout_figures figures_of(const t_result_list<T>& sheets, std::int64_t placed)
+{
+  t_layout_figures figures;
+  figures.placed = placed;
+  bool first = true;
+  for (const T& sheet : sheets) {
+    figures.sheets += sheet.quantity;
+    const double length = used_length(sheet);
+    figures.shortest_used_length = first ? length : std::min(figures.shortest_used_length, length);
+    first = false;
+  }
+  return figures;
+}
+
 }  // namespace
+
+bool t_run_controller::nesting_may_replace(const t_group& group) const
+{
+  const t_rectangular_parameters& p = technical_parameters.rectangular;
+  if (p.which_optimization_engine < 0 || p.which_optimization_engine > 2)
+    return false;
+  for (const t_group_part& entry : group.parts) {
+    const t_part& part = *entry.part;
+    if (!part.has_outer_shape())
+      return false;
+    // The nesting cuts the contour as drawn; a part that the sheet road
+    // would cut to another size (bands taken off, grinding added) is not the
+    // same job there.
+    t_fraction length, width;
+    rectangular_cutting_size(part, p, length, width);
+    if (!nearly_equal(length.to_double(), part.length.to_double(), 1e-6) ||
+        !nearly_equal(width.to_double(), part.width.to_double(), 1e-6))
+      return false;
+  }
+  return true;
+}
+
+std::int64_t t_run_controller::run_rectangular_or_nesting(const t_group& group)
+{
+  // Each road's layout is made in an emptied list, so that it can be
+  // measured alone and dropped whole when the other road wins.
+  const std::uint8_t grouped_before = sheet_results_grouped;
+  t_sheet_result_list road_sheets;
+  {
+    auto earlier = sheet_results.take_all();
+    fill_rectangular_job(group);
+    for (auto& record : sheet_results.take_all())
+      road_sheets.append(std::move(record));
+    for (auto& record : earlier)
+      sheet_results.append(std::move(record));
+  }
+  const std::int64_t rectangular_placed = rectangular_placed_count;
+  const auto keep_rectangular = [&] {
+    for (auto& record : road_sheets.take_all())
+      add_or_merge_sheet(std::move(record));
+    return rectangular_placed;
+  };
+  if (stop_wanted())
+    return keep_rectangular();
+
+  t_shaped_sheet_result_list road_shaped;
+  {
+    auto earlier = shaped_sheet_results.take_all();
+    nesting_placed_count = 0;
+    set_nesting_parameters();
+    fill_nesting_job(group);
+    for (auto& record : shaped_sheet_results.take_all())
+      road_shaped.append(std::move(record));
+    for (auto& record : earlier)
+      shaped_sheet_results.append(std::move(record));
+  }
+  const std::int64_t nested = nesting_placed_count;
+  if (!figures_of(road_shaped, nested).better_than(figures_of(road_sheets, rectangular_placed)))
+    return keep_rectangular();
+  for (auto& record : road_shaped.take_all())
+    shaped_sheet_results.append(std::move(record));
+  sheet_results_grouped = grouped_before;
+  nesting_kept_ = true;
+  return nested;
+}
 
 t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& progress_function)
 {
@@ -181,6 +308,7 @@ t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& p
   rectangular_scale = 1.0;
   progress_callback_ = progress_function;
   sheet_results_grouped = 0;
+  nesting_kept_ = false;
   std::vector<const t_wide_string*> handled;
   for (int i = 0; i < parts.size(); ++i) {
     progress();
@@ -202,10 +330,16 @@ t_solution_totals t_run_controller::optimize_rectangular(const t_run_progress& p
                       [&](const t_stock& s) { return wide_strings_equal(s.material, material) && s.is_rectangular(); });
     run_material_group(result, group, material, 2, &rectangular_scale, &rectangular_digits, [&]() -> std::int64_t {
       set_rectangular_parameters(rectangular_scale);
+      if (nesting_may_replace(group))
+        return run_rectangular_or_nesting(group);
       fill_rectangular_job(group);
       return rectangular_placed_count;
     });
   }
+  // Nested layouts kept in place of sheet layouts are summed up with the
+  // nesting's own, also when a stop leaves the nesting driver unrun.
+  if (nesting_kept_)
+    summarize_true_shape_results();
   summarize_rectangular_results();
   summarize_edge_band_usage();
   progress();
@@ -230,6 +364,14 @@ void t_run_controller::set_rectangular_parameters(double s)
   set_rect_size_tolerance(o, to_engine_int(p.size_tolerance, s));
   set_rect_maximal_cut_length(o, to_engine_int(p.maximal_cut_length, s));
   set_rect_minimal_useful_size(o, to_engine_int(p.minimal_useful_size, s));
+  set_rect_thread_count(o, usable_threads(p.num_threads));
+}
+
+int t_run_controller::rectangular_thread_count() const
+{
+  int threads = 0;
+  get_rect_thread_count(*rectangular_optimizer_, threads);
+  return threads;
 }
 
 void t_run_controller::fill_rectangular_job(const t_group& group)

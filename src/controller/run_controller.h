@@ -122,6 +122,9 @@ public:
   std::int32_t linear_bar_count = 0;
   std::int32_t nesting_sheet_count = 0;
   std::int32_t nesting_placed_count = 0;
+  // Threads the rectangular optimiser was last given (the rectangular
+  // section's count, at most the online processors).
+  int rectangular_thread_count() const;
   char version[13] = "2023.03.12.0";  // of the controller
 
 private:
@@ -192,6 +195,17 @@ private:
   static void on_rect_solution(void* user_data);
   void convert_rect_solution();
   void add_or_merge_sheet(std::unique_ptr<t_sheet_result> sheet);
+  // A material whose parts in use all carry their own contour was given as
+  // shapes, not as panels for the saw: the sheet road takes it only because
+  // every contour is an axis-parallel rectangle. Such a group (with a
+  // strategy selected, and no part cut to another size than its contour)
+  // is laid out by both roads.
+  bool nesting_may_replace(const t_group& group) const;
+  // Runs the sheet road, then the nesting on the same group, and keeps the
+  // better layout (more pieces, then fewer sheets, then a shorter
+  // least-used sheet; the sheet layout on a tie) in its own result list.
+  // Returns the pieces the kept layout placed.
+  std::int64_t run_rectangular_or_nesting(const t_group& group);
 
   // Linear driver.
   void set_linear_parameters(double scale);
@@ -228,6 +242,8 @@ private:
   std::unique_ptr<t_nesting_component> nesting_component_;
   // Material of the group being optimised, given to its results.
   t_wide_string current_material_;
+  // The rectangular driver kept a nested layout for some material.
+  bool nesting_kept_ = false;
 
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> running_{false};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cctype>
 
+#include "foundation/compiler_quirks.h"
+
 std::string label_margin_text(double percent, char decimal_separator)
 {
   char buffer[64];
@@ -53,6 +55,8 @@ bool is_blank(const std::string& text)
 
 }  // namespace
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 t_label_margins_check check_label_margin_texts(std::array<std::string, label_margin_field_count>& texts,
                                                char decimal_separator)
 {
@@ -82,3 +86,4 @@ t_label_margins_check check_label_margin_texts(std::array<std::string, label_mar
     check.refused_field = label_margin_field;
   return check;
 }
+KETRANO_GCC12_RESTRICT_ON

@@ -39,6 +39,27 @@ void start_libcurl()
 
 }  // namespace
 
+t_fetch_limits fetch_limits(const t_fetch_request& request)
+{
+  t_fetch_limits limits;
+  limits.total_ms = request.time_limit_ms;
+  limits.connect_ms = request.time_limit_ms;
+  // libcurl's threaded lookup stops counting at the limit, but by default the
+  // clean-up after a time-out then waits for the lookup thread to finish,
+  // which a slow name server can stretch to half a minute. Leaving it behind
+  // keeps the limit; the thread frees its own few bytes when the lookup ends.
+  limits.quick_exit = true;
+  limits.size_limit = static_cast<long long>(request.size_limit);
+  return limits;
+}
+
+bool name_lookup_within_time_limit()
+{
+  start_libcurl();
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info != nullptr && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
+}
+
 t_fetch_result fetch_small_file(const t_fetch_request& request)
 {
   t_fetch_result result;
@@ -57,11 +78,15 @@ t_fetch_result fetch_small_file(const t_fetch_request& request)
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.certificate_file.empty())
     curl_easy_setopt(curl, CURLOPT_CAINFO, request.certificate_file.c_str());
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.time_limit_ms);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.time_limit_ms);
-  // Signals cannot time a transfer on a thread other than the main one.
+  const t_fetch_limits limits = fetch_limits(request);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_ms);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_ms);
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, limits.quick_exit ? 1L : 0L);
+  // Signals cannot time a transfer on a thread other than the main one; the
+  // name lookup is bounded by libcurl's lookup thread instead
+  // (name_lookup_within_time_limit).
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.size_limit));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.size_limit));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 

@@ -37,8 +37,24 @@ struct t_fetch_result {
   std::string body;      // the whole body when received, otherwise empty
 };
 
-// Fetches the file. Blocks for up to the time limit: call it off the window
-// thread. Safe to run on several threads at once.
+// The limits the fetch hands to libcurl, all from the request's one time
+// limit and size limit.
+struct t_fetch_limits {
+  long total_ms = 0;        // the whole exchange: name resolution, connection, answer
+  long connect_ms = 0;      // name resolution and connection alone
+  bool quick_exit = false;  // at the time limit, a name lookup still under way is left behind, not waited for
+  long long size_limit = 0;
+};
+t_fetch_limits fetch_limits(const t_fetch_request& request);
+
+// True when libcurl looks names up on a thread of its own, so that its time
+// limit also bounds the lookup (a lookup in the calling thread could be
+// interrupted only by a signal, which a thread other than the main one
+// cannot use).
+bool name_lookup_within_time_limit();
+
+// Fetches the file. Returns within the time limit, name lookup included:
+// call it off the window thread. Safe to run on several threads at once.
 t_fetch_result fetch_small_file(const t_fetch_request& request);
 
 enum class t_update_verdict {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "foundation/compiler_quirks.h"
+
 namespace {
 
 // Where the extension's dot stands in the path; npos when the file name has
@@ -75,6 +77,8 @@ t_picture_format picture_format(const std::string& path)
   return t_picture_format::none;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string numbered_picture_path(const std::string& path, int n)
 {
   const std::size_t dot = extension_dot(path);
@@ -83,3 +87,4 @@ std::string numbered_picture_path(const std::string& path, int n)
     return path + number;
   return path.substr(0, dot) + number + path.substr(dot);
 }
+KETRANO_GCC12_RESTRICT_ON

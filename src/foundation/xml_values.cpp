@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -278,6 +279,55 @@ std::uint8_t read_flag_element(pugi::xml_node parent, const char* key, std::uint
   if (!value)
     return missing;
   return *value > 0 ? 1 : 0;
+}
+
+namespace {
+
+// The stop that the parse on this thread asks, or none. Every other thread
+// and every parse without a stop allocates as pugixml's own functions do.
+thread_local const std::function<bool()>* parse_stop = nullptr;
+thread_local bool parse_stopped = false;
+
+void* allocate_unless_stopped(size_t size)
+{
+  if (parse_stop != nullptr && !parse_stopped && (*parse_stop)())
+    parse_stopped = true;
+  return parse_stopped && parse_stop != nullptr ? nullptr : std::malloc(size);
+}
+
+// pugixml's defaults are malloc and free as well, so memory allocated before
+// these were set is freed correctly by them. They are set during static
+// initialisation, before main starts a thread or makes a document.
+[[maybe_unused]] const bool allocation_set = [] {
+  pugi::set_memory_management_functions(allocate_unless_stopped, std::free);
+  return true;
+}();
+
+}  // namespace
+
+pugi::xml_parse_result load_xml_file_or_stop(pugi::xml_document& document, const char* path,
+                                             const std::function<bool()>& stop, bool& stopped, unsigned options)
+{
+  stopped = false;
+  if (!stop)
+    return load_xml_file(document, path, options);
+  if (stop()) {
+    stopped = true;
+    document.reset();
+    pugi::xml_parse_result refused;
+    refused.status = pugi::status_out_of_memory;
+    return refused;
+  }
+  parse_stop = &stop;
+  parse_stopped = false;
+  pugi::xml_parse_result result = load_xml_file(document, path, options);
+  stopped = parse_stopped;
+  parse_stop = nullptr;
+  parse_stopped = false;
+  // What a stopped parse built is not a document.
+  if (stopped)
+    document.reset();
+  return result;
 }
 
 pugi::xml_parse_result load_xml_file(pugi::xml_document& document, const char* path, unsigned options)

@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@
 // Anything else gives status_file_not_found.
 pugi::xml_parse_result load_xml_file(pugi::xml_document& document, const char* path,
                                      unsigned options = pugi::parse_default);
+
+// The same, asking `stop` (when given) while pugixml parses: the parse of a
+// large file takes seconds and cannot be interrupted otherwise. pugixml
+// allocates its node pages through the program's allocation functions, which
+// on this thread refuse memory once `stop` has answered true, so the parse
+// ends at its next page (status_out_of_memory). `stopped` tells the caller
+// that a stop, not a damaged file, ended the read.
+pugi::xml_parse_result load_xml_file_or_stop(pugi::xml_document& document, const char* path,
+                                             const std::function<bool()>& stop, bool& stopped,
+                                             unsigned options = pugi::parse_default);
 
 // ---- number texts ---------------------------------------------------------
 

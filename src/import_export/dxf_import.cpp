@@ -23,6 +23,16 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
+// An ARC whose end angle comes round to its start angle sweeps a whole turn.
+bool is_full_turn(double start_degrees, double end_degrees)
+{
+  constexpr double tolerance = 1e-9;
+  double sweep = std::fmod(end_degrees - start_degrees, 360.0);
+  if (sweep < 0)
+    sweep += 360;
+  return sweep < tolerance || sweep > 360 - tolerance;
+}
+
 // ---- pre-scan
 
 bool is_count_group(int code)
@@ -262,10 +272,23 @@ public:
       return;
     const t_point centre = point(data.cx, data.cy, "ARC");
     const double radius = finite_or_refuse(data.radius, "ARC");
-    const double a1 = finite_or_refuse(data.angle1, "ARC") * pi / 180;
-    const double a2 = finite_or_refuse(data.angle2, "ARC") * pi / 180;
+    const double start_degrees = finite_or_refuse(data.angle1, "ARC");
+    const double end_degrees = finite_or_refuse(data.angle2, "ARC");
     if (!(radius > dxf_point_tolerance))
       return;
+    if (is_full_turn(start_degrees, end_degrees)) {
+      // Drawn as one arc from an angle round to the same angle (start =
+      // end, or 0 to 360): the whole circle. As an arc its two ends would
+      // coincide and the chaining would drop it as a piece of no length.
+      t_imported_circle circle;
+      circle.center = ocs(plane, centre);
+      circle.radius = radius;
+      circle.layer = layer();
+      target().circles.push_back(std::move(circle));
+      return;
+    }
+    const double a1 = start_degrees * pi / 180;
+    const double a2 = end_degrees * pi / 180;
     t_piece piece;
     piece.layer = layer();
     piece.points.push_back(ocs(plane, {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}));

@@ -1,5 +1,8 @@
 #include "import_export/dxf_importer.h"
 
+#include <utility>
+#include <vector>
+
 void t_dxf_importer::set_all_layers(unsigned int all_layers)
 {
   if (!idle_)
@@ -7,13 +10,17 @@ void t_dxf_importer::set_all_layers(unsigned int all_layers)
   options_.assembly.all_layers = all_layers == 1;
 }
 
-void t_dxf_importer::import_file(const std::string& path)
+t_dxf_import_result t_dxf_importer::import_file(const std::string& path)
 {
-  if (!idle_)
-    return;
+  if (!idle_) {
+    t_dxf_import_result busy;
+    busy.status = t_dxf_import_status::reader_failed;
+    busy.detail = "another import is under way";
+    return busy;
+  }
   idle_ = false;
-  // The importer is idle again and its layers are released however the
-  // import or the callback ends.
+  // The importer is idle again and holds no layers however the import or
+  // the callback ends.
   struct t_end_of_import {
     t_dxf_importer& importer;
     ~t_end_of_import()
@@ -44,4 +51,10 @@ void t_dxf_importer::import_file(const std::string& path)
   }
   if (on_import_finished)
     on_import_finished();
+  // The layers go with the returned result; the rest of the account stays
+  // readable here.
+  std::vector<t_assembled_layer> layers = std::move(result_.layers);
+  t_dxf_import_result returned = result_;
+  returned.layers = std::move(layers);
+  return returned;
 }

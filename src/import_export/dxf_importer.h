@@ -1,12 +1,12 @@
 #pragma once
 // The DXF importer its owner keeps (the shape editor): the settings of an
-// import, one import at a time, its status and, while the end-of-import
-// callback runs, the shapes of every layer.
+// import, one import at a time, and its status. import_file runs the import
+// synchronously and returns its result, shapes included.
 //
-// An import runs synchronously inside import_file and always ends with the
-// callback, also when the file was not read. The layers are released right
-// after the callback, so they are read from within it. import_file called
-// from within the callback does nothing.
+// An end-of-import callback may also be set: it runs before import_file
+// returns, also when the file was not read, and sees the layers too; they
+// leave the importer with the returned result. import_file called from
+// within the callback does nothing.
 
 #include <functional>
 #include <string>
@@ -40,12 +40,14 @@ public:
 
   // ---- one import
   // Called at the end of every import; the status, the gap and the layers
-  // can be read during the call.
+  // can be read during the call. Nothing in the program sets it: the shape
+  // editor takes import_file's result.
   std::function<void()> on_import_finished;
-  // Runs one import of the file at path (UTF-8) and then calls
-  // on_import_finished, also when the file was not read. Does nothing while
-  // an import runs (from within the callback).
-  void import_file(const std::string& path);
+  // Runs one import of the file at path (UTF-8), calls on_import_finished
+  // (also when the file was not read) and returns the result, its layers
+  // with it: no shapes with a status other than done or no_closed_contour.
+  // From within the callback it runs nothing and returns reader_failed.
+  t_dxf_import_result import_file(const std::string& path);
   bool is_idle() const { return idle_; }
 
   // ---- the last import
@@ -64,7 +66,8 @@ public:
   const t_dxf_import_result& result() const { return result_; }
   // One English sentence on the last import for the user.
   std::string description() const { return result_.description(); }
-  // The shapes of every layer; empty outside the end-of-import callback.
+  // The shapes of every layer during the end-of-import callback; empty
+  // otherwise (import_file returned them).
   const std::vector<t_assembled_layer>& layers() const { return result_.layers; }
 
 private:

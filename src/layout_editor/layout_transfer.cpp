@@ -235,8 +235,6 @@ void store_layout_editor_in_sheet(void* data)
 
   editor.get_waste_count(count);
   sheet.wastes.assign(static_cast<std::size_t>(count), t_waste{});
-  const t_fraction& minimal = transfer->project->technical_parameters.rectangular.minimal_useful_size;
-  std::int64_t garbage = 0;
   for (int i = 0; i < count; ++i) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     editor.get_waste(i, x1, y1, x2, y2);
@@ -245,11 +243,10 @@ void store_layout_editor_in_sheet(void* data)
     waste.bottom_corner = {value(x2), value(y2)};
     waste.width = value(std::int64_t{y2} - y1);
     waste.length = value(std::int64_t{x2} - x1);
-    if (waste.length.is_less(minimal) || waste.width.is_less(minimal))
-      garbage += (std::int64_t{x2} - x1) * (std::int64_t{y2} - y1);
   }
-  sheet.garbage_waste = scaled_integer_to_fraction(garbage, 2 * transfer->view->layout_edit_digits,
-                                                   transfer->project->fraction_value_index != -100);
+  // The free areas changed: waste and garbage as the run measures them, or
+  // the statistics would go on counting the waste of the sheet as it was.
+  measure_sheet_wastes(sheet, transfer->project->technical_parameters.rectangular.minimal_useful_size);
 }
 
 void return_sheet_to_statistics(t_layout_transfer& transfer)

@@ -67,10 +67,11 @@ bool load_sheet_into_layout_editor(t_layout_transfer& transfer, t_sheet_result& 
 // the sheet out of the project's rectangular material statistics (the
 // command that made the change puts it back with `return_sheet_to_statistics`
 // when it has finished with the sheet), rebuilds cuts with cut_length and
-// wastes with garbage_waste, and
-// when the view names an inserted or dragged piece writes the editor's last
-// piece into it (corners, length, width). area_covered, solution_cost,
-// waste_surface, cut_waste and quantity are not touched.
+// wastes, measures waste_surface and garbage_waste again from the new wastes
+// as a run measures them (measure_sheet_wastes), and when the view names an
+// inserted or dragged piece writes the editor's last piece into it (corners,
+// length, width). area_covered, solution_cost, cut_waste and quantity are not
+// touched.
 void store_layout_editor_in_sheet(void* transfer);
 
 // Puts the registered sheet back into the rectangular material statistics

@@ -1,5 +1,6 @@
 #include "project/import_data_check.h"
 
+#include "foundation/compiler_quirks.h"
 #include "project/import_fields.h"
 #include "project/part.h"
 #include "project/parts_stock_csv.h"
@@ -33,12 +34,15 @@ bool cell_passes(const char* cell, int type, int required, char decimal_separato
 }  // namespace
 
 t_import_data_check parse_import_data(const t_text_table& table, const char* row_flags, const t_column_titles& titles,
-                                      const t_import_field_list& fields, char decimal_separator)
+                                      const t_import_field_list& fields, char decimal_separator, t_parts_list* parts)
 {
   t_import_data_check check;
   const std::uint32_t columns = table.column_count();
-  if (table.row_count() == 0 || columns == 0)
+  if (table.row_count() == 0 || columns == 0) {
+    if (parts != nullptr)
+      *parts = t_parts_list();
     return check;
+  }
 
   // Only the titles of the table's columns count, whatever slots the title
   // table keeps beyond them.
@@ -59,8 +63,11 @@ t_import_data_check parse_import_data(const t_text_table& table, const char* row
       return check;
     }
   }
-  if (row_flags == nullptr)
+  if (row_flags == nullptr) {
+    if (parts != nullptr)
+      *parts = t_parts_list();
     return check;
+  }
 
   // What the parts list refuses beyond the value types (ranges, the total
   // quantity): a trial import names the first such row.
@@ -94,10 +101,17 @@ t_import_data_check parse_import_data(const t_text_table& table, const char* row
     check.row = static_cast<std::uint32_t>(refused.line - 1);
     check.column = refused.column;
     check.key = refused.column >= 0 ? mapping.title(refused.column) : "";
+    return check;
   }
+  // The trial is the import: the rows are read once. No row ticked gives
+  // no part.
+  if (parts != nullptr)
+    *parts = refused.status == t_csv_import_status::ok ? std::move(trial) : t_parts_list();
   return check;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string import_data_check_message(const t_import_data_check& check, const t_text_table& table,
                                       const t_import_field_list& fields)
 {
@@ -116,3 +130,4 @@ std::string import_data_check_message(const t_import_data_check& check, const t_
   }
   return std::string();
 }
+KETRANO_GCC12_RESTRICT_ON

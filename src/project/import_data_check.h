@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "project/part.h"
+
 #include "project/text_table.h"
 #include "settings/column_titles.h"
 
@@ -36,8 +38,11 @@ struct t_import_data_check {
 // decimal separator is refused), then against what the parts list accepts
 // (lengths it can keep, quantities and grain in range, the list's total
 // quantity). The first refused cell is the result.
+// With `parts`, the parts of rows that pass replace what it held (none when
+// the table is empty); it is left as it was on a refusal.
 t_import_data_check parse_import_data(const t_text_table& table, const char* row_flags, const t_column_titles& titles,
-                                      const t_import_field_list& fields, char decimal_separator);
+                                      const t_import_field_list& fields, char decimal_separator,
+                                      t_parts_list* parts = nullptr);
 
 // What the user is told, in the current language: for a refused cell
 // "Incorrect value[Row=3][Column=Length]:abc" (the row counted from 1), for

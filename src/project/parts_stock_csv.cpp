@@ -170,7 +170,7 @@ int fill_part(t_part& part, const t_csv_record& record)
 }  // namespace
 
 bool export_parts_csv(const t_parts_list& list, const std::string& path, char separator, char decimal_separator,
-                      bool header)
+                      bool header, std::string* error)
 {
   t_csv_text out(separator, decimal_separator);
   out.byte_order_mark();
@@ -203,11 +203,11 @@ bool export_parts_csv(const t_parts_list& list, const std::string& path, char se
     out.int_field(part.color);
     out.end_record();
   }
-  return write_file_atomically(path, out.text());
+  return write_file_atomically(path, out.text(), error);
 }
 
 bool export_stock_csv(const t_stock_list& list, const std::string& path, char separator, char decimal_separator,
-                      bool header)
+                      bool header, std::string* error)
 {
   t_csv_text out(separator, decimal_separator);
   out.byte_order_mark();
@@ -228,7 +228,7 @@ bool export_stock_csv(const t_stock_list& list, const std::string& path, char se
     out.int_field(entry.priority);
     out.end_record();
   }
-  return write_file_atomically(path, out.text());
+  return write_file_atomically(path, out.text(), error);
 }
 
 t_csv_import_result import_parts_csv_file(t_parts_list& list, const std::string& path, char separator)

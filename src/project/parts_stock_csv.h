@@ -21,11 +21,13 @@
 
 #include <string>
 
+// False, with the reason in `error` when given, when the file was not
+// written completely.
 bool export_parts_csv(const t_parts_list& list, const std::string& path, char separator, char decimal_separator,
-                      bool header);
+                      bool header, std::string* error = nullptr);
 // Columns: length, width, quantity, material, grain, label, price, priority.
 bool export_stock_csv(const t_stock_list& list, const std::string& path, char separator, char decimal_separator,
-                      bool header);
+                      bool header, std::string* error = nullptr);
 
 enum class t_csv_import_status {
   ok,

@@ -283,13 +283,15 @@ namespace {
 // that row, or -1; `invalid` tells a refused number from a damaged contour.
 template <typename t_record, typename t_read_row, typename t_check_row>
 int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_read_row read_row, t_check_row check_row,
-              int table_word, t_invalid_value& invalid)
+              int table_word, t_invalid_value& invalid, const std::function<bool()>& stop = {})
 {
   std::vector<t_record> records;
   std::int64_t pieces = 0;
   for (pugi::xml_node row = element.child("row"); row; row = row.next_sibling("row")) {
     t_record record;
     const int position = static_cast<int>(records.size());
+    if (stop && stop())
+      return position;
     if (!read_row(record, row))
       return position;
     t_invalid_value found;
@@ -313,18 +315,20 @@ int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_re
   return -1;
 }
 
-int read_parts_rows(t_parts_list& list, const pugi::xml_node& element, t_invalid_value& invalid)
+int read_parts_rows(t_parts_list& list, const pugi::xml_node& element, t_invalid_value& invalid,
+                    const std::function<bool()>& stop = {})
 {
   return read_rows(
       list.parts, element, [](t_part& part, const pugi::xml_node& row) { return read_part_xml(part, row); },
-      check_part_row, msg_pieces_434, invalid);
+      check_part_row, msg_pieces_434, invalid, stop);
 }
 
-int read_stock_rows(t_stock_list& list, const pugi::xml_node& element, t_invalid_value& invalid)
+int read_stock_rows(t_stock_list& list, const pugi::xml_node& element, t_invalid_value& invalid,
+                    const std::function<bool()>& stop = {})
 {
   return read_rows(
       list.stock, element, [](t_stock& entry, const pugi::xml_node& row) { return read_stock_xml(entry, row); },
-      check_stock_row, msg_stock_502, invalid);
+      check_stock_row, msg_stock_502, invalid, stop);
 }
 
 // Parses a parts or stock file and reads the rows of its list element into
@@ -359,19 +363,21 @@ t_list_file_result load_list_file(t_list& list, const std::string& path, const c
 
 }  // namespace
 
-bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid)
+bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid,
+                         const std::function<bool()>& stop)
 {
   t_invalid_value found;
-  const bool read = read_parts_rows(list, element, found) < 0;
+  const bool read = read_parts_rows(list, element, found, stop) < 0;
   if (invalid != nullptr)
     *invalid = found;
   return read;
 }
 
-bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid)
+bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid,
+                         const std::function<bool()>& stop)
 {
   t_invalid_value found;
-  const bool read = read_stock_rows(list, element, found) < 0;
+  const bool read = read_stock_rows(list, element, found, stop) < 0;
   if (invalid != nullptr)
     *invalid = found;
   return read;
@@ -379,9 +385,14 @@ bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_in
 
 bool save_parts_file(t_parts_list& list, const std::string& path)
 {
+  return save_parts_file(list, path, nullptr);
+}
+
+bool save_parts_file(t_parts_list& list, const std::string& path, std::string* error)
+{
   pugi::xml_document document;
   write_parts_list_xml(list, document.append_child("data").append_child("parts"));
-  const bool saved = save_xml_document_atomically(document, path);
+  const bool saved = save_xml_document_atomically(document, path, error);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }
@@ -389,19 +400,28 @@ bool save_parts_file(t_parts_list& list, const std::string& path)
 t_list_file_result load_parts_file(t_parts_list& list, const std::string& path)
 {
   list.up_to_date = 1;
-  return load_list_file(list, path, "parts", read_parts_rows);
+  return load_list_file(list, path, "parts", [](t_parts_list& l, const pugi::xml_node& e, t_invalid_value& i) {
+    return read_parts_rows(l, e, i);
+  });
 }
 
 bool save_stock_file(t_stock_list& list, const std::string& path)
 {
+  return save_stock_file(list, path, nullptr);
+}
+
+bool save_stock_file(t_stock_list& list, const std::string& path, std::string* error)
+{
   pugi::xml_document document;
   write_shaped_stock_list_xml(list, document.append_child("data").append_child("stock"));
-  const bool saved = save_xml_document_atomically(document, path);
+  const bool saved = save_xml_document_atomically(document, path, error);
   list.up_to_date = saved ? 1 : 0;
   return saved;
 }
 
 t_list_file_result load_stock_file(t_stock_list& list, const std::string& path)
 {
-  return load_list_file(list, path, "stock", read_stock_rows);
+  return load_list_file(list, path, "stock", [](t_stock_list& l, const pugi::xml_node& e, t_invalid_value& i) {
+    return read_stock_rows(l, e, i);
+  });
 }

@@ -11,6 +11,7 @@
 #include "project/value_ranges.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace pugi {
@@ -39,8 +40,12 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
 // outside the ranges of project/value_ranges.h (then `invalid`, when given,
 // names the row and field), or the rows ask for more than
 // max_list_quantity pieces together.
-bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
-bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr);
+// `stop`, when given, is asked before each row; once it answers true the
+// read ends, false with the list unchanged and `invalid` empty.
+bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr,
+                         const std::function<bool()>& stop = {});
+bool read_stock_list_xml(t_stock_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr,
+                         const std::function<bool()>& stop = {});
 
 // Why a parts or stock file did not load.
 enum class t_list_file_status {
@@ -65,6 +70,10 @@ struct t_list_file_result {
 // becomes the result. Loading leaves the list unchanged unless the whole file
 // read; load_parts_file sets up_to_date to 1 whatever the outcome.
 bool save_parts_file(t_parts_list& list, const std::string& path);
+// The same, with the reason in `error` when it was not written.
+bool save_parts_file(t_parts_list& list, const std::string& path, std::string* error);
 t_list_file_result load_parts_file(t_parts_list& list, const std::string& path);
 bool save_stock_file(t_stock_list& list, const std::string& path);
+// The same, with the reason in `error` when it was not written.
+bool save_stock_file(t_stock_list& list, const std::string& path, std::string* error);
 t_list_file_result load_stock_file(t_stock_list& list, const std::string& path);

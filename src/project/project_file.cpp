@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -125,13 +126,15 @@ private:
 };
 
 // Reads every `name` child of results/`section` into new records; false at
-// the first damaged one.
+// the first damaged one, or once `stop` answers true.
 template <class T, class Read>
 bool read_results(const pugi::xml_node& results, const char* section, const char* name,
-                  std::vector<std::unique_ptr<T>>& out, Read read)
+                  std::vector<std::unique_ptr<T>>& out, Read read, const std::function<bool()>& stop)
 {
   const pugi::xml_node element = results.child(section);
   for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name)) {
+    if (stop && stop())
+      return false;
     auto record = std::make_unique<T>();
     if (!read(*record, child))
       return false;
@@ -154,9 +157,15 @@ void set_error(std::string* error, const std::string& text)
     *error = text;
 }
 
-bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error)
+// `stop`, when given, is asked while the file is parsed; a stopped parse
+// returns false and leaves the error to the stop's own text.
+bool parse_project(const std::string& path, pugi::xml_document& doc, std::string* error,
+                   const std::function<bool()>& stop = {})
 {
-  const pugi::xml_parse_result parsed = load_xml_file(doc, path.c_str());
+  bool stopped = false;
+  const pugi::xml_parse_result parsed = load_xml_file_or_stop(doc, path.c_str(), stop, stopped);
+  if (stopped)
+    return false;
   if (!parsed) {
     set_error(error, path + ": " + parsed.description());
     return false;
@@ -228,17 +237,35 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
   return true;
 }
 
-bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
-                      bool with_stock, t_technical_parameters& parameters, bool with_parameters,
-                      t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,
-                      bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
-                      t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
-                      t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
-                      t_label_layout& inventory_labels, t_project_header* header, std::string* error,
-                      t_invalid_value* refused_value)
+namespace {
+
+// The reader behind both forms. `stop`, when given, is asked before the file
+// is opened, while it is parsed, after it was parsed and before every row and
+// result record;
+// once it answers true the read ends, touching nothing, with `stopped` set.
+bool read_project(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock, bool with_stock,
+                  t_technical_parameters& parameters, bool with_parameters, t_rectangular_material_list* materials,
+                  bool with_materials, t_sheet_result_list& sheet_results, bool with_sheet_results,
+                  t_bar_result_list& bar_results, bool with_bar_results, t_shaped_sheet_result_list& shaped_results,
+                  bool with_shaped_results, t_interface_options& interface_options, bool with_interface,
+                  t_label_layout& demand_labels, t_label_layout& inventory_labels, t_project_header* header,
+                  std::string* error, t_invalid_value* refused_value, const std::function<bool()>& stop, bool& stopped)
 {
+  // Once the caller's check has answered true it is not asked again.
+  stopped = false;
+  const std::function<bool()> stop_check = [&] {
+    if (!stopped && stop && stop()) {
+      stopped = true;
+      set_error(error, path + ": the read was stopped");
+    }
+    return stopped;
+  };
+  if (stop_check())
+    return false;
   pugi::xml_document doc;
-  if (!parse_project(path, doc, error))
+  if (!parse_project(path, doc, error, stop_check))
+    return false;
+  if (stop_check())
     return false;
   const pugi::xml_node data = doc.child("data");
 
@@ -249,7 +276,11 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
     return false;
   };
   t_invalid_value invalid;
+  // A list or result walk that a stop ended reads as a failure; the stop
+  // check, asked once more, tells the two apart.
   const auto refused = [&](const char* section) {
+    if (stop_check())
+      return false;
     if (!invalid.found())
       return damaged(section);
     set_error(error, path + ": " + invalid_value_message(invalid));
@@ -261,13 +292,13 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
   t_parts_list new_parts;
   if (with_parts) {
     if (const pugi::xml_node element = data.child("parts"))
-      if (!read_parts_list_xml(new_parts, element, &invalid))
+      if (!read_parts_list_xml(new_parts, element, &invalid, stop_check))
         return refused("parts");
   }
   t_stock_list new_stock;
   if (with_stock) {
     if (const pugi::xml_node element = data.child("stock"))
-      if (!read_stock_list_xml(new_stock, element, &invalid))
+      if (!read_stock_list_xml(new_stock, element, &invalid, stop_check))
         return refused("stock");
   }
   std::unique_ptr<t_technical_parameters> new_parameters;
@@ -302,16 +333,22 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
   std::vector<std::unique_ptr<t_sheet_result>> new_sheets;
   std::vector<std::unique_ptr<t_bar_result>> new_bars;
   std::vector<std::unique_ptr<t_shaped_sheet_result>> new_shaped;
+  const auto damaged_results = [&](const char* section) { return stop_check() ? false : damaged(section); };
   if (const pugi::xml_node results = data.child("results")) {
     if (with_sheet_results &&
-        !read_results<t_sheet_result>(results, "rectangular", "sheet", new_sheets, read_sheet_result_xml))
-      return damaged("results/rectangular");
-    if (with_bar_results && !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml))
-      return damaged("results/linear");
-    if (with_shaped_results && !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape",
-                                                                    new_shaped, read_shaped_sheet_result_xml))
-      return damaged("results/true_shape");
+        !read_results<t_sheet_result>(results, "rectangular", "sheet", new_sheets, read_sheet_result_xml, stop_check))
+      return damaged_results("results/rectangular");
+    if (with_bar_results &&
+        !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml, stop_check))
+      return damaged_results("results/linear");
+    if (with_shaped_results &&
+        !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape", new_shaped,
+                                             read_shaped_sheet_result_xml, stop_check))
+      return damaged_results("results/true_shape");
   }
+  // The last look before anything the caller holds is replaced.
+  if (stop_check())
+    return false;
 
   if (with_parts) {
     parts.clear();
@@ -339,18 +376,48 @@ bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_pa
   return true;
 }
 
-bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
-                      t_project_header* header, std::string* error, t_invalid_value* refused)
+}  // namespace
+
+bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
+                      bool with_stock, t_technical_parameters& parameters, bool with_parameters,
+                      t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,
+                      bool with_sheet_results, t_bar_result_list& bar_results, bool with_bar_results,
+                      t_shaped_sheet_result_list& shaped_results, bool with_shaped_results,
+                      t_interface_options& interface_options, bool with_interface, t_label_layout& demand_labels,
+                      t_label_layout& inventory_labels, t_project_header* header, std::string* error,
+                      t_invalid_value* refused_value)
+{
+  bool stopped = false;
+  return read_project(path, parts, with_parts, stock, with_stock, parameters, with_parameters, materials,
+                      with_materials, sheet_results, with_sheet_results, bar_results, with_bar_results, shaped_results,
+                      with_shaped_results, interface_options, with_interface, demand_labels, inventory_labels, header,
+                      error, refused_value, {}, stopped);
+}
+
+t_project_read load_project_xml_or_stop(const std::string& path, const t_project_sections& sections,
+                                        t_project_document& project, const std::function<bool()>& stop,
+                                        t_project_header* header, std::string* error, t_invalid_value* refused)
 {
   // Interface options and label layouts are not read; these only fill the
   // reader's arguments.
   t_interface_options options;
   t_label_layout demand_labels, inventory_labels;
   const bool results = sections.results_chosen != 0;
-  return load_project_xml(path, project.parts, sections.parts_chosen != 0, project.stock, sections.stock_chosen != 0,
-                          project.technical_parameters, sections.parameters_chosen != 0, nullptr, false,
-                          project.sheet_results, results, project.bar_results, results, project.shaped_sheet_results,
-                          results, options, false, demand_labels, inventory_labels, header, error, refused);
+  bool stopped = false;
+  const bool read =
+      read_project(path, project.parts, sections.parts_chosen != 0, project.stock, sections.stock_chosen != 0,
+                   project.technical_parameters, sections.parameters_chosen != 0, nullptr, false, project.sheet_results,
+                   results, project.bar_results, results, project.shaped_sheet_results, results, options, false,
+                   demand_labels, inventory_labels, header, error, refused, stop, stopped);
+  if (stopped)
+    return t_project_read::stopped;
+  return read ? t_project_read::read : t_project_read::failed;
+}
+
+bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
+                      t_project_header* header, std::string* error, t_invalid_value* refused)
+{
+  return load_project_xml_or_stop(path, sections, project, {}, header, error, refused) == t_project_read::read;
 }
 
 bool save_project_xml(const std::string& path, const t_project_sections& sections, const t_project_document& project,

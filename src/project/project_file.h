@@ -17,6 +17,7 @@
 #include "project/results.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct t_parts_list;
@@ -41,6 +42,17 @@ struct t_invalid_value;
 bool load_project_xml(const std::string& path, const t_project_sections& sections, t_project_document& project,
                       t_project_header* header = nullptr, std::string* error = nullptr,
                       t_invalid_value* refused = nullptr);
+// How a read that a stop check may end went.
+enum class t_project_read { read, failed, stopped };
+// The same, with `stop` asked before the file is opened, after it was parsed,
+// before every row of the parts and stock and every result record, and
+// before the document is changed; once it answers true the read ends with
+// `stopped`, touching nothing. A large file thus gives way to a stop
+// request within the time of one parse.
+t_project_read load_project_xml_or_stop(const std::string& path, const t_project_sections& sections,
+                                        t_project_document& project, const std::function<bool()>& stop,
+                                        t_project_header* header = nullptr, std::string* error = nullptr,
+                                        t_invalid_value* refused = nullptr);
 // Writes the chosen sections of the document (results_chosen: every result
 // list that is not empty), then the interface options and the header when
 // given. False, with the reason in `error`, when the file was not written.

@@ -72,6 +72,20 @@ void t_sheet_result::free_layout()
   area_covered.init();
 }
 
+void measure_sheet_wastes(t_sheet_result& sheet, const t_fraction& minimal_useful_size)
+{
+  t_fraction waste, garbage;
+  for (const t_waste& rectangle : sheet.wastes) {
+    t_fraction area;
+    fraction_multiply(area, rectangle.length, rectangle.width);
+    waste.add(area);
+    if (rectangle.length.is_less(minimal_useful_size) || rectangle.width.is_less(minimal_useful_size))
+      garbage.add(area);
+  }
+  sheet.waste_surface = waste;
+  sheet.garbage_waste = garbage;
+}
+
 bool t_sheet_result::equals(const t_sheet_result& other, double tolerance) const
 {
   if (!board.equals(other.board, tolerance))

@@ -130,3 +130,11 @@ struct t_sheet_result {
   // order; mode 2 appends "[level]" to each group.
   void cuts_to_text(int mode, t_wide_string& text) const;
 };
+
+// Measures the waste of a sheet layout as a run counts it, from its waste
+// rectangles: waste_surface is their whole area and garbage_waste the area
+// of those with a side below the minimal useful size (by more than 1e-6).
+// Trims and the width of the cuts are neither used nor waste. A sheet
+// changed by hand is measured again by this, so that its figures keep
+// adding up to the sheet beside them.
+void measure_sheet_wastes(t_sheet_result& sheet, const t_fraction& minimal_useful_size);

@@ -163,6 +163,37 @@ std::string refused_shape_text(const pugi::xml_node& shape, double length, doubl
   return format_double_text(length) + " x " + format_double_text(width);
 }
 
+std::string extents_text(const t_shape* shape)
+{
+  const t_bounds* box = shape != nullptr ? shape->bounds() : nullptr;
+  const bool measured = box != nullptr && box->max_x >= box->min_x && box->max_y >= box->min_y;
+  return format_double_text(measured ? box->max_x - box->min_x : 0) + " x " +
+         format_double_text(measured ? box->max_y - box->min_y : 0);
+}
+
+// A contour of fewer than three corners encloses nothing: as an outline it is
+// no part, and as a hole it would be nested as no hole at all while the run
+// still counted the part as having one.
+bool check_contour_corners(const pugi::xml_node& row, const t_shape_with_holes& shape, const t_fraction& length,
+                           const t_fraction& width, t_invalid_value& invalid)
+{
+  if (shape_has_too_few_vertices(*shape.main_shape)) {
+    invalid.field = "shape";
+    invalid.text = refused_shape_text(row.child("shape"), length.to_double(), width.to_double());
+    return false;
+  }
+  if (shape.holes)
+    for (int i = 0; i < shape.holes->length; ++i) {
+      const t_shape* hole = shape.hole_at(i);
+      if (hole == nullptr || shape_has_too_few_vertices(*hole)) {
+        invalid.field = "shape/holes/hole";
+        invalid.text = extents_text(hole);
+        return false;
+      }
+    }
+  return true;
+}
+
 // Checks each (key, range) of the table on `element`; stops at the first
 // refused one.
 struct t_key_range {
@@ -192,7 +223,7 @@ bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, con
       invalid.text = refused_shape_text(row.child("shape"), length.to_double(), width.to_double());
       return false;
     }
-    return true;
+    return check_contour_corners(row, *shape, length, width, invalid);
   }
   // A length of 0 (or none) is a row not filled in yet, which the program
   // saves as it is; a run refuses it (check_rows_for_run).

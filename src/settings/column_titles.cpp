@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/compiler_quirks.h"
 #include "settings/field_tables.h"
 
 const char* t_column_titles::title(int i) const
@@ -66,6 +67,8 @@ void t_column_titles::set_from_import_fields(const t_import_field_list* list)
   }
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 void t_column_titles::write_xml(pugi::xml_node element) const
 {
   append_int_element(element, "count", slots());
@@ -84,6 +87,7 @@ void t_column_titles::read_xml(pugi::xml_node element)
   for (int i = 0; i < n; ++i)
     read_text_xml(element, ("c" + std::to_string(i)).c_str(), titles_[static_cast<std::size_t>(i)]);
 }
+KETRANO_GCC12_RESTRICT_ON
 
 void init_column_titles(t_column_titles& table)
 {

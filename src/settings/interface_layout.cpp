@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "foundation/compiler_quirks.h"
 #include "settings/field_tables.h"
 
 namespace {
@@ -127,10 +128,13 @@ auto width_lists(Layout& l)
   }};
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string entry_key(int i)
 {
   return "w" + std::to_string(i);
 }
+KETRANO_GCC12_RESTRICT_ON
 
 }  // namespace
 

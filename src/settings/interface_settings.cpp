@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "foundation/atomic_file.h"
+#include "foundation/compiler_quirks.h"
 #include "settings/field_tables.h"
 
 t_interface_settings* the_settings = nullptr;
@@ -82,6 +83,8 @@ void init_grid_column_maps(t_interface_settings& s)
     (s.*k.order).values.clear();
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 void write_import_columns_xml(const t_interface_settings& settings, pugi::xml_node element)
 {
   for (const t_order_key& k : order_keys) {
@@ -116,6 +119,7 @@ void read_import_columns_xml(t_interface_settings& settings, pugi::xml_node elem
   if (pugi::xml_node node = element.child("import_stock_as_string_order"))
     settings.stock_import_titles.read_xml(node);
 }
+KETRANO_GCC12_RESTRICT_ON
 
 bool save_interface_settings_file(const t_interface_settings& settings, const char* path, bool with_linear,
                                   bool with_rectangular, bool with_true_shape, std::string* error)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -171,15 +172,16 @@ bool arcs_meet(const t_contour_edge& e, const t_contour_edge& f, double toleranc
 // below), at the piece's x at that height.
 bool ray_crosses_arc_oddly(const t_point& p, const t_contour_edge& arc)
 {
-  double cuts[4] = {0, 0, 0, 0};
-  int count = 0;
-  cuts[count++] = 0;
+  // The start, then at most the two extremes the arc passes, in order.
+  double cuts[3] = {0, 0, 0};
+  int count = 1;
   for (double extreme : {90.0, 270.0}) {
     const double t = arc.clockwise ? wrap_degrees(arc.start - extreme) : wrap_degrees(extreme - arc.start);
     if (t > 0 && t < arc.sweep)
       cuts[count++] = t;
   }
-  std::sort(cuts + 1, cuts + count);
+  if (count == 3 && cuts[2] < cuts[1])
+    std::swap(cuts[1], cuts[2]);
   const auto angle_at = [&arc](double t) { return arc.clockwise ? arc.start - t : arc.start + t; };
   bool odd = false;
   for (int i = 0; i < count; ++i) {

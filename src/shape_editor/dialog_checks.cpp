@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "foundation/compiler_quirks.h"
 #include "foundation/geometry/polygon_xml.h"
 #include "project/value_checks.h"
 #include "texts/message_table.h"
@@ -283,6 +284,8 @@ bool polygon_from_grid_rows(std::span<const t_polygon_grid_row> rows, t_polygon&
   return k >= 2;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::vector<t_polygon_grid_row> grid_rows_from_polygon(const t_polygon* polygon)
 {
   std::vector<t_polygon_grid_row> rows;
@@ -304,6 +307,7 @@ std::vector<t_polygon_grid_row> grid_rows_from_polygon(const t_polygon* polygon)
   }
   return rows;
 }
+KETRANO_GCC12_RESTRICT_ON
 
 bool read_vertex_file(const std::string& path, std::vector<t_polygon_grid_row>& rows)
 {

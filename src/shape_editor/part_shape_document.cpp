@@ -42,7 +42,14 @@ struct t_candidate {
   const t_shape* shape = nullptr;
   double area = 0;
   std::vector<t_contour_edge> edges;
+  t_bounds box;  // arcs included
 };
+
+bool box_within(const t_bounds& inner, const t_bounds& outer)
+{
+  return inner.min_x >= outer.min_x - precision && inner.min_y >= outer.min_y - precision &&
+         inner.max_x <= outer.max_x + precision && inner.max_y <= outer.max_y + precision;
+}
 
 bool contours_meet(const std::vector<t_contour_edge>& a, const std::vector<t_contour_edge>& b)
 {
@@ -97,6 +104,9 @@ t_document_shape shape_from_document(const t_manual_drawing& drawing)
       continue;
     }
     candidate.edges = contour_edges(entry.shape);
+    t_shape measured = entry.shape;
+    measured.update_bounds();
+    candidate.box = *measured.bounds();
     closed.push_back(std::move(candidate));
   }
   if (closed.empty())
@@ -105,6 +115,16 @@ t_document_shape shape_from_document(const t_manual_drawing& drawing)
   // The largest first; among equal areas the earlier entry wins.
   std::stable_sort(closed.begin(), closed.end(),
                    [](const t_candidate& a, const t_candidate& b) { return a.area > b.area; });
+  // A contour inside another is smaller, so only the larger ones before it
+  // can hold it; the box test spares most of the exact ones.
+  for (std::size_t i = 0; i < closed.size(); ++i) {
+    bool inside = false;
+    for (std::size_t j = 0; j < i && !inside; ++j)
+      inside = box_within(closed[i].box, closed[j].box) && contour_inside(closed[i].edges, closed[j].edges, precision);
+    if (!inside)
+      ++result.outlines;
+  }
+
   const t_candidate& outline = closed.front();
   result.has_shape = true;
   *result.shape.main_shape = refreshed(*outline.shape);

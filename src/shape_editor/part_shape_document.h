@@ -28,6 +28,9 @@ struct t_document_shape {
   // Closed entries that were not taken: outside the outline or crossing it,
   // or inside one of its holes.
   int left_out = 0;
+  // Closed entries that lie inside no other closed entry: the separate parts
+  // the drawing shows, of which only the largest becomes the outline.
+  int outlines = 0;
 };
 
 // A closed entry is one that encloses an area: a circle of positive radius,

@@ -670,10 +670,17 @@ constexpr t_message_entry entries[] = {
     {msg_grinding, "Grinding"},
     {msg_add_grinding_thickness_to_piece_size, "Add grinding thickness to piece size"},
     {msg_centering, "Centering"},
+    {msg_a_quoted_cell_is_not_closed, "A quoted cell is not closed."},
+    {msg_a_row_has_too_many_cells, "A row has too many cells."},
+    {msg_the_file_has_too_many_rows, "The file has too many rows."},
+    {msg_a_cell_is_too_long, "A cell is too long."},
+    {msg_only_the_largest_outline_becomes,
+     "Only the largest outline of the drawing becomes this row's part; the other outlines are left out. Separate "
+     "outlines in the drawing:"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 626);
+static_assert(std::size(entries) == 631);
 
 }  // namespace
 

@@ -633,4 +633,11 @@ enum t_message_id : int {
   msg_grinding = 649,
   msg_add_grinding_thickness_to_piece_size = 650,
   msg_centering = 651,
+  // The delimited-text reader's causes, named where a file is refused.
+  msg_a_quoted_cell_is_not_closed = 652,
+  msg_a_row_has_too_many_cells = 653,
+  msg_the_file_has_too_many_rows = 654,
+  msg_a_cell_is_too_long = 655,
+  // The shape editor's question about a drawing of several outlines.
+  msg_only_the_largest_outline_becomes = 656,
 };

@@ -179,4 +179,34 @@ TEST(BatchHostileFiles, ASignalAtAnyMomentLeavesTheOldOutputWholeOrTheNewOneComp
   }
 }
 
+// A signal that comes while a large input is read ends the read at its next
+// look, not after the whole file: the read looks before every row, and
+// nothing is run or written.
+TEST(BatchHostileFiles, ASignalDuringTheReadEndsItAtOnceAndWritesNothing)
+{
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number == SIGTERM ? "SIGTERM" : "SIGINT");
+    t_scratch_folder folder;
+    t_run_controller input;
+    for (int k = 0; k < 40; ++k)
+      input.parts.parts.push_back(make_part(100 + k, 0, 1, "steel"));
+    input.stock.stock.push_back(make_stock(6000, 0, 2, "steel"));
+    save_input(input, folder.path("in.xml"));
+
+    constexpr int raised_at = 5;  // a look part-way through the read (the parse asks too)
+    int looks = 0;
+    bool ran = false;
+    const int status = run_command_line_batch(
+        {folder.path("in.xml"), folder.path("out.xml")}, stderr, [&] { ran = true; },
+        [&](t_batch_step step) {
+          if (step == t_batch_step::reading && ++looks == raised_at)
+            std::raise(signal_number);
+        });
+    EXPECT_EQ(status, ended_with_status);
+    EXPECT_EQ(looks, raised_at);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("out.xml")));
+  }
+}
+
 }  // namespace

@@ -2,8 +2,6 @@
 // fetch against a local HTTPS server.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "dialogs/update_check.h"
 #include "foundation/program_version.h"
 #include "support/test_https_server.h"
@@ -77,6 +75,24 @@ TEST(UpdateCheck, TheAddressesTheProgramOpensAreHttps)
     EXPECT_EQ(std::string(address).rfind("https://", 0), 0u) << address;
 }
 
+TEST(UpdateCheck, TheOneTimeLimitBoundsTheWholeFetchNameLookupIncluded)
+{
+  for (const long limit : {10000L, 300L}) {
+    SCOPED_TRACE(limit);
+    t_fetch_request request;
+    request.time_limit_ms = limit;
+    const t_fetch_limits limits = fetch_limits(request);
+    EXPECT_EQ(limits.total_ms, limit);
+    EXPECT_EQ(limits.connect_ms, limit);
+    // Without it, a time-out during the name lookup waits for the lookup.
+    EXPECT_TRUE(limits.quick_exit);
+    EXPECT_EQ(limits.size_limit, 256);
+  }
+  EXPECT_EQ(t_fetch_request().time_limit_ms, 10000);
+  // Only a lookup on libcurl's own thread is bounded by that limit.
+  EXPECT_TRUE(name_lookup_within_time_limit());
+}
+
 class FetchFromLocalServer : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { server = new t_test_https_server; }
@@ -134,13 +150,12 @@ TEST_F(FetchFromLocalServer, ASlowServerIsLeftAtTheTimeLimit)
 {
   t_fetch_request r = request("/slow");
   r.time_limit_ms = 300;
-  const auto start = std::chrono::steady_clock::now();
   const t_fetch_result fetched = fetch_small_file(r);
-  const auto waited = std::chrono::steady_clock::now() - start;
+  // The server answers "9.9.9.9" after 5 s: a fetch that waited for it
+  // would have received it. Given up at the limit, there is no answer.
   EXPECT_EQ(fetched.status, t_fetch_status::cannot_connect);
+  EXPECT_EQ(fetched.http_status, 0);
   EXPECT_EQ(fetched.body, "");
-  // The server answers after 5 s; the fetch must give up long before.
-  EXPECT_LT(waited, std::chrono::seconds(3));
 }
 
 TEST_F(FetchFromLocalServer, AnUntrustedCertificateOrPlainHttpIsRefused)

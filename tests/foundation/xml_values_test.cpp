@@ -5,9 +5,13 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "support/project_numeric_locale.h"
 
@@ -171,6 +175,74 @@ TEST(XmlValues, ElementsWriteTheirTextAndReadBackByEitherRule)
   EXPECT_EQ(text, "");
   EXPECT_TRUE(read_text_xml(parent, "name", text));
   EXPECT_EQ(text, "a < b");
+}
+
+}  // namespace
+
+namespace {
+
+// A file of `rows` elements, large enough that pugixml allocates many pages.
+std::filesystem::path write_rows_file(int rows)
+{
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("ketrano_rows_" + std::to_string(::getpid()) + ".xml");
+  std::ofstream out(path);
+  out << "<data>";
+  for (int i = 0; i < rows; ++i)
+    out << "<row><length>" << i << "</length><label>part " << i << "</label></row>";
+  out << "</data>";
+  return path;
+}
+
+TEST(XmlValues, AStopEndsTheParseOfALargeFileAtItsNextPage)
+{
+  const std::filesystem::path path = write_rows_file(20000);
+  struct t_remove {
+    std::filesystem::path path;
+    ~t_remove() { std::filesystem::remove(path); }
+  } remove{path};
+
+  // Without a stop answering true the whole file is read, and the parse
+  // asks many times, not only before and after.
+  int looks = 0;
+  bool stopped = true;
+  pugi::xml_document whole;
+  ASSERT_TRUE(load_xml_file_or_stop(
+      whole, path.c_str(), [&] { return ++looks, false; }, stopped));
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(std::distance(whole.child("data").begin(), whole.child("data").end()), 20000);
+  ASSERT_GT(looks, 10);
+
+  // A stop at the third look ends the parse there: the check is not asked
+  // again, and what was half built is no document.
+  int asked = 0;
+  pugi::xml_document cut;
+  const pugi::xml_parse_result result = load_xml_file_or_stop(
+      cut, path.c_str(), [&] { return ++asked >= 3; }, stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(cut.first_child());
+
+  // A stop already set reads nothing; the allocation of a later parse on
+  // this thread, and of one on another thread meanwhile, is not refused.
+  pugi::xml_document none;
+  EXPECT_FALSE(load_xml_file_or_stop(
+      none, path.c_str(), [] { return true; }, stopped));
+  EXPECT_TRUE(stopped);
+  pugi::xml_document after;
+  EXPECT_TRUE(load_xml_file(after, path.c_str()));
+  EXPECT_EQ(std::distance(after.child("data").begin(), after.child("data").end()), 20000);
+  bool other_read = false;
+  pugi::xml_document beside;
+  std::thread other([&] { other_read = static_cast<bool>(load_xml_file(beside, path.c_str())); });
+  int late = 0;
+  pugi::xml_document stopped_here;
+  load_xml_file_or_stop(
+      stopped_here, path.c_str(), [&] { return ++late >= 2; }, stopped);
+  other.join();
+  EXPECT_TRUE(other_read);
+  EXPECT_EQ(std::distance(beside.child("data").begin(), beside.child("data").end()), 20000);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -118,11 +117,10 @@ TEST(DxfContours, EqualDistancesJoinTheFirstEndOfAPieceAtTheChainsStart)
 }
 
 // Drawings that crowd one place with many ends or many equal contours:
-// each must assemble in about the time of as many scattered pieces, not
-// in time growing with the square of the copies. Under the sanitizers a
-// quadratic walk over these counts takes hours; a bound of a minute keeps
-// slow machines clear of it.
-TEST(DxfContours, CrowdedDrawingsAssembleWithoutRescanning)
+// every copy is assembled, each tie going the same way. How long they take
+// is measured by `ketrano_bench dxf_import crowded`; a walk that rescanned every
+// end would keep this test busy for hours under the sanitizers.
+TEST(DxfContours, CrowdedDrawingsAssembleEveryCopy)
 {
   constexpr int copies = 50000;
   t_piece_edge upper, lower;
@@ -189,10 +187,7 @@ TEST(DxfContours, CrowdedDrawingsAssembleWithoutRescanning)
   }
   for (t_case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto start = std::chrono::steady_clock::now();
     const t_assembly_result r = assemble_drawing(std::move(c.pieces), std::move(c.circles), {}, {});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 60);
     int holes = 0;
     for (const t_assembled_layer& layer : r.layers)
       for (const t_shape_with_holes& shape : layer.shapes)

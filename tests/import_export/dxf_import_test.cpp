@@ -120,6 +120,23 @@ TEST(DxfImport, FixturesGiveTheirShapesAndHoles)
   }
 }
 
+// A circle drawn as one ARC from an angle round to the same angle was left
+// out without a word: the plate came in with no hole.
+TEST(DxfImport, AnArcOfAFullTurnIsACircle)
+{
+  const t_dxf_import_result r = load("full_turn_arc.dxf");
+  ASSERT_EQ(r.status, t_dxf_import_status::done) << r.description();
+  ASSERT_EQ(r.shape_count(), 1);
+  const t_shape_with_holes& plate = *all_shapes(r)[0];
+  expect_box(*plate.main_shape, {0, 0, 100, 100}, 1e-9);
+  ASSERT_EQ(hole_count(r), 1);
+  const t_shape* hole = plate.hole_at(0);
+  ASSERT_TRUE(hole != nullptr && hole->circle);
+  EXPECT_NEAR(hole->circle->radius, 10, 1e-9);
+  EXPECT_NEAR(hole->circle->center.x, 50, 1e-9);
+  EXPECT_NEAR(hole->circle->center.y, 50, 1e-9);
+}
+
 TEST(DxfImport, LinesJoinAcrossGapsUpToTheLinkingDistance)
 {
   const t_dxf_import_result square = load("square_lines.dxf");

@@ -1,6 +1,6 @@
 // The importer object the shape editor keeps: its settings, the status of
-// an import, the end-of-import callback and the layers that exist only
-// while that callback runs.
+// an import and the result it returns, the end-of-import callback and the
+// layers it holds only while that callback runs.
 #include "import_export/dxf_importer.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,9 @@ TEST(DxfImporter, StatusGapAndShapesOfEachKindOfImport)
     watch(importer, seen);
     importer.set_closing_mode(c.closing_mode);
     importer.set_linking_distance(c.linking_distance);
-    importer.import_file(fixture(c.file));
+    const t_dxf_import_result returned = importer.import_file(fixture(c.file));
+    EXPECT_EQ(shape_count(returned.layers), c.shapes) << "the shapes come back with the result";
+    EXPECT_EQ(returned.status, importer.result().status);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.status, c.status);
     EXPECT_NEAR(seen.gap, c.gap, 1e-9);
@@ -139,13 +141,18 @@ TEST(DxfImporter, ImportAndSettingFromWithinTheCallbackAreIgnored)
 {
   t_dxf_importer importer;
   int calls = 0;
+  t_dxf_import_result inner;
   importer.on_import_finished = [&] {
     ++calls;
     importer.set_all_layers(1);
-    importer.import_file(fixture("square_lines.dxf"));
+    inner = importer.import_file(fixture("square_lines.dxf"));
   };
-  importer.import_file(fixture("square_lines.dxf"));
+  const t_dxf_import_result outer = importer.import_file(fixture("square_lines.dxf"));
   EXPECT_EQ(calls, 1);
+  // The refused inner import says so rather than return an empty success.
+  EXPECT_EQ(inner.status, t_dxf_import_status::reader_failed);
+  EXPECT_EQ(inner.shape_count(), 0);
+  EXPECT_EQ(outer.shape_count(), 1);
   EXPECT_EQ(importer.get_all_layers(), 0);
   EXPECT_TRUE(importer.is_idle());
 }

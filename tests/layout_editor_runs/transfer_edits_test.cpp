@@ -11,6 +11,7 @@
 #include "layout_editor/layout_transfer.h"
 #include "support/layout_editor/layout_invariants.h"
 #include "project/results.h"
+#include "statistics/statistics_tables.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ struct t_run_bench {
   t_layout_edit_view view;
   t_layout_transfer transfer;
 
-  t_run_bench()
+  explicit t_run_bench(double cutter_thickness = 4)
   {
     transfer.editor = &editor;
     transfer.project = &project;
     transfer.view = &view;
     // As the window binds it: no load while the controller runs.
     transfer.run_in_progress = [this]() { return !project.is_stopped(); };
-    project.technical_parameters.rectangular.cutter_thickness.set_double(4);
+    project.technical_parameters.rectangular.cutter_thickness.set_double(cutter_thickness);
     project.technical_parameters.rectangular.optimization_level = 1;
     project.parts.parts.push_back(rectangle_part(700, 500, 3, "door"));
     project.parts.parts.push_back(rectangle_part(400, 300, 2, "shelf"));
@@ -81,6 +82,7 @@ std::string statistics_mismatch(const t_run_controller& project)
     if (!nearly_equal(a.covered_area.to_double(), b.covered_area.to_double(), 1e-6) ||
         !nearly_equal(a.cut_length.to_double(), b.cut_length.to_double(), 1e-6) ||
         !nearly_equal(a.garbage_waste.to_double(), b.garbage_waste.to_double(), 1e-6) ||
+        !nearly_equal(a.reusable_waste.to_double(), b.reusable_waste.to_double(), 1e-6) ||
         !nearly_equal(a.cost, b.cost, 1e-6))
       return "totals differ";
   }
@@ -250,6 +252,53 @@ TEST(LayoutTransferEdits, RemovePieceAt)
   EXPECT_EQ(bench.project.parts.size(), parts);
   EXPECT_EQ(statistics_mismatch(bench.project), "");
   EXPECT_EQ(sheet_failures(bench, sheet), "");
+}
+
+double kerf_area(const t_sheet_result& sheet)
+{
+  double area = 0;
+  for (const t_cut& cut : sheet.cuts)
+    area += cut.thickness.to_double() * (std::fabs(cut.bottom_x.to_double() - cut.top_x.to_double()) +
+                                         std::fabs(cut.bottom_y.to_double() - cut.top_y.to_double()));
+  return area;
+}
+
+// A hand edit measures the sheet's waste again as the run measured it: once
+// a piece is deleted, used area and waste (with the kerf, as the run counts
+// it) still make up the sheet, and the statistics' reused waste follows
+// the sheet instead of keeping the figure from before the edit.
+TEST(LayoutTransferEdits, WasteFiguresAddUpToTheSheetAfterAnEdit)
+{
+  for (const double kerf : {0.0, 4.0}) {
+    SCOPED_TRACE(kerf);
+    t_run_bench bench(kerf);
+    t_sheet_result& sheet = bench.first_sheet();
+    const t_fraction& minimal = bench.project.technical_parameters.rectangular.minimal_useful_size;
+    const double sheet_area = sheet.board.length.to_double() * sheet.board.width.to_double();
+    const auto adds_up = [&] {
+      return sheet.area_covered.to_double() + sheet.waste_surface.to_double() + kerf_area(sheet);
+    };
+    // The run's figures are the ones this measure gives.
+    t_sheet_result measured = sheet;
+    measure_sheet_wastes(measured, minimal);
+    EXPECT_NEAR(measured.waste_surface.to_double(), sheet.waste_surface.to_double(), 1e-6);
+    EXPECT_NEAR(measured.garbage_waste.to_double(), sheet.garbage_waste.to_double(), 1e-6);
+    EXPECT_NEAR(adds_up(), sheet_area, 1e-6);
+
+    bench.choose_scale(sheet);
+    const double waste_before = sheet.waste_surface.to_double();
+    const double piece = sheet.pieces[0].length.to_double() * sheet.pieces[0].width.to_double();
+    ASSERT_TRUE(remove_piece_at(bench.transfer, sheet, 0));
+    EXPECT_NEAR(adds_up(), sheet_area, 1e-6);
+    EXPECT_GE(sheet.waste_surface.to_double(), waste_before + piece - 1e-6);
+    EXPECT_EQ(statistics_mismatch(bench.project), "");
+
+    double reusable = 0;
+    for (const t_sheet_result& s : bench.project.sheet_results)
+      reusable += (s.waste_surface.to_double() - s.garbage_waste.to_double()) * s.quantity;
+    const t_statistics_texts texts = build_statistics_texts(bench.project, '.');
+    EXPECT_NEAR(std::stod(texts.misc[misc_reused_waste]), reusable, 1e-3) << texts.misc[misc_reused_waste];
+  }
 }
 
 // The part of the removed piece loses the sheet's quantity; at none left it

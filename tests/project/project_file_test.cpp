@@ -248,6 +248,56 @@ TEST(ProjectFile, SectionsFollowTheFlags)
   EXPECT_EQ(target.header.comments, "");
 }
 
+// A stop check is asked before the file is opened, after the parse, before
+// every row and result record and before the document changes. Whichever
+// look answers true first, the read ends there: it reports the stop, asks
+// no more, and leaves the document as it was.
+TEST(ProjectFile, AReadEndsAtTheFirstLookThatFindsAStop)
+{
+  t_project saved;
+  fill(saved);
+  t_temporary_path path("project.xml");
+  ASSERT_TRUE(saved.save(path.path()));
+  const t_project_sections everything{1, 1, 1, 1};
+
+  int looks = 0;
+  t_project_document whole;
+  ASSERT_EQ(load_project_xml_or_stop(path.path(), everything, whole, [&] { return ++looks, false; }),
+            t_project_read::read);
+  // Open, the pages of the parse, after the parse, the four rows, the four
+  // result records, the hand-over.
+  EXPECT_GT(looks, 2 + saved.parts.size() + saved.stock.size() + saved.sheets.size() + saved.bars.size() +
+                       saved.shaped.size() + 1);
+  EXPECT_EQ(whole.parts.size(), saved.parts.size());
+
+  for (int stop_at = 1; stop_at <= looks; ++stop_at) {
+    SCOPED_TRACE("stop at look " + std::to_string(stop_at));
+    t_project_document document;
+    document.parts.parts.resize(1);
+    document.technical_parameters.rectangular.number_of_stages = 9;
+    document.sheet_results.append(std::make_unique<t_sheet_result>());
+    int asked = 0;
+    std::string error;
+    EXPECT_EQ(load_project_xml_or_stop(
+                  path.path(), everything, document, [&] { return ++asked >= stop_at; }, nullptr, &error),
+              t_project_read::stopped);
+    EXPECT_EQ(asked, stop_at);
+    EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+    EXPECT_EQ(document.parts.size(), 1);
+    EXPECT_EQ(document.stock.size(), 0);
+    EXPECT_EQ(document.technical_parameters.rectangular.number_of_stages, 9);
+    EXPECT_EQ(document.sheet_results.size(), 1);
+  }
+
+  // A stop already set keeps even a missing file from being looked at; a
+  // damaged file without a stop is a failure, not a stop.
+  t_project_document document;
+  EXPECT_EQ(load_project_xml_or_stop(path.path() + ".missing", everything, document, [] { return true; }),
+            t_project_read::stopped);
+  EXPECT_EQ(load_project_xml_or_stop(path.path() + ".missing", everything, document, [] { return false; }),
+            t_project_read::failed);
+}
+
 TEST(ProjectFile, TheChosenSectionsGoIntoADocument)
 {
   t_project saved;

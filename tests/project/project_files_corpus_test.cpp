@@ -2,12 +2,17 @@
 // failure or with defaults, never a crash or an overrun (run under the
 // sanitizers); files written by older versions must still load.
 
+#include "project/part.h"
 #include "project/parts_stock_csv.h"
 #include "project/parts_stock_xml.h"
+#include "project/project_document.h"
+#include "project/project_file.h"
 #include "project/technical_parameters.h"
+#include "settings/project_header.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -87,6 +92,31 @@ TEST(ProjectFilesCorpus, HostileDelimitedFiles)
   EXPECT_EQ(wide.text, t_delimited_text_status::too_many_columns);
   EXPECT_EQ(wide.line, 1);
   EXPECT_EQ(list.size(), 0);
+}
+
+// A hole whose "num_vertices" says 0 beside four vertices once read as an
+// empty hole: the part was nested without it, and as an empty contour never
+// equalled itself, accepting the results used the sheet up but left the
+// part's quantity as it was. The vertices present are the hole.
+TEST(ProjectFilesCorpus, AHoleIsTheVerticesItHoldsNotItsCount)
+{
+  t_project_document project;
+  t_project_sections sections;
+  sections.parts_chosen = sections.stock_chosen = 1;
+  std::string error;
+  ASSERT_TRUE(
+      load_project_xml(data_file("hostile/project_hole_vertex_count_zero.xml"), sections, project, nullptr, &error))
+      << error;
+  ASSERT_EQ(project.parts.size(), 1);
+  const t_part& part = project.parts.parts[0];
+  ASSERT_TRUE(part.shape);
+  ASSERT_TRUE(part.shape->has_holes());
+  const t_shape* hole = part.shape->hole_at(0);
+  ASSERT_TRUE(hole != nullptr && hole->polygon);
+  EXPECT_EQ(hole->polygon->count, 4);
+  EXPECT_NEAR(std::fabs(hole->polygon->area), 3600, 1e-9);
+  const t_part copy = part;
+  EXPECT_TRUE(part.equals(copy));
 }
 
 TEST(ProjectFilesCorpus, OlderFilesStillLoad)

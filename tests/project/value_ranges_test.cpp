@@ -42,6 +42,32 @@ std::string triangle_with_y(const std::string& y)
          y + "</y></vertex></polygon></main_shape></shape></row>";
 }
 
+std::string vertex(int x, int y, const char* bulge = nullptr)
+{
+  std::string text = "<vertex><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) + "</y>";
+  if (bulge != nullptr)
+    text += std::string("<bulge>") + bulge + "</bulge>";
+  return text + "</vertex>";
+}
+
+// A polygon element whose count says `announced`, whatever it holds.
+std::string polygon(int announced, const std::string& vertices)
+{
+  return "<polygon><num_vertices>" + std::to_string(announced) + "</num_vertices>" + vertices + "</polygon>";
+}
+
+// A 100 x 100 square part with the given "hole" children.
+std::string square_with_holes(const std::string& holes)
+{
+  return "<row><shape><main_shape>" + polygon(4, vertex(0, 0) + vertex(100, 0) + vertex(100, 100) + vertex(0, 100)) +
+         "</main_shape><holes><count>1</count>" + holes + "</holes></shape></row>";
+}
+
+std::string outline(const std::string& polygon_element)
+{
+  return "<row><shape><main_shape>" + polygon_element + "</main_shape></shape></row>";
+}
+
 std::string true_shape(const std::string& key, const std::string& value)
 {
   return "<true_shape><" + key + ">" + value + "</" + key + "></true_shape>";
@@ -81,6 +107,28 @@ TEST(ValueRanges, ProjectReaderRefusesWhatTheEnginesCannotHandle)
       {"contour vertex far away", triangle_with_y("1e308"), "", "PIECES| Row 2| shape: 1e308"},
       {"contour vertex beyond the scale", triangle_with_y("-3e8"), "", "PIECES| Row 2| shape: -3e8"},
       {"contour without area", triangle_with_y("0"), "", "PIECES| Row 2| shape: 100.000000 x 0.000000"},
+      // The vertices present make the contour, not the count beside them.
+      {"hole announcing no vertices",
+       square_with_holes("<hole>" + polygon(0, vertex(10, 10) + vertex(30, 10) + vertex(30, 30) + vertex(10, 30)) +
+                         "</hole>"),
+       "", nullptr},
+      {"outline announcing too few vertices", outline(polygon(2, vertex(0, 0) + vertex(100, 0) + vertex(50, 80))), "",
+       nullptr},
+      {"circle drawn as two half arcs", outline(polygon(2, vertex(0, 0, "1") + vertex(100, 0, "1"))), "", nullptr},
+      // Fewer than three corners enclose nothing.
+      {"hole of two corners", square_with_holes("<hole>" + polygon(2, vertex(10, 10) + vertex(30, 20)) + "</hole>"), "",
+       "PIECES| Row 2| shape/holes/hole: 20.000000 x 10.000000"},
+      {"hole of one vertex announcing none", square_with_holes("<hole>" + polygon(0, vertex(10, 10)) + "</hole>"), "",
+       "PIECES| Row 2| shape/holes/hole: 0.000000 x 0.000000"},
+      {"hole without a contour", square_with_holes("<hole/>"), "",
+       "PIECES| Row 2| shape/holes/hole: 0.000000 x 0.000000"},
+      {"second hole of no corners",
+       square_with_holes("<hole><circle><center_x>50</center_x><center_y>50</center_y><radius>5</radius></circle>"
+                         "</hole><hole>" +
+                         polygon(0, "") + "</hole>"),
+       "", "PIECES| Row 2| shape/holes/hole: 0.000000 x 0.000000"},
+      {"outline of two corners", outline(polygon(2, vertex(0, 0) + vertex(100, 50))), "",
+       "PIECES| Row 2| shape: 100.000000 x 50.000000"},
       {"rotation step beyond a turn", "<row><length>4</length><rotation_step>1e300</rotation_step></row>", "",
        "PIECES| Row 2| rotation_step: 1e300"},
       {"grinding negative", "<row><length>4</length><grinding><top_thick>-1</top_thick></grinding></row>", "",

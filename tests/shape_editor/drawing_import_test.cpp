@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "import_export/dxf_importer.h"
+#include "texts/message_table.h"
 
 namespace {
 
@@ -73,28 +75,73 @@ TEST(DrawingImport, EveryOutlineAndHoleBecomesAnEntryInLayerOrder)
   EXPECT_NE(hole.shape.circle.get(), plate.hole_at(0)->circle.get());
 }
 
-TEST(DrawingImport, FromTheImportersCallback)
+// The editor's Load of a DXF file: the import's result comes back as a
+// value with the entries it added and the error the user is told.
+TEST(DrawingImport, ADxfImportReturnsItsShapesWarningsAndError)
 {
-  // containment.dxf: a strip with a circle crossing it (two shapes), and a
-  // square holding a circle that holds a smaller square (a shape with a
-  // hole, and the island as a shape of its own).
+  load_texts_english();
+  struct t_case {
+    const char* file;
+    t_dxf_import_status status;
+    int entries;  // added to the one entry already there
+    int circles;  // among them; -1: not counted
+    bool warned;
+    bool error;
+  };
+  const t_case cases[] = {
+      // A strip with a circle crossing it (two shapes), and a square holding
+      // a circle that holds a smaller square (a shape with a hole, and the
+      // island as a shape of its own).
+      {"containment.dxf", t_dxf_import_status::done, 5, 2, false, false},
+      // Shapes made, and a block that inserts itself left out and told.
+      {"nested_blocks.dxf", t_dxf_import_status::done, 3, -1, true, false},
+      // Closing mode 0 drops the chain that misses its corner, with a
+      // warning: nothing made.
+      {"square_gap.dxf", t_dxf_import_status::no_closed_contour, 0, 0, true, true},
+      {"missing.dxf", t_dxf_import_status::cannot_open, 0, 0, false, true},
+      {"hostile/binary.dxf", t_dxf_import_status::binary, 0, 0, false, true},
+  };
   t_dxf_importer importer;
-  t_manual_drawing drawing;
-  int copied = -1;
-  importer.on_import_finished = [&] { copied = copy_shapes_to_list(importer, drawing); };
-  importer.import_file(std::string(KETRANO_TEST_DATA_DIR) + "/dxf_import/containment.dxf");
-  EXPECT_EQ(copied, 5);
-  EXPECT_EQ(drawing.entry_count(), 5u);
-  int circles = 0;
-  for (const t_drawing_entry& entry : drawing.entries())
-    circles += entry.is_circle() ? 1 : 0;
-  EXPECT_EQ(circles, 2);
+  importer.set_closing_mode(2);  // the editor's import drops open chains whatever was set
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    t_manual_drawing drawing;
+    drawing.append(t_drawing_entry(t_circle{}));
+    const t_drawing_import import = import_dxf_drawing(
+        importer, std::string(KETRANO_TEST_DATA_DIR) + "/dxf_import/" + c.file, 0.01, false, drawing);
+    EXPECT_EQ(import.result.status, c.status);
+    EXPECT_EQ(import.entries_added, c.entries);
+    EXPECT_EQ(drawing.entry_count(), static_cast<std::size_t>(1 + c.entries));
+    EXPECT_EQ(import.result.shape_count() > 0, c.entries > 0) << "the shapes come back with the result";
+    if (c.circles >= 0) {
+      int circles = 0;
+      for (const t_drawing_entry& entry : drawing.entries())
+        circles += entry.is_circle() ? 1 : 0;
+      EXPECT_EQ(circles, 1 + c.circles);
+    }
+    EXPECT_EQ(!import.result.warnings.empty(), c.warned);
+    EXPECT_EQ(import.error.empty(), !c.error);
+    if (c.error) {
+      EXPECT_EQ(import.error, import.result.description());
+    }
+    EXPECT_TRUE(importer.layers().empty()) << "the importer keeps no shapes";
+    EXPECT_TRUE(importer.is_idle());
+  }
+}
 
-  // After the callback the importer holds nothing more to copy.
-  EXPECT_EQ(copy_shapes_to_list(importer, drawing), 0);
-
-  // A file that was not read adds nothing.
-  importer.import_file(std::string(KETRANO_TEST_DATA_DIR) + "/dxf_import/missing.dxf");
-  EXPECT_EQ(copied, 0);
-  EXPECT_EQ(drawing.entry_count(), 5u);
+TEST(DrawingImport, TheErrorToldAfterEachKindOfImport)
+{
+  load_texts_english();
+  t_dxf_import_result r;
+  EXPECT_EQ(drawing_import_error(r), "");
+  r.status = t_dxf_import_status::open_chain;
+  r.gap = 0.02;
+  EXPECT_EQ(drawing_import_error(r), message_texts[msg_the_polygon_is_not_closed_try]);
+  for (t_dxf_import_status status :
+       {t_dxf_import_status::no_closed_contour, t_dxf_import_status::too_large, t_dxf_import_status::reader_failed}) {
+    r.status = status;
+    r.detail = "line 7";
+    EXPECT_EQ(drawing_import_error(r), r.description());
+    EXPECT_NE(drawing_import_error(r).find("line 7"), std::string::npos);
+  }
 }

@@ -218,6 +218,40 @@ TEST(PartShapeDocument, HolesThatOverlapAHoleAreLeftOut)
   EXPECT_EQ(shape.width, 100);
 }
 
+TEST(PartShapeDocument, CountsTheSeparateOutlinesOfWhichOnlyTheLargestIsTaken)
+{
+  struct t_case {
+    const char* what;
+    std::vector<t_drawing_entry> entries;
+    int outlines;
+  };
+  std::vector<t_case> cases;
+  cases.push_back({"one outline with holes and an island in a hole",
+                   {t_drawing_entry(rectangle(0, 0, 100, 100)), t_drawing_entry(circle_of(30, 30, 10)),
+                    t_drawing_entry(circle_of(30, 30, 3)), t_drawing_entry(rectangle(60, 60, 80, 80))},
+                   1});
+  cases.push_back({"two plates side by side, one with a hole",
+                   {t_drawing_entry(rectangle(0, 0, 50, 50)), t_drawing_entry(circle_of(25, 25, 5)),
+                    t_drawing_entry(rectangle(60, 0, 90, 50))},
+                   2});
+  cases.push_back({"two plates that cross",
+                   {t_drawing_entry(rectangle(0, 0, 50, 50)), t_drawing_entry(rectangle(40, 40, 90, 90))},
+                   2});
+  cases.push_back({"an open chain beside a plate",
+                   {t_drawing_entry(rectangle(0, 0, 50, 50)), t_drawing_entry(polygon_of({{60, 0}, {70, 0}}))},
+                   1});
+  std::vector<t_drawing_entry> squares;
+  for (int i = 0; i < 1000; ++i)
+    squares.emplace_back(rectangle(i % 40 * 20, i / 40 * 20, i % 40 * 20 + 10, i / 40 * 20 + 10));
+  cases.push_back({"1,000 squares", std::move(squares), 1000});
+  for (t_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const t_document_shape shape = shape_from_document(document_of(std::move(c.entries)));
+    ASSERT_TRUE(shape.has_shape);
+    EXPECT_EQ(shape.outlines, c.outlines);
+  }
+}
+
 TEST(PartShapeDocument, ArcsSurviveTheRoundTrip)
 {
   t_shape_with_holes original;

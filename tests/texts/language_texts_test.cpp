@@ -24,6 +24,7 @@
 //
 // A language whose data file still lacks texts runs every check its texts
 // allow, and reports the rest as skipped with the number of texts to write.
+#include "foundation/compiler_quirks.h"
 #include "foundation/wide_string.h"
 #include "texts/languages.h"
 #include "texts/message_table.h"
@@ -220,6 +221,8 @@ t_language_fixture read_fixture(std::string_view key)
   return f;
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string list_of(const std::vector<int>& indices, std::size_t most = 12)
 {
   std::string out;
@@ -229,6 +232,7 @@ std::string list_of(const std::vector<int>& indices, std::size_t most = 12)
     out += " ...";
   return out;
 }
+KETRANO_GCC12_RESTRICT_ON
 
 std::string code_point_name(char32_t c)
 {
@@ -585,7 +589,7 @@ TEST(LanguageFixture, MalformedAllowedAndOnlyInRowsAreRefused)
            "only_in\tß\t",             // an empty list
            "only_in\t\\empty\t3",      // the empty text
            "only_in\tß\t3 3",          // an index twice
-           "only_in\tß\t652",          // beyond the table
+           "only_in\tß\t657",          // beyond the table
            "only_in\tß\t3 x",          // not a number
        }) {
     SCOPED_TRACE(line);

@@ -7,7 +7,7 @@
 #include <clocale>
 
 #include "dialogs/label_margins.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/interface_settings_window.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"

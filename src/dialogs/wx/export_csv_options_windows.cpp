@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/csv_export_choices.h"
+#include "dialogs/wx/title_width.h"
 #include "texts/message_table.h"
 
 namespace {
@@ -160,6 +161,7 @@ void t_export_table_csv_options_window::set_texts()
   header_check->SetLabel(text(msg_header));
   set_separator_texts();
   fit_to_texts({header_check});
+  fit_width_to_title(*this);
 }
 
 // ---- Results ---------------------------------------------------------------------------------
@@ -216,4 +218,5 @@ void t_export_results_csv_options_window::set_texts()
   what_box->SetString(0, text(msg_only_the_currently_selected_items));
   what_box->SetString(1, text(msg_all_results));
   fit_to_texts({pieces_check, waste_check, cuts_check, what_box});
+  fit_width_to_title(*this);
 }

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "dialogs/dxf_options_checks.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {

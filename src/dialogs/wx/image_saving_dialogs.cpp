@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/image_height_check.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {

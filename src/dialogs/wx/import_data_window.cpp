@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/message_reporter.h"
+#include "foundation/compiler_quirks.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {
@@ -23,16 +24,6 @@ wxString text(int message, const char* suffix = "")
 // The characters of the separator boxes' items, by position.
 constexpr char list_separators[] = {';', ',', ' ', '\t'};
 constexpr char decimal_separators[] = {'.', ','};
-
-bool row_has_text(const t_text_table& table, std::uint32_t row)
-{
-  for (std::uint32_t column = 0; column < table.column_count(); ++column) {
-    const char* cell = table.cell(row, column);
-    if (cell != nullptr && *cell != '\0')
-      return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -115,45 +106,27 @@ void t_import_data_window::set_columns(const t_import_field_list* import_fields,
 
 std::uint32_t t_import_data_window::row_line(std::uint32_t row) const
 {
-  return row < row_lines_.size() ? row_lines_[row] : 0;
+  return file.row_line(row);
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 void t_import_data_window::reload_file()
 {
   wxBusyCursor busy;
-  table.clear();
-  row_lines_.clear();
+  parts_ready = false;
   char list_separator = ';';
   char decimal_separator = '.';
   get_separators(list_separator, decimal_separator);
-  table.set_separator(list_separator);
-  if (!file_path.empty()) {
-    std::FILE* file = std::fopen(file_path.c_str(), "rb");
-    t_delimited_text_result read;
-    read.status = t_delimited_text_status::cannot_open;
-    std::vector<std::uint32_t> lines;
-    if (file != nullptr) {
-      read = read_delimited_text(file, list_separator, table, &lines);
-      std::fclose(file);
-    }
-    if (!read) {
-      // Half a file is no preview: nothing of it is offered.
-      table.clear();
-      report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + file_path +
-                         (read.line > 0 ? ":" + std::to_string(read.line) : std::string()),
-                     message_texts[msg_error], t_message_icon::error);
-    } else {
-      // The lines of the rows that stay once the empty ones go.
-      for (std::uint32_t row = 0; row < table.row_count(); ++row)
-        if (row_has_text(table, row))
-          row_lines_.push_back(row < lines.size() ? lines[row] : 0);
-      table.remove_empty_rows();
-      if (row_lines_.size() != table.row_count())
-        row_lines_.clear();
-    }
+  if (file_path.empty()) {
+    file = t_import_table();
+    file.table.set_separator(list_separator);
+  } else if (const t_import_table_read read = read_import_table(file_path, list_separator, file); !read) {
+    report_message(import_read_refusal(file_path, read), message_texts[msg_error], t_message_icon::error);
   }
   preview_list->rebuild();
 }
+KETRANO_GCC12_RESTRICT_ON
 
 void t_import_data_window::set_texts()
 {
@@ -184,7 +157,14 @@ void t_import_data_window::on_separator_changed(wxCommandEvent&)
     report_message("Comma cannot be separator for both options!", message_texts[msg_error], t_message_icon::error);
     decimal_separator_box->SetSelection(0);
   }
-  reload_file();
+  parts_ready = false;
+  // Only another list separator makes another table; the decimal separator
+  // changes how the cells read, and the user's ticks stay.
+  char list_separator = ';';
+  char decimal_separator = '.';
+  get_separators(list_separator, decimal_separator);
+  if (list_separator != table.separator())
+    reload_file();
 }
 
 void t_import_data_window::open_column_menu(int column)
@@ -241,9 +221,13 @@ bool t_import_data_window::parse_import_data()
   get_separators(list_separator, decimal_separator);
   const t_import_field_list no_fields;
   const t_import_field_list& offered = fields != nullptr ? *fields : no_fields;
-  const t_import_data_check check = ::parse_import_data(table, get_row_checks(), titles, offered, decimal_separator);
-  if (check)
+  parts_ready = false;
+  const t_import_data_check check =
+      import_parts_from_table(file, get_row_checks(), titles, offered, decimal_separator, parts);
+  if (check) {
+    parts_ready = true;
     return true;
+  }
   report_message(import_data_check_message(check, table, offered), "Message");
   if (check.status == t_import_data_status::invalid_value) {
     const long row = static_cast<long>(check.row);

@@ -1,15 +1,17 @@
 #pragma once
 // The dialog through which parts are imported from a delimited text file.
-// It reads the file into its own table with the list separator the user
-// picks, previews it with a check box per row, lets the user map columns
-// onto part fields through a menu on the column headers, and on OK checks
-// every ticked row's mapped cells under the decimal separator the user
-// picks (parse_import_data). It imports nothing itself: after OK the caller
-// reads the table, the row marks, the titles and the separators back.
+// The file is read by the import core (project/parts_import.h) with the list
+// separator the user picks; the dialog previews that table with a check box
+// per row, lets the user map columns onto part fields through a menu on the
+// column headers, and on OK has the core check the ticked rows under the
+// decimal separator the user picks and turn them into parts, in one pass.
+// After OK the caller takes those parts, the titles and the separators.
 //
 // The caller sets the file path and calls set_columns before every showing;
-// every showing reads the file afresh and ticks every row. Between showings
-// the dialog keeps its separators.
+// every showing reads the file afresh and ticks every row. A new list
+// separator reads the file again; a new decimal separator only changes how
+// the cells are read, so the rows and their ticks stay. Between showings the
+// dialog keeps its separators.
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -24,6 +26,8 @@
 
 #include "dialogs/wx/list_view_data.h"
 #include "project/import_data_check.h"
+#include "project/part.h"
+#include "project/parts_import.h"
 #include "project/text_table.h"
 #include "settings/column_titles.h"
 
@@ -45,8 +49,8 @@ public:
   // The fields to offer and a copy of the titles to start from; builds the
   // mapping menu. The preview follows at the next showing.
   void set_columns(const t_import_field_list* import_fields, const t_column_titles* start_titles);
-  // Checks the ticked rows; on a fault tells the user, selects and shows the
-  // row, and returns false.
+  // Checks the ticked rows and reads them into `parts` (parts_ready set); on
+  // a fault tells the user, selects and shows the row, and returns false.
   bool parse_import_data();
   // Reads the file again with the chosen list separator and rebuilds the
   // preview (every row ticked). A file that cannot be read, or breaks the
@@ -80,10 +84,12 @@ public:
   wxRadioBox* decimal_separator_box = nullptr;
   std::unique_ptr<wxMenu> mapping_menu;
   const t_import_field_list* fields = nullptr;
-  t_text_table table;
+  t_import_table file;  // the file as the core read it
+  t_text_table& table = file.table;
   t_column_titles titles;
   std::string file_path;
-
-private:
-  std::vector<std::uint32_t> row_lines_;
+  // The parts of the ticked rows, as the last passed check read them; only
+  // valid while parts_ready is set (cleared whenever the table is read).
+  t_parts_list parts;
+  bool parts_ready = false;
 };

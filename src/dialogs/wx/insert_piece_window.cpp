@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "foundation/number_text.h"
 #include "grids/grid_validation.h"
 #include "grids/wx/dimension_fields.h"

@@ -3,6 +3,7 @@
 #include <wx/fontdlg.h>
 #include <wx/statbox.h>
 
+#include "dialogs/wx/title_width.h"
 #include "settings/interface_options.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
@@ -91,6 +92,7 @@ void t_interface_settings_window::on_show(wxShowEvent& event)
   grid_font_button->SetLabel(font_button_label(grid_font));
   print_font_button->SetLabel(font_button_label(print_font));
   Layout();
+  fit_width_to_title(*this);
 }
 
 void t_interface_settings_window::choose_font(t_font_description& font, wxButton& button)

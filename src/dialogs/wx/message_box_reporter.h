@@ -2,7 +2,7 @@
 // The program's reporter: a toolkit message box without parent window,
 // centred, with the icon and buttons asked for.
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 
 class t_message_box_reporter : public t_message_reporter {
 public:

@@ -62,8 +62,11 @@ void t_project_selector_window::set_labels()
   save_button->SetLabel(text(msg_save));
   save_everything_button->SetLabel(text(msg_save_everything));
   about_button->SetLabel(text(msg_about));
-  // A language with longer words gets a wider column.
+  // A language with longer words gets a wider column; the dialog stays
+  // centred on the window it belongs to at its new size.
   Fit();
+  if (GetParent() != nullptr)
+    CentreOnParent(wxBOTH);
 }
 
 void t_project_selector_window::finish(int code)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/settings_checks.h"
 #include "foundation/number_text.h"
 #include "texts/message_table.h"

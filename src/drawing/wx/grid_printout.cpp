@@ -55,8 +55,10 @@ wxGridCellAttrPtr printed_attributes(const wxGrid& grid, int row, int col, t_sca
   grid.GetDefaultCellAlignment(&horizontal, &vertical);
   attr->GetNonDefaultAlignment(&horizontal, &vertical);
   attr->SetAlignment(horizontal, vertical);
-  if (!attr->HasOverflowMode())
-    attr->SetFitMode(grid.GetDefaultCellFitMode());
+  // A text that overflows into its empty neighbours makes the toolkit redraw
+  // those neighbours at their places on the screen, unscaled, over the page's
+  // labels: on paper each text keeps to its own cell.
+  attr->SetFitMode(wxGridFitMode::Clip());
   attr->SetFont(fonts.get(attr->HasFont() ? attr->GetFont() : grid.GetDefaultCellFont()));
   return attr;
 }
@@ -64,6 +66,81 @@ wxGridCellAttrPtr printed_attributes(const wxGrid& grid, int row, int col, t_sca
 int position(double value)
 {
   return static_cast<int>(value);
+}
+
+bool is_ticked(const wxGrid& grid, int row, int col)
+{
+  wxGridTableBase* table = grid.GetTable();
+  if (table == nullptr)
+    return false;
+  if (table->CanGetValueAs(row, col, wxGRID_VALUE_BOOL))
+    return table->GetValueAsBool(row, col);
+  return wxGridCellBoolEditor::IsTrueValue(table->GetValue(row, col));
+}
+
+// A check box as the printer draws it: a square in the text colour, placed
+// as the alignment says (`horizontal`, `vertical`: wxALIGN_* values), with a tick of two strokes when ticked.
+// The toolkit's own check box asks the native theme, which can only draw on
+// a screen or a bitmap: a printer's or a PostScript device context has
+// nothing for it (an assertion, and an empty cell).
+void draw_printed_check_box(wxDC& dc, const wxGridCellAttr& attr, int horizontal, int vertical, const wxRect& rect,
+                            bool ticked, double scale)
+{
+  // The screen's box is some 14 pixels wide, with a little air around it.
+  const int air = std::max(1, position(2 * scale));
+  const int side = std::min({position(14 * scale), rect.width - 2 * air, rect.height - 2 * air});
+  if (side < 3)
+    return;
+  int x = rect.x + air;
+  if (horizontal == wxALIGN_CENTRE)
+    x = rect.x + (rect.width - side) / 2;
+  else if (horizontal == wxALIGN_RIGHT)
+    x = rect.GetRight() - air - side + 1;
+  int y = rect.y + (rect.height - side) / 2;
+  if (vertical == wxALIGN_TOP)
+    y = rect.y + air;
+  else if (vertical == wxALIGN_BOTTOM)
+    y = rect.GetBottom() - air - side + 1;
+
+  const wxColour ink = attr.GetTextColour();
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetPen(wxPen(ink, std::max(1, position(scale))));
+  dc.DrawRectangle(x, y, side, side);
+  if (!ticked)
+    return;
+  dc.SetPen(wxPen(ink, std::max(1, position(2 * scale))));
+  const wxPoint tick[] = {{x + side * 2 / 10, y + side * 5 / 10},
+                          {x + side * 4 / 10, y + side * 3 / 4},
+                          {x + side * 8 / 10, y + side * 2 / 10}};
+  dc.DrawLines(3, tick);
+}
+
+// One cell on the page. Text cells (shape pictures included) are drawn by
+// their renderers, which draw with the device context's own pens, brushes
+// and fonts; a check box is drawn here; a cell of any other kind prints
+// its text.
+void draw_printed_cell(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col, double scale)
+{
+  const wxGridCellRendererPtr renderer(grid.GetCellRenderer(row, col));
+  if (dynamic_cast<wxGridCellBoolRenderer*>(renderer.get()) != nullptr) {
+    dc.SetBrush(wxBrush(attr.GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+    // As on the screen: at the left, centred in the row's height, unless
+    // the cell says otherwise.
+    int horizontal = wxALIGN_LEFT, vertical = wxALIGN_CENTRE;
+    if (wxGridTableBase* table = grid.GetTable(); table != nullptr)
+      if (const wxGridCellAttrPtr own = table->GetAttrPtr(row, col, wxGridCellAttr::Any))
+        own->GetNonDefaultAlignment(&horizontal, &vertical);
+    draw_printed_check_box(dc, attr, horizontal, vertical, rect, is_ticked(grid, row, col), scale);
+    return;
+  }
+  if (auto* text = dynamic_cast<wxGridCellStringRenderer*>(renderer.get()); text != nullptr) {
+    text->Draw(grid, attr, dc, rect, row, col, false);
+    return;
+  }
+  wxGridCellStringRenderer plain;
+  plain.Draw(grid, attr, dc, rect, row, col, false);
 }
 
 }  // namespace
@@ -187,8 +264,7 @@ void draw_grid_rows(wxGrid& grid, wxDC& dc, int content_height, int first_row, i
       const wxRect cell = grid.CellToRect(row, c);
       const wxRect rect(position(x), position(y), position(cell.GetWidth() * s), position(cell.GetHeight() * s));
       const wxGridCellAttrPtr attr = printed_attributes(grid, row, c, fonts);
-      const wxGridCellRendererPtr renderer(grid.GetCellRenderer(row, c));
-      renderer->Draw(grid, *attr, dc, rect, row, c, false);
+      draw_printed_cell(grid, *attr, dc, rect, row, c, s);
       x += width * s;
     }
     y += grid.GetRowSize(row) * s;

@@ -1,7 +1,9 @@
 #pragma once
 // The printout of one table (any wxGrid: the parts and stock tables, a
 // statistics table) as the user sees it: column labels, row labels and every
-// shown cell drawn by the cell's own renderer with the cell's own attributes,
+// shown cell drawn with the cell's own attributes (text cells by their own
+// renderers, check boxes as lines: nothing asks the native theme, which has
+// nothing to draw with on a printer),
 // scaled from screen pixels to the printer's (or the preview's) and shrunk,
 // when the table is wider than the page, until it fits. Empty rows at the
 // end of the table are not printed. The pages follow grid_print_pages.h.
@@ -51,8 +53,9 @@ private:
 // font is the table's: `content_height` is the device height of the labels
 // and those rows at the page's scale. The whole is shrunk by one factor,
 // never enlarged, until the table's width and that height fit between the
-// page's margins. Labels are plain text; what a cell shows is its
-// renderer's business. Hidden columns (width 0) are left out.
+// page's margins. Labels are plain text; a text cell is drawn by its
+// renderer, clipped to the cell; a check box is a square with a tick drawn
+// as lines. Hidden columns (width 0) are left out.
 void draw_grid_rows(wxGrid& grid, wxDC& dc, int content_height, int first_row, int last_row,
                     const t_grid_print_page& page);
 

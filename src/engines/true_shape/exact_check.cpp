@@ -1,12 +1,14 @@
 #include "engines/true_shape/exact_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
 #include "engines/true_shape/exact_contact.h"
 #include "engines/true_shape/grid_placement.h"
 #include "engines/true_shape/nesting_run.h"
+#include "engines/true_shape/population_search.h"
 
 namespace {
 
@@ -88,16 +90,41 @@ double segment_distance(const t_point& p, const t_point& a, const t_point& b)
 {
   const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
   const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+  const double x = p.x - a.x - t * dx, y = p.y - a.y - t * dy;
+  return std::sqrt(x * x + y * y);
 }
 
-double boundary_distance(const t_standing& r, const t_point& p)
+// Calls f with the edges of r (where it stands) that may reach heights
+// from y0 to y1: those of its slabs over that span, some more than once.
+// Stops and returns true as soon as f does.
+template <typename F>
+bool any_edge_near(const t_standing& r, double y0, double y1, F&& f)
 {
-  double best = 1e300;
+  if (r.index != nullptr && !r.index->slabs.empty()) {
+    const size_t from = r.index->slab_of(y0 - r.at.y), to = r.index->slab_of(y1 - r.at.y);
+    for (size_t k = from; k <= to; ++k)
+      for (const auto& [a, b] : r.index->slabs[k])
+        if (f(shifted(a, r.at), shifted(b, r.at)))
+          return true;
+    return false;
+  }
   for (const std::vector<t_point>& loop : r.shape->loops)
-    for (size_t i = 0; i < loop.size(); ++i)
-      best = std::min(best, segment_distance(p, shifted(loop[i], r.at), shifted(loop[(i + 1) % loop.size()], r.at)));
-  return best;
+    for (size_t i = 0; i < loop.size(); ++i) {
+      const t_point a = shifted(loop[i], r.at), b = shifted(loop[(i + 1) % loop.size()], r.at);
+      if (std::max(a.y, b.y) >= y0 && std::min(a.y, b.y) <= y1 && f(a, b))
+        return true;
+    }
+  return false;
+}
+
+// Whether p lies inside r further than the tolerance from its boundary.
+// Only the edges of the slabs within the tolerance of p can be nearer.
+bool deep_inside(const t_standing& r, const t_point& p, double tolerance)
+{
+  if (!inside(r, p))
+    return false;
+  return !any_edge_near(r, p.y - tolerance, p.y + tolerance,
+                        [&](const t_point& a, const t_point& b) { return segment_distance(p, a, b) <= tolerance; });
 }
 
 bool in_box(const t_bounds& box, const t_point& p)
@@ -112,7 +139,7 @@ bool corner_inside(const t_standing& a, const t_standing& b, const t_bounds& box
   for (const std::vector<t_point>& loop : a.shape->loops)
     for (const t_point& v : loop) {
       const t_point p = shifted(v, a.at);
-      if (in_box(box, p) && inside(b, p) && boundary_distance(b, p) > tolerance)
+      if (in_box(box, p) && deep_inside(b, p, tolerance))
         return true;
     }
   return false;
@@ -122,14 +149,19 @@ struct t_segment {
   t_point a, b;
 };
 
+bool edge_in_box(const t_point& a, const t_point& b, const t_bounds& box)
+{
+  return std::max(a.x, b.x) >= box.min_x && std::min(a.x, b.x) <= box.max_x && std::max(a.y, b.y) >= box.min_y &&
+         std::min(a.y, b.y) <= box.max_y;
+}
+
 std::vector<t_segment> segments_in(const t_standing& r, const t_bounds& box)
 {
   std::vector<t_segment> out;
   for (const std::vector<t_point>& loop : r.shape->loops)
     for (size_t i = 0; i < loop.size(); ++i) {
       const t_point a = shifted(loop[i], r.at), b = shifted(loop[(i + 1) % loop.size()], r.at);
-      if (std::max(a.x, b.x) >= box.min_x && std::min(a.x, b.x) <= box.max_x && std::max(a.y, b.y) >= box.min_y &&
-          std::min(a.y, b.y) <= box.max_y)
+      if (edge_in_box(a, b, box))
         out.push_back({a, b});
     }
   return out;
@@ -138,7 +170,7 @@ std::vector<t_segment> segments_in(const t_standing& r, const t_bounds& box)
 // Signed distance of p from the line through a and b.
 double line_offset(const t_point& p, const t_point& a, const t_point& b)
 {
-  const double l = std::hypot(b.x - a.x, b.y - a.y);
+  const double l = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
   return l > 0 ? cross({b.x - a.x, b.y - a.y}, {p.x - a.x, p.y - a.y}) / l : 0.0;
 }
 
@@ -148,14 +180,20 @@ bool apart(double u, double v, double tolerance)
 }
 
 // Two boundaries crossing each other clearly: every end of each edge further
-// than the tolerance from the other's line.
-bool boundaries_cross(const std::vector<t_segment>& a, const std::vector<t_segment>& b, double tolerance)
+// than the tolerance from the other's line. Each edge of a is set only
+// against the edges of b at its heights: a round part has thousands of
+// edges, and every pair of them would take seconds for two discs side by
+// side.
+bool boundaries_cross(const std::vector<t_segment>& a, const t_standing& b, const t_bounds& box, double tolerance)
 {
   for (const t_segment& s : a)
-    for (const t_segment& t : b)
-      if (apart(line_offset(t.a, s.a, s.b), line_offset(t.b, s.a, s.b), tolerance) &&
-          apart(line_offset(s.a, t.a, t.b), line_offset(s.b, t.a, t.b), tolerance))
-        return true;
+    if (any_edge_near(b, std::min(s.a.y, s.b.y) - tolerance, std::max(s.a.y, s.b.y) + tolerance,
+                      [&](const t_point& ta, const t_point& tb) {
+                        return edge_in_box(ta, tb, box) &&
+                               apart(line_offset(ta, s.a, s.b), line_offset(tb, s.a, s.b), tolerance) &&
+                               apart(line_offset(s.a, ta, tb), line_offset(s.b, ta, tb), tolerance);
+                      }))
+      return true;
   return false;
 }
 
@@ -163,8 +201,7 @@ bool boundaries_cross(const std::vector<t_segment>& a, const std::vector<t_segme
 // each edge is cut where b's boundary meets it, and the middle of every
 // piece is looked at. Parts side by side that sink into each other show
 // here, where neither has a corner inside the other.
-bool boundary_inside(const std::vector<t_segment>& a, const t_standing& b, const std::vector<t_segment>& b_edges,
-                     double tolerance)
+bool boundary_inside(const std::vector<t_segment>& a, const t_standing& b, const t_bounds& box, double tolerance)
 {
   std::vector<double> cuts;
   for (const t_segment& s : a) {
@@ -172,30 +209,34 @@ bool boundary_inside(const std::vector<t_segment>& a, const t_standing& b, const
     const double l2 = e.x * e.x + e.y * e.y;
     if (l2 <= 4.0 * tolerance * tolerance)
       continue;
+    const double length = std::sqrt(l2);
     cuts.assign({0.0, 1.0});
-    for (const t_segment& t : b_edges) {
-      // b's corners near the edge, and where b's edges cross it.
-      for (const t_point& v : {t.a, t.b})
-        if (std::fabs(line_offset(v, s.a, s.b)) <= tolerance)
-          cuts.push_back(((v.x - s.a.x) * e.x + (v.y - s.a.y) * e.y) / l2);
-      const t_point f{t.b.x - t.a.x, t.b.y - t.a.y};
-      const double denominator = cross(e, f);
-      if (std::fabs(denominator) > 1e-300) {
-        const t_point w{t.a.x - s.a.x, t.a.y - s.a.y};
-        const double u = cross(w, f) / denominator, v = cross(w, e) / denominator;
-        if (v >= 0.0 && v <= 1.0)
-          cuts.push_back(u);
-      }
-    }
+    // b's corners near the edge, and where b's edges cross it.
+    any_edge_near(b, std::min(s.a.y, s.b.y) - tolerance, std::max(s.a.y, s.b.y) + tolerance,
+                  [&](const t_point& ta, const t_point& tb) {
+                    if (!edge_in_box(ta, tb, box))
+                      return false;
+                    for (const t_point& v : {ta, tb})
+                      if (std::fabs(cross(e, {v.x - s.a.x, v.y - s.a.y})) <= tolerance * length)
+                        cuts.push_back(((v.x - s.a.x) * e.x + (v.y - s.a.y) * e.y) / l2);
+                    const t_point f{tb.x - ta.x, tb.y - ta.y};
+                    const double denominator = cross(e, f);
+                    if (std::fabs(denominator) > 1e-300) {
+                      const t_point w{ta.x - s.a.x, ta.y - s.a.y};
+                      const double u = cross(w, f) / denominator, v = cross(w, e) / denominator;
+                      if (v >= 0.0 && v <= 1.0)
+                        cuts.push_back(u);
+                    }
+                    return false;
+                  });
     std::sort(cuts.begin(), cuts.end());
-    const double least = 2.0 * tolerance / std::sqrt(l2);
+    const double least = 2.0 * tolerance / length;
     for (size_t k = 1; k < cuts.size(); ++k) {
       const double from = std::max(cuts[k - 1], 0.0), to = std::min(cuts[k], 1.0);
       if (to - from <= least)
         continue;
       const double m = (from + to) / 2.0;
-      const t_point p{s.a.x + m * e.x, s.a.y + m * e.y};
-      if (inside(b, p) && boundary_distance(b, p) > tolerance)
+      if (deep_inside(b, {s.a.x + m * e.x, s.a.y + m * e.y}, tolerance))
         return true;
     }
   }
@@ -228,33 +269,26 @@ bool standing_overlap(const t_standing& a, const t_standing& b, double tolerance
   if (corner_inside(a, b, common, tolerance) || corner_inside(b, a, common, tolerance))
     return true;
   const std::vector<t_segment> edges_a = segments_in(a, common), edges_b = segments_in(b, common);
-  return boundaries_cross(edges_a, edges_b, tolerance) || boundary_inside(edges_a, b, edges_b, tolerance) ||
-         boundary_inside(edges_b, a, edges_a, tolerance);
+  return boundaries_cross(edges_a, b, common, tolerance) || boundary_inside(edges_a, b, common, tolerance) ||
+         boundary_inside(edges_b, a, common, tolerance);
 }
 
-// The exact shapes of a sheet's placements, flattened within the true
-// shapes (a chord never reaches beyond an arc), so that only a true overlap
-// shows; identical orientations share their outline.
-class t_sheet_check {
+// The exact shapes of the placed orientations at one tolerance, flattened
+// within the true shapes (a chord never reaches beyond an arc), so that
+// only a true overlap shows; identical orientations share their outline,
+// and the sheets of one size share them all: a round part flattened this
+// finely has tens of thousands of corners.
+class t_check_shapes {
 public:
-  t_sheet_check(const t_nesting_engine& engine, const t_nesting_stock& sheet)
-      : engine_(engine), tolerance_(exact_check_tolerance(engine, sheet)), shapes_(engine.orientation_grids.size()),
+  t_check_shapes(const t_nesting_engine& engine, double tolerance)
+      : engine_(engine), tolerance_(tolerance), shapes_(engine.orientation_grids.size()),
         indexes_(engine.orientation_grids.size())
-  {
-    const t_orientation_contours c = sheet_contours(sheet);
-    if (!c.outer.empty()) {
-      // The free area's flattening contains the true one: an arc of the
-      // sheet seen from outside is a chord's error further out at most.
-      sheet_ = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, tolerance_));
-      sheet_index_ = std::make_unique<t_slab_index>(*sheet_);
-    }
-  }
-
-  bool usable() const { return sheet_ != nullptr; }
-  double tolerance() const { return tolerance_; }
+  {}
 
   // The placement as a standing region; an empty shape when it has no
-  // prepared orientation.
+  // prepared orientation. The first call for an orientation makes its shape:
+  // calls from several threads at once must only be for orientations made
+  // before.
   t_standing standing_of(const t_nesting_placement& pl)
   {
     t_standing s;
@@ -276,6 +310,32 @@ public:
     return s;
   }
 
+private:
+  const t_nesting_engine& engine_;
+  double tolerance_;
+  std::vector<std::unique_ptr<t_exact_region>> shapes_;
+  std::vector<std::unique_ptr<t_slab_index>> indexes_;
+};
+
+// One sheet's border and the shapes of the parts at its tolerance.
+class t_sheet_check {
+public:
+  t_sheet_check(const t_nesting_stock& sheet, double tolerance, t_check_shapes& shapes)
+      : tolerance_(tolerance), shapes_(shapes)
+  {
+    const t_orientation_contours c = sheet_contours(sheet);
+    if (!c.outer.empty()) {
+      // The free area's flattening contains the true one: an arc of the
+      // sheet seen from outside is a chord's error further out at most.
+      sheet_ = std::make_unique<t_exact_region>(exact_region_of(c.outer, c.holes, true, tolerance_));
+      sheet_index_ = std::make_unique<t_slab_index>(*sheet_);
+    }
+  }
+
+  bool usable() const { return sheet_ != nullptr; }
+  double tolerance() const { return tolerance_; }
+  t_standing standing_of(const t_nesting_placement& pl) { return shapes_.standing_of(pl); }
+
   // Whether the placement stands clear of the sheet's border and of every
   // region given.
   bool clear(const t_standing& s, const std::vector<t_standing>& others) const
@@ -290,10 +350,8 @@ public:
   }
 
 private:
-  const t_nesting_engine& engine_;
   double tolerance_;
-  std::vector<std::unique_ptr<t_exact_region>> shapes_;
-  std::vector<std::unique_ptr<t_slab_index>> indexes_;
+  t_check_shapes& shapes_;
   std::unique_ptr<t_exact_region> sheet_;
   std::unique_ptr<t_slab_index> sheet_index_;
 };
@@ -377,7 +435,10 @@ double exact_check_tolerance(const t_nesting_engine& engine, const t_nesting_sto
 std::vector<int32_t> overlapping_placements(const t_nesting_engine& engine, const t_nesting_result_sheet& sheet)
 {
   std::vector<int32_t> out;
-  t_sheet_check check(engine, engine.sheets.records[static_cast<size_t>(sheet.sheet_index)]);
+  const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(sheet.sheet_index)];
+  const double tolerance = exact_check_tolerance(engine, stock);
+  t_check_shapes shapes(engine, tolerance);
+  t_sheet_check check(stock, tolerance, shapes);
   if (!check.usable())
     return out;
   std::vector<t_standing> earlier;
@@ -390,48 +451,82 @@ std::vector<int32_t> overlapping_placements(const t_nesting_engine& engine, cons
   return out;
 }
 
-int32_t repair_overlaps(t_nesting_engine& engine)
+int32_t repair_overlaps(t_nesting_engine& engine, t_search_pool* pool)
 {
   t_nesting_results& results = engine.results;
   if (engine.parameters.cutter_type != 0 || results.sheets.empty())
     return 0;
   std::vector<t_repair_sheet> sheets(results.sheets.size());
-  std::vector<t_nesting_placement> moving;
-  std::vector<size_t> moving_from;
+  std::vector<std::pair<double, std::unique_ptr<t_check_shapes>>> shapes;
   for (size_t r = 0; r < results.sheets.size(); ++r) {
     const t_nesting_result_sheet& result = results.sheets[r];
     const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(result.sheet_index)];
+    const double tolerance = exact_check_tolerance(engine, stock);
+    auto same = std::find_if(shapes.begin(), shapes.end(), [&](const auto& t) { return t.first == tolerance; });
+    if (same == shapes.end()) {
+      shapes.emplace_back(tolerance, std::make_unique<t_check_shapes>(engine, tolerance));
+      same = shapes.end() - 1;
+    }
     t_repair_sheet& s = sheets[r];
     s.result = static_cast<int32_t>(r);
-    s.check = std::make_unique<t_sheet_check>(engine, stock);
+    s.check = std::make_unique<t_sheet_check>(stock, tolerance, *same->second);
     if (!s.check->usable() || stock.index_grid < 0 ||
         stock.index_grid >= static_cast<int32_t>(engine.sheet_grids.size()))
       return 0;  // nothing to check against (no prepared sheet shape)
-    // Earlier placements stay; a later one that overlaps them moves.
-    for (const t_nesting_placement& pl : result.placements) {
-      const t_standing st = s.check->standing_of(pl);
-      if (s.check->clear(st, s.standing)) {
-        s.kept.push_back(position_of(pl));
-        s.standing.push_back(st);
-      } else {
-        moving.push_back(position_of(pl));
-        moving_from.push_back(r);
+    // Every shape is made here, before the sheets are checked side by side.
+    for (const t_nesting_placement& pl : result.placements)
+      s.standing.push_back(s.check->standing_of(pl));
+  }
+  // Earlier placements stay; a later one that overlaps them moves. The
+  // sheets are checked on the run's threads, each sheet by one of them.
+  std::vector<std::vector<bool>> overlapping(sheets.size());
+  std::atomic<size_t> next_sheet{0};
+  const auto check_sheets = [&] {
+    for (size_t r = next_sheet++; r < sheets.size(); r = next_sheet++) {
+      t_repair_sheet& s = sheets[r];
+      std::vector<t_standing> all = std::move(s.standing);
+      s.standing.clear();
+      overlapping[r].assign(all.size(), false);
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (s.check->clear(all[i], s.standing))
+          s.standing.push_back(all[i]);
+        else
+          overlapping[r][i] = true;
       }
     }
+  };
+  if (pool != nullptr && pool->thread_count() > 1 && sheets.size() > 1)
+    pool->run_round([&](t_evaluation_workspace&, bool) { check_sheets(); }, [] {});
+  else
+    check_sheets();
+  std::vector<t_nesting_placement> moving;
+  std::vector<size_t> moving_from;
+  for (size_t r = 0; r < sheets.size(); ++r) {
+    const std::vector<t_nesting_placement>& placements = results.sheets[r].placements;
+    for (size_t i = 0; i < placements.size(); ++i)
+      if (overlapping[r][i]) {
+        moving.push_back(position_of(placements[i]));
+        moving_from.push_back(r);
+      } else {
+        sheets[r].kept.push_back(position_of(placements[i]));
+      }
   }
   if (moving.empty())
     return 0;
   // The grids are painted only when a part has to move: painting every part
   // of a full sheet costs far more than the check, and the check runs after
-  // every run, also right after a Stop, which must end at once.
-  for (size_t r = 0; r < sheets.size(); ++r) {
+  // every run, also right after a Stop, which must end at once. A stopped
+  // run does not look for new places at all: its overlapping parts are
+  // left unplaced, and the run says that not all were placed.
+  const bool stopped = engine.stop_flag.load();
+  for (size_t r = 0; r < sheets.size() && !stopped; ++r) {
     t_repair_sheet& s = sheets[r];
     const t_nesting_stock& stock = engine.sheets.records[static_cast<size_t>(results.sheets[r].sheet_index)];
     s.grid = engine.sheet_grids[static_cast<size_t>(stock.index_grid)];
     for (const t_nesting_placement& pl : s.kept)
       paint_around(engine, s.grid, pl);
   }
-  for (size_t m = 0; m < moving.size(); ++m) {
+  for (size_t m = 0; m < moving.size() && !engine.stop_flag.load(); ++m) {
     const t_nesting_part& part = engine.parts.records[static_cast<size_t>(moving[m].index)];
     // Its own sheet first, then the others in result order.
     std::vector<size_t> order = {moving_from[m]};

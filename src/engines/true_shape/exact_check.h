@@ -11,6 +11,8 @@
 
 #include "engines/true_shape/nesting_engine.h"
 
+class t_search_pool;
+
 // The overlap allowed between two placed parts, or a part and its sheet's
 // border: rounding only, far below what any cut can show.
 double exact_check_tolerance(const t_nesting_engine& engine, const t_nesting_stock& sheet);
@@ -22,5 +24,8 @@ std::vector<int32_t> overlapping_placements(const t_nesting_engine& engine, cons
 
 // Checks every result sheet and moves (or, when nothing is free, removes)
 // each placement that overlaps; returns how many were moved or removed.
+// Once the engine's stop flag is set the overlapping placements left are
+// removed without a search for a free place. The sheets are checked side by
+// side on the pool's threads when one is given.
 // Layouts of cutter type 1 are raster layouts throughout and stay as found.
-int32_t repair_overlaps(t_nesting_engine& engine);
+int32_t repair_overlaps(t_nesting_engine& engine, t_search_pool* pool = nullptr);

@@ -959,7 +959,7 @@ void fill_sheets(t_nesting_engine& engine, t_search_pool& pool, std::atomic<uint
     report();
   });
   // Whatever road the layout took, it leaves only after the exact check.
-  repair_overlaps(engine);
+  repair_overlaps(engine, &pool);
 }
 
 // Above the default level a job of one sheet (a strip) is nested on several
@@ -979,43 +979,64 @@ bool nests_on_roads(const t_nesting_engine& engine)
   return engine.sheets.count() == 1 && engine.parameters.optimization_level > coarse_rows_level;
 }
 
+// The road engines of a strip above the default level: the engine itself
+// and copies of it with the next seeds. Empty copies when the job runs on
+// one road.
+struct t_roads {
+  std::vector<std::unique_ptr<t_nesting_engine>> copies;
+  std::vector<t_nesting_engine*> engines;
+};
+
+t_roads make_roads(t_nesting_engine& engine)
+{
+  t_roads roads;
+  roads.engines.push_back(&engine);
+  if (!nests_on_roads(engine))
+    return roads;
+  const t_nesting_parameters& p = engine.parameters;
+  for (int r = 1; r < road_count; ++r) {
+    roads.copies.push_back(std::make_unique<t_nesting_engine>());
+    copy_prepared_engine(engine, *roads.copies.back());
+    roads.copies.back()->parameters.random_seed =
+        static_cast<int32_t>(static_cast<uint32_t>(p.random_seed) + static_cast<uint32_t>(r));
+    roads.engines.push_back(roads.copies.back().get());
+  }
+  return roads;
+}
+
+// A stop of the run reaches every road.
+void pass_stop(const t_nesting_engine& engine, const t_roads& roads)
+{
+  if (!engine.stop_flag.load())
+    return;
+  for (t_nesting_engine* road : roads.engines)
+    if (!road->stop_flag.load())
+      road->stop_flag = true;
+}
+
 // The roads share the threads: as many run at once as there are threads
 // (the calling thread running one), each with an equal share of them; the
-// others wait for a thread to come free. The calling thread passes a stop on
-// to every road and reports the progress of all of them.
-void nest_on_roads(t_nesting_engine& engine, const t_run_callbacks& callbacks, std::atomic<uint64_t>& steps,
-                   const t_search_report& progress)
+// others wait for a thread to come free.
+void nest_on_roads(t_nesting_engine& engine, const t_roads& roads, const t_run_callbacks& callbacks,
+                   std::atomic<uint64_t>& steps, const t_search_report& progress)
 {
   const t_nesting_parameters& p = engine.parameters;
-  std::vector<std::unique_ptr<t_nesting_engine>> copies;
-  std::vector<t_nesting_engine*> roads{&engine};
-  for (int r = 1; r < road_count; ++r) {
-    copies.push_back(std::make_unique<t_nesting_engine>());
-    copy_prepared_engine(engine, *copies.back());
-    copies.back()->parameters.random_seed =
-        static_cast<int32_t>(static_cast<uint32_t>(p.random_seed) + static_cast<uint32_t>(r));
-    roads.push_back(copies.back().get());
-  }
   const int64_t threads = std::max<int64_t>(p.num_threads, 1);
   t_search_threads road_threads;
   road_threads.count = std::clamp<int64_t>(threads / road_count, 1, population_size());
   road_threads.start = callbacks.start_thread;
-  const auto pass_stop = [&](t_nesting_engine& road) {
-    if (engine.stop_flag.load() && !road.stop_flag.load())
-      road.stop_flag = true;
-  };
   std::atomic<int> next_road{0};
   std::mutex failure_mutex;
   std::exception_ptr failure;
   const auto run_roads = [&](const t_search_report& report) {
     try {
       for (int r = next_road++; r < road_count; r = next_road++) {
-        t_nesting_engine& road = *roads[static_cast<size_t>(r)];
+        t_nesting_engine& road = *roads.engines[static_cast<size_t>(r)];
         // A road not begun when the run is stopped is not begun at all.
         if (r > 0 && engine.stop_flag.load())
           continue;
         const t_search_report road_report = [&] {
-          pass_stop(road);
+          pass_stop(engine, roads);
           if (report)
             report();
         };
@@ -1026,7 +1047,7 @@ void nest_on_roads(t_nesting_engine& engine, const t_run_callbacks& callbacks, s
       std::lock_guard<std::mutex> lock(failure_mutex);
       if (!failure)
         failure = std::current_exception();
-      for (t_nesting_engine* road : roads)
+      for (t_nesting_engine* road : roads.engines)
         road->stop_flag = true;
     }
   };
@@ -1046,8 +1067,7 @@ void nest_on_roads(t_nesting_engine& engine, const t_run_callbacks& callbacks, s
       --running;
   }
   const t_search_report calling_report = [&] {
-    for (t_nesting_engine* road : roads)
-      pass_stop(*road);
+    pass_stop(engine, roads);
     progress();
   };
   run_roads(calling_report);
@@ -1061,23 +1081,37 @@ void nest_on_roads(t_nesting_engine& engine, const t_run_callbacks& callbacks, s
   if (failure)
     std::rethrow_exception(failure);
   size_t best = 0;
-  for (size_t r = 1; r < roads.size(); ++r)
-    if (better_results(engine, roads[r]->results, roads[best]->results))
+  for (size_t r = 1; r < roads.engines.size(); ++r)
+    if (better_results(engine, roads.engines[r]->results, roads.engines[best]->results))
       best = r;
   if (best != 0)
-    engine.results = std::move(roads[best]->results);
+    engine.results = std::move(roads.engines[best]->results);
 }
+
+// How often the calling thread looks at a stop while the search runs on
+// its own thread: well within the second a stop may take.
+constexpr auto watch_interval = std::chrono::milliseconds(20);
 
 }  // namespace
 
+// The search runs on a thread of its own while the calling thread only
+// watches: every few milliseconds it polls the caller's progress function
+// (where a Stop is looked at), passes a stop on to every road and sends the
+// progress notification when steps were made. However long a single step
+// of the search takes (a candidate of hundreds of parts, a slide, a
+// refinement of the rows), a stop is seen at once, and every phase of the
+// search looks at the stop flag often. Progress reaches the caller from the
+// calling thread only. When no thread can be started, the search runs on
+// the calling thread and reports between its steps.
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks)
 {
   const t_nesting_parameters& p = engine.parameters;
   std::atomic<uint64_t> steps{0};
+  const t_roads roads = make_roads(engine);
   uint64_t reported_steps = 0;
   t_clock::time_point reported_at = t_clock::now();
-  // Progress goes to the caller from this thread only, at most every 50 ms.
-  const t_search_report report = [&] {
+  // The progress notification goes out at most every 50 ms, when steps were made.
+  const auto notify = [&](bool with_progress) {
     const uint64_t now_steps = steps.load(std::memory_order_relaxed);
     const t_clock::time_point now = t_clock::now();
     if (now_steps == reported_steps || now - reported_at < std::chrono::milliseconds(50))
@@ -1085,22 +1119,62 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
     reported_steps = now_steps;
     reported_at = now;
     callbacks.progress_notification.call();
-    if (callbacks.progress)
+    if (with_progress && callbacks.progress)
       callbacks.progress();
   };
-  if (nests_on_roads(engine)) {
-    nest_on_roads(engine, callbacks, steps, report);
+  const auto search = [&](const t_search_report& report, const std::function<void()>& between_sheets) {
+    if (roads.engines.size() > 1) {
+      nest_on_roads(engine, roads, callbacks, steps, report);
+      return;
+    }
+    t_search_threads threads;
+    // More workers than population members would only sleep.
+    threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size());
+    threads.start = callbacks.start_thread;
+    t_search_pool_lease lease(threads);
+    fill_sheets(engine, lease.pool(), steps, report, between_sheets);
+  };
+
+  std::atomic<bool> done{false};
+  std::exception_ptr failure;
+  std::thread searcher;
+  const std::function<bool(std::thread&, std::function<void()>)> start =
+      callbacks.start_thread ? callbacks.start_thread : start_search_thread;
+  const t_search_report quiet = [] {};
+  const bool started = start(searcher, [&] {
+    try {
+      search(quiet, quiet);
+    } catch (...) {
+      failure = std::current_exception();
+      for (t_nesting_engine* road : roads.engines)
+        road->stop_flag = true;
+    }
+    done.store(true, std::memory_order_release);
+  });
+  if (!started || !searcher.joinable()) {
+    search(
+        [&] {
+          pass_stop(engine, roads);
+          notify(true);
+        },
+        [&] {
+          if (callbacks.progress)
+            callbacks.progress();
+        });
     return;
   }
-  t_search_threads threads;
-  // More workers than population members would only sleep.
-  threads.count = std::clamp<int64_t>(p.num_threads, 1, population_size());
-  threads.start = callbacks.start_thread;
-  t_search_pool_lease lease(threads);
-  fill_sheets(engine, lease.pool(), steps, report, [&] {
-    if (callbacks.progress)
+  while (!done.load(std::memory_order_acquire)) {
+    std::this_thread::sleep_for(watch_interval);
+    // The caller's progress function is where its Stop is looked at: it is
+    // called at every look, not only when the search has moved on.
+    if (callbacks.progress && !done.load(std::memory_order_acquire))
       callbacks.progress();
-  });
+    notify(false);
+    pass_stop(engine, roads);
+  }
+  searcher.join();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks)

@@ -152,7 +152,7 @@ bool t_polygon::equals(const t_polygon& other, double tolerance) const
   if (count != other.count || !nearly_equal(area, other.area, tolerance))
     return false;
   if (count == 0)
-    return false;  // no first vertex to match
+    return true;  // nothing to match: equality must hold of a polygon and itself
   auto same_vertex = [tolerance](const t_polygon_vertex& a, const t_polygon_vertex& b) {
     return nearly_equal(a.x, b.x, tolerance) && nearly_equal(a.y, b.y, tolerance);
   };

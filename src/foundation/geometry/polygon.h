@@ -48,7 +48,7 @@ struct t_polygon {
   // tolerance.
   bool is_clockwise(double tolerance) const;
   // Same contour up to the starting vertex; compares stored areas, vertices, the
-  // straight/arc kind and arc centres. Two empty polygons are not equal.
+  // straight/arc kind and arc centres. Two empty polygons are equal.
   bool equals(const t_polygon& other, double tolerance) const;
   bool is_axis_aligned_rectangle(double tolerance) const;
 

@@ -74,20 +74,23 @@ bool read_vertex(pugi::xml_node vertex_node, t_polygon_vertex& vertex, t_polygon
 bool read_polygon_contents(t_polygon& polygon, pugi::xml_node node)
 {
   polygon.clear();
+  // The vertices are what the contour is: a hand-edited or carelessly written file
+  // may announce 0, or too few, beside the vertices it really holds, and all of
+  // them are read. A count no file could mean, or one promising vertices that are
+  // not there (a file cut short), is damage: reading fewer would be another shape.
   std::int64_t announced = 0;
   const pugi::xml_node count_node = node.child("num_vertices");
   if (count_node && scan_leading_integer(count_node.text().get(), announced) == t_number_scan::out_of_range)
     return false;
   if (announced < 0 || announced > INT_MAX)
     return false;
-  if (announced > 0) {
-    // Size the arrays from the vertices actually present, never from the count.
-    long long present = 0;
-    for (pugi::xml_node v = node.child("vertex"); v && present < announced; v = v.next_sibling("vertex"))
-      ++present;
-    if (present < announced)
-      return false;
-    polygon.allocate(static_cast<int>(announced));
+  long long present = 0;
+  for (pugi::xml_node v = node.child("vertex"); v; v = v.next_sibling("vertex"))
+    ++present;
+  if (present > INT_MAX || present < announced)
+    return false;
+  if (present > 0) {
+    polygon.allocate(static_cast<int>(present));
     pugi::xml_node v = node.child("vertex");
     for (int i = 0; i < polygon.count; ++i, v = v.next_sibling("vertex")) {
       if (!read_vertex(v, polygon.vertices[i], polygon.edges[i]))

@@ -12,10 +12,11 @@ bool write_polygon_xml(const t_polygon& polygon, pugi::xml_node node);
 
 // Reads the element into the polygon, then rebuilds the edges from the vertices
 // (bulge-only arcs included) and only then measures bounds and area. The count in
-// the file is not trusted: a negative or out-of-range "num_vertices", fewer "vertex"
-// children than it announces, a missing required value or a number that is not
-// finite make the result false and leave the polygon empty. Extra "vertex"
-// children are ignored. No "num_vertices" at all reads as an empty polygon (true).
+// the file is not trusted: the polygon holds every "vertex" child present, also when
+// "num_vertices" says fewer (0 included) or is not there at all. A negative or
+// out-of-range "num_vertices", fewer "vertex" children than it announces, a missing
+// required value or a number that is not finite make the result false and leave
+// the polygon empty.
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node node);
 
 // Writes the polygon file through a temporary file renamed over the path; false when

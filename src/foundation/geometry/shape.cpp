@@ -90,7 +90,22 @@ bool shapes_equal(const t_shape& a, const t_shape& b, double tolerance)
     return a.polygon->equals(*b.polygon, tolerance);
   if (a.circle && !a.polygon && b.circle && !b.polygon)
     return a.circle->equals(*b.circle, tolerance);
-  return false;
+  // Two empty shapes are the same nothing; a record that does not equal itself
+  // would never be found again among its own list.
+  return a.empty() && b.empty();
+}
+
+bool shape_has_too_few_vertices(const t_shape& shape)
+{
+  if (shape.polygon) {
+    const t_polygon& polygon = *shape.polygon;
+    if (polygon.count >= 3)
+      return false;
+    if (polygon.count == 2)
+      return polygon.edges[0].is_arc == 0 && polygon.edges[1].is_arc == 0;
+    return true;
+  }
+  return !shape.circle;
 }
 
 bool write_shape_xml(const t_shape& shape, pugi::xml_node node)
@@ -147,7 +162,7 @@ bool t_hole::equals(const t_hole& a, const t_hole& b, double tolerance)
     return a.shape.polygon->equals(*b.shape.polygon, tolerance);
   if (a.shape.circle && b.shape.circle)
     return a.shape.circle->equals(*b.shape.circle, tolerance);
-  return false;
+  return a.shape.empty() && b.shape.empty();
 }
 
 void t_hole::rotate_about(const t_point& centre, double degrees)

@@ -44,9 +44,13 @@ struct t_shape {
   const t_bounds* bounds() const;
 };
 
-// Both only a polygon and equal, or both only a circle and equal; false otherwise,
-// two empty shapes included.
+// Both only a polygon and equal, both only a circle and equal, or both empty; false
+// otherwise.
 bool shapes_equal(const t_shape& a, const t_shape& b, double tolerance);
+// True when the shape cannot enclose anything by the number of its corners: an empty
+// shape, or a polygon of fewer than three vertices, except two vertices joined by an
+// arc (a circle drawn as two half arcs is a real contour).
+bool shape_has_too_few_vertices(const t_shape& shape);
 // Child "polygon" and/or "circle"; true.
 bool write_shape_xml(const t_shape& shape, pugi::xml_node node);
 // Clears the shape and reads its "circle" and "polygon" children. False when a

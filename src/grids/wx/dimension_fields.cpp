@@ -1,6 +1,6 @@
 #include "grids/wx/dimension_fields.h"
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "texts/message_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "grids/wx/table_grids.h"
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "foundation/wide_string.h"
 #include "grids/clipboard_text.h"
 #include "grids/column_layout.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "foundation/geometry/polygon.h"
 #include "settings/interface_layout.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "project/shaped_result.h"
 #include "shape_editor/dialog_checks.h"
 #include "texts/message_table.h"

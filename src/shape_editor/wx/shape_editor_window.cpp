@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/image_saving_dialogs.h"
 #include "dialogs/wx/print_direction_selector_window.h"
@@ -25,9 +25,11 @@
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
 #include "foundation/geometry/polygon_xml.h"
+#include "import_export/dxf_importer.h"
 #include "settings/interface_settings.h"
+#include "shape_editor/drawing_import.h"
+#include "shape_editor/part_shape_document.h"
 #include "shape_editor/wx/manual_shape_windows.h"
-#include "shape_editor/wx/shape_editor_dxf.h"
 #include "texts/message_table.h"
 
 namespace {
@@ -156,7 +158,7 @@ t_manual_draw_shapes_window::t_manual_draw_shapes_window(wxWindow* parent, const
                                                          const wxPoint& position, const wxSize& size, long style,
                                                          const wxIcon& icon)
     : wxDialog(parent, wxID_ANY, title, position, size, style, "dialog"), icon_(icon),
-      dxf_import_(std::make_unique<t_shape_editor_dxf_import>())
+      dxf_importer_(std::make_unique<t_dxf_importer>())
 {
   create_layout();
 }
@@ -497,9 +499,25 @@ void t_manual_draw_shapes_window::load_file(const std::string& path)
 {
   const std::string extension = lower_extension(path);
   if (extension == "dxf") {
-    drawing.clear();
-    wxBusyCursor busy;
-    dxf_import_->import_file(path, parameters.linking_distance, parameters.all_layers, drawing);
+    // The file is read into a document of its own, so that a file that gives
+    // nothing leaves the drawing as it was.
+    t_manual_drawing imported;
+    t_drawing_import import;
+    {
+      wxBusyCursor busy;
+      import = import_dxf_drawing(*dxf_importer_, path, parameters.linking_distance, parameters.all_layers, imported);
+    }
+    if (!import.error.empty()) {
+      report_message(import.error, message_texts[msg_error], t_message_icon::error);
+    } else if (import.entries_added > 0) {
+      drawing = std::move(imported);
+      // What the import left out or could not close, every word of it.
+      std::string left_out;
+      for (const std::string& warning : import.result.warnings)
+        left_out += (left_out.empty() ? "" : "\n") + warning;
+      if (!left_out.empty())
+        report_message(left_out, message_texts[msg_import], t_message_icon::warning);
+    }
   } else if (extension == "xml") {
     t_polygon polygon;
     if (!load_polygon_file(polygon, path.c_str()) || polygon.count < 2)
@@ -827,6 +845,15 @@ void t_manual_draw_shapes_window::on_activate(wxActivateEvent& event)
 
 void t_manual_draw_shapes_window::on_ok_button_clicked(wxCommandEvent&)
 {
+  // A drawing of several parts (a sheet of plates, an insert array) becomes
+  // one part: the user hears how many outlines it holds and that only the
+  // largest is kept, and Cancel goes back to the drawing.
+  const int outlines = shape_from_document(drawing).outlines;
+  if (outlines > 1 && message_reporter().show(std::string(message_texts[msg_only_the_largest_outline_becomes]) + " " +
+                                                  std::to_string(outlines),
+                                              message_texts[msg_shape], t_message_buttons::ok_cancel,
+                                              t_message_icon::warning) != t_message_answer::ok)
+    return;
   if (IsModal()) {
     EndModal(wxID_OK);
   } else {

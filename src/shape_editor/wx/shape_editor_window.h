@@ -20,7 +20,9 @@
 // it, so the editor can be opened any number of times.
 //
 // The caller presets `drawing` and `parameters` before ShowModal and reads
-// `drawing` after wxID_OK; neither OK nor Cancel touches the document.
+// `drawing` after wxID_OK; neither OK nor Cancel touches the document. OK on
+// a drawing of several separate outlines first says that only the largest
+// becomes the part, and stays in the editor when the user cancels.
 // Messages go through the message reporter. Tests drive the commands
 // through the public handlers; the dialogs they show are answered through
 // the toolkit's modal hook, and load_file / save_picture run what Load and
@@ -42,7 +44,7 @@
 #include "shape_editor/manual_drawing.h"
 
 class t_canvas;
-class t_shape_editor_dxf_import;
+class t_dxf_importer;
 class t_image_size_window;
 class t_print_direction_selector_window;
 class t_manual_circle_window;
@@ -86,8 +88,9 @@ public:
   // on_load_button_clicked: the open dialog, then load_file.
   void on_load_button_clicked(wxCommandEvent& event);
   // ".dxf" (any case): the document replaced by the file's closed contours
-  // and their holes, each an entry; why a file was refused, or that it holds
-  // no closed contour, is told. ".xml": the document replaced by the one
+  // and their holes, each an entry, and whatever the import left out is told
+  // (every warning); a file that was refused, or holds no closed contour, is
+  // told why and leaves the document as it was. ".xml": the document replaced by the one
   // polygon of a polygon file (a file that does not read is told and leaves
   // the document as it was). Any other name changes nothing. The view is
   // fitted afterwards in every case.
@@ -183,7 +186,7 @@ private:
   int ask_print_direction();
 
   wxIcon icon_;
-  std::unique_ptr<t_shape_editor_dxf_import> dxf_import_;
+  std::unique_ptr<t_dxf_importer> dxf_importer_;  // its settings are set before each import
   t_manual_circle_window* circle_dialog_ = nullptr;
   t_manual_rectangle_window* rectangle_dialog_ = nullptr;
   t_manual_regular_polygon_window* regular_polygon_dialog_ = nullptr;

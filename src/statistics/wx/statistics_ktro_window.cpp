@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "drawing/wx/grid_printout.h"
 #include "foundation/number_text.h"

@@ -31,10 +31,7 @@ bool save_parts_keeping_project(t_parts_list& list, const std::string& path, std
   // before: there is nothing else in it to keep.
   pugi::xml_node data = load_xml_file(document, path.c_str()) ? project_root(document) : pugi::xml_node();
   if (!data) {
-    const bool saved = save_parts_file(list, path);
-    if (!saved && error != nullptr)
-      *error = "cannot write " + path;
-    return saved;
+    return save_parts_file(list, path, error);
   }
   const pugi::xml_node old_parts = data.child("parts");
   pugi::xml_node parts = old_parts ? data.insert_child_before("parts", old_parts) : data.prepend_child("parts");

@@ -51,6 +51,15 @@ def arcs():
     save(doc, "two_arcs.dxf")
 
 
+def full_turn_arc():
+    # A 100 x 100 plate with a hole drawn as one ARC whose start and end
+    # angles are equal: a full circle (centre 50, 50; radius 10).
+    doc, msp = new()
+    msp.add_lwpolyline([(0, 0), (100, 0), (100, 100), (0, 100)], close=True)
+    msp.add_arc((50, 50), 10, 30, 30)
+    save(doc, "full_turn_arc.dxf")
+
+
 def closed_polyline_repeating_first_vertex():
     doc, msp = new()
     msp.add_lwpolyline([(0, 0), (20, 0), (20, 10), (0, 10), (0, 0)], close=True)
@@ -225,6 +234,7 @@ def hostile():
 if __name__ == "__main__":
     square_lines()
     arcs()
+    full_turn_arc()
     closed_polyline_repeating_first_vertex()
     open_polyline_joined_to_lines()
     inserts()

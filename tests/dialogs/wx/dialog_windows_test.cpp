@@ -89,29 +89,31 @@ TEST(ProgressDialog, ARunThatEndedBeforeTheShowingShowsNothing)
   auto* dialog = new t_progress_dialog_window(nullptr, "x", wxPoint(50, 50), wxSize(550, 340), wxCAPTION, wxIcon());
   dialog->prepare_for_run({});
   dialog->end_after_run();
-  // Should the showing begin after all, it is ended from here, late.
+  // Should the showing begin after all, it is ended from here, late: a call
+  // queued now runs in its modal loop. Queued calls, not a clock, guard it.
   bool had_to_end_it = false;
-  wxTimer safety;
-  safety.Bind(wxEVT_TIMER, [dialog, &had_to_end_it](wxTimerEvent&) {
-    had_to_end_it = true;
-    dialog->EndModal(wxID_ABORT);
-  });
-  safety.StartOnce(3000);
+  auto end_a_showing = [dialog, &had_to_end_it] {
+    if (dialog->IsModal()) {
+      had_to_end_it = true;
+      dialog->EndModal(wxID_ABORT);
+    }
+  };
+  dialog->CallAfter(end_a_showing);
   EXPECT_EQ(dialog->show_during_run(), wxID_CANCEL);
-  safety.Stop();
+  pump_events();  // the guard's call runs here when no showing began
   EXPECT_FALSE(had_to_end_it);
   EXPECT_FALSE(dialog->IsShown());
 
   // The next run is shown again until its end.
   dialog->prepare_for_run({});
   bool shown = false;
-  dialog->CallAfter([dialog, &shown] {
+  dialog->CallAfter([dialog, &shown, end_a_showing] {
     shown = dialog->IsShown() && dialog->IsModal();
     dialog->end_after_run();
+    dialog->CallAfter(end_a_showing);  // should the end have left it showing
   });
-  safety.StartOnce(3000);
   EXPECT_EQ(dialog->show_during_run(), wxID_CANCEL);
-  safety.Stop();
+  pump_events();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(had_to_end_it);
   dialog->Destroy();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/wx/title_width.h"
 #include "texts/languages.h"
 #include "texts/message_table.h"
 #include "wx/window_test.h"
@@ -45,6 +46,20 @@ using TableDialogs = ::testing::Types<t_export_parts_csv_options_window, t_expor
 template <class t_dialog>
 using ExportTableCsvOptions = ExportCsvOptions<t_dialog>;
 TYPED_TEST_SUITE(ExportTableCsvOptions, TableDialogs);
+
+// The title bar cut "Export options" where the dialog fitted its narrower
+// controls: the dialog is at least as wide as its title needs.
+TYPED_TEST(ExportTableCsvOptions, TheDialogIsAsWideAsItsTitle)
+{
+  auto* d = this->dialog;
+  for (const char* language : {"English", "German", "Vietnamese"}) {
+    SCOPED_TRACE(language);
+    load_language_texts(language);
+    d->SetSize(wxSize(120, 200));
+    d->set_texts();
+    EXPECT_GE(d->GetSize().GetWidth(), title_bar_width(*d, d->GetTitle()));
+  }
+}
 
 TYPED_TEST(ExportTableCsvOptions, ANewDialogReadsTheDefaultsOnceHeaderIsPreset)
 {

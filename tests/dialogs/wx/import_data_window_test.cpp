@@ -230,11 +230,23 @@ TEST_F(ImportDataWindow, OkIsRefusedWithoutLengthAndAtTheFirstBadTickedCell)
   EXPECT_FALSE(press_ok());
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Incorrect value[Row=3][Column=Length]:12,5");
-  choose(dialog->decimal_separator_box, 1);  // reads the file again: every row ticked
-  dialog->preview_list->CheckItem(1, false);
+  // The decimal separator changes how the cells read, not the table: the
+  // row the user unticked stays unticked.
+  choose(dialog->decimal_separator_box, 1);
+  EXPECT_EQ(checks(), (std::vector<char>{1, 0, 1}));
   reporter.messages.clear();
   EXPECT_TRUE(press_ok());
   EXPECT_TRUE(reporter.messages.empty());
+  // OK read the ticked rows into the parts the caller takes.
+  ASSERT_TRUE(dialog->parts_ready);
+  ASSERT_EQ(dialog->parts.parts.size(), 2u);
+  EXPECT_DOUBLE_EQ(dialog->parts.parts[1].length.to_double(), 12.5);
+  EXPECT_DOUBLE_EQ(dialog->parts.parts[1].width.to_double(), 3);
+  // Another list separator is another table: read again, every row ticked.
+  dialog->preview_list->CheckItem(0, false);
+  choose(dialog->list_separator_box, 3);
+  EXPECT_FALSE(dialog->parts_ready);
+  EXPECT_EQ(checks(), (std::vector<char>{1, 1, 1}));
 }
 
 TEST_F(ImportDataWindow, EveryShowingReadsTheFileAndTheTextsOfTheLanguage)
@@ -260,7 +272,7 @@ TEST_F(ImportDataWindow, EveryShowingReadsTheFileAndTheTextsOfTheLanguage)
   pump_events();
   EXPECT_EQ(dialog->preview_list->GetItemCount(), 0);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Error loading file.\n" + path + ":2");
+  EXPECT_EQ(reporter.messages[0].text, "Error loading file.\n" + path + ":2\nA quoted cell is not closed.");
   dialog->Hide();
 }
 

@@ -2,7 +2,10 @@
 // made in the main window tests, with the window's own pictures).
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
+
 #include "dialogs/wx/project_dialogs.h"
+#include "texts/languages.h"
 #include "texts/message_table.h"
 #include "wx/window_test.h"
 
@@ -59,6 +62,25 @@ TEST(ProjectSelector, ButtonsAndKeysEndWithTheirCodes)
   EXPECT_EQ(dialog->save_everything_button->GetLabel(), "Save everything");
   dialog->Destroy();
   pump_events();
+}
+
+// Its texts set as it is shown make it wider or narrower: it is centred on
+// its window at its new size, not left where its old size was centred.
+TEST(ProjectSelector, ShownCentredOnItsWindow)
+{
+  load_language_texts("German");
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 80), wxSize(900, 700));
+  frame->Show();
+  auto* dialog = new t_project_selector_window(frame, "x", wxDefaultPosition, wxDefaultSize, wxIcon());
+  dialog->Move(0, 0);
+  dialog->set_labels();
+  const wxRect outer = frame->GetRect(), inner = dialog->GetRect();
+  EXPECT_NEAR(inner.GetLeft() + inner.GetWidth() / 2, outer.GetLeft() + outer.GetWidth() / 2, 2);
+  EXPECT_NEAR(inner.GetTop() + inner.GetHeight() / 2, outer.GetTop() + outer.GetHeight() / 2, 2);
+  dialog->Destroy();
+  frame->Destroy();
+  pump_events();
+  load_texts_english();
 }
 
 TEST(ProjectSectionsDialog, TheBoxesFollowTheOfferAndTheResultsBox)

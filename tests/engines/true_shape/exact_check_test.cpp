@@ -85,6 +85,7 @@ TEST(ExactCheck, FindsEveryOverlapBeyondRoundingAndNothingElse)
   hole.push_back(rectangle(5, 5, 20, 20));
   parts.push_back(part(rectangle(0, 0, 25, 25), std::move(hole)));
   parts.push_back(part(circle(0, 0, 5)));
+  parts.push_back(part(circle(0, 0, 5)));
   std::vector<t_job_sheet> sheets = {plain_sheet(100, 50), plain_sheet(100, 50)};
   std::vector<t_shape> sheet_hole;
   sheet_hole.push_back(circle(80, 25, 5));
@@ -105,6 +106,12 @@ TEST(ExactCheck, FindsEveryOverlapBeyondRoundingAndNothingElse)
       {"a thousandth beyond the sheet's border", 0, {{0, {90 + 1e-3, 0}}, {1, {0, 40}}}, {0}},
       {"a disc on the sheet's round hole", 1, {{0, {0, 0}}, {4, {68, 20}}}, {1}},
       {"a disc touching the sheet's round hole", 1, {{4, {65, 20}}}, {}},
+      // Round parts have thousands of edges each: the check looks only at
+      // those at the same heights, and must still find every overlap.
+      {"two discs touching side by side", 0, {{4, {0, 0}}, {5, {10, 0}}}, {}},
+      {"two discs touching on the slant", 0, {{4, {0, 0}}, {5, {6, 8}}}, {}},
+      {"two discs a thousandth into each other", 0, {{4, {0, 0}}, {5, {10 - 1e-3, 0}}}, {1}},
+      {"two discs a thousandth into each other on the slant", 0, {{4, {0, 0}}, {5, {6 - 6e-4, 8 - 8e-4}}}, {1}},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +151,18 @@ TEST(ExactCheck, RepairMovesOverlappingPartsToFreePlaces)
     EXPECT_EQ(out.placed, 4);
     ASSERT_EQ(out.sheets.size(), 2u);
     EXPECT_EQ(out.sheets[1].placements.size(), 2u);
+    EXPECT_EQ(check(out, prepared.sheets, {}), "");
+  }
+  {
+    // A stopped run does not look for a free place: the part that overlaps
+    // is left unplaced, though the sheet has room for it.
+    t_prepared prepared(parts, {plain_sheet(40, 20)});
+    prepared.result_sheet(0, {{0, {0, 0}}, {1, {10 - 1e-3, 0}}});
+    prepared.c.engine.stop_flag = true;
+    EXPECT_EQ(repair_overlaps(prepared.c.engine), 1);
+    const t_outcome out = prepared.outcome();
+    EXPECT_EQ(out.placed, 1);
+    EXPECT_EQ(prepared.c.engine.results.part_sheet[1], prepared.c.engine.results.sheet_count);
     EXPECT_EQ(check(out, prepared.sheets, {}), "");
   }
   {

@@ -511,6 +511,59 @@ TEST(NestingRun, AStopDuringTheImprovementKeepsTheWholeLayout)
   }
 }
 
+// The run's plain progress function is where the run controller looks for
+// its Stop: the run polls it while the search works, also while one long
+// step gives no progress notification, and a stop from inside it ends the
+// run with the layout found so far, every part placed and valid, whether
+// the search runs on threads of its own or on the calling thread alone.
+// (Calls during the preparation are not counted: a stop there ends the run
+// with nothing, as it should.)
+t_nesting_component* plain_stop_target = nullptr;
+int plain_progress_calls = 0;
+bool plain_prepared = false;
+
+void note_prepared(void*, double)
+{
+  plain_prepared = true;
+}
+
+void stop_at_the_25th_plain_progress()
+{
+  if (plain_prepared && ++plain_progress_calls == 25 && plain_stop_target)
+    stop_nesting(*plain_stop_target);
+}
+
+TEST(NestingRun, AStopFromThePlainProgressFunctionKeepsWhatWasPlaced)
+{
+  const t_strip job;
+  t_job_settings s;
+  s.level = 1000000;
+  s.resolution = 0.5;
+  s.threads = 4;
+  for (const bool threads_start : {true, false}) {
+    SCOPED_TRACE(threads_start);
+    t_nesting_component c;
+    init_nesting_component(c);
+    if (!threads_start)
+      c.start_thread = [](std::thread&, std::function<void()>) { return false; };
+    t_outcome out;
+    t_reader reader{&c, &out};
+    c.finished_notification = {read_results, &reader};
+    c.preparation_done_notification = {note_prepared, nullptr};
+    feed(c, job.parts, job.sheets, s);
+    plain_stop_target = &c;
+    plain_progress_calls = 0;
+    plain_prepared = false;
+    run_nesting(c, stop_at_the_25th_plain_progress, nullptr);
+    plain_stop_target = nullptr;
+    destroy_nesting_component(c);
+    EXPECT_GE(plain_progress_calls, 25);
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.placed, static_cast<int32_t>(job.parts.size()));
+    EXPECT_EQ(check(out, job.sheets, s), "");
+  }
+}
+
 // A resolution typed a thousand times too fine (a million rows on this
 // sheet) would have the raster search run for hours; the run holds its
 // rows and gives a valid layout of every part, with or without a hole

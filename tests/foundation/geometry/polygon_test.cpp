@@ -206,6 +206,12 @@ TEST(Polygon, Equals)
   EXPECT_FALSE(a.equals(c, tol));
   b.area += 1;
   EXPECT_FALSE(a.equals(b, tol));  // stored areas are compared as they stand
+  // Equality is reflexive, empty polygons included: a part holding an empty
+  // contour must still be found as itself when its results are accepted.
+  const t_polygon empty;
+  EXPECT_TRUE(empty.equals(t_polygon(), tol));
+  EXPECT_FALSE(empty.equals(a, tol));
+  EXPECT_FALSE(a.equals(empty, tol));
 
   // Arcs: centres matter, stored radius and direction do not.
   t_polygon x = two_arc_circle(0);

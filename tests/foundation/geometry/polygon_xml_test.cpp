@@ -89,11 +89,17 @@ struct damaged_case {
 };
 
 // Damaged or odd input: never a crash (this runs under the sanitizers), never a count
-// taken on trust, and a failure always leaves an empty polygon.
+// taken on trust (every vertex present is read, also beside a smaller or missing
+// "num_vertices"; one that promises more than are there is damage), and a failure
+// always leaves an empty polygon.
 TEST(PolygonXml, DamagedInputTable)
 {
   const damaged_case cases[] = {
-      {"no num_vertices", "<polygon><vertex><x>1</x><y>1</y></vertex></polygon>", true, 0},
+      {"no num_vertices", "<polygon><vertex><x>1</x><y>1</y></vertex></polygon>", true, 1},
+      {"count 0 beside four vertices",
+       "<polygon><num_vertices>0</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
+       "<vertex><x>1</x><y>1</y></vertex><vertex><x>0</x><y>1</y></vertex></polygon>",
+       true, 4},
       {"zero vertices", "<polygon><num_vertices>0</num_vertices></polygon>", true, 0},
       {"negative count", "<polygon><num_vertices>-3</num_vertices></polygon>", false, 0},
       {"huge count", "<polygon><num_vertices>2147483647</num_vertices><vertex><x>1</x><y>1</y></vertex></polygon>",
@@ -103,10 +109,10 @@ TEST(PolygonXml, DamagedInputTable)
        "<polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
        "</polygon>",
        false, 0},
-      {"excess vertices ignored",
+      {"more vertices than announced",
        "<polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
        "<vertex><x>0</x><y>1</y></vertex><vertex><x>9</x><y>9</y></vertex></polygon>",
-       true, 3},
+       true, 4},
       {"missing x",
        "<polygon><num_vertices>3</num_vertices><vertex><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
        "<vertex><x>0</x><y>1</y></vertex></polygon>",
@@ -137,10 +143,10 @@ TEST(PolygonXml, DamagedInputTable)
        "<polygon><num_vertices>3</num_vertices><vertex><x>abc</x><y>0</y></vertex><vertex><x>1</x><y>0</y>"
        "</vertex><vertex><x>0</x><y>1</y></vertex></polygon>",
        true, 3},
-      {"count as text reads as 0",
+      {"count as text",
        "<polygon><num_vertices>many</num_vertices><vertex><x>1</x><y>1</y></vertex>"
        "</polygon>",
-       true, 0},
+       true, 1},
   };
   for (const damaged_case& c : cases) {
     SCOPED_TRACE(c.name);

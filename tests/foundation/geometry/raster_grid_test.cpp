@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/compiler_quirks.h"
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -32,6 +34,8 @@ t_raster_contour rectangle(double x0, double y0, double x1, double y1)
   return {line(x0, y0, x1, y0), line(x1, y0, x1, y1), line(x1, y1, x0, y1), line(x0, y1, x0, y0)};
 }
 
+// GCC 12 warns falsely of overlapping std::string copies here (see compiler_quirks.h).
+KETRANO_GCC12_RESTRICT_OFF
 std::string row_text(const t_raster_grid& grid, int32_t r)
 {
   std::string out;
@@ -39,6 +43,7 @@ std::string row_text(const t_raster_grid& grid, int32_t r)
     out += "[" + std::to_string(s.start) + "," + std::to_string(s.end) + ")";
   return out;
 }
+KETRANO_GCC12_RESTRICT_ON
 
 // --- A geometric oracle, independent of the rasteriser: contours are sampled
 // densely, membership is even-odd over all contours, and points too close to

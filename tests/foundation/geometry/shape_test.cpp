@@ -56,7 +56,7 @@ TEST(Shape, EqualityTable)
   };
   const row rows[] = {
       {"polygon vs circle", square_shape(1), circle_shape(0, 0, 1), false},
-      {"two empty shapes", t_shape{}, t_shape{}, false},
+      {"two empty shapes", t_shape{}, t_shape{}, true},
       {"contour vs empty", circle_shape(0, 0, 1), t_shape{}, false},
       {"equal circles", circle_shape(1, 2, 3), circle_shape(1, 2, 3 + 1e-7), true},
       {"different circles", circle_shape(1, 2, 3), circle_shape(1, 2, 3.1), false},
@@ -156,6 +156,19 @@ TEST(ShapeWithHoles, CopyAndEquality)
   EXPECT_FALSE(shapes_with_holes_equal(a, none));
   t_shape_with_holes none_too(none);
   EXPECT_TRUE(shapes_with_holes_equal(none, none_too));
+
+  // Equality stays reflexive with empty holes: a part found unequal to
+  // itself is never matched when its results are accepted.
+  t_shape_with_holes empty_holes;
+  *empty_holes.main_shape = square_shape(10);
+  empty_holes.add_hole(t_shape{});
+  t_shape empty_polygon;
+  empty_polygon.polygon = std::make_unique<t_polygon>();
+  empty_holes.add_hole(empty_polygon);
+  EXPECT_TRUE(shapes_with_holes_equal(empty_holes, t_shape_with_holes(empty_holes)));
+  t_hole empty_hole;
+  empty_hole.init();
+  EXPECT_TRUE(t_hole::equals(empty_hole, empty_hole, 1e-6));
 }
 
 TEST(ShapeWithHoles, XmlRoundTrip)

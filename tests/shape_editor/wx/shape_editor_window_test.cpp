@@ -553,11 +553,60 @@ TEST_F(ShapeEditorWindow, ARefusedOrEmptyDxfFileSaysWhy)
     SCOPED_TRACE(c.file);
     add_circle("0", "0", "10");
     reporter.messages.clear();
+    const std::size_t before = editor->drawing.entry_count();
     editor->load_file(c.file);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_NE(reporter.messages[0].text.find(c.said), std::string::npos) << reporter.messages[0].text;
     EXPECT_EQ(reporter.messages[0].caption, "Error");
-    EXPECT_TRUE(editor->drawing.empty());
+    // The drawing is left as it was.
+    EXPECT_EQ(editor->drawing.entry_count(), before);
+    EXPECT_TRUE(entry(before - 1).is_circle());
+  }
+}
+
+TEST_F(ShapeEditorWindow, EveryWarningOfASuccessfulImportIsShown)
+{
+  // A 10 x 10 square on layer 0, and a 20 x 20 square whose four sides lie
+  // on four layers: with layer mixing off, four chains that do not close.
+  std::ostringstream dxf;
+  dxf << "0\nSECTION\n2\nENTITIES\n";
+  auto square = [&dxf](double side, double x0, bool layer_per_side) {
+    const double corners[][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+    for (int i = 0; i < 4; ++i)
+      dxf << "0\nLINE\n8\n"
+          << (layer_per_side ? "side" + std::to_string(i) : std::string("0")) << "\n10\n"
+          << x0 + corners[i][0] << "\n20\n"
+          << corners[i][1] << "\n30\n0\n11\n"
+          << x0 + corners[(i + 1) % 4][0] << "\n21\n"
+          << corners[(i + 1) % 4][1] << "\n31\n0\n";
+  };
+  square(10, 0, false);
+  square(20, 100, true);
+  dxf << "0\nENDSEC\n0\nEOF\n";
+  const std::string layered = test_home() + "/layered_square.dxf";
+  write_text_file(layered, dxf.str());
+
+  struct t_case {
+    std::string file;
+    std::size_t entries;
+    const char* said;
+  };
+  const t_case cases[] = {
+      {layered, 1, "4 chains of lines and arcs did not close; the widest gap is 20."},
+      {dxf_folder + "nested_blocks.dxf", 0, "Blocks that insert themselves were left out: \"LOOP\"."},
+  };
+  editor->parameters.all_layers = false;  // layer mixing off
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reporter.messages.clear();
+    editor->load_file(c.file);
+    if (c.entries > 0) {
+      EXPECT_EQ(editor->drawing.entry_count(), c.entries);
+    }
+    EXPECT_FALSE(editor->drawing.empty());
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find(c.said), std::string::npos) << reporter.messages[0].text;
+    EXPECT_EQ(reporter.messages[0].caption, "Import");
   }
 }
 
@@ -582,6 +631,51 @@ TEST_F(ShapeEditorWindow, LoadOfAPolygonFileGivesOneEntry)
   EXPECT_EQ(editor->drawing.entry_count(), 1u);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_NE(reporter.messages[0].text.find(broken), std::string::npos);
+}
+
+// ---- OK ------------------------------------------------------------------------------------
+
+TEST_F(ShapeEditorWindow, OkOnSeveralOutlinesSaysOnlyTheLargestBecomesThePartAndCancelGoesBack)
+{
+  auto press_ok = [&] {
+    editor->SetReturnCode(0);
+    editor->Show();
+    press(dynamic_cast<wxButton*>(editor->FindWindow(wxID_OK)));
+  };
+  const std::string question = std::string(message_texts[msg_only_the_largest_outline_becomes]) + " ";
+
+  // One outline with a hole: nothing to ask.
+  add_rectangle("0", "0", "100", "50");
+  add_circle("50", "25", "10");
+  press_ok();
+  EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_EQ(editor->GetReturnCode(), wxID_OK);
+
+  // A second plate beside it: Cancel stays in the editor, the drawing whole.
+  add_rectangle("200", "0", "30", "30");
+  reporter.answer_next(t_message_answer::cancel);
+  press_ok();
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, question + "2");
+  EXPECT_EQ(reporter.messages[0].caption, "Shape");
+  EXPECT_EQ(reporter.messages[0].buttons, t_message_buttons::ok_cancel);
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_NE(editor->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(editor->drawing.entry_count(), 3u);
+
+  // OK goes on.
+  reporter.answer_next(t_message_answer::ok);
+  press_ok();
+  EXPECT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(editor->GetReturnCode(), wxID_OK);
+
+  // The copies of an inserted block are outlines of their own.
+  editor->load_file(dxf_folder + "inserts.dxf");
+  reporter.messages.clear();
+  reporter.answer_next(t_message_answer::cancel);
+  press_ok();
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, question + "4");
 }
 
 // ---- Save, Print, Preview -----------------------------------------------------------------

@@ -301,3 +301,12 @@ extern "C" const char* __lsan_default_suppressions()
          "leak:libpango\n"
          "leak:libcairo.so\n";
 }
+
+void expect_not_written(const std::string& text, const std::string& path, const std::string& reason)
+{
+  const std::string head = "Cannot save the file: " + path + "\n";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  const std::string given = text.size() > head.size() ? text.substr(head.size()) : std::string();
+  EXPECT_FALSE(given.empty()) << "no reason: " << text;
+  EXPECT_NE(given.find(reason), std::string::npos) << text;
+}

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 
 // ---- Folders -------------------------------------------------------------------
 
@@ -58,6 +58,11 @@ wxWindow* focus_after_settling(const wxWindow* expected);
 // Types into a grid cell through its editor, as the user does, and ends the
 // edit as Enter does: the grid's cell-changing and cell-changed events follow.
 void type_into(wxGrid& grid, int row, int column, const wxString& text);
+
+// A message telling that `path` was not written: "Cannot save the file: ",
+// the path, then on the next line the writer's reason, which must hold
+// `reason` (any reason when empty).
+void expect_not_written(const std::string& text, const std::string& path, const std::string& reason);
 
 // ---- Modal dialogs ----------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/choose_language_window.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/image_saving_dialogs.h"
@@ -121,7 +121,7 @@ void open_command_line_project(const std::string& path)
   view_drawing.results_from_file = true;
   // The file is the parts' file: Save writes there, and closing asks
   // nothing until the parts change.
-  the_main_window->parts_file_path = path;
+  the_main_window->parts_page->parts_file_path = path;
 }
 
 // On the whole screen: maximised where a window manager does that, and in
@@ -130,7 +130,9 @@ void open_command_line_project(const std::string& path)
 void show_on_whole_screen(t_main_ktro_window& window)
 {
   const int display = wxDisplay::GetFromWindow(&window);
-  window.SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  window.whole_screen_size = area.GetSize();
+  window.SetSize(area);
   window.Show();
   window.Maximize();
   window.CallAfter([&window] { window.apply_stored_sash_positions(); });
@@ -336,12 +338,13 @@ void save_stock_at_end(t_main_ktro_window& window)
 {
   if (!window_program.folders_ready)
     return;
-  window.stock_modified = true;
+  window.stock_page->stock_modified = true;
   const std::string path = window_program.folders.stock_file_path();
-  const std::vector<std::string> not_written = window.save_used_stock_file();
-  if (std::find(not_written.begin(), not_written.end(), path) != not_written.end())
-    report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path, text_or(msg_error, "Error"),
-                   t_message_icon::error);
+  for (const t_unwritten_file& file : window.save_used_stock_file())
+    if (file.path == path)
+      report_message(text_or(msg_cannot_save_the_file, "Cannot save the file") + ": " + path +
+                         (file.reason.empty() ? std::string() : "\n" + file.reason),
+                     text_or(msg_error, "Error"), t_message_icon::error);
 }
 
 }  // namespace

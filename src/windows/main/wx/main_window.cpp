@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
+#include "settings/project_header.h"
 #include "drawing/render.h"
 #include "drawing/results_view.h"
 #include "drawing/wx/dc_canvas.h"
@@ -15,7 +16,9 @@
 #include "settings/interface_settings.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
+#include "windows/main/pane_room.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/main_window_hosts.h"
 #include "windows/main/wx/main_window_tables.h"
 #include "windows/main/wx/pictures.h"
 
@@ -28,14 +31,6 @@ t_interface_layout& layout()
   return *the_settings->interface_layout;
 }
 
-// A stored sash position held between the least the first pane needs and
-// the most that leaves the second pane what it needs, when the two panes
-// share this length; too short for both, the first pane gets its least.
-int held_sash_position(int stored, int first_least, int length, int second_least)
-{
-  return std::max(first_least, std::min(stored, length - second_least));
-}
-
 }  // namespace
 
 t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& position, const wxSize& size)
@@ -46,7 +41,6 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
   view_drawing.shown_sheet_result = nullptr;
   view_drawing.shown_bar_result = nullptr;
   create_main_layout();
-  update_parts_save_button();
 
   measure_picture_margin();
 
@@ -58,10 +52,6 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
 t_main_ktro_window::~t_main_ktro_window()
 {
   run_timer.Stop();
-  // A running update check ends within its time limit; what it would have
-  // shown goes with the window's pending events.
-  if (update_check_thread.joinable())
-    update_check_thread.join();
   if (the_main_window == this)
     the_main_window = nullptr;
   // The dialogs are the frame's children and go with it.
@@ -78,20 +68,32 @@ void t_main_ktro_window::create_main_layout()
 {
   if (app_icon != nullptr)
     SetIcon(*app_icon);
+  page_hosts = std::make_unique<t_main_window_hosts>(*this);
   main_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
   main_splitter->SetSplitMode(wxSPLIT_VERTICAL);
   main_splitter->SetMinimumPaneSize(100);
   data_panel = new wxPanel(main_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  create_parts_and_stock_panels();
-  create_results_panel();
+  parts_stock_splitter =
+      new wxSplitterWindow(data_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+  parts_stock_splitter->SetSplitMode(wxSPLIT_HORIZONTAL);
+  parts_stock_splitter->SetMinimumPaneSize(100);
+  parts_page = new t_parts_page(parts_stock_splitter, *page_hosts);
+  stock_page = new t_stock_page(parts_stock_splitter, *page_hosts);
+  // The stored positions are applied once the frame has its size
+  // (apply_stored_sash_positions); until then the panes share the room.
+  parts_stock_splitter->SplitHorizontally(parts_page, stock_page);
+  auto* data_sizer = new wxBoxSizer(wxVERTICAL);
+  // Proportion 1: the two tables fill the pane's height.
+  data_sizer->Add(parts_stock_splitter, 1, wxEXPAND, 0);
+  data_panel->SetSizer(data_sizer);
+  results_panel = new t_results_page(main_splitter, *page_hosts, view_drawing);
 
-  start_page = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  create_start_page();
+  start_page = new t_start_page(this, *page_hosts);
 
   page_images = std::make_unique<wxImageList>(16, 16, true, 2);
   page_images->Add(make_picture(t_picture::data_sheet, 16));
   page_images->Add(make_picture(t_picture::list, 16));
-  main_splitter->SplitVertically(data_panel, results_panel, layout().BasicDataWidth);
+  main_splitter->SplitVertically(data_panel, results_panel);
   main_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
   main_notebook->SetImageList(page_images.get());
   main_notebook->Hide();
@@ -110,78 +112,6 @@ void t_main_ktro_window::create_main_layout()
   update_results_buttons();
 }
 
-void t_main_ktro_window::create_parts_and_stock_panels()
-{
-  parts_stock_splitter =
-      new wxSplitterWindow(data_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-  parts_stock_splitter->SetSplitMode(wxSPLIT_HORIZONTAL);
-  parts_stock_splitter->SetMinimumPaneSize(100);
-  parts_panel = new wxPanel(parts_stock_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-  stock_panel = new wxPanel(parts_stock_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-
-  parts_title = new wxStaticText(parts_panel, wxID_ANY, "Parts");
-  parts_title->SetFont(parts_title->GetFont().Bold());
-  parts_title->SetToolTip(wxString());
-  create_parts_toolbar();
-  create_parts_columns_menu();
-  create_parts_additional_menu();
-  parts_file_label = new wxStaticText(parts_panel, wxID_ANY, " ");
-
-  parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
-  parts_header_sizer->Add(parts_title, 0, wxRIGHT, 15);
-  auto* parts_toolbar_column = new wxBoxSizer(wxVERTICAL);
-  parts_toolbar_column->Add(parts_toolbar_row1, 0, wxEXPAND);
-  parts_toolbar_column->Add(parts_toolbar_row2, 0, wxEXPAND);
-  parts_toolbar_column->Add(parts_file_label, 0, wxEXPAND);
-  parts_header_sizer->Add(parts_toolbar_column, 1, 0);
-
-  stock_title = new wxStaticText(stock_panel, wxID_ANY, "Stock");
-  stock_title->SetFont(stock_title->GetFont().Bold());
-  create_stock_toolbar();
-  create_stock_columns_menu();
-  stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
-  stock_header_sizer->Add(stock_title, 0, wxRIGHT, 15);
-  stock_toolbar_column = new wxBoxSizer(wxVERTICAL);
-  stock_toolbar_column->Add(stock_toolbar_row, 0, wxEXPAND);
-  stock_header_sizer->Add(stock_toolbar_column, 1, 0);
-  create_grids();
-
-  auto* parts_sizer = new wxBoxSizer(wxVERTICAL);
-  parts_sizer->Add(parts_header_sizer, 0, wxEXPAND, 0);
-  parts_sizer->Add(parts_grid, 1, wxEXPAND | wxALL, 0);
-  parts_panel->SetSizer(parts_sizer);
-  auto* stock_sizer = new wxBoxSizer(wxVERTICAL);
-  stock_sizer->Add(stock_header_sizer, 0, wxEXPAND, 0);
-  stock_sizer->Add(stock_grid, 1, wxEXPAND | wxALL, 0);
-  stock_panel->SetSizer(stock_sizer);
-  parts_stock_splitter->SplitHorizontally(parts_panel, stock_panel, layout().PartsPanelHeight);
-  auto* data_sizer = new wxBoxSizer(wxVERTICAL);
-  // Proportion 1: the two tables fill the pane's height.
-  data_sizer->Add(parts_stock_splitter, 1, wxEXPAND, 0);
-  data_panel->SetSizer(data_sizer);
-
-  parts_context_menu = std::make_unique<wxMenu>();
-  create_menu(*this, *parts_context_menu, parts_context_menu_rows());
-  stock_context_menu = std::make_unique<wxMenu>();
-  create_menu(*this, *stock_context_menu, stock_context_menu_rows());
-}
-
-void t_main_ktro_window::create_start_page()
-{
-  start_page_row = new wxBoxSizer(wxHORIZONTAL);
-  wxSizer* const rows[] = {start_page_row};
-  create_buttons(*this, start_page, start_page_buttons(), rows, 0, 32);
-  for (const t_check_row& row : start_page_checks()) {
-    auto* check = new wxCheckBox(start_page, wxID_ANY, row.created.make(), wxDefaultPosition, wxDefaultSize, 0,
-                                 wxDefaultValidator, "check");
-    check->Bind(wxEVT_CHECKBOX, row.command, this);
-    // A gap sets the layout switch apart from the commands.
-    start_page_row->Add(check, 0, wxEXPAND | wxLEFT, 10);
-    this->*row.member = check;
-  }
-  start_page->SetSizer(start_page_row);
-}
-
 // ---- One-time set-up -----------------------------------------------------------
 
 void t_main_ktro_window::prepare_first_show()
@@ -192,9 +122,9 @@ void t_main_ktro_window::prepare_first_show()
   fill_tables_from_project();
   // A project named on the command line is the parts' file, unchanged; the
   // example of a first start is in no file yet.
-  parts_modified = parts_file_path.empty() && !the_project->parts.parts.empty();
-  stock_modified = false;
-  show_parts_file();
+  parts_page->parts_modified = parts_page->parts_file_path.empty() && !the_project->parts.parts.empty();
+  stock_page->stock_modified = false;
+  parts_page->show_parts_file();
   update_accept_button();
   bool build = true;
   if (main_notebook->GetPageCount() == 2) {
@@ -210,30 +140,81 @@ void t_main_ktro_window::prepare_first_show()
   update_parts_save_button();
 }
 
+t_split_room t_main_ktro_window::data_split_room(int data_width) const
+{
+  // The stock pane's least depends on how its toolbar wraps at the width.
+  t_split_room room;
+  room.length = parts_stock_splitter->GetClientSize().GetHeight() - parts_stock_splitter->GetSashSize();
+  room.first_least = parts_page->least_height(data_width);
+  room.second_least = stock_page->least_height(data_width);
+  return room;
+}
+
+t_split_room t_main_ktro_window::main_split_room() const
+{
+  t_split_room room;
+  room.length = main_splitter->GetClientSize().GetWidth() - main_splitter->GetSashSize();
+  room.second_least = results_panel->minimum_width();
+  // The data pane's least width: the narrowest at which both tables keep
+  // their toolbars within two lines each, and their headers (which wrap
+  // into more lines the narrower the pane) and some rows within the pane's
+  // height. Where no width does, the widest the results pane allows.
+  constexpr int step = 10;
+  const int widest = std::max(room.length - room.second_least, 0);
+  const int toolbars = std::max(parts_page->least_width(), stock_page->least_width());
+  room.first_least = widest;
+  for (int width = std::min(toolbars, widest); width <= widest; width += step) {
+    const t_split_room data = data_split_room(width);
+    if (data.holds_both()) {
+      room.first_least = width;
+      break;
+    }
+  }
+  return room;
+}
+
+bool t_main_ktro_window::has_final_size() const
+{
+  if (IsMaximized())
+    return true;
+  const wxSize size = GetSize();
+  return size.GetWidth() >= whole_screen_size.GetWidth() && size.GetHeight() >= whole_screen_size.GetHeight();
+}
+
 void t_main_ktro_window::apply_stored_sash_positions()
 {
   if (sash_positions_applied)
     return;
-  // Positions stored on a bigger screen may not fit this window. The stock
-  // pane keeps its title and toolbar and the first row of its table below
-  // the sash, the results pane its widest control (its rows wrap below
-  // their full width); the splitter does not let the user drag them away
-  // either.
+  // Until the frame has its size (a window manager maximises it later, and
+  // a first size may be the small one of construction) every pane looks too
+  // small: a position squeezed now would be stored at the close and shown
+  // on every later start. The next size event tries again.
+  if (!has_final_size())
+    return;
+  Layout();
+  // Positions stored on a bigger screen, or stored when a pane was squeezed,
+  // may not leave a pane its least (a header, a toolbar and some rows): such
+  // a position is not applied; the pane gets its default. The splitter does
+  // not let the user drag the panes below their least either.
+  const t_interface_layout defaults;
   if (!layout().two_panels) {
-    const int results_least = results_panel->minimum_width();
-    main_splitter->SetMinimumPaneSize(std::max(main_splitter->GetMinimumPaneSize(), results_least));
-    const int length = main_splitter->GetClientSize().GetWidth() - main_splitter->GetSashSize();
-    main_splitter->SetSashPosition(
-        held_sash_position(layout().BasicDataWidth, main_splitter->GetMinimumPaneSize(), length, results_least), true);
+    const t_split_room room = main_split_room();
+    const int sash = sash_to_apply(layout().BasicDataWidth, defaults.BasicDataWidth, room);
+    main_splitter->SetMinimumPaneSize(
+        std::max(100, std::min(std::max(room.first_least, room.second_least), room.length / 2)));
+    main_splitter->SetSashPosition(sash, true);
+    // What is shown is what the close keeps, unless the user moves it.
+    if (room.fits(sash))
+      layout().BasicDataWidth = sash;
+    data_panel->Layout();
   }
-  // The data pane has its width now: the stock toolbar's rows are known.
-  const int stock_least =
-      stock_header_sizer->GetMinSize().GetHeight() + stock_grid->GetColLabelSize() + stock_grid->GetDefaultRowSize();
-  parts_stock_splitter->SetMinimumPaneSize(std::max(parts_stock_splitter->GetMinimumPaneSize(), stock_least));
-  const int height = parts_stock_splitter->GetClientSize().GetHeight() - parts_stock_splitter->GetSashSize();
-  parts_stock_splitter->SetSashPosition(
-      held_sash_position(layout().PartsPanelHeight, parts_stock_splitter->GetMinimumPaneSize(), height, stock_least),
-      true);
+  const int data_width = parts_stock_splitter->GetClientSize().GetWidth();
+  const t_split_room room = data_split_room(data_width);
+  parts_stock_splitter->SetMinimumPaneSize(std::max(100, std::min(room.second_least, room.length / 2)));
+  const int sash = sash_to_apply(layout().PartsPanelHeight, defaults.PartsPanelHeight, room);
+  parts_stock_splitter->SetSashPosition(sash, true);
+  if (room.fits(sash))
+    layout().PartsPanelHeight = sash;
   sash_positions_applied = true;
 }
 
@@ -242,7 +223,7 @@ void t_main_ktro_window::apply_stored_sash_positions()
 void t_main_ktro_window::on_main_window_size(wxSizeEvent& event)
 {
   event.Skip();
-  if (IsMaximized() && !sash_positions_applied) {
+  if (!sash_positions_applied) {
     // The frame lays out its children after this handler; the sashes are
     // set once the panes have their new size.
     CallAfter([this] { apply_stored_sash_positions(); });
@@ -283,11 +264,13 @@ void t_main_ktro_window::on_main_window_close(wxCloseEvent& event)
   // could not reach the stock file are not let go silently: the user
   // chooses whether to close all the same. (A dated copy that fails loses
   // nothing the stock file does not hold.)
-  const bool stock_edited = stock_modified || stock_grid->modified;
+  const bool stock_edited = stock_page->stock_modified || stock_page->stock_grid->modified;
   const std::string stock_path = window_program.folders.stock_file_path();
-  const std::vector<std::string> not_written = save_used_stock_file();
-  if (stock_edited && !not_written.empty() && not_written.front() == stock_path) {
-    const std::string text = std::string(message_texts[msg_cannot_save_the_file]) + ": " + stock_path;
+  const std::vector<t_unwritten_file> not_written = save_used_stock_file();
+  if (stock_edited && !not_written.empty() && not_written.front().path == stock_path) {
+    const std::string& reason = not_written.front().reason;
+    const std::string text = std::string(message_texts[msg_cannot_save_the_file]) + ": " + stock_path +
+                             (reason.empty() ? std::string() : "\n" + reason);
     if (!event.CanVeto()) {
       report_message(text, message_texts[msg_error], t_message_icon::error);
     } else if (ask_question(text + "\n\n" + message_texts[msg_close_window] + "?", message_texts[msg_error],
@@ -321,37 +304,114 @@ void t_main_ktro_window::invalidate_results()
   results_panel->invalidate_results();
   the_project->clear_results();
   the_project->technical_parameters.true_shape.random_seed = 0;
-  if (parts_grid != nullptr)
-    parts_grid->grey_rows_not_in_use();
+  if (parts_page != nullptr)
+    parts_page->parts_grid->grey_rows_not_in_use();
 }
 
 void t_main_ktro_window::restore_table_layout()
 {
   const t_interface_layout& l = layout();
-  check_columns_menu(*parts_columns_menu, parts_columns_items(), l);
-  check_columns_menu(*stock_columns_menu, stock_columns_items(), l);
-  restore_table_columns();
-  two_panels_check->SetValue(l.two_panels != 0);
+  parts_page->check_columns_menu();
+  stock_page->check_columns_menu();
+  parts_page->restore_columns();
+  stock_page->restore_columns();
+  start_page->two_panels_check->SetValue(l.two_panels != 0);
   set_two_panels_layout(l.two_panels != 0);
 }
 
 void t_main_ktro_window::store_table_layout()
 {
   t_interface_layout& l = layout();
-  if (main_splitter->IsSplit())
-    l.BasicDataWidth = main_splitter->GetSashPosition();
-  if (parts_stock_splitter->IsSplit())
-    l.PartsPanelHeight = parts_stock_splitter->GetSashPosition();
-  l.two_panels = two_panels_check->GetValue() ? 1 : 0;
-  store_table_columns();
+  // A position that leaves a pane below its least is not kept: the next
+  // start would show it so in any language and on any screen. Nor is one
+  // the window never applied (a close before the frame had its size).
+  if (sash_positions_applied && !l.two_panels && main_splitter->IsSplit()) {
+    const int position = main_splitter->GetSashPosition();
+    if (main_split_room().fits(position))
+      l.BasicDataWidth = position;
+  }
+  if (sash_positions_applied && parts_stock_splitter->IsSplit()) {
+    const int position = parts_stock_splitter->GetSashPosition();
+    if (data_split_room(parts_stock_splitter->GetClientSize().GetWidth()).fits(position))
+      l.PartsPanelHeight = position;
+  }
+  l.two_panels = start_page->two_panels_check->GetValue() ? 1 : 0;
+  parts_page->store_columns();
+  stock_page->store_columns();
 }
 
-void t_main_ktro_window::update_parts_save_button()
+void t_main_ktro_window::drop_results_for_table_change()
 {
-  save_parts_button->Enable(parts_modified);
+  invalidate_results();
+  update_results_buttons();
+  view_drawing.results_state = no_results_shown;
+  update_accept_button();
 }
 
-void t_main_ktro_window::on_not_implemented(wxCommandEvent&)
+void t_main_ktro_window::fill_tables_from_project()
 {
-  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
+  parts_page->fill_from_project();
+  stock_page->fill_from_project();
+}
+
+// ---- Texts -------------------------------------------------------------------------
+
+void t_main_ktro_window::set_texts()
+{
+  parts_page->set_texts();
+  stock_page->set_texts();
+  start_page->set_texts();
+  results_panel->set_results_toolbar_texts();
+  results_panel->set_results_view_texts();
+  // Texts of another language are longer or shorter: the panels that hold
+  // the rows place them again.
+  for (wxWindow* panel :
+       {static_cast<wxWindow*>(start_page), static_cast<wxWindow*>(parts_page), static_cast<wxWindow*>(stock_page),
+        static_cast<wxWindow*>(results_panel->results_toolbar_panel),
+        static_cast<wxWindow*>(results_panel->display_options_panel), static_cast<wxWindow*>(results_panel)})
+    panel->Layout();
+}
+
+// ---- A project file read ---------------------------------------------------------------
+
+// The project file never becomes the parts' file: it holds results made
+// from these parts, which a parts save would leave behind.
+void t_main_ktro_window::show_read_project(const std::string&, const t_project_sections& sections)
+{
+  wxBusyCursor busy;
+  view_drawing.results_state = no_results_shown;
+  update_accept_button();
+  t_interface_options& options = the_settings->interface_options;
+  validate_font_description(options.font);
+  validate_font_description(options.font_print);
+  validate_font_description(options.font_grid);
+
+  if (sections.stock_chosen != 0) {
+    stock_page->fill_from_project();
+    // The list as read goes to the stock file, with what the table does not
+    // show (trims, shapes).
+    stock_page->save_stock_list_as_shown();
+  }
+  if (sections.parts_chosen != 0) {
+    parts_page->fill_from_project();
+    mark_unplaced_parts({});
+    // Parts of no file, not yet saved anywhere but in the project: Save
+    // asks for a name, and closing asks whether to save them.
+    make_parts_file_current("");
+    parts_page->mark_parts_modified();
+  }
+  if (sections.results_chosen != 0) {
+    bool build = true;
+    if (main_notebook->GetPageCount() == 2) {
+      const bool has_sheets = result_layout_count(*the_project) > 0;
+      main_notebook->SetSelection(has_sheets ? 1 : 0);
+      build = has_sheets;
+    }
+    if (build)
+      build_results_list();
+    view_drawing.results_state = no_results_shown;
+    update_accept_button();
+    view_drawing.results_from_file = true;
+  }
+  update_results_buttons();
 }

@@ -5,7 +5,7 @@
 #include "windows/main/wx/main_window.h"
 
 #include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
 #include "project/layout_order.h"
@@ -19,19 +19,13 @@ bool t_main_ktro_window::tables_to_project()
   // The parts table first, the stock only when the parts pass: a bad cell
   // is pointed at and the run does not start. Each row keeps the record it
   // was written from, so what the tables do not show goes to the run too.
-  if (!parts_grid->validate_parts_grid() || !stock_grid->validate_stock_grid())
+  t_parts_grid& parts = *parts_page->parts_grid;
+  t_stock_grid& stock = *stock_page->stock_grid;
+  if (!parts.validate_parts_grid() || !stock.validate_stock_grid())
     return false;
-  parts_grid->grid_to_parts_list(the_project->parts);
-  stock_grid->grid_to_stock_list(the_project->stock);
+  parts.grid_to_parts_list(the_project->parts);
+  stock.grid_to_stock_list(the_project->stock);
   return true;
-}
-
-void t_main_ktro_window::mark_unplaced_parts(const std::vector<int>& positions)
-{
-  unplaced_parts = positions;
-  parts_grid->grey_rows_not_in_use();
-  if (!positions.empty())
-    parts_grid->mark_unplaced_parts();
 }
 
 void t_main_ktro_window::on_start_button_clicked(wxCommandEvent&)

@@ -6,6 +6,9 @@
 
 #include "grids/column_layout.h"
 #include "texts/message_table.h"
+#include "windows/main/wx/parts_page.h"
+#include "windows/main/wx/start_page.h"
+#include "windows/main/wx/stock_page.h"
 
 wxString t_window_text::make() const
 {
@@ -21,14 +24,14 @@ wxString t_window_text::make() const
 
 namespace {
 
-using W = t_main_ktro_window;
-// The commands whose windows are not built yet.
-constexpr t_window_command later = &W::on_not_implemented;
+using W = t_start_page;
+using P = t_parts_page;
+using S = t_stock_page;
 
 // ---- Start page (32 x 32 pictures) -------------------------------------------------
 
 // "Start" and "Language" read the same in every language.
-constexpr t_button_row start_page_button_table[] = {
+constexpr t_button_row<W> start_page_button_table[] = {
     {&W::start_button, 0, fixed_text("Start"), fixed_text("Start"), no_text, false, t_picture::start,
      &W::on_start_button_clicked},
     {&W::project_button, 0, fixed_text("Project"), message_text(msg_project), no_text, false, t_picture::project,
@@ -45,7 +48,7 @@ constexpr t_button_row start_page_button_table[] = {
      &W::on_check_updates_clicked},
 };
 
-constexpr t_check_row start_page_check_table[] = {
+constexpr t_check_row<W> start_page_check_table[] = {
     {&W::two_panels_check, fixed_text("2 Panels"), message_text(msg_n_2_panels), &W::on_two_panels_checked},
 };
 
@@ -53,66 +56,66 @@ constexpr t_check_row start_page_check_table[] = {
 
 // "Export", "Label", "Sort", "Columns" and "Additional" are created with the
 // message texts as the table holds them while the window is built.
-constexpr t_button_row parts_toolbar_table[] = {
-    {&W::open_parts_button, 0, fixed_text("Load"), message_text(msg_open), fixed_text("xml"), false,
-     t_picture::open_folder, &W::on_load_parts_button_clicked},
-    {&W::import_parts_button, 0, fixed_text("Import"), message_text(msg_import), fixed_text("csv"), false,
-     t_picture::table, &W::on_import_parts_button_clicked},
-    {&W::save_parts_button, 0, fixed_text("Save"), message_text(msg_save), fixed_text("xml"), false, t_picture::floppy,
-     &W::on_save_parts_button_clicked},
-    {&W::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,
-     &W::on_new_parts_button_clicked},
-    {&W::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
-     &W::on_print_parts_button_clicked},
-    {&W::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
-     t_picture::table, &W::on_export_parts_button_clicked},
-    {&W::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag,
-     &W::on_adhesive_labels_clicked},
-    {&W::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
-     &W::on_sort_parts_button_clicked},
-    {&W::parts_columns_button, 1, message_text(msg_columns), message_text(msg_columns), no_text, false,
-     t_picture::columns, &W::on_columns_button},
-    {&W::additional_button, 1, message_text(msg_additional), message_text(msg_additional, "..."), no_text, false,
-     t_picture::dots, &W::on_parts_additional_button_clicked},
+constexpr t_button_row<P> parts_toolbar_table[] = {
+    {&P::open_parts_button, 0, fixed_text("Load"), message_text(msg_open), fixed_text("xml"), false,
+     t_picture::open_folder, &P::on_load_parts_button_clicked},
+    {&P::import_parts_button, 0, fixed_text("Import"), message_text(msg_import), fixed_text("csv"), false,
+     t_picture::table, &P::on_import_parts_button_clicked},
+    {&P::save_parts_button, 0, fixed_text("Save"), message_text(msg_save), fixed_text("xml"), false, t_picture::floppy,
+     &P::on_save_parts_button_clicked},
+    {&P::clear_parts_button, 0, fixed_text("New"), message_text(msg_clear), no_text, false, t_picture::blank_page,
+     &P::on_new_parts_button_clicked},
+    {&P::print_parts_button, 0, fixed_text("Print"), message_text(msg_print), no_text, false, t_picture::printer,
+     &P::on_print_parts_button_clicked},
+    {&P::export_parts_button, 1, message_text(msg_export), message_text(msg_export), fixed_text("csv"), false,
+     t_picture::table, &P::on_export_parts_button_clicked},
+    {&P::labels_button, 1, message_text(msg_label), message_text(msg_label), no_text, false, t_picture::tag,
+     &P::on_adhesive_labels_clicked},
+    {&P::sort_parts_button, 1, message_text(msg_sort), message_text(msg_sort), no_text, false, t_picture::up_down,
+     &P::on_sort_parts_button_clicked},
+    {&P::parts_columns_button, 1, message_text(msg_columns), message_text(msg_columns), no_text, false,
+     t_picture::columns, &P::on_columns_button},
+    {&P::additional_button, 1, message_text(msg_additional), message_text(msg_additional, "..."), no_text, false,
+     t_picture::dots, &P::on_parts_additional_button_clicked},
 };
 
 // ---- Stock toolbar (16 x 16 pictures) ---------------------------------------------
 
 // Clear, Print and Export take their new best size when relabelled.
-constexpr t_button_row stock_toolbar_table[] = {
-    {&W::clear_stock_button, 0, fixed_text("Clear"), message_text(msg_clear), no_text, true, t_picture::blank_page,
-     &W::on_clear_stock_button_clicked},
-    {&W::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer,
-     &W::on_print_stock_button_clicked},
-    {&W::export_stock_button, 0, message_text(msg_export), message_text(msg_export), fixed_text("csv"), true,
-     t_picture::table, &W::on_export_stock_button_clicked},
-    {&W::stock_columns_button, 0, message_text(msg_columns), message_text(msg_columns), no_text, false,
-     t_picture::columns, &W::on_columns_button},
+constexpr t_button_row<S> stock_toolbar_table[] = {
+    {&S::clear_stock_button, 0, fixed_text("Clear"), message_text(msg_clear), no_text, true, t_picture::blank_page,
+     &S::on_clear_stock_button_clicked},
+    {&S::print_stock_button, 0, fixed_text("Print"), message_text(msg_print), no_text, true, t_picture::printer,
+     &S::on_print_stock_button_clicked},
+    {&S::export_stock_button, 0, message_text(msg_export), message_text(msg_export), fixed_text("csv"), true,
+     t_picture::table, &S::on_export_stock_button_clicked},
+    {&S::stock_columns_button, 0, message_text(msg_columns), message_text(msg_columns), no_text, false,
+     t_picture::columns, &S::on_columns_button},
 };
 
 // ---- Menus -----------------------------------------------------------------------------
 
-constexpr t_menu_row additional_menu_table[] = {
+constexpr t_menu_row<P> additional_menu_table[] = {
     {id_append_parts, message_text(msg_open, "+", msg_append_641), fixed_text("xml"),
-     message_text(msg_open, "+", msg_append_641), &W::on_append_parts_clicked},
-    {id_save_parts_as, message_text(msg_save_as), no_text, message_text(msg_save_as), &W::on_save_parts_as_clicked},
+     message_text(msg_open, "+", msg_append_641), &P::on_append_parts_clicked},
+    {id_save_parts_as, message_text(msg_save_as), no_text, message_text(msg_save_as), &P::on_save_parts_as_clicked},
     {id_append_more_rows, message_text(msg_append_more_rows), no_text, message_text(msg_append_more_rows),
-     &W::on_append_more_rows_clicked},
+     &P::on_append_more_rows_clicked},
 };
 
 // Copy and Paste keep the captions they are created with. Shape opens the
 // shape editor on the row's part.
-constexpr t_menu_row parts_context_menu_table[] = {
-    {id_delete_parts_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &W::on_grid_menu},
-    {id_copy_parts, fixed_text("Copy"), no_text, no_text, &W::on_grid_menu},
-    {id_paste_parts, fixed_text("Paste"), no_text, no_text, &W::on_grid_menu},
-    {id_shape_parts, fixed_text("Shape"), no_text, message_text(msg_shape), &W::on_grid_menu},
+constexpr t_menu_row<P> parts_context_menu_table[] = {
+    {id_delete_parts_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &P::on_grid_menu},
+    {id_copy_parts, fixed_text("Copy"), no_text, no_text, &P::on_grid_menu},
+    {id_paste_parts, fixed_text("Paste"), no_text, no_text, &P::on_grid_menu},
+    {id_shape_parts, fixed_text("Shape"), no_text, message_text(msg_shape), &P::on_grid_menu},
 };
 
-constexpr t_menu_row stock_context_menu_table[] = {
-    {id_delete_stock_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &W::on_grid_menu},
-    {id_copy_stock, fixed_text("Copy"), no_text, no_text, &W::on_grid_menu},
-    {id_paste_stock, fixed_text("Paste"), no_text, no_text, &W::on_grid_menu},
+constexpr t_menu_row<S> stock_context_menu_table[] = {
+    {id_delete_stock_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &S::on_grid_menu},
+    {id_copy_stock, fixed_text("Copy"), no_text, no_text, &S::on_grid_menu},
+    {id_paste_stock, fixed_text("Paste"), no_text, no_text, &S::on_grid_menu},
 };
 
 // The Columns menus: id and created caption of item k, whose column, flag
@@ -152,37 +155,37 @@ std::array<t_columns_item, N> join_columns(const t_columns_entry (&entries)[N], 
 
 // ---- The tables -------------------------------------------------------------------
 
-std::span<const t_button_row> start_page_buttons()
+std::span<const t_button_row<t_start_page>> start_page_buttons()
 {
   return start_page_button_table;
 }
 
-std::span<const t_check_row> start_page_checks()
+std::span<const t_check_row<t_start_page>> start_page_checks()
 {
   return start_page_check_table;
 }
 
-std::span<const t_button_row> parts_toolbar_buttons()
+std::span<const t_button_row<t_parts_page>> parts_toolbar_buttons()
 {
   return parts_toolbar_table;
 }
 
-std::span<const t_button_row> stock_toolbar_buttons()
+std::span<const t_button_row<t_stock_page>> stock_toolbar_buttons()
 {
   return stock_toolbar_table;
 }
 
-std::span<const t_menu_row> additional_menu_rows()
+std::span<const t_menu_row<t_parts_page>> additional_menu_rows()
 {
   return additional_menu_table;
 }
 
-std::span<const t_menu_row> parts_context_menu_rows()
+std::span<const t_menu_row<t_parts_page>> parts_context_menu_rows()
 {
   return parts_context_menu_table;
 }
 
-std::span<const t_menu_row> stock_context_menu_rows()
+std::span<const t_menu_row<t_stock_page>> stock_context_menu_rows()
 {
   return stock_context_menu_table;
 }
@@ -199,64 +202,28 @@ std::span<const t_columns_item> stock_columns_items()
   return items;
 }
 
-// ---- Buttons and check boxes ---------------------------------------------------------
+// ---- Buttons ---------------------------------------------------------------------------
 
-void create_buttons(t_main_ktro_window& window, wxWindow* parent, std::span<const t_button_row> rows,
-                    std::span<wxSizer* const> sizers, long style, int picture_size)
+wxButton* make_row_button(wxWindow* parent, const t_window_text& created, t_picture picture, long style,
+                          int picture_size)
 {
-  for (const t_button_row& row : rows) {
-    auto* button = new wxButton(parent, wxID_ANY, row.created.make(), wxDefaultPosition, wxDefaultSize, style,
-                                wxDefaultValidator, "button");
-    button->SetBitmap(make_picture(row.picture, picture_size), wxLEFT);
-    button->Bind(wxEVT_BUTTON, row.command, &window);
-    sizers[static_cast<std::size_t>(row.row)]->Add(button, 0, wxEXPAND, 0);
-    window.*row.member = button;
-  }
+  auto* button = new wxButton(parent, wxID_ANY, created.make(), wxDefaultPosition, wxDefaultSize, style,
+                              wxDefaultValidator, "button");
+  button->SetBitmap(make_picture(picture, picture_size), wxLEFT);
+  return button;
 }
 
-void set_button_texts(t_main_ktro_window& window, std::span<const t_button_row> rows)
+void set_row_button_texts(wxButton& button, const t_window_text& shown, const t_window_text& tooltip, bool fitted)
 {
-  for (const t_button_row& row : rows) {
-    wxButton* button = window.*row.member;
-    if (!row.shown.empty())
-      button->SetLabel(row.shown.make());
-    if (row.fitted)
-      button->SetSize(button->GetBestSize());
-    if (!row.tooltip.empty())
-      button->SetToolTip(row.tooltip.make());
-  }
-}
-
-void set_check_texts(t_main_ktro_window& window, std::span<const t_check_row> rows)
-{
-  for (const t_check_row& row : rows)
-    (window.*row.member)->SetLabel(row.shown.make());
+  if (!shown.empty())
+    button.SetLabel(shown.make());
+  if (fitted)
+    button.SetSize(button.GetBestSize());
+  if (!tooltip.empty())
+    button.SetToolTip(tooltip.make());
 }
 
 // ---- Menus -----------------------------------------------------------------------------
-
-void create_menu(t_main_ktro_window& window, wxMenu& menu, std::span<const t_menu_row> rows)
-{
-  for (const t_menu_row& row : rows) {
-    menu.Append(row.id, row.created.make(), row.help.make());
-    window.Bind(wxEVT_MENU, row.command, &window, row.id);
-  }
-}
-
-void set_menu_texts(wxMenu& menu, std::span<const t_menu_row> rows)
-{
-  for (const t_menu_row& row : rows)
-    if (!row.shown.empty())
-      menu.SetLabel(row.id, row.shown.make());
-}
-
-void create_columns_menu(t_main_ktro_window& window, wxMenu& menu, std::span<const t_columns_item> items)
-{
-  for (const t_columns_item& item : items) {
-    menu.AppendCheckItem(item.id, item.created);
-    window.Bind(wxEVT_MENU, &t_main_ktro_window::on_columns_menu, &window, item.id);
-  }
-}
 
 void set_columns_menu_texts(wxMenu& menu, std::span<const t_columns_item> items)
 {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/export_csv_options_windows.h"
 #include "dialogs/wx/export_dxf_options_window.h"
 #include "dialogs/wx/file_choice.h"
@@ -75,8 +75,7 @@ using t_handler = void (t_results_page::*)(wxCommandEvent&);
 // texts live here only; a new command is one row. Buttons have 32 x 32
 // pictures left of the label; the Accept button's picture follows the
 // results state (update_accept_button), the XY button's the option "mirror"
-// (restore_display_options). The commands whose windows are not built yet
-// say so; the name each will have is beside it.
+// (restore_display_options).
 struct t_toolbar_command {
   wxButton* t_results_page::*member;
   int id;
@@ -493,7 +492,16 @@ void t_results_page::show_result_layout(int index)
   pressed_result_toggle = pressed;
   if (pressed != nullptr)
     pressed->SetValue(true);
+  enable_save_tabular_button();
   results_drawing_panel->show_sheet();
+}
+
+void t_results_page::enable_save_tabular_button()
+{
+  // Only rectangular sheets and bars have tables: on a nested layout there
+  // is nothing to write.
+  save_tabular_button->Enable(has_sheet_results() &&
+                              (view_.shown_sheet_result != nullptr || view_.shown_bar_result != nullptr));
 }
 
 void t_results_page::show_pressed_result()
@@ -626,9 +634,10 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   options.image_size_to_file = size.get_height();
   options.save_all_images = choice.is_all_images_chosen() ? 1 : 0;
 
-  auto report_failure = [](const std::string& failed) {
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed, message_texts[msg_error],
-                   t_message_icon::error);
+  auto report_failure = [](const std::string& failed, const std::string& reason = std::string()) {
+    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed +
+                       (reason.empty() ? std::string() : "\n" + reason),
+                   message_texts[msg_error], t_message_icon::error);
   };
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -641,15 +650,17 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
     const t_sheet_pictures_outcome outcome =
         save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
     if (!outcome.ok)
-      report_failure(outcome.failed_path);
+      report_failure(outcome.failed_path, outcome.error);
     return;
   }
+  std::string reason;
   const bool saved = view_.shown_shaped_sheet_result != nullptr
-                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options)
-                     : view_.shown_bar_result != nullptr ? save_bar_image(*view_.shown_bar_result, path, options)
-                                                         : save_sheet_image(*view_.shown_sheet_result, path, options);
+                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options, &reason)
+                     : view_.shown_bar_result != nullptr
+                         ? save_bar_image(*view_.shown_bar_result, path, options, &reason)
+                         : save_sheet_image(*view_.shown_sheet_result, path, options, &reason);
   if (!saved)
-    report_failure(path);
+    report_failure(path, reason);
 }
 
 void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
@@ -678,7 +689,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
   if (save_dxf_dialog->ShowModal() != wxID_OK)
     return;
-  const std::string path = chosen_path(*save_dxf_dialog);
+  const std::string path = complete_file_name(chosen_path(*save_dxf_dialog), "dxf");
   const std::string caption = message_texts[msg_error];
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -693,7 +704,9 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     const t_dxf_export_outcome outcome =
         export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
     if (!outcome.ok)
-      report_message("Cannot create file: " + outcome.failed_path, caption, t_message_icon::error);
+      report_message("Cannot create file: " + outcome.failed_path +
+                         (outcome.error.empty() ? std::string() : "\n" + outcome.error),
+                     caption, t_message_icon::error);
     return;
   }
   t_dxf_writer writer;
@@ -703,9 +716,10 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     add_bar_to_dxf(writer, *view_.shown_bar_result, options);
   else
     add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
-  // The file exactly as chosen: no extension is added.
-  if (!writer.write_file(path))
-    report_message("Cannot create file: " + path, caption, t_message_icon::error);
+  std::string reason;
+  if (!writer.write_file(path, &reason))
+    report_message("Cannot create file: " + path + (reason.empty() ? std::string() : "\n" + reason), caption,
+                   t_message_icon::error);
 }
 
 void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
@@ -735,8 +749,8 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
 
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
 {
-  // Rectangular sheets and bars have tables: with a true-shape layout
-  // shown, nothing happens.
+  // Rectangular sheets and bars have tables; the button is disabled on a
+  // true-shape layout.
   if (host_.results_run_in_progress() || (view_.shown_sheet_result == nullptr && view_.shown_bar_result == nullptr))
     return;
   if (export_results_csv_options_dialog == nullptr)
@@ -759,7 +773,7 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
   save_table_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
   if (save_table_dialog->ShowModal() != wxID_OK)
     return;
-  const std::string path = chosen_path(*save_table_dialog);
+  const std::string path = complete_file_name(chosen_path(*save_table_dialog), "csv");
   const std::string failed = std::string(message_texts[msg_cannot_save_the_file]) + ": " + path;
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
@@ -770,9 +784,10 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
   const bool one = options.all_results == 0;
   const int sheet_index = one && view_.shown_sheet_result != nullptr ? view_.shown_result_index : -1;
   const int bar_index = one && view_.shown_bar_result != nullptr ? view_.shown_result_index : -1;
+  std::string reason;
   if (!export_results_csv(host_.results_project(), path.c_str(), options.list_separator, options.decimal_separator,
-                          options.pieces != 0, options.waste != 0, options.cuts != 0, sheet_index, nullptr, bar_index))
-    report_message(failed, message_texts[msg_error], t_message_icon::error);
+                          options.pieces != 0, options.waste != 0, options.cuts != 0, sheet_index, &reason, bar_index))
+    report_message(failed + "\n" + reason, message_texts[msg_error], t_message_icon::error);
 }
 
 void t_results_page::on_statistics_button_clicked(wxCommandEvent&)
@@ -893,11 +908,6 @@ bool t_results_page::layout_shown() const
          view_.shown_bar_result != nullptr;
 }
 
-void t_results_page::on_not_implemented(wxCommandEvent&)
-{
-  report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
-}
-
 // ---- State of the controls ----------------------------------------------------------
 
 void t_results_page::update_accept_button()
@@ -936,6 +946,7 @@ void t_results_page::update_display_option_controls()
   for (const t_toolbar_command& row : toolbar_commands)
     if (row.member != &t_results_page::accept_button && row.member != &t_results_page::xy_button)
       (this->*row.member)->Enable(enabled);
+  enable_save_tabular_button();
   for (const t_display_control& row : display_controls)
     control_of(*this, row)->Enable(enabled);
   // Bars are never arranged by hand.

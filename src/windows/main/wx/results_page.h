@@ -126,6 +126,9 @@ public:
   // engines that do not allow it, and never offered on a bar.
   void update_results_buttons();
   void update_display_option_controls();
+  // Save (table) enabled only while a rectangular sheet or a bar is shown: a
+  // nested layout has no table to write.
+  void enable_save_tabular_button();
   // The display check boxes and the XY picture from the interface options.
   void restore_display_options();
 
@@ -195,8 +198,6 @@ public:
   // table, the sheet is drawn again. The results can no longer be
   // accepted once the dialog ended with OK. Nothing on a true-shape sheet.
   void on_insert_piece_clicked(wxCommandEvent& event);
-  // Commands whose windows are not built yet: they say so.
-  void on_not_implemented(wxCommandEvent& event);
   // The drawing's pop-up commands: the piece under the last right click
   // removed (its part keeps its quantity, so the parts table marks it short;
   // on a true-shape sheet too), and on a rectangular sheet the cut under it

@@ -2,6 +2,8 @@
 // a local HTTPS server that the test starts (and that stops with it).
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include <chrono>
 #include <thread>
 
@@ -37,19 +39,23 @@ protected:
   // the press itself returns at once.
   void check_updates(const std::string& path, long time_limit_ms = 3000)
   {
-    window->update_check_request.address = server->address(path);
-    window->update_check_request.certificate_file = server->certificate_file();
-    window->update_check_request.time_limit_ms = time_limit_ms;
-    click(*window->updates_button);
-    EXPECT_TRUE(window->update_check_running());
-    EXPECT_FALSE(window->updates_button->IsEnabled()) << "one check at a time";
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (window->update_check_running() && std::chrono::steady_clock::now() < give_up) {
+    window->start_page->update_check_request.address = server->address(path);
+    window->start_page->update_check_request.certificate_file = server->certificate_file();
+    window->start_page->update_check_request.time_limit_ms = time_limit_ms;
+    click(*window->start_page->updates_button);
+    EXPECT_TRUE(window->start_page->update_check_running());
+    EXPECT_FALSE(window->start_page->updates_button->IsEnabled()) << "one check at a time";
+    EXPECT_TRUE(wxIsBusy()) << "the busy cursor shows the check under way";
+    // The check ends at its own time limit; the guard only keeps a check
+    // that never ends from hanging the test.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (window->start_page->update_check_running() && std::chrono::steady_clock::now() < give_up) {
       pump_events();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_FALSE(window->update_check_running());
-    EXPECT_TRUE(window->updates_button->IsEnabled());
+    EXPECT_FALSE(window->start_page->update_check_running());
+    EXPECT_TRUE(window->start_page->updates_button->IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
   }
 
   static t_test_https_server* server;
@@ -77,8 +83,8 @@ TEST_F(AboutAndUpdateCommands, AboutShowsTheProgramAndItsVersionAndIsMadeOnce)
       seen = about;
       return wxID_OK;
     });
-  click(*window->about_button);
-  click(*window->about_button);
+  click(*window->start_page->about_button);
+  click(*window->start_page->about_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty());
 }
@@ -136,24 +142,26 @@ TEST_F(AboutAndUpdateCommands, EveryOtherOutcomeIsAMessageAndNoWindow)
     EXPECT_EQ(reporter.messages[0].caption, "Message");
   }
   EXPECT_TRUE(dialogs.titles().empty());
-  EXPECT_EQ(window->updates_dialog, nullptr);
+  EXPECT_EQ(window->start_page->updates_dialog, nullptr);
 }
 
 TEST_F(AboutAndUpdateCommands, ClosingDuringACheckWaitsForItAndShowsNothing)
 {
   ASSERT_TRUE(server->started()) << server->error();
   start({});
-  window->update_check_request.address = server->address("/slow");
-  window->update_check_request.certificate_file = server->certificate_file();
+  window->start_page->update_check_request.address = server->address("/slow");
+  window->start_page->update_check_request.certificate_file = server->certificate_file();
   // Long enough that the window is surely closed while the check still
   // waits, even on a loaded machine: a check that ended before the close
   // rightly tells its outcome.
-  window->update_check_request.time_limit_ms = 3000;
-  click(*window->updates_button);
-  EXPECT_TRUE(window->update_check_running());
+  window->start_page->update_check_request.time_limit_ms = 3000;
+  click(*window->start_page->updates_button);
+  EXPECT_TRUE(window->start_page->update_check_running());
+  EXPECT_TRUE(wxIsBusy());
   EXPECT_TRUE(close());
   pump_events();
   EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_FALSE(wxIsBusy()) << "the busy cursor goes with the window";
 }
 
 }  // namespace

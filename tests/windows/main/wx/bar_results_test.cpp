@@ -66,7 +66,7 @@ protected:
     start({KETRANO_BAR_EXAMPLE_PROJECT});
     t_dialog_answers dialogs;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    click(*window->start_button);
+    click(*window->start_page->start_button);
     ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
     ASSERT_FALSE(the_project->bar_results.empty());
   }
@@ -120,7 +120,7 @@ TEST_F(BarResults, ASavedBarJobReopensAsItWasSaved)
       answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), saved);
       return static_cast<int>(wxID_OK);
     });
-    click(*window->project_button);
+    click(*window->start_page->project_button);
     EXPECT_EQ(dialogs.unanswered(), 0u);
   }
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
@@ -147,13 +147,16 @@ TEST_F(BarResults, ASavedBarJobReopensAsItWasSaved)
       }
       return static_cast<int>(wxID_OK);
     });
-    click(*window->project_button);
+    click(*window->start_page->project_button);
     EXPECT_EQ(dialogs.unanswered(), 0u);
   }
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
   expect_same(shown(), expected);
   // The statistics read the reopened bars as they read the run's.
   EXPECT_FALSE(the_project->bar_material_summary.entries.empty());
+  // Parts opened from a project belong to no file: closing offers to save
+  // them.
+  reporter.answer_next(t_message_answer::no);
   window->Close();
   pump_events();
   finish_window_program();

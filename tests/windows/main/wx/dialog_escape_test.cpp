@@ -71,7 +71,7 @@ TEST_F(DialogEscape, TechnicalSettingsKeepTheProjectAndItsResults)
     settings.optimization_level_slider->SetValue(180);
     return escape_when_shown(dialog);
   });
-  click(window->settings_button);
+  click(window->start_page->settings_button);
   ASSERT_EQ(dialogs.unanswered(), 0u);
   const t_technical_parameters& after = the_project->technical_parameters;
   EXPECT_TRUE(fraction_equals(after.rectangular.cutter_thickness, before.rectangular.cutter_thickness));
@@ -100,7 +100,7 @@ TEST_F(DialogEscape, MultiStageSettingsReachNothingThroughALaterOk)
     dynamic_cast<t_technical_settings_multi_stage_window&>(dialog).number_of_stages_spin->SetValue(7);
     return escape_when_shown(dialog);
   });
-  click(window->settings_button);
+  click(window->start_page->settings_button);
   ASSERT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(the_project->technical_parameters.rectangular.number_of_stages, stages);
 }
@@ -121,7 +121,7 @@ TEST_F(DialogEscape, InterfaceSettingsKeepTheFonts)
     EXPECT_EQ(font_dialog.unanswered(), 0u);
     return escape_when_shown(dialog);
   });
-  click(window->interface_button);
+  click(window->start_page->interface_button);
   ASSERT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(the_settings->interface_options.font_grid, before.font_grid);
   EXPECT_EQ(the_settings->interface_options.font, before.font);

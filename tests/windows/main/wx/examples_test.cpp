@@ -51,9 +51,9 @@ protected:
       EXPECT_NE(dynamic_cast<t_progress_dialog_window*>(&dialog), nullptr);
       return wxID_NONE;
     });
-    wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
-    event.SetEventObject(window->start_button);
-    window->start_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+    event.SetEventObject(window->start_page->start_button);
+    window->start_page->start_button->ProcessWindowEvent(event);
   }
 };
 
@@ -79,7 +79,7 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
   start({example.path});
   ASSERT_GT(the_project->parts.size(), 0);
   ASSERT_GT(the_project->stock.size(), 0);
-  EXPECT_GE(window->parts_grid->GetNumberRows(), the_project->parts.size());
+  EXPECT_GE(window->parts_page->parts_grid->GetNumberRows(), the_project->parts.size());
   if (example.kind == t_example_kind::sheets)  // the file's highest level takes long under the sanitizers
     the_project->technical_parameters.rectangular.optimization_level = 1;
 
@@ -95,7 +95,7 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
   ASSERT_NE(progress_dialog, nullptr);
   EXPECT_FALSE(progress_dialog->IsShown());
   EXPECT_EQ(window->run_coordinator.outcome().totals.status, t_run_status::ok);
-  EXPECT_TRUE(window->unplaced_parts.empty());
+  EXPECT_TRUE(window->parts_page->unplaced_parts.empty());
 
   const std::size_t sheets = the_project->sheet_results.size() + the_project->shaped_sheet_results.size();
   switch (example.kind) {

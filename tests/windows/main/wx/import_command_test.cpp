@@ -79,9 +79,9 @@ protected:
   {
     const t_parts_column_map& m = the_settings->parts_columns;
     std::vector<std::string> labels;
-    for (int row = 0; row < window->parts_grid->GetNumberRows(); ++row)
-      if (!window->parts_grid->GetCellValue(row, m.Length).empty())
-        labels.push_back(window->parts_grid->GetCellValue(row, m.Label).utf8_string());
+    for (int row = 0; row < window->parts_page->parts_grid->GetNumberRows(); ++row)
+      if (!window->parts_page->parts_grid->GetCellValue(row, m.Length).empty())
+        labels.push_back(window->parts_page->parts_grid->GetCellValue(row, m.Label).utf8_string());
     return labels;
   }
   std::vector<std::string> labels_in_project() const
@@ -117,7 +117,7 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
     dialog.decimal_separator_box->SetSelection(1);
     dialog.preview_list->CheckItem(0, false);
   });
-  click(window->import_parts_button);
+  click(window->parts_page->import_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty()) << reporter.messages.front().text;
 
@@ -126,10 +126,10 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
   EXPECT_EQ(the_project->parts.parts[1].length.to_double(), 300.5);
   EXPECT_EQ(the_project->parts.parts[1].width.to_double(), 200.25);
   EXPECT_EQ(the_project->parts.parts[0].quantity, 2);
-  EXPECT_TRUE(window->parts_file_path.empty()) << "imported parts belong to no file";
-  EXPECT_TRUE(window->parts_file_label->GetLabel().empty());
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty()) << "imported parts belong to no file";
+  EXPECT_TRUE(window->parts_page->parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_TRUE(window->results_panel->result_toggles.empty());
   EXPECT_EQ(view_drawing.results_state, no_results_shown);
   EXPECT_STREQ(the_settings->parts_import_titles.title(0), "LABEL");
@@ -148,7 +148,7 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
   EXPECT_STREQ(the_settings->parts_import_titles.title(0), "LABEL");
   EXPECT_STREQ(the_settings->parts_import_titles.title(3), "QUANTITY");
   answer_file(saved, "Load parts");
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(labels_in_table(), (t_labels{"side", "top"}));
   EXPECT_EQ(the_project->parts.parts[1].length.to_double(), 300.5);
 
@@ -161,7 +161,7 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
     dialog.preview_list->CheckItem(0, false);
     dialog.preview_list->CheckItem(1, false);
   });
-  click(window->import_parts_button);
+  click(window->parts_page->import_parts_button);
   EXPECT_EQ(labels_in_table(), (t_labels{"top"}));
 }
 
@@ -170,7 +170,7 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
 TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
 {
   start();
-  const std::string file = window->parts_file_path;
+  const std::string file = window->parts_page->parts_file_path;
   const std::string good = write_file("good.csv", "600;400\n300;200\n");
   const std::string broken = write_file("broken.csv", "600;400\n300;\"200\n");
   const struct {
@@ -192,7 +192,7 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
          answer_file(broken);
          answer_import([](t_import_data_window&) {});
        },
-       {"Error loading file.\n" + broken + ":2", "The data cannot be empty!"}},
+       {"Error loading file.\n" + broken + ":2\nA quoted cell is not closed.", "The data cannot be empty!"}},
       {"the import dialog cancelled",
        [&] {
          answer_file(good);
@@ -205,7 +205,7 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
     SCOPED_TRACE(c.name);
     reporter.messages.clear();
     c.answers();
-    click(window->import_parts_button);
+    click(window->parts_page->import_parts_button);
     EXPECT_EQ(dialogs.unanswered(), 0u);
     t_labels shown;
     for (const t_recorded_message& m : reporter.messages)
@@ -213,14 +213,15 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
     EXPECT_EQ(shown, c.messages);
     EXPECT_EQ(labels_in_table(), example_labels);
     EXPECT_EQ(labels_in_project(), example_labels);
-    EXPECT_EQ(window->parts_file_path, file);
-    EXPECT_FALSE(window->parts_modified);
+    EXPECT_EQ(window->parts_page->parts_file_path, file);
+    EXPECT_FALSE(window->parts_page->parts_modified);
   }
 }
 
-// The last guard after the dialog: a row the parts list refuses is named by
-// its line in the file (here after a cell of two lines) and its cell.
-TEST_F(ImportCommand, ARefusedRowIsReportedWithItsLineAndCell)
+// A dialog that ends with OK without its own check having passed (here
+// the hook answers for it) gets that check before anything is imported:
+// the refused cell is named, and the parts stay.
+TEST_F(ImportCommand, ARefusedRowIsReportedWithItsCellAndNothingIsImported)
 {
   start();
   const std::string csv = write_file("refused.csv", "\"a\nb\";600;400\nc;abc;5\n");
@@ -232,10 +233,12 @@ TEST_F(ImportCommand, ARefusedRowIsReportedWithItsLineAndCell)
     map_columns(dialog, {"LABEL", "LENGTH", "WIDTH"});
     return wxID_OK;  // past the dialog's own check
   });
-  click(window->import_parts_button);
+  click(window->parts_page->import_parts_button);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Error loading file.\n" + csv + ":3\nIncorrect value[Row=2][Column=Length]:abc");
+  EXPECT_EQ(reporter.messages[0].text, "Incorrect value[Row=2][Column=Length]:abc");
   EXPECT_EQ(labels_in_table(), example_labels);
+  EXPECT_EQ(labels_in_project(), example_labels);
+  EXPECT_FALSE(window->parts_page->parts_modified);
 }
 
 // A file as LibreOffice's CSV filter writes a spreadsheet: quoted cells over
@@ -250,7 +253,7 @@ TEST_F(ImportCommand, ASpreadsheetsCsvExportImportsIntoTheSameParts)
     map_columns(dialog, {"LABEL", "LENGTH", "WIDTH", "QUANTITY", "MATERIAL", "CUSTOMER", "GRAIN"});
     dialog.preview_list->CheckItem(0, false);  // the titles
   });
-  click(window->import_parts_button);
+  click(window->parts_page->import_parts_button);
   EXPECT_TRUE(reporter.messages.empty()) << reporter.messages.front().text;
   ASSERT_EQ(the_project->parts.size(), 3);
   const struct {

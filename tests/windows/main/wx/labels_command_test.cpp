@@ -20,9 +20,9 @@ class LabelsCommand : public t_main_window_test<> {
 protected:
   void click_label()
   {
-    wxCommandEvent event(wxEVT_BUTTON, window->labels_button->GetId());
-    event.SetEventObject(window->labels_button);
-    window->labels_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, window->parts_page->labels_button->GetId());
+    event.SetEventObject(window->parts_page->labels_button);
+    window->parts_page->labels_button->ProcessWindowEvent(event);
   }
   static int press(wxButton* button)
   {
@@ -77,13 +77,13 @@ TEST_F(LabelsCommand, ABadCellIsPointedAtAndNothingIsPrinted)
 {
   start();
   const int quantity = the_settings->parts_columns.Quantity;
-  window->parts_grid->SetCellValue(1, quantity, "-3");
+  window->parts_page->parts_grid->SetCellValue(1, quantity, "-3");
   t_dialog_answers dialogs;
   click_label();
   EXPECT_TRUE(dialogs.titles().empty());
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Invalid number: PIECES| Quantity: -3");
-  EXPECT_TRUE(window->parts_grid->IsInSelection(1, quantity));
+  EXPECT_TRUE(window->parts_page->parts_grid->IsInSelection(1, quantity));
   EXPECT_TRUE(preview_frames().empty());
 }
 

@@ -58,9 +58,9 @@ protected:
   void start_with_parts_in_no_file()
   {
     start();
-    window->parts_file_path.clear();
-    window->parts_modified = true;
-    window->show_parts_file();
+    window->parts_page->parts_file_path.clear();
+    window->parts_page->parts_modified = true;
+    window->parts_page->show_parts_file();
     window->update_parts_save_button();
   }
 

@@ -57,39 +57,40 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
     std::string expected;
   };
   const t_case cases[] = {
-      {window->parts_title, "PIECES"},
-      {window->stock_title, "STOCK"},
-      {window->open_parts_button, "Open"},
-      {window->clear_parts_button, "Clear"},
-      {window->additional_button, "Additional..."},
-      {window->updates_button, "Updates"},
-      {window->start_button, "Start"},
-      {window->language_button, "Language"},
-      {window->two_panels_check, "2 panels"},
-      {window->accept_button, "Accept"},
-      {window->xy_button, "XY"},
-      {window->centering_button, "Centering"},
-      {window->manual_arrange_check, "Manual arrange"},
+      {window->parts_page->parts_title, "PIECES"},
+      {window->stock_page->stock_title, "STOCK"},
+      {window->parts_page->open_parts_button, "Open"},
+      {window->parts_page->clear_parts_button, "Clear"},
+      {window->parts_page->additional_button, "Additional..."},
+      {window->start_page->updates_button, "Updates"},
+      {window->start_page->start_button, "Start"},
+      {window->start_page->language_button, "Language"},
+      {window->start_page->two_panels_check, "2 panels"},
+      {window->results_panel->accept_button, "Accept"},
+      {window->results_panel->xy_button, "XY"},
+      {window->results_panel->centering_button, "Centering"},
+      {window->results_panel->manual_arrange_check, "Manual arrange"},
   };
   for (const t_case& c : cases)
     EXPECT_EQ(label(c.control), c.expected);
-  EXPECT_EQ(window->parts_columns_menu->GetLabel(id_parts_grain), "Texture");
-  EXPECT_EQ(window->stock_columns_menu->GetLabel(id_stock_grain), "Texture");
-  EXPECT_EQ(window->additional_menu->GetLabel(id_append_parts), "Open+Append");
-  EXPECT_EQ(window->xy_button->GetToolTipText(), "Set the origin and the direction of the axes of coordinates.");
-  EXPECT_EQ(window->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
+  EXPECT_EQ(window->parts_page->parts_columns_menu->GetLabel(id_parts_grain), "Texture");
+  EXPECT_EQ(window->stock_page->stock_columns_menu->GetLabel(id_stock_grain), "Texture");
+  EXPECT_EQ(window->parts_page->additional_menu->GetLabel(id_append_parts), "Open+Append");
+  EXPECT_EQ(window->results_panel->xy_button->GetToolTipText(),
+            "Set the origin and the direction of the axes of coordinates.");
+  EXPECT_EQ(window->parts_page->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
 
   // The project from the command line: its parts and stock listed, the
   // file the parts' file with nothing changed, no results.
   EXPECT_EQ(the_project->parts.size(), 3);
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Label), "john");
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "window");
-  EXPECT_EQ(window->parts_file_path, test_home() + "/example_project.xml");
-  EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), window->parts_file_path);
-  EXPECT_FALSE(window->parts_modified);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
-  EXPECT_FALSE(window->accept_button->IsEnabled());
-  EXPECT_FALSE(window->statistics_button->IsEnabled());
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Label), "john");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "window");
+  EXPECT_EQ(window->parts_page->parts_file_path, test_home() + "/example_project.xml");
+  EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), window->parts_page->parts_file_path);
+  EXPECT_FALSE(window->parts_page->parts_modified);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
+  EXPECT_FALSE(window->results_panel->accept_button->IsEnabled());
+  EXPECT_FALSE(window->results_panel->statistics_button->IsEnabled());
   EXPECT_TRUE(window->results_panel->result_toggles.empty());
   EXPECT_TRUE(window->main_splitter->IsSplit());
   EXPECT_TRUE(window->data_panel->IsShownOnScreen());
@@ -116,7 +117,7 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
     return wxID_OK;
   });
   wxCommandEvent event(wxEVT_BUTTON);
-  window->on_language_clicked(event);
+  window->start_page->on_language_clicked(event);
   ASSERT_EQ(dialogs.unanswered(), 0u);
   EXPECT_STREQ(the_settings->interface_options.language, "Afrikaans");
   ASSERT_NE(text(msg_pieces_434), "PIECES") << "the test needs a language that translates the titles";
@@ -126,60 +127,61 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
     int message;
   };
   const t_case cases[] = {
-      {window->parts_title, msg_pieces_434},
-      {window->stock_title, msg_stock_502},
-      {window->open_parts_button, msg_open},
-      {window->clear_parts_button, msg_clear},
-      {window->save_parts_button, msg_save},
-      {window->print_parts_button, msg_print},
-      {window->import_parts_button, msg_import},
-      {window->export_parts_button, msg_export},
-      {window->labels_button, msg_label},
-      {window->sort_parts_button, msg_sort},
-      {window->parts_columns_button, msg_columns},
-      {window->clear_stock_button, msg_clear},
-      {window->print_stock_button, msg_print},
-      {window->export_stock_button, msg_export},
-      {window->stock_columns_button, msg_columns},
-      {window->project_button, msg_project},
-      {window->settings_button, msg_settings},
-      {window->interface_button, msg_interface},
-      {window->about_button, msg_about},
-      {window->updates_button, msg_updates},
-      {window->two_panels_check, msg_n_2_panels},
-      {window->save_image_button, msg_save},
-      {window->save_tabular_button, msg_save},
-      {window->save_dxf_button, msg_save},
-      {window->print_results_button, msg_print},
-      {window->statistics_button, msg_statistics},
-      {window->show_sizes_check, msg_sizes},
-      {window->show_waste_check, msg_waste},
-      {window->show_label_check, msg_label},
-      {window->show_customer_check, msg_customer},
-      {window->show_color_check, msg_color},
-      {window->centering_button, msg_centering},
-      {window->manual_arrange_check, msg_manual_arrange},
+      {window->parts_page->parts_title, msg_pieces_434},
+      {window->stock_page->stock_title, msg_stock_502},
+      {window->parts_page->open_parts_button, msg_open},
+      {window->parts_page->clear_parts_button, msg_clear},
+      {window->parts_page->save_parts_button, msg_save},
+      {window->parts_page->print_parts_button, msg_print},
+      {window->parts_page->import_parts_button, msg_import},
+      {window->parts_page->export_parts_button, msg_export},
+      {window->parts_page->labels_button, msg_label},
+      {window->parts_page->sort_parts_button, msg_sort},
+      {window->parts_page->parts_columns_button, msg_columns},
+      {window->stock_page->clear_stock_button, msg_clear},
+      {window->stock_page->print_stock_button, msg_print},
+      {window->stock_page->export_stock_button, msg_export},
+      {window->stock_page->stock_columns_button, msg_columns},
+      {window->start_page->project_button, msg_project},
+      {window->start_page->settings_button, msg_settings},
+      {window->start_page->interface_button, msg_interface},
+      {window->start_page->about_button, msg_about},
+      {window->start_page->updates_button, msg_updates},
+      {window->start_page->two_panels_check, msg_n_2_panels},
+      {window->results_panel->save_image_button, msg_save},
+      {window->results_panel->save_tabular_button, msg_save},
+      {window->results_panel->save_dxf_button, msg_save},
+      {window->results_panel->print_results_button, msg_print},
+      {window->results_panel->statistics_button, msg_statistics},
+      {window->results_panel->show_sizes_check, msg_sizes},
+      {window->results_panel->show_waste_check, msg_waste},
+      {window->results_panel->show_label_check, msg_label},
+      {window->results_panel->show_customer_check, msg_customer},
+      {window->results_panel->show_color_check, msg_color},
+      {window->results_panel->centering_button, msg_centering},
+      {window->results_panel->manual_arrange_check, msg_manual_arrange},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(label(c.control), text(c.message));
   }
-  EXPECT_EQ(label(window->additional_button), text(msg_additional) + "...");
-  EXPECT_EQ(window->additional_menu->GetLabel(id_append_parts).utf8_string(),
+  EXPECT_EQ(label(window->parts_page->additional_button), text(msg_additional) + "...");
+  EXPECT_EQ(window->parts_page->additional_menu->GetLabel(id_append_parts).utf8_string(),
             text(msg_open) + "+" + text(msg_append_641));
-  EXPECT_EQ(window->parts_columns_menu->GetLabel(id_parts_grain).utf8_string(), text(msg_texture));
-  EXPECT_EQ(window->stock_columns_menu->GetLabel(id_stock_use_it).utf8_string(), text(msg_use_it));
-  EXPECT_EQ(window->change_direction_menu->GetLabel(id_change_direction).utf8_string(), text(msg_change_cut_direction));
-  EXPECT_EQ(window->save_image_button->GetToolTipText().utf8_string(), text(msg_image));
+  EXPECT_EQ(window->parts_page->parts_columns_menu->GetLabel(id_parts_grain).utf8_string(), text(msg_texture));
+  EXPECT_EQ(window->stock_page->stock_columns_menu->GetLabel(id_stock_use_it).utf8_string(), text(msg_use_it));
+  EXPECT_EQ(window->results_panel->change_direction_menu->GetLabel(id_change_direction).utf8_string(),
+            text(msg_change_cut_direction));
+  EXPECT_EQ(window->results_panel->save_image_button->GetToolTipText().utf8_string(), text(msg_image));
   // The same in every language.
-  EXPECT_EQ(label(window->start_button), "Start");
-  EXPECT_EQ(label(window->language_button), "Language");
-  EXPECT_EQ(label(window->xy_button), "XY");
-  EXPECT_EQ(window->save_dxf_button->GetToolTipText(), "DXF");
-  EXPECT_EQ(window->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
+  EXPECT_EQ(label(window->start_page->start_button), "Start");
+  EXPECT_EQ(label(window->start_page->language_button), "Language");
+  EXPECT_EQ(label(window->results_panel->xy_button), "XY");
+  EXPECT_EQ(window->results_panel->save_dxf_button->GetToolTipText(), "DXF");
+  EXPECT_EQ(window->results_panel->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
   // The Accept button keeps following the state after the relabelling.
-  EXPECT_EQ(label(window->accept_button), text(msg_undo_accept));
-  EXPECT_EQ(window->parts_grid->GetColLabelValue(the_settings->parts_columns.Quantity).utf8_string(),
+  EXPECT_EQ(label(window->results_panel->accept_button), text(msg_undo_accept));
+  EXPECT_EQ(window->parts_page->parts_grid->GetColLabelValue(the_settings->parts_columns.Quantity).utf8_string(),
             text(msg_quantity));
   load_texts_english();
 }
@@ -208,13 +210,15 @@ TEST_F(MainWindow, ToolbarButtonsStayInsideTheirPaneAndApartInEveryTranslation)
       std::vector<wxWindow*> buttons;
     };
     const t_pane panes[] = {
-        {window->parts_panel,
-         {window->open_parts_button, window->import_parts_button, window->save_parts_button, window->clear_parts_button,
-          window->print_parts_button, window->export_parts_button, window->labels_button, window->sort_parts_button,
-          window->parts_columns_button, window->additional_button}},
-        {window->stock_panel,
-         {window->clear_stock_button, window->print_stock_button, window->export_stock_button,
-          window->stock_columns_button}},
+        {window->parts_page,
+         {window->parts_page->open_parts_button, window->parts_page->import_parts_button,
+          window->parts_page->save_parts_button, window->parts_page->clear_parts_button,
+          window->parts_page->print_parts_button, window->parts_page->export_parts_button,
+          window->parts_page->labels_button, window->parts_page->sort_parts_button,
+          window->parts_page->parts_columns_button, window->parts_page->additional_button}},
+        {window->stock_page,
+         {window->stock_page->clear_stock_button, window->stock_page->print_stock_button,
+          window->stock_page->export_stock_button, window->stock_page->stock_columns_button}},
     };
     for (const t_pane& pane : panes) {
       const int width = pane.panel->GetClientSize().GetWidth();
@@ -236,9 +240,9 @@ TEST_F(MainWindow, TwoPanelsOnOffOnGivesTwoPagesAndBothPanesVisible)
   start();
   for (bool two_panels : {true, false, true, true, false, false, true}) {
     SCOPED_TRACE(two_panels);
-    window->two_panels_check->SetValue(two_panels);
+    window->start_page->two_panels_check->SetValue(two_panels);
     wxCommandEvent event(wxEVT_CHECKBOX);
-    window->on_two_panels_checked(event);
+    window->start_page->on_two_panels_checked(event);
     pump_events();
     if (two_panels) {
       ASSERT_EQ(window->main_notebook->GetPageCount(), 2u);
@@ -275,7 +279,7 @@ TEST_F(MainWindow, TwoPanelsOnOffOnGivesTwoPagesAndBothPanesVisible)
 TEST_F(MainWindow, ACancelledOrFailedSaveOfThePartsKeepsTheWindowOpen)
 {
   start_with_parts_in_no_file();
-  ASSERT_TRUE(window->parts_modified);
+  ASSERT_TRUE(window->parts_page->parts_modified);
   t_dialog_answers dialogs;
 
   // Yes, then Cancel in the file dialog.
@@ -302,10 +306,10 @@ TEST_F(MainWindow, ACancelledOrFailedSaveOfThePartsKeepsTheWindowOpen)
   });
   EXPECT_FALSE(close());
   ASSERT_EQ(reporter.messages.size(), 3u);
-  EXPECT_EQ(reporter.messages[2].text, "Cannot save the file: " + unwritable);
+  expect_not_written(reporter.messages[2].text, unwritable, "");
   EXPECT_EQ(reporter.messages[2].caption, "Error");
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
 
   // Cancel at the question.
   reporter.answer_next(t_message_answer::cancel);
@@ -344,21 +348,100 @@ TEST_F(MainWindow, TableColumnsSurviveARestart)
   start();
   const t_stock_column_map stock = the_settings->stock_columns;
   wxCommandEvent hide_label(wxEVT_MENU, id_stock_label);
-  window->ProcessWindowEvent(hide_label);
+  window->stock_page->ProcessWindowEvent(hide_label);
   for (int c = 0; c < 9; ++c)
-    EXPECT_EQ(window->stock_grid->IsColShown(c), c != stock.Label) << c;
-  window->parts_grid->SetColSize(the_settings->parts_columns.Material, 140);
+    EXPECT_EQ(window->stock_page->stock_grid->IsColShown(c), c != stock.Label) << c;
+  window->parts_page->parts_grid->SetColSize(the_settings->parts_columns.Material, 140);
   reporter.answer_next(t_message_answer::no);
   EXPECT_TRUE(close());
   finish_window_program();
 
   start();
-  EXPECT_FALSE(window->stock_grid->IsColShown(stock.Label));
-  EXPECT_FALSE(window->stock_columns_menu->IsChecked(id_stock_label));
-  EXPECT_EQ(window->parts_grid->GetColSize(the_settings->parts_columns.Material), 140);
-  EXPECT_EQ(window->stock_grid->GetNumberCols(), 9);
-  window->ProcessWindowEvent(hide_label);
-  EXPECT_EQ(window->stock_grid->GetColSize(stock.Label), 65);
+  EXPECT_FALSE(window->stock_page->stock_grid->IsColShown(stock.Label));
+  EXPECT_FALSE(window->stock_page->stock_columns_menu->IsChecked(id_stock_label));
+  EXPECT_EQ(window->parts_page->parts_grid->GetColSize(the_settings->parts_columns.Material), 140);
+  EXPECT_EQ(window->stock_page->stock_grid->GetNumberCols(), 9);
+  window->stock_page->ProcessWindowEvent(hide_label);
+  EXPECT_EQ(window->stock_page->stock_grid->GetColSize(stock.Label), 65);
+}
+
+// Sash positions that once left the data pane collapsed (stored by a close
+// after a start that applied them before the frame had its size) are not
+// applied; a close while a pane is squeezed does not store its position;
+// the next start shows what the last sound one showed.
+TEST_F(MainWindow, ACollapsedPaneIsNeitherAppliedNorStored)
+{
+  const auto replace_setting = [](const std::string& name, int value) {
+    const std::string path = test_settings_folder() + "interface.xml";
+    std::string xml = read_text_file(path);
+    const std::string open = "<" + name + ">", close_tag = "</" + name + ">";
+    const std::size_t from = xml.find(open), to = xml.find(close_tag);
+    ASSERT_NE(from, std::string::npos) << xml;
+    ASSERT_NE(to, std::string::npos);
+    xml.replace(from + open.size(), to - from - open.size(), std::to_string(value));
+    write_text_file(path, xml);
+  };
+  // The parts table shows its header, its toolbar and some rows; so does
+  // the stock table, and the results pane keeps its widest control.
+  const auto expect_every_pane_usable = [this] {
+    pump_events();
+    const int data_width = window->parts_stock_splitter->GetClientSize().GetWidth();
+    EXPECT_GE(window->parts_page->GetSize().GetHeight(), window->parts_page->least_height(data_width));
+    EXPECT_GE(window->stock_page->GetSize().GetHeight(), window->stock_page->least_height(data_width));
+    EXPECT_GE(window->results_panel->GetSize().GetWidth(), window->results_panel->minimum_width());
+    const wxGrid& parts = *window->parts_page->parts_grid;
+    EXPECT_GE(parts.GetClientSize().GetHeight(), parts.GetColLabelSize() + 2 * parts.GetDefaultRowSize());
+  };
+
+  start();
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+  replace_setting("BasicDataWidth", 141);
+  replace_setting("PartsPanelHeight", 133);
+
+  start();
+  EXPECT_TRUE(window->sash_positions_applied);
+  EXPECT_GT(window->main_splitter->GetSashPosition(), 141);
+  EXPECT_GT(window->parts_stock_splitter->GetSashPosition(), 133);
+  expect_every_pane_usable();
+  const int data_width = window->main_splitter->GetSashPosition();
+  const int parts_height = window->parts_stock_splitter->GetSashPosition();
+  save_screenshot(capture_window(*window), "main_window_collapsed_sashes_not_applied");
+
+  // Squeezed: the frame made small, as a user may; the close keeps the
+  // sound positions, not these.
+  window->SetSize(wxSize(420, 300));
+  pump_events();
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  EXPECT_EQ(the_settings->interface_layout->BasicDataWidth, data_width);
+  EXPECT_EQ(the_settings->interface_layout->PartsPanelHeight, parts_height);
+  finish_window_program();
+
+  start();
+  EXPECT_EQ(window->main_splitter->GetSashPosition(), data_width);
+  EXPECT_EQ(window->parts_stock_splitter->GetSashPosition(), parts_height);
+  expect_every_pane_usable();
+}
+
+// Until the frame has the size start-up gives it, no sash is applied (every
+// pane looks too small then); the first size event at that size applies
+// them.
+TEST_F(MainWindow, SashesWaitForTheFramesFinalSize)
+{
+  start();
+  const wxSize whole = window->GetSize();
+  window->SetSize(wxSize(450, 340));
+  pump_events();
+  window->sash_positions_applied = false;
+  the_settings->interface_layout->BasicDataWidth = 600;
+  window->apply_stored_sash_positions();
+  EXPECT_FALSE(window->sash_positions_applied);
+  window->SetSize(whole);
+  pump_events();
+  EXPECT_TRUE(window->sash_positions_applied);
+  EXPECT_EQ(window->main_splitter->GetSashPosition(), 600);
 }
 
 // ---- Start-up ------------------------------------------------------------------------
@@ -380,7 +463,7 @@ TEST_F(MainWindow, FirstStartAsksTheLanguageWithEnglishPreselected)
   }
   EXPECT_STREQ(the_settings->interface_options.language, "Afrikaans");
   EXPECT_EQ(the_settings->first_start, 0);
-  EXPECT_EQ(label(window->parts_title), text(msg_pieces_434));
+  EXPECT_EQ(label(window->parts_page->parts_title), text(msg_pieces_434));
   EXPECT_FALSE(the_project->parts.parts.empty()) << "the example project fills the tables";
   reporter.answer_next(t_message_answer::no);
   ASSERT_TRUE(close());
@@ -479,8 +562,8 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
             "# 1 (" + std::to_string(the_project->sheet_results[0].quantity) + "x)");
   EXPECT_TRUE(window->results_panel->result_toggles[0]->GetValue());
   EXPECT_EQ(view_drawing.results_state, run_results_shown);
-  EXPECT_TRUE(window->accept_button->IsEnabled());
-  EXPECT_TRUE(window->statistics_button->IsEnabled());
+  EXPECT_TRUE(window->results_panel->accept_button->IsEnabled());
+  EXPECT_TRUE(window->results_panel->statistics_button->IsEnabled());
   EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
   EXPECT_GT(view_drawing.view_fit_zoom, 0);
 
@@ -551,9 +634,9 @@ TEST_F(MainWindow, ThePressedToggleAndTheDrawnSheetAgreeAcrossTheTwoLayouts)
     EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[2]);
   };
   auto two_panels = [&](bool on) {
-    window->two_panels_check->SetValue(on);
+    window->start_page->two_panels_check->SetValue(on);
     wxCommandEvent event(wxEVT_CHECKBOX);
-    window->on_two_panels_checked(event);
+    window->start_page->on_two_panels_checked(event);
     pump_events();
   };
   expect_third_shown("pressed");
@@ -599,11 +682,14 @@ TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWi
     return rect;
   };
   const wxRect frame_area(window->GetClientSize());
-  const std::vector<wxWindow*> results_buttons = {
-      window->accept_button,   window->save_image_button,    window->save_tabular_button,
-      window->save_dxf_button, window->print_results_button, window->statistics_button,
-      window->xy_button};
-  const int strip_top = rect_in(window->results_strip, window).GetTop();
+  const std::vector<wxWindow*> results_buttons = {window->results_panel->accept_button,
+                                                  window->results_panel->save_image_button,
+                                                  window->results_panel->save_tabular_button,
+                                                  window->results_panel->save_dxf_button,
+                                                  window->results_panel->print_results_button,
+                                                  window->results_panel->statistics_button,
+                                                  window->results_panel->xy_button};
+  const int strip_top = rect_in(window->results_panel->results_strip, window).GetTop();
   for (std::size_t i = 0; i < results_buttons.size(); ++i) {
     const wxRect a = rect_in(results_buttons[i], window);
     SCOPED_TRACE(label(results_buttons[i]));
@@ -614,12 +700,13 @@ TEST_F(MainWindow, SashPositionsStoredOnABiggerScreenKeepEveryToolbarInsideTheWi
     for (std::size_t j = i + 1; j < results_buttons.size(); ++j)
       EXPECT_FALSE(a.Intersects(rect_in(results_buttons[j], window))) << label(results_buttons[j]);
   }
-  const wxRect stock_area(window->stock_panel->GetClientSize());
-  for (wxWindow* button : std::initializer_list<wxWindow*>{window->clear_stock_button, window->print_stock_button,
-                                                           window->export_stock_button, window->stock_columns_button,
-                                                           window->stock_title}) {
+  const wxRect stock_area(window->stock_page->GetClientSize());
+  for (wxWindow* button :
+       std::initializer_list<wxWindow*>{window->stock_page->clear_stock_button, window->stock_page->print_stock_button,
+                                        window->stock_page->export_stock_button,
+                                        window->stock_page->stock_columns_button, window->stock_page->stock_title}) {
     SCOPED_TRACE(label(button));
-    EXPECT_TRUE(stock_area.Contains(rect_in(button, window->stock_panel)));
+    EXPECT_TRUE(stock_area.Contains(rect_in(button, window->stock_page)));
     EXPECT_TRUE(frame_area.Contains(rect_in(button, window)));
   }
   save_screenshot(capture_window(*window), "main_window_sashes_from_a_bigger_screen");
@@ -640,9 +727,9 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs,
       in_dialog(progress);
     return wxID_NONE;
   });
-  wxCommandEvent event(wxEVT_BUTTON, window.start_button->GetId());
-  event.SetEventObject(window.start_button);
-  window.start_button->ProcessWindowEvent(event);
+  wxCommandEvent event(wxEVT_BUTTON, window.start_page->start_button->GetId());
+  event.SetEventObject(window.start_page->start_button);
+  window.start_page->start_button->ProcessWindowEvent(event);
 }
 
 TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
@@ -663,7 +750,7 @@ TEST_F(MainWindow, StartRunsTheProjectOffTheWindowThreadAndShowsItsSheets)
   EXPECT_EQ(window->results_panel->result_toggles.size(),
             the_project->sheet_results.size() + the_project->shaped_sheet_results.size());
   EXPECT_FALSE(window->results_panel->result_toggles.empty());
-  EXPECT_TRUE(window->accept_button->IsEnabled());
+  EXPECT_TRUE(window->results_panel->accept_button->IsEnabled());
   EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
 
   // Again: the dialog is reused, the seed moves on, the results are new.
@@ -680,22 +767,22 @@ TEST_F(MainWindow, StartWithABadCellPointsAtItAndRunsNothing)
 {
   start();
   const int quantity = the_settings->parts_columns.Quantity;
-  window->parts_grid->SetCellValue(2, quantity, "3000000000");
+  window->parts_page->parts_grid->SetCellValue(2, quantity, "3000000000");
   t_dialog_answers dialogs;
-  wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
-  event.SetEventObject(window->start_button);
-  window->start_button->ProcessWindowEvent(event);
+  wxCommandEvent event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+  event.SetEventObject(window->start_page->start_button);
+  window->start_page->start_button->ProcessWindowEvent(event);
   EXPECT_TRUE(dialogs.titles().empty());
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Invalid number: PIECES| Quantity: 3000000000");
-  EXPECT_TRUE(window->parts_grid->IsInSelection(2, quantity));
+  EXPECT_TRUE(window->parts_page->parts_grid->IsInSelection(2, quantity));
 
-  window->parts_grid->SetCellValue(2, quantity, "2");
-  window->stock_grid->SetCellValue(5, the_settings->stock_columns.Length, "2500");
-  window->start_button->ProcessWindowEvent(event);
+  window->parts_page->parts_grid->SetCellValue(2, quantity, "2");
+  window->stock_page->stock_grid->SetCellValue(5, the_settings->stock_columns.Length, "2500");
+  window->start_page->start_button->ProcessWindowEvent(event);
   ASSERT_EQ(reporter.messages.size(), 2u);
   EXPECT_EQ(reporter.messages[1].text, "Invalid number: STOCK| Width: ");
-  EXPECT_EQ(window->stock_grid->GetCellValue(5, the_settings->stock_columns.Length), "2500");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(5, the_settings->stock_columns.Length), "2500");
   EXPECT_FALSE(window->run_in_progress());
 }
 
@@ -736,20 +823,20 @@ TEST_F(MainWindow, ARunThatLeavesPiecesOutSaysSoAndMarksTheirParts)
   the_project->technical_parameters.rectangular.optimization_level = 1;
   // Longer than every sheet of the stock, typed into the table.
   const int length = the_settings->parts_columns.Length;
-  window->parts_grid->SetCellValue(1, length, "100000");
+  window->parts_page->parts_grid->SetCellValue(1, length, "100000");
   t_dialog_answers dialogs;
   press_start(*window, dialogs);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, text(msg_not_all_pieces_have_been_optimized));
   EXPECT_EQ(reporter.messages[0].caption, "Info");
-  EXPECT_EQ(window->unplaced_parts, std::vector<int>{1});
+  EXPECT_EQ(window->parts_page->unplaced_parts, std::vector<int>{1});
   // The mark is on the part's own row of the table.
-  EXPECT_EQ(window->parts_grid->GetCellTextColour(1, length), *wxRED);
-  EXPECT_NE(window->parts_grid->GetCellTextColour(0, length), *wxRED);
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellTextColour(1, length), *wxRED);
+  EXPECT_NE(window->parts_page->parts_grid->GetCellTextColour(0, length), *wxRED);
   // The next run starts unmarked.
-  window->parts_grid->SetCellValue(1, length, "100");
+  window->parts_page->parts_grid->SetCellValue(1, length, "100");
   press_start(*window, dialogs);
-  EXPECT_TRUE(window->unplaced_parts.empty());
+  EXPECT_TRUE(window->parts_page->unplaced_parts.empty());
 }
 
 TEST_F(MainWindow, ClosingWhileARunGoesOnWaitsForStop)
@@ -778,8 +865,8 @@ TEST_F(MainWindow, ClosingWhileARunGoesOnWaitsForStop)
 t_recording_canvas drawing_area_paint()
 {
   t_recording_canvas canvas;
-  const wxSize size = the_main_window->results_drawing_panel->GetClientSize();
-  the_main_window->results_drawing_panel->paint(canvas, size.x, size.y);
+  const wxSize size = the_main_window->results_panel->results_drawing_panel->GetClientSize();
+  the_main_window->results_panel->results_drawing_panel->paint(canvas, size.x, size.y);
   return canvas;
 }
 
@@ -809,7 +896,7 @@ TEST_F(MainWindow, DrawingAreaAfterARunEachToggleDrawsItsSheetFittedIntoTheArea)
   window->show_run_outcome();
   pump_events();
   ASSERT_GE(the_project->sheet_results.size(), 2u);
-  const wxSize size = window->results_drawing_panel->GetClientSize();
+  const wxSize size = window->results_panel->results_drawing_panel->GetClientSize();
   ASSERT_GT(size.x, 100);
   ASSERT_GT(size.y, 100);
   for (std::size_t shown : {std::size_t{0}, std::size_t{1}}) {
@@ -835,7 +922,7 @@ TEST_F(MainWindow, DrawingAreaAfterARunEachToggleDrawsItsSheetFittedIntoTheArea)
   load_screenshot_language();
   window->set_texts();
   window->show_result_layout(0);
-  const wxImage picture = capture_window(*window->results_drawing_panel);
+  const wxImage picture = capture_window(*window->results_panel->results_drawing_panel);
   save_screenshot(picture, "results_drawing_area");
   EXPECT_GE(distinct_colours(picture), 3);
   load_texts_english();
@@ -877,8 +964,9 @@ TEST_F(MainWindow, DrawingAreaEveryDisplayOptionCheckBoxChangesThePicture)
   window->show_run_outcome();
   pump_events();
   ASSERT_NE(view_drawing.shown_sheet_result, nullptr);
-  for (wxCheckBox* check : {window->show_sizes_check, window->show_waste_check, window->show_label_check,
-                            window->show_customer_check, window->show_color_check}) {
+  for (wxCheckBox* check : {window->results_panel->show_sizes_check, window->results_panel->show_waste_check,
+                            window->results_panel->show_label_check, window->results_panel->show_customer_check,
+                            window->results_panel->show_color_check}) {
     SCOPED_TRACE(check->GetLabel().utf8_string());
     const std::wstring before = picture_text(drawing_area_paint());
     for (int click = 0; click < 2; ++click) {

@@ -57,25 +57,31 @@ protected:
       EXPECT_NE(editor, nullptr) << dialog.GetTitle();
       return editor != nullptr ? answer(*editor) : static_cast<int>(wxID_CANCEL);
     });
-    window->context_menu_row = row;
+    window->parts_page->context_menu_row = row;
     wxCommandEvent event(wxEVT_MENU, id_shape_parts);
-    window->ProcessWindowEvent(event);
+    window->parts_page->ProcessWindowEvent(event);
     EXPECT_EQ(dialogs.unanswered(), 0u);
   }
 
-  std::string cell(int row, int column) const { return window->parts_grid->GetCellValue(row, column).utf8_string(); }
+  std::string cell(int row, int column) const
+  {
+    return window->parts_page->parts_grid->GetCellValue(row, column).utf8_string();
+  }
 
-  const t_part* row_part(int row) const { return std::get_if<t_part>(&window->parts_grid->cells().record(row)); }
+  const t_part* row_part(int row) const
+  {
+    return std::get_if<t_part>(&window->parts_page->parts_grid->cells().record(row));
+  }
 };
 
 TEST_F(PartShapeCommand, TheMenuHasAShapeItemRelabelledWithTheOthers)
 {
   start();
-  wxMenuItem* item = window->parts_context_menu->FindItem(id_shape_parts);
+  wxMenuItem* item = window->parts_page->parts_context_menu->FindItem(id_shape_parts);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetItemLabelText().utf8_string(), message_texts[msg_shape]);
-  EXPECT_EQ(window->parts_context_menu->GetMenuItemCount(), 4u);
-  EXPECT_EQ(window->stock_context_menu->FindItem(id_shape_parts), nullptr) << "stock has no shapes";
+  EXPECT_EQ(window->parts_page->parts_context_menu->GetMenuItemCount(), 4u);
+  EXPECT_EQ(window->stock_page->stock_context_menu->FindItem(id_shape_parts), nullptr) << "stock has no shapes";
 }
 
 TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
@@ -104,28 +110,28 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
   ASSERT_TRUE(part->shape->has_holes());
   EXPECT_EQ(part->shape->holes->length, 3);
   EXPECT_TRUE(part->is_true_shape());
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_EQ(view_drawing.results_state, no_results_shown) << "the results are dropped";
 
   // The Color cell shows the shape inside the part's colour.
-  window->parts_grid->MakeCellVisible(0, columns.Color);
+  window->parts_page->parts_grid->MakeCellVisible(0, columns.Color);
   pump_events();
-  const wxImage picture = capture_window(*window->parts_grid);
+  const wxImage picture = capture_window(*window->parts_page->parts_grid);
   save_screenshot(picture, "parts_table_shape");
   EXPECT_GE(distinct_colours(picture), 3);
 
   // Saved with the parts, read back after a restart, and the editor opens
   // on it with its outline and holes.
-  const std::string path = window->parts_file_path;
+  const std::string path = window->parts_page->parts_file_path;
   ASSERT_FALSE(path.empty());
   {
     t_dialog_answers no_dialog_expected;
-    wxCommandEvent save(wxEVT_BUTTON, window->save_parts_button->GetId());
-    save.SetEventObject(window->save_parts_button);
-    window->save_parts_button->ProcessWindowEvent(save);
+    wxCommandEvent save(wxEVT_BUTTON, window->parts_page->save_parts_button->GetId());
+    save.SetEventObject(window->parts_page->save_parts_button);
+    window->parts_page->save_parts_button->ProcessWindowEvent(save);
   }
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   ASSERT_TRUE(close());
   finish_window_program();
 
@@ -140,7 +146,7 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
     EXPECT_EQ(editor.drawing.entry_count(), 4u);
     return static_cast<int>(wxID_CANCEL);
   });
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->parts_page->parts_modified);
 }
 
 TEST_F(PartShapeCommand, CancelOrADrawingWithoutAClosedContourChangesNothing)
@@ -158,7 +164,7 @@ TEST_F(PartShapeCommand, CancelOrADrawingWithoutAClosedContourChangesNothing)
   EXPECT_EQ(cell(1, columns.Length), length);
   const t_part* part = row_part(1);
   EXPECT_TRUE(part == nullptr || !part->has_outer_shape());
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   EXPECT_TRUE(reporter.messages.empty());
 }
 

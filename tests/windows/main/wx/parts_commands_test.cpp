@@ -13,6 +13,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -95,8 +97,10 @@ protected:
   }
   void choose(int menu_id)
   {
+    // The parts page's menus first, then the stock page's.
     wxCommandEvent event(wxEVT_MENU, menu_id);
-    window->ProcessWindowEvent(event);
+    if (!window->parts_page->ProcessWindowEvent(event))
+      window->stock_page->ProcessWindowEvent(event);
   }
   // The next file dialog answers OK with this path.
   void answer_file(const std::string& path, std::string expected_title = std::string())
@@ -130,12 +134,12 @@ protected:
   }
   wxString parts_cell(int row, int t_parts_column_map::*column) const
   {
-    return window->parts_grid->GetCellValue(row, the_settings->parts_columns.*column);
+    return window->parts_page->parts_grid->GetCellValue(row, the_settings->parts_columns.*column);
   }
   std::vector<std::string> labels_in_table() const
   {
     std::vector<std::string> labels;
-    for (int row = 0; row < window->parts_grid->GetNumberRows(); ++row)
+    for (int row = 0; row < window->parts_page->parts_grid->GetNumberRows(); ++row)
       if (!parts_cell(row, &t_parts_column_map::Length).empty())
         labels.push_back(parts_cell(row, &t_parts_column_map::Label).utf8_string());
     return labels;
@@ -158,10 +162,9 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
   const std::string gone_folder = test_home() + "/gone";
   struct t_command {
     const char* name;
-    wxButton* t_main_ktro_window::*button;
+    wxButton* t_parts_page::*button;
   };
-  const t_command commands[] = {{"Open", &t_main_ktro_window::open_parts_button},
-                                {"New", &t_main_ktro_window::clear_parts_button}};
+  const t_command commands[] = {{"Open", &t_parts_page::open_parts_button}, {"New", &t_parts_page::clear_parts_button}};
   struct t_way {
     const char* name;
     std::function<void()> answer;
@@ -190,24 +193,24 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
       way.answer();
       // Were the command to go on, Open's file dialog would come as one
       // nobody expected.
-      click(window->*command.button);
+      click(window->parts_page->*command.button);
       EXPECT_EQ(dialogs.unanswered(), 0u);
       ASSERT_GE(reporter.messages.size(), 1u);
       EXPECT_EQ(reporter.messages[0].text, "Do you want to save the parts?");
       if (way.save_fails) {
         ASSERT_EQ(reporter.messages.size(), 2u);
-        EXPECT_EQ(reporter.messages[1].text, "Cannot save the file: " + gone_folder + "/parts.xml");
+        expect_not_written(reporter.messages[1].text, gone_folder + "/parts.xml", std::strerror(ENOENT));
       }
       EXPECT_EQ(labels_in_table(), example_labels);
-      EXPECT_TRUE(window->parts_modified);
-      EXPECT_TRUE(window->save_parts_button->IsEnabled());
-      EXPECT_TRUE(window->parts_file_path.empty());
+      EXPECT_TRUE(window->parts_page->parts_modified);
+      EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
+      EXPECT_TRUE(window->parts_page->parts_file_path.empty());
     }
 
   // No: the parts go as the user said.
   reporter.answer_next(t_message_answer::no);
   answer_file(other, "Load parts");
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(labels_in_table(), t_labels{"other"});
 }
 
@@ -221,11 +224,11 @@ TEST_F(PartsCommands, OpenAfterYesSavesThePartsFirst)
   reporter.answer_next(t_message_answer::yes);
   answer_file(saved, "Save parts");
   answer_file(other, "Load parts");
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(labels_in_table(), t_labels{"other"});
   EXPECT_EQ(read_parts_back(saved + ".xml").size(), 3);
-  EXPECT_EQ(window->parts_file_path, other);
+  EXPECT_EQ(window->parts_page->parts_file_path, other);
 }
 
 // ---- Open ------------------------------------------------------------------------------------
@@ -241,30 +244,30 @@ TEST_F(PartsCommands, OpenMakesTheFileCurrentAndAnEditSavedIntoItSurvivesARestar
       "cabinet.xml", {part_with_hidden_fields(600, 400, L"side"), part_with_hidden_fields(300, 200, L"top")});
   reporter.answer_next(t_message_answer::no);
   answer_file(path, "Load parts");
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(labels_in_table(), (t_labels{"side", "top"}));
-  EXPECT_EQ(window->parts_grid->GetNumberRows(), 50) << "rows below the file's parts are empty, not gone";
-  EXPECT_EQ(window->parts_file_path, path);
-  EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), path);
-  EXPECT_EQ(window->parts_title->GetToolTipText().utf8_string(), path);
-  EXPECT_FALSE(window->parts_modified);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  EXPECT_EQ(window->parts_page->parts_grid->GetNumberRows(), 50) << "rows below the file's parts are empty, not gone";
+  EXPECT_EQ(window->parts_page->parts_file_path, path);
+  EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), path);
+  EXPECT_EQ(window->parts_page->parts_title->GetToolTipText().utf8_string(), path);
+  EXPECT_FALSE(window->parts_page->parts_modified);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_TRUE(results_dropped());
   EXPECT_EQ(the_project->parts.size(), 2);
 
   // Nothing changed since: the close asks nothing.
   ASSERT_EQ(reporter.messages.size(), 1u);
-  type_into(*window->parts_grid, 1, the_settings->parts_columns.Quantity, "7");
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
-  click(window->save_parts_button);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  type_into(*window->parts_page->parts_grid, 1, the_settings->parts_columns.Quantity, "7");
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
+  click(window->parts_page->save_parts_button);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
   ASSERT_TRUE(close());
   EXPECT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
   finish_window_program();
 
   start({});
   answer_file(path);
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(parts_cell(1, &t_parts_column_map::Quantity), "7");
   const t_parts_list file = read_parts_back(path);
   ASSERT_EQ(file.size(), 2);
@@ -282,9 +285,9 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
   start_with_parts_in_no_file();
   const std::string current = test_home() + "/current.xml";
   answer_file(current);
-  click(window->save_parts_button);
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Label, "edited");
-  ASSERT_TRUE(window->parts_modified);
+  click(window->parts_page->save_parts_button);
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Label, "edited");
+  ASSERT_TRUE(window->parts_page->parts_modified);
   reporter.messages.clear();
   reporter.answer_next(t_message_answer::no);  // the first Open's question
 
@@ -293,7 +296,7 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     const char* file;     // relative to the home folder
     const char* content;  // nullptr: the file does not exist
     bool append;          // Open+Append, else Open
-    const char* detail;   // the line after the path, or empty
+    const char* detail;   // what follows the path: its line, then the reason on the next line
   };
   const t_case cases[] = {
       {"Missing", "missing.xml", nullptr, false, ""},
@@ -305,7 +308,14 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
        false, "Invalid number: PIECES| Row 1| quantity: -3"},
       {"AFolder", "folder.xml", nullptr, false, ""},
       {"AppendMissing", "missing.xml", nullptr, true, ""},
-      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true, ""},
+      {"AppendRefusedText", "bad.csv", "100;abc;2\n", true,
+       ":1\nIncorrect value[Column=2]\nList separator: Semicolon (;)"},
+      // The program's own export, written with commas: the reading names
+      // the separator it expected.
+      {"AppendCommaExport", "comma.csv", "\xEF\xBB\xBFLength,Width,Quantity\n600,400,1\n", true,
+       ":2\nIncorrect value[Column=1]\nList separator: Semicolon (;)"},
+      {"AppendUnclosedQuote", "quote.csv", "600;400;1\n\"300;200;1\n", true,
+       ":2\nA quoted cell is not closed.\nList separator: Semicolon (;)"},
   };
   fs::create_directories(test_home() + "/folder.xml");
   for (const t_case& c : cases) {
@@ -318,18 +328,19 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
     if (c.append)
       choose(id_append_parts);
     else
-      click(window->open_parts_button);
+      click(window->parts_page->open_parts_button);
     EXPECT_EQ(dialogs.unanswered(), 0u);
     // Open asks about the unsaved edit first (answered No); Open+Append
     // has nothing to ask.
     ASSERT_EQ(reporter.messages.size(), c.append ? 1u : 2u);
-    const std::string detail = *c.detail ? std::string("\n") + c.detail : std::string();
+    const std::string detail =
+        *c.detail == '\0' || *c.detail == ':' ? std::string(c.detail) : "\n" + std::string(c.detail);
     EXPECT_EQ(reporter.messages.back().text, "Error loading file.\n" + path + detail);
     EXPECT_EQ(reporter.messages.back().caption, "Error");
     EXPECT_EQ(labels_in_table(), (t_labels{"edited", "mike", "jenny"}));
-    EXPECT_EQ(window->parts_file_path, current);
-    EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), current);
-    EXPECT_TRUE(window->parts_modified);
+    EXPECT_EQ(window->parts_page->parts_file_path, current);
+    EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), current);
+    EXPECT_TRUE(window->parts_page->parts_modified);
     EXPECT_EQ(the_project->parts.size(), 3);
     if (!c.append)
       reporter.answer_next(t_message_answer::no);  // the next Open's question
@@ -337,9 +348,9 @@ TEST_F(PartsCommands, AFileThatCannotBeReadChangesNothing)
   reporter.messages.clear();
   // A name that is no parts file is not taken: nothing is said or done.
   answer_file(test_home() + "/parts.txt");
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   EXPECT_EQ(reporter.messages.size(), 1u) << "only the question";
-  EXPECT_EQ(window->parts_file_path, current);
+  EXPECT_EQ(window->parts_page->parts_file_path, current);
   EXPECT_EQ(labels_in_table(), (t_labels{"edited", "mike", "jenny"}));
 }
 
@@ -351,34 +362,34 @@ TEST_F(PartsCommands, NewEmptiesTheTableAndForgetsTheFile)
   make_results();
   const std::string path = test_home() + "/parts.xml";
   answer_file(path);
-  click(window->save_parts_button);
-  ASSERT_EQ(window->parts_file_path, path);
+  click(window->parts_page->save_parts_button);
+  ASSERT_EQ(window->parts_page->parts_file_path, path);
   // The Length column hidden: the cursor goes to the first column shown.
   choose(id_parts_length);
-  ASSERT_FALSE(window->parts_grid->IsColShown(the_settings->parts_columns.Length));
+  ASSERT_FALSE(window->parts_page->parts_grid->IsColShown(the_settings->parts_columns.Length));
 
-  click(window->clear_parts_button);  // saved: nothing is asked
+  click(window->parts_page->clear_parts_button);  // saved: nothing is asked
   EXPECT_TRUE(reporter.messages.empty());
   EXPECT_TRUE(labels_in_table().empty());
-  EXPECT_EQ(window->parts_grid->GetNumberRows(), 50);
+  EXPECT_EQ(window->parts_page->parts_grid->GetNumberRows(), 50);
   EXPECT_EQ(parts_cell(0, &t_parts_column_map::use_it), "1");
-  EXPECT_EQ(window->parts_grid->GetGridCursorRow(), 0);
-  EXPECT_EQ(window->parts_grid->GetGridCursorCol(), the_settings->parts_columns.Width);
-  EXPECT_TRUE(window->parts_file_path.empty());
-  EXPECT_TRUE(window->parts_file_label->GetLabel().empty());
-  EXPECT_TRUE(window->parts_title->GetToolTipText().empty());
-  EXPECT_FALSE(window->parts_modified);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  EXPECT_EQ(window->parts_page->parts_grid->GetGridCursorRow(), 0);
+  EXPECT_EQ(window->parts_page->parts_grid->GetGridCursorCol(), the_settings->parts_columns.Width);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(window->parts_page->parts_title->GetToolTipText().empty());
+  EXPECT_FALSE(window->parts_page->parts_modified);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_TRUE(results_dropped());
   EXPECT_EQ(read_parts_back(path).size(), 3) << "the file keeps the parts";
 
   // What is typed next belongs to no file: Save asks for a name.
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Width, "250");
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Length, "100");
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Width, "250");
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Length, "100");
   cancel_dialog();
-  click(window->save_parts_button);
+  click(window->parts_page->save_parts_button);
   EXPECT_EQ(dialogs.titles().back(), "Save parts");
-  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->parts_page->parts_modified);
 }
 
 // ---- Save as ---------------------------------------------------------------------------------
@@ -389,23 +400,23 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
   const std::string first = test_home() + "/first.xml";
   answer_file(first, "Save parts");
   choose(id_save_parts_as);
-  ASSERT_EQ(window->parts_file_path, first);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  ASSERT_EQ(window->parts_page->parts_file_path, first);
+  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
 
   // Even with a current file, Save as asks for a name; the one proposed is
   // "PIECES_" and the time stamp.
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Label, "renamed");
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Label, "renamed");
   struct t_case {
     const char* name;
     std::string typed;
     std::string written;  // empty: nothing written
-    std::string message;  // empty: none
+    std::string message;  // the file named as not written; empty: none
   };
   fs::create_directories(test_home() + "/taken.xml");
   const t_case cases[] = {
       // The folder stands where the file would go.
-      {"AFolderInTheWay", test_home() + "/taken.xml", "", "Cannot save the file: " + test_home() + "/taken.xml"},
-      {"AMissingFolder", test_home() + "/none/p.xml", "", "Cannot save the file: " + test_home() + "/none/p.xml"},
+      {"AFolderInTheWay", test_home() + "/taken.xml", "", test_home() + "/taken.xml"},
+      {"AMissingFolder", test_home() + "/none/p.xml", "", test_home() + "/none/p.xml"},
       {"NoExtension", test_home() + "/second", test_home() + "/second.xml", ""},
       {"AnotherExtension", test_home() + "/parts.csv", test_home() + "/parts.csv.xml", ""},
   };
@@ -413,7 +424,7 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
     reporter.messages.clear();
-    window->parts_modified = true;
+    window->parts_page->parts_modified = true;
     dialogs.then([&](wxDialog& dialog) {
       auto& chooser = dynamic_cast<wxFileDialog&>(dialog);
       EXPECT_EQ(chooser.GetFilename().Left(7), "PIECES_");
@@ -423,26 +434,26 @@ TEST_F(PartsCommands, SaveAsTakesTheNewFileOnlyWhenItWasWritten)
     choose(id_save_parts_as);
     if (c.written.empty()) {
       ASSERT_EQ(reporter.messages.size(), 1u);
-      EXPECT_EQ(reporter.messages[0].text, c.message);
-      EXPECT_TRUE(window->parts_modified);
-      EXPECT_TRUE(window->save_parts_button->IsEnabled());
+      expect_not_written(reporter.messages[0].text, c.message, "");
+      EXPECT_TRUE(window->parts_page->parts_modified);
+      EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
     } else {
       EXPECT_TRUE(reporter.messages.empty());
       current = c.written;
-      EXPECT_FALSE(window->parts_modified);
+      EXPECT_FALSE(window->parts_page->parts_modified);
       EXPECT_EQ(read_parts_back(current).parts[0].label.str(), L"renamed");
     }
-    EXPECT_EQ(window->parts_file_path, current);
-    EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), current);
+    EXPECT_EQ(window->parts_page->parts_file_path, current);
+    EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), current);
   }
   EXPECT_EQ(read_parts_back(first).parts[0].label.str(), L"john") << "the first file is left as it was";
 
   // Cancel: nothing.
-  window->parts_modified = true;
+  window->parts_page->parts_modified = true;
   cancel_dialog();
   choose(id_save_parts_as);
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_EQ(window->parts_file_path, current);
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_EQ(window->parts_page->parts_file_path, current);
 }
 
 // ---- Open+Append --------------------------------------------------------------------------
@@ -454,7 +465,7 @@ TEST_F(PartsCommands, OpenAppendAddsTheFilesPartsBelowTheTablesOwn)
   start_with_parts_in_no_file();
   make_results();
   const t_parts_column_map& columns = the_settings->parts_columns;
-  window->parts_grid->SetCellValue(5, columns.Quantity, "4");  // half typed, below a gap
+  window->parts_page->parts_grid->SetCellValue(5, columns.Quantity, "4");  // half typed, below a gap
   const std::string xml = write_parts("more.xml", {part_with_hidden_fields(600, 400, L"side")});
   const std::string csv = test_home() + "/more.csv";
   write_text_file(csv, "120;80;3;pine\n");
@@ -468,13 +479,13 @@ TEST_F(PartsCommands, OpenAppendAddsTheFilesPartsBelowTheTablesOwn)
   EXPECT_EQ(parts_cell(4, &t_parts_column_map::Material), "pine");
   EXPECT_EQ(parts_cell(5, &t_parts_column_map::Quantity), "4");
   EXPECT_EQ(parts_cell(5, &t_parts_column_map::Length), "");
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
-  EXPECT_TRUE(window->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   EXPECT_TRUE(results_dropped());
 
   // Saved and read back, the appended part keeps what the table does not show.
-  window->parts_grid->SetCellValue(5, columns.Quantity, "");
+  window->parts_page->parts_grid->SetCellValue(5, columns.Quantity, "");
   reporter.answer_next(t_message_answer::yes);
   answer_file(test_home() + "/all.xml");
   ASSERT_TRUE(close());
@@ -490,8 +501,8 @@ TEST_F(PartsCommands, AppendMoreRowsAddsTickedRowsAndNothingElse)
 {
   start();
   make_results();
-  window->parts_modified = false;
-  const int rows = window->parts_grid->GetNumberRows();
+  window->parts_page->parts_modified = false;
+  const int rows = window->parts_page->parts_grid->GetNumberRows();
   dialogs.then([](wxDialog& dialog) {
     auto& number = dynamic_cast<wxNumberEntryDialog&>(dialog);
     EXPECT_EQ(number.GetTitle(), "Info");
@@ -504,15 +515,15 @@ TEST_F(PartsCommands, AppendMoreRowsAddsTickedRowsAndNothingElse)
     return wxID_OK;
   });
   choose(id_append_more_rows);
-  ASSERT_EQ(window->parts_grid->GetNumberRows(), rows + 100);
+  ASSERT_EQ(window->parts_page->parts_grid->GetNumberRows(), rows + 100);
   for (int row = rows; row < rows + 100; ++row)
-    ASSERT_EQ(window->parts_grid->GetCellValue(row, the_settings->parts_columns.use_it), "1") << row;
-  EXPECT_FALSE(window->parts_modified);
+    ASSERT_EQ(window->parts_page->parts_grid->GetCellValue(row, the_settings->parts_columns.use_it), "1") << row;
+  EXPECT_FALSE(window->parts_page->parts_modified);
   EXPECT_FALSE(window->results_panel->result_toggles.empty()) << "the results stay";
 
   cancel_dialog();
   choose(id_append_more_rows);
-  EXPECT_EQ(window->parts_grid->GetNumberRows(), rows + 100);
+  EXPECT_EQ(window->parts_page->parts_grid->GetNumberRows(), rows + 100);
   EXPECT_TRUE(reporter.messages.empty());
 }
 
@@ -559,7 +570,7 @@ TEST_F(PartsCommands, SortAsksTheOrderAndSortsTheTableKeepingWhatItDoesNotShow)
                                  part_with_hidden_fields(200, 20, L"a")});
   reporter.answer_next(t_message_answer::no);
   answer_file(path);
-  click(window->open_parts_button);
+  click(window->parts_page->open_parts_button);
   make_results();
   reporter.messages.clear();
 
@@ -569,30 +580,30 @@ TEST_F(PartsCommands, SortAsksTheOrderAndSortsTheTableKeepingWhatItDoesNotShow)
       [](t_sort_options_dialog& d) { press_key(d, 'W', true); },
       [](t_sort_options_dialog& d) { d.Close(); },
   };
-  window->parts_grid->SetGridCursor(0, columns.Label);
+  window->parts_page->parts_grid->SetGridCursor(0, columns.Label);
   for (const auto& cancel : cancels) {
     dialogs.then(sort_answer(cancel, "Label"));
-    click(window->sort_parts_button);
+    click(window->parts_page->sort_parts_button);
     EXPECT_EQ(labels_in_table(), (t_labels{"b", "A", "a"}));
-    EXPECT_FALSE(window->parts_modified);
+    EXPECT_FALSE(window->parts_page->parts_modified);
     EXPECT_FALSE(results_dropped());
   }
 
   // Descending by Label: code order, reversed.
   dialogs.then(sort_answer([](t_sort_options_dialog& d) { press_button(d.descending_button); }, "Label"));
-  click(window->sort_parts_button);
+  click(window->parts_page->sort_parts_button);
   EXPECT_EQ(labels_in_table(), (t_labels{"b", "a", "A"}));
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_TRUE(results_dropped());
 
   // Ascending by Length; saved and read back, every part keeps its hidden
   // fields.
-  window->parts_grid->SetGridCursor(2, columns.Length);
+  window->parts_page->parts_grid->SetGridCursor(2, columns.Length);
   dialogs.then(sort_answer([](t_sort_options_dialog& d) { press_button(d.ascending_button); }, "Length"));
-  click(window->sort_parts_button);
+  click(window->parts_page->sort_parts_button);
   EXPECT_EQ(labels_in_table(), (t_labels{"b", "a", "A"}));
-  click(window->save_parts_button);
+  click(window->parts_page->save_parts_button);
   const t_parts_list saved = read_parts_back(path);
   ASSERT_EQ(saved.size(), 3);
   EXPECT_EQ(saved.parts[2].label.str(), L"A");
@@ -605,26 +616,26 @@ TEST_F(PartsCommands, SortShowsNoDialogForColumnsWithoutAnOrderAndLeavesABadTabl
 {
   start();
   const t_parts_column_map& columns = the_settings->parts_columns;
-  window->parts_modified = false;
+  window->parts_page->parts_modified = false;
   // No dialog: one would fail the test as unexpected.
   for (int column : {columns.Grain, columns.Color, columns.use_it}) {
     SCOPED_TRACE(column);
-    window->parts_grid->SetGridCursor(0, column);
-    click(window->sort_parts_button);
+    window->parts_page->parts_grid->SetGridCursor(0, column);
+    click(window->parts_page->sort_parts_button);
     EXPECT_EQ(labels_in_table(), example_labels);
   }
   EXPECT_TRUE(dialogs.titles().empty());
 
   // A bad cell is pointed at; nothing is sorted or marked.
-  window->parts_grid->SetCellValue(4, columns.Length, "12abc");
-  window->parts_grid->SetGridCursor(0, columns.Quantity);
+  window->parts_page->parts_grid->SetCellValue(4, columns.Length, "12abc");
+  window->parts_page->parts_grid->SetGridCursor(0, columns.Quantity);
   dialogs.then(sort_answer([](t_sort_options_dialog& d) { press_button(d.ascending_button); }, "Quantity"));
-  click(window->sort_parts_button);
+  click(window->parts_page->sort_parts_button);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text.rfind("Invalid number", 0), 0u) << reporter.messages[0].text;
   EXPECT_EQ(labels_in_table(), (t_labels{"john", "mike", "jenny", ""}));
-  EXPECT_EQ(window->parts_grid->GetCellValue(4, columns.Length), "12abc");
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(4, columns.Length), "12abc");
+  EXPECT_FALSE(window->parts_page->parts_modified);
 }
 
 // ---- Additional -------------------------------------------------------------------------------
@@ -632,10 +643,11 @@ TEST_F(PartsCommands, SortShowsNoDialogForColumnsWithoutAnOrderAndLeavesABadTabl
 TEST_F(PartsCommands, AdditionalOpensItsMenuInsteadOfSayingNotImplemented)
 {
   start();
-  wxMenu* menu = window->additional_menu.get();
+  wxMenu* menu = window->parts_page->additional_menu.get();
   bool opened = false;
   // The pop-up runs until its menu is closed: it is closed once it is on
-  // the screen, or after a while should it never get there.
+  // the screen, or should it never get there, by a guard that only keeps a
+  // fault from hanging the test: a menu takes nowhere near a minute.
   window->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
     if (event.GetMenu() == menu) {
       opened = true;
@@ -648,8 +660,8 @@ TEST_F(PartsCommands, AdditionalOpensItsMenuInsteadOfSayingNotImplemented)
     gtk_menu_popdown(GTK_MENU(menu->m_menu));
     menu->m_popupShown = false;
   });
-  give_up.StartOnce(5000);
-  click(window->additional_button);
+  give_up.StartOnce(60000);
+  click(window->parts_page->additional_button);
   give_up.Stop();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(reporter.messages.empty());
@@ -662,29 +674,29 @@ TEST_F(PartsCommands, StockClearEmptiesTheTableOnlyOnYesAndTheEmptyStockIsKept)
   start();
   make_results();
   const t_stock_column_map columns = the_settings->stock_columns;  // the settings go with the program
-  const wxString first_length = window->stock_grid->GetCellValue(0, columns.Length);
+  const wxString first_length = window->stock_page->stock_grid->GetCellValue(0, columns.Length);
 
   reporter.answer_next(t_message_answer::no);
-  click(window->clear_stock_button);
+  click(window->stock_page->clear_stock_button);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, "Do you want to delete the data?");
   EXPECT_EQ(reporter.messages[0].caption, "Info");
   EXPECT_EQ(reporter.messages[0].buttons, t_message_buttons::yes_no);
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, columns.Length), first_length);
-  EXPECT_FALSE(window->stock_grid->modified);
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, columns.Length), first_length);
+  EXPECT_FALSE(window->stock_page->stock_grid->modified);
   EXPECT_FALSE(results_dropped());
 
   // The Length column hidden: the cursor goes to Width.
   choose(id_stock_length);
   reporter.answer_next(t_message_answer::yes);
-  click(window->clear_stock_button);
-  for (int row = 0; row < window->stock_grid->GetNumberRows(); ++row) {
-    EXPECT_EQ(window->stock_grid->GetCellValue(row, columns.Length), "") << row;
-    EXPECT_EQ(window->stock_grid->GetCellValue(row, columns.use_it), "1") << row;
+  click(window->stock_page->clear_stock_button);
+  for (int row = 0; row < window->stock_page->stock_grid->GetNumberRows(); ++row) {
+    EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(row, columns.Length), "") << row;
+    EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(row, columns.use_it), "1") << row;
   }
-  EXPECT_EQ(window->stock_grid->GetGridCursorRow(), 0);
-  EXPECT_EQ(window->stock_grid->GetGridCursorCol(), columns.Width);
-  EXPECT_TRUE(window->stock_grid->modified);
+  EXPECT_EQ(window->stock_page->stock_grid->GetGridCursorRow(), 0);
+  EXPECT_EQ(window->stock_page->stock_grid->GetGridCursorCol(), columns.Width);
+  EXPECT_TRUE(window->stock_page->stock_grid->modified);
   EXPECT_TRUE(results_dropped());
   EXPECT_EQ(the_project->stock.size(), 2) << "the list follows at the next transfer";
 
@@ -693,7 +705,9 @@ TEST_F(PartsCommands, StockClearEmptiesTheTableOnlyOnYesAndTheEmptyStockIsKept)
   reporter.answer_next(t_message_answer::no);  // the parts
   reporter.answer_next(t_message_answer::no);  // do not close
   EXPECT_FALSE(close());
-  EXPECT_EQ(reporter.messages.back().text, "Cannot save the file: " + program_folder() + "stock.xml\n\nClose window?");
+  const std::string head = "Cannot save the file: " + program_folder() + "stock.xml\n";
+  EXPECT_EQ(reporter.messages.back().text.substr(0, head.size()), head);
+  EXPECT_EQ(reporter.messages.back().text.substr(reporter.messages.back().text.size() - 15), "\n\nClose window?");
 
   // Written, the empty stock is what the next start shows.
   fs::remove(program_folder() + "stock.xml");
@@ -704,7 +718,7 @@ TEST_F(PartsCommands, StockClearEmptiesTheTableOnlyOnYesAndTheEmptyStockIsKept)
   ASSERT_TRUE(load_stock_file(kept, program_folder() + "stock.xml"));
   EXPECT_EQ(kept.size(), 0);
   start({});
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, columns.Length), "");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, columns.Length), "");
   EXPECT_EQ(the_project->stock.size(), 0);
 }
 

@@ -6,8 +6,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/print.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,14 +83,110 @@ struct t_printer_stand_in {
   t_printer_stand_in& operator=(const t_printer_stand_in&) = delete;
 };
 
+// Page `number` of the printout printed to a PostScript file on A4, as a
+// printer gets it: a device context with no native theme behind it (a
+// toolkit assertion fails the test). The file is drawn as a picture by
+// Ghostscript at 100 pixels per inch; an empty image when it cannot be.
+wxImage print_page_to_postscript(t_printout_grid_window& printout, int number, const std::string& name)
+{
+  const std::string folder = test_home() + "/printed";
+  std::filesystem::create_directories(folder);
+  const std::string ps = folder + "/" + name + ".ps", png = folder + "/" + name + ".png";
+  {
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_A4);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(wxString::FromUTF8(ps));
+    wxPostScriptDC dc(data);
+    EXPECT_TRUE(dc.IsOk());
+    EXPECT_TRUE(dc.StartDoc(name));
+    dc.StartPage();
+    const wxSize ppi = dc.GetPPI();
+    const wxSize size = dc.GetSize();
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(ppi.x, ppi.y);
+    printout.SetPageSizePixels(size.x, size.y);
+    printout.SetDC(&dc);
+    int min = 0, max = 0, from = 0, to = 0;
+    printout.GetPageInfo(&min, &max, &from, &to);
+    EXPECT_TRUE(printout.OnPrintPage(number));
+    printout.SetDC(nullptr);
+    dc.EndPage();
+    dc.EndDoc();
+  }
+  std::filesystem::remove(png);
+  const std::string command =
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -sOutputFile='" + png + "' '" + ps + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  wxImage image;
+  if (std::filesystem::exists(png))
+    image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG);
+  return image;
+}
+
+// Pixels darker than mid grey in the rectangle (clipped to the image).
+int dark_pixels(const wxImage& image, const wxRect& area)
+{
+  const wxRect inside = area.Intersect(wxRect(image.GetSize()));
+  int dark = 0;
+  for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+    for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+      dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128 ? 1 : 0;
+  return dark;
+}
+
 using PrintTables = t_main_window_test<>;
+
+// Parts and stock printed as a printer gets them. The check boxes ("Use
+// it") are drawn without the native theme: a ticked table carries more ink
+// than the same table unticked. Nothing is drawn in the top margin: a text
+// too long for its cell once made the toolkit redraw the neighbouring cells
+// (a shape picture among them) at their screen places, over the labels.
+TEST_F(PrintTables, PrintedOnPaperEveryCellIsDrawnAtItsPlace)
+{
+  start({KETRANO_TRUE_SHAPE_EXAMPLE_PROJECT});
+  struct t_case {
+    const char* name;
+    wxGrid* grid;
+    int use_column;
+  };
+  const t_case cases[] = {
+      {"parts", window->parts_page->parts_grid, window->parts_page->parts_grid->columns().use_it},
+      {"stock", window->stock_page->stock_grid, window->stock_page->stock_grid->columns().use_it},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.use_column, 0);
+    wxGrid& grid = *c.grid;
+    t_printout_grid_window printout(grid, c.name);
+    ASSERT_GE(printout.last_printed_row(), 0);
+    const auto tick_all = [&](const char* value) {
+      for (int row = 0; row <= printout.last_printed_row(); ++row)
+        grid.GetTable()->SetValue(row, c.use_column, value);
+    };
+    tick_all("1");
+    const wxImage ticked = print_page_to_postscript(printout, 1, std::string(c.name) + "_ticked");
+    tick_all("");
+    const wxImage unticked = print_page_to_postscript(printout, 1, std::string(c.name) + "_unticked");
+    tick_all("1");
+    ASSERT_TRUE(ticked.IsOk());
+    ASSERT_TRUE(unticked.IsOk());
+    EXPECT_GE(distinct_colours(ticked), 2);
+    const wxRect page(ticked.GetSize());
+    EXPECT_GT(dark_pixels(ticked, page), dark_pixels(unticked, page) + 10 * (printout.last_printed_row() + 1));
+    // The margin is a hundredth of the page's height.
+    const wxRect top_margin(0, 0, ticked.GetWidth(), ticked.GetHeight() / 100);
+    EXPECT_EQ(dark_pixels(ticked, top_margin), 0);
+    save_screenshot(ticked, std::string("grid_printout_paper_") + c.name);
+  }
+}
 
 TEST_F(PrintTables, PictureOfAPartsPage)
 {
   start();
   load_screenshot_language();
   window->set_texts();
-  t_printout_grid_window printout(*window->parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434]));
+  t_printout_grid_window printout(*window->parts_page->parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434]));
   const wxImage page = render_page(printout, 1);
   EXPECT_GE(distinct_colours(page), 3);
   save_screenshot(page, "grid_printout_parts");
@@ -100,10 +199,10 @@ TEST_F(PrintTables, PartsAndStockPrintTheirTableAndTellAPrinterError)
   // A parts table longer than a page: the example's parts and 150 more.
   const int example_parts = the_project->parts.size();
   ASSERT_GT(example_parts, 0);
-  window->parts_grid->AppendRows(150);
+  window->parts_page->parts_grid->AppendRows(150);
   for (int row = example_parts; row < example_parts + 150; ++row) {
-    window->parts_grid->SetCellValue(row, 0, "100");
-    window->parts_grid->SetCellValue(row, 1, "50");
+    window->parts_page->parts_grid->SetCellValue(row, 0, "100");
+    window->parts_page->parts_grid->SetCellValue(row, 1, "50");
   }
   const int stock_rows = the_project->stock.size();
   ASSERT_GT(stock_rows, 0);
@@ -116,8 +215,8 @@ TEST_F(PrintTables, PartsAndStockPrintTheirTableAndTellAPrinterError)
     bool several_pages;
   };
   const t_case cases[] = {
-      {"parts", window->print_parts_button, message_texts[msg_pieces_434], example_parts + 149, true},
-      {"stock", window->print_stock_button, message_texts[msg_stock_502], stock_rows - 1, false},
+      {"parts", window->parts_page->print_parts_button, message_texts[msg_pieces_434], example_parts + 149, true},
+      {"stock", window->stock_page->print_stock_button, message_texts[msg_stock_502], stock_rows - 1, false},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +250,7 @@ protected:
     start();
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    press(window->start_button);
+    press(window->start_page->start_button);
     ASSERT_FALSE(the_project->sheet_results.empty());
   }
 

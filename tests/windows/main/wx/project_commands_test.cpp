@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -183,7 +186,7 @@ class ProjectCommands : public t_main_window_test<> {
 protected:
   std::string home(const std::string& name) const { return test_home() + "/" + name; }
   // The Project button; the selector takes the first queued answer.
-  void press_project() { click(*window->project_button); }
+  void press_project() { click(*window->start_page->project_button); }
 };
 
 // ---- The selector -------------------------------------------------------------------
@@ -222,18 +225,18 @@ TEST_F(ProjectCommands, AProjectFromTheCommandLineIsThePartsFileAndItsOtherSecti
 {
   start();
   const std::string path = home("example_project.xml");
-  ASSERT_EQ(window->parts_file_path, path);
-  EXPECT_FALSE(window->parts_modified);
+  ASSERT_EQ(window->parts_page->parts_file_path, path);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   const t_parts_column_map& columns = the_settings->parts_columns;
-  type_into(*window->parts_grid, 0, columns.Length, "777");
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  type_into(*window->parts_page->parts_grid, 0, columns.Length, "777");
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   {
     // Save writes to the project at once: no name is asked.
     t_dialog_answers no_dialog_expected;
-    click(*window->save_parts_button);
+    click(*window->parts_page->save_parts_button);
   }
-  EXPECT_FALSE(window->parts_modified);
+  EXPECT_FALSE(window->parts_page->parts_modified);
   EXPECT_TRUE(reporter.messages.empty());
   t_project_document read;
   ASSERT_TRUE(load_project_xml(path, every_section(), read));
@@ -309,9 +312,10 @@ TEST_F(ProjectCommands, SaveWritesTheChosenSectionsUnderANameWithXmlAdded)
   EXPECT_TRUE(probe.technical_parameters);
   EXPECT_FALSE(probe.results);
   const std::string file = read_text_file(home("by_sections.xml"));
-  EXPECT_NE(file.find("<demand_file_name>" + window->parts_file_path + "</demand_file_name>"), std::string::npos);
+  EXPECT_NE(file.find("<demand_file_name>" + window->parts_page->parts_file_path + "</demand_file_name>"),
+            std::string::npos);
   EXPECT_EQ(file.find("<interface_settings>"), std::string::npos);
-  EXPECT_EQ(window->parts_file_path, home("example_project.xml")) << "saving a project changes no path";
+  EXPECT_EQ(window->parts_page->parts_file_path, home("example_project.xml")) << "saving a project changes no path";
 }
 
 // ---- Open ------------------------------------------------------------------------------
@@ -338,15 +342,20 @@ TEST_F(ProjectCommands, OpenOfAPartsOnlyFileOffersPartsAndLeavesTheStockAlone)
   }));
   press_project();
   EXPECT_TRUE(reporter.messages.empty());
-  EXPECT_EQ(window->parts_grid->GetCellValue(1, the_settings->parts_columns.Length), "320");
-  EXPECT_EQ(window->parts_file_path, path);
-  EXPECT_EQ(window->parts_file_label->GetLabel().utf8_string(), path);
-  EXPECT_FALSE(window->parts_modified);
-  EXPECT_FALSE(window->save_parts_button->IsEnabled());
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(1, the_settings->parts_columns.Length), "320");
+  // Parts of no file, not yet saved: the project file is not their file.
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(window->parts_page->parts_title->GetToolTipText().empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_EQ(the_project->stock.size(), stock_entries);
   EXPECT_EQ(backup_copies(), copies) << "no stock read, no stock written";
   EXPECT_TRUE(the_project->sheet_results.empty());
-  EXPECT_TRUE(close()) << "nothing changed: no question";
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, message_texts[msg_do_you_want_to_save_the]);
 }
 
 TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
@@ -383,7 +392,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
     EXPECT_EQ(dialogs.unanswered(), 0u);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text.rfind("Error loading file.\n" + path, 0), 0u) << reporter.messages[0].text;
-    EXPECT_EQ(window->parts_file_path, hidden);
+    EXPECT_EQ(window->parts_page->parts_file_path, hidden);
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
     EXPECT_EQ(the_project->sheet_results.size(), 1) << "the results stay";
     EXPECT_NE(window->pressed_result_toggle(), nullptr);
@@ -422,11 +431,11 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
     ASSERT_EQ(reporter.messages.size(), static_cast<std::size_t>(c.messages));
     EXPECT_EQ(reporter.messages[0].text, message_texts[msg_do_you_want_to_save_the]);
     if (c.messages == 2) {
-      EXPECT_EQ(reporter.messages[1].text, "Cannot save the file: " + missing_folder);
+      expect_not_written(reporter.messages[1].text, missing_folder, std::strerror(ENOENT));
     }
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
-    EXPECT_TRUE(window->parts_modified);
-    EXPECT_TRUE(window->parts_file_path.empty());
+    EXPECT_TRUE(window->parts_page->parts_modified);
+    EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   }
 
   // No: the file is opened without saving the parts.
@@ -436,12 +445,12 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   dialogs.then(sections_answer({}));
   reporter.answer_next(t_message_answer::no);
   press_project();
-  EXPECT_EQ(window->parts_file_path, other);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   EXPECT_EQ(the_project->parts.size(), 2);
 
   // Yes and a save that works: the parts are in their file, then replaced.
-  type_into(*window->parts_grid, 0, the_settings->parts_columns.Quantity, "9");
-  window->parts_file_path.clear();
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Quantity, "9");
+  window->parts_page->parts_file_path.clear();
   dialogs.then(selector_answer(project_open_code));
   dialogs.then(file_answer(other));
   dialogs.then(file_answer(home("kept_parts.xml")));
@@ -451,7 +460,7 @@ TEST_F(ProjectCommands, ChangedPartsAreSavedOrKeptBeforeOpenReplacesThem)
   t_parts_list kept;
   ASSERT_TRUE(load_parts_file(kept, home("kept_parts.xml")));
   EXPECT_EQ(kept.parts[0].quantity, 9);
-  EXPECT_EQ(window->parts_file_path, other);
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -489,7 +498,7 @@ TEST_F(ProjectCommands, OpenWithStockWritesTheStockFileAndTellsWhenItCannot)
   fs::create_directories(stock_path + "/inside");
   open_stock_only();
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Cannot save the file: " + stock_path);
+  expect_not_written(reporter.messages[0].text, stock_path, "");
   EXPECT_EQ(the_project->stock.size(), 2) << "what was read stays";
   fs::remove_all(stock_path);
 }
@@ -509,7 +518,8 @@ TEST_F(ProjectCommands, AProjectThatCannotBeWrittenIsReported)
     dialogs.then(file_answer(path));
     press_project();
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "Cannot save the file: " + path);
+    // The system's reason too, as batch mode prints it.
+    expect_not_written(reporter.messages[0].text, path, "");
     EXPECT_EQ(reporter.messages[0].caption, "Error");
   }
   EXPECT_TRUE(fs::is_directory(taken + "/inside"));
@@ -618,11 +628,97 @@ TEST_F(ProjectCommands, AProjectSurvivesSaveEverythingARestartAndOpen)
                                  bars, false, shaped, false, file_options, true, demand_labels, inventory_labels,
                                  nullptr));
     EXPECT_TRUE(file_options == options);
-    EXPECT_EQ(window->parts_file_path, saved);
+    EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+    reporter.answer_next(t_message_answer::no);
     EXPECT_TRUE(close());
     finish_window_program();
     fs::remove(saved);
+    reporter.messages.clear();
   }
+}
+
+// Opened with Project > Open, the project is not the parts' file: Save asks
+// for a name, and so does Yes at closing; the project file keeps the parts
+// its results were made from. A Save everything keeps the parts, so closing
+// right after asks nothing. Started again, the project still holds its own
+// parts and the parts file the edited ones.
+TEST_F(ProjectCommands, PartsOpenedFromAProjectAreSavedToAFileOfTheirOwn)
+{
+  const std::string project_path = home("example_project.xml");
+  fs::copy_file(KETRANO_EXAMPLE_PROJECT, project_path, fs::copy_options::overwrite_existing);
+  auto file_bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string project_bytes = file_bytes(project_path);
+  t_project_document original;
+  ASSERT_TRUE(load_project_xml(project_path, every_section(), original));
+  auto open_project = [&] {
+    t_dialog_answers dialogs;
+    dialogs.then(selector_answer(project_open_code));
+    dialogs.then(file_answer(project_path));
+    dialogs.then(sections_answer({}));
+    press_project();
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  };
+
+  start({});
+  open_project();
+  t_parts_page& page = *window->parts_page;
+  EXPECT_TRUE(page.parts_file_path.empty());
+  EXPECT_TRUE(page.parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(page.save_parts_button->IsEnabled());
+  // Save asks for a name: the parts go there, not into the project.
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("own_parts")));
+    click(*page.save_parts_button);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  EXPECT_EQ(page.parts_file_path, home("own_parts.xml"));
+  EXPECT_EQ(page.parts_file_label->GetLabel().utf8_string(), home("own_parts.xml"));
+  EXPECT_FALSE(page.save_parts_button->IsEnabled());
+  EXPECT_EQ(file_bytes(project_path), project_bytes);
+
+  // Save everything right after Open: closing asks nothing.
+  open_project();
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(selector_answer(project_save_everything_code));
+    dialogs.then(file_answer(home("everything.xml")));
+    press_project();
+  }
+  EXPECT_FALSE(page.parts_modified);
+  EXPECT_FALSE(page.save_parts_button->IsEnabled());
+  EXPECT_TRUE(reporter.messages.empty());
+  ASSERT_TRUE(close()) << "a question nobody expected fails the test";
+  finish_window_program();
+
+  // An edit, then Yes at closing: a name is asked for.
+  start({});
+  open_project();
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Length, "777");
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("edited")));
+    reporter.answer_next(t_message_answer::yes);
+    ASSERT_TRUE(close());
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  finish_window_program();
+  EXPECT_EQ(file_bytes(project_path), project_bytes) << "the project keeps the parts of its results";
+
+  start({});
+  open_project();
+  EXPECT_EQ(parts_text(the_project->parts), parts_text(original.parts));
+  t_parts_list edited;
+  ASSERT_TRUE(load_parts_file(edited, home("edited.xml")));
+  ASSERT_FALSE(edited.parts.empty());
+  EXPECT_EQ(edited.parts[0].length.whole, 777);
+  reporter.answer_next(t_message_answer::no);
+  EXPECT_TRUE(close());
 }
 
 }  // namespace

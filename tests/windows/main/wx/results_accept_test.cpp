@@ -86,7 +86,7 @@ protected:
     start(std::move(arguments));
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    press(window->start_button);
+    press(window->start_page->start_button);
     reporter.messages.clear();
     ASSERT_FALSE(the_project->sheet_results.empty());
     ASSERT_EQ(view_drawing.results_state, run_results_shown);
@@ -100,49 +100,50 @@ TEST_F(ResultsAccept, AcceptThenUndoGivesBackTheStockAndThePartsByteForByte)
   start_and_run();
   const std::string parts_before = parts_text(the_project->parts);
   const std::string stock_before = stock_text(the_project->stock);
-  const std::vector<std::string> stock_cells = cells(*window->stock_grid);
-  window->parts_modified = false;
+  const std::vector<std::string> stock_cells = cells(*window->stock_page->stock_grid);
+  window->parts_page->parts_modified = false;
   window->update_parts_save_button();
 
-  press(window->accept_button);
+  press(window->results_panel->accept_button);
   EXPECT_EQ(view_drawing.results_state, results_accepted);
-  EXPECT_EQ(window->accept_button->GetLabel().utf8_string(), message_texts[msg_undo_accept]);
-  EXPECT_TRUE(window->accept_button->IsEnabled());
+  EXPECT_EQ(window->results_panel->accept_button->GetLabel().utf8_string(), message_texts[msg_undo_accept]);
+  EXPECT_TRUE(window->results_panel->accept_button->IsEnabled());
   // The run used stock: the lists, the tables and the stock file say so.
   const std::string stock_accepted = stock_text(the_project->stock);
   EXPECT_NE(stock_accepted, stock_before);
-  EXPECT_NE(cells(*window->stock_grid), stock_cells);
+  EXPECT_NE(cells(*window->stock_page->stock_grid), stock_cells);
   EXPECT_EQ(stock_file(), stock_accepted);
-  EXPECT_TRUE(window->parts_modified);
-  EXPECT_TRUE(window->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_TRUE(reporter.messages.empty());
   // The tables show the lists (what a run would read from them).
   t_stock_list from_table;
-  window->stock_grid->grid_to_stock_list(from_table);
+  window->stock_page->stock_grid->grid_to_stock_list(from_table);
   EXPECT_EQ(stock_text(from_table), stock_accepted);
 
-  window->parts_modified = false;
-  press(window->accept_button);
+  window->parts_page->parts_modified = false;
+  press(window->results_panel->accept_button);
   EXPECT_EQ(view_drawing.results_state, no_results_shown);
-  EXPECT_EQ(window->accept_button->GetLabel().utf8_string(), message_texts[msg_accept]);
-  EXPECT_FALSE(window->accept_button->IsEnabled()) << "a run's results are accepted once";
+  EXPECT_EQ(window->results_panel->accept_button->GetLabel().utf8_string(), message_texts[msg_accept]);
+  EXPECT_FALSE(window->results_panel->accept_button->IsEnabled()) << "a run's results are accepted once";
   EXPECT_EQ(parts_text(the_project->parts), parts_before);
   EXPECT_EQ(stock_text(the_project->stock), stock_before);
   // The tables show the lists again (a grain the run's check wrote as a
   // blank comes back empty, which reads the same).
   t_parts_list parts_from_table;
-  window->parts_grid->grid_to_parts_list(parts_from_table);
+  window->parts_page->parts_grid->grid_to_parts_list(parts_from_table);
   EXPECT_EQ(parts_text(parts_from_table), parts_before);
-  EXPECT_EQ(filled_rows(*window->parts_grid, window->parts_grid->columns().Length), the_project->parts.size());
-  EXPECT_EQ(cells(*window->stock_grid), stock_cells);
+  EXPECT_EQ(filled_rows(*window->parts_page->parts_grid, window->parts_page->parts_grid->columns().Length),
+            the_project->parts.size());
+  EXPECT_EQ(cells(*window->stock_page->stock_grid), stock_cells);
   // Written after the lists were put back: the file holds the stock as it
   // was before the Accept.
   EXPECT_EQ(stock_file(), stock_before);
-  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->parts_page->parts_modified);
   EXPECT_TRUE(reporter.messages.empty());
 
   // A disabled Accept, pressed all the same, changes nothing.
-  press(window->accept_button);
+  press(window->results_panel->accept_button);
   EXPECT_EQ(stock_text(the_project->stock), stock_before);
   EXPECT_EQ(view_drawing.results_state, no_results_shown);
 }
@@ -150,17 +151,17 @@ TEST_F(ResultsAccept, AcceptThenUndoGivesBackTheStockAndThePartsByteForByte)
 TEST_F(ResultsAccept, TheAcceptedStockIsTheStockOfTheNextStart)
 {
   start_and_run();
-  press(window->accept_button);
+  press(window->results_panel->accept_button);
   ASSERT_EQ(view_drawing.results_state, results_accepted);
   const std::string accepted = stock_text(the_project->stock);
-  const std::vector<std::string> accepted_cells = cells(*window->stock_grid);
+  const std::vector<std::string> accepted_cells = cells(*window->stock_page->stock_grid);
   reporter.answer_next(t_message_answer::no);  // the changed parts are not saved
   ASSERT_TRUE(close());
   finish_window_program();
 
   start({});
   EXPECT_EQ(stock_text(the_project->stock), accepted);
-  EXPECT_EQ(cells(*window->stock_grid), accepted_cells);
+  EXPECT_EQ(cells(*window->stock_page->stock_grid), accepted_cells);
 }
 
 TEST_F(ResultsAccept, AStockFileThatCannotBeWrittenIsReported)
@@ -170,7 +171,7 @@ TEST_F(ResultsAccept, AStockFileThatCannotBeWrittenIsReported)
   const std::string path = window_program.folders.stock_file_path();
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  press(window->accept_button);
+  press(window->results_panel->accept_button);
   EXPECT_EQ(view_drawing.results_state, results_accepted);
   ASSERT_FALSE(reporter.messages.empty());
   EXPECT_NE(reporter.messages[0].text.find(path), std::string::npos) << reporter.messages[0].text;
@@ -287,7 +288,10 @@ protected:
     window->results_panel->ProcessWindowEvent(event);
   }
 
-  int filled_part_rows() const { return filled_rows(*window->parts_grid, window->parts_grid->columns().Length); }
+  int filled_part_rows() const
+  {
+    return filled_rows(*window->parts_page->parts_grid, window->parts_page->parts_grid->columns().Length);
+  }
 
   t_sheet_result* sheet = nullptr;
   int waste = -1;
@@ -306,14 +310,14 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   ASSERT_GT(width, 0);
   // Pieces drawn in their colours: the new one is the only red one.
   the_settings->interface_options.show_info_2d.show_color_pieces_2d = 1;
-  window->results_drawing_panel->rebuild_drawing();
-  EXPECT_EQ(red_pixels(capture_window(*window->results_drawing_panel)), 0);
+  window->results_panel->results_drawing_panel->rebuild_drawing();
+  EXPECT_EQ(red_pixels(capture_window(*window->results_panel->results_drawing_panel)), 0);
   answer(std::to_string(length), std::to_string(width));
   choose_insert_piece();
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty());
   // Drawn again at once.
-  const wxImage picture = capture_window(*window->results_drawing_panel);
+  const wxImage picture = capture_window(*window->results_panel->results_drawing_panel);
   EXPECT_GT(red_pixels(picture), 100);
   save_screenshot(picture, "results_inserted_piece");
 
@@ -337,12 +341,12 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   EXPECT_EQ(part.quantity, sheet->quantity);
   EXPECT_EQ(filled_part_rows(), parts + 1);
   t_parts_list from_table;
-  window->parts_grid->grid_to_parts_list(from_table);
+  window->parts_page->parts_grid->grid_to_parts_list(from_table);
   EXPECT_EQ(parts_text(from_table), parts_text(the_project->parts));
-  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->parts_page->parts_modified);
   // The results are no longer a run's: nothing to accept.
   EXPECT_EQ(view_drawing.results_state, no_results_shown);
-  EXPECT_FALSE(window->accept_button->IsEnabled());
+  EXPECT_FALSE(window->results_panel->accept_button->IsEnabled());
   EXPECT_EQ(view_drawing.clicked_waste_index, -1);
 
   // A second piece of the same part raises its quantity in the same row.
@@ -350,7 +354,7 @@ TEST_F(InsertPiece, ThePieceGoesIntoTheClickedWasteAndItsPartIntoTheTable)
   answer(std::to_string(std::min(length, 10)), std::to_string(std::min(width, 10)));
   choose_insert_piece();
   EXPECT_EQ(sheet_failures(*sheet, view_drawing), "");
-  window->parts_grid->grid_to_parts_list(from_table);
+  window->parts_page->parts_grid->grid_to_parts_list(from_table);
   EXPECT_EQ(parts_text(from_table), parts_text(the_project->parts));
 }
 
@@ -398,7 +402,7 @@ TEST_F(InsertPiece, ACancelOrAPieceThatDoesNotGoInLeavesTheSheet)
 // command shows no dialog.
 TEST_F(InsertPiece, NothingOnAcceptedSheetsOrResultsFromAFile)
 {
-  press(window->accept_button);
+  press(window->results_panel->accept_button);
   ASSERT_EQ(view_drawing.results_state, results_accepted);
   const int pieces = sheet->num_pieces();
   view_drawing.clicked_waste_index = waste;
@@ -406,7 +410,7 @@ TEST_F(InsertPiece, NothingOnAcceptedSheetsOrResultsFromAFile)
   EXPECT_EQ(sheet->num_pieces(), pieces);
   EXPECT_EQ(view_drawing.results_state, results_accepted);
 
-  press(window->accept_button);  // undone
+  press(window->results_panel->accept_button);  // undone
   view_drawing.results_from_file = true;
   view_drawing.clicked_waste_index = waste;
   choose_insert_piece();

@@ -51,7 +51,7 @@ protected:
     start();
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    press(window->start_button);
+    press(window->start_page->start_button);
     ASSERT_FALSE(the_project->sheet_results.empty());
     ASSERT_TRUE(the_project->shaped_sheet_results.empty());
     page = window->results_panel;
@@ -260,7 +260,7 @@ TEST_F(ResultsEditing, WheelZoomsWithinItsLimitsAndALeftDragPans)
   EXPECT_EQ(view_drawing.view_offset_y, mirror() ? y - 25 : y + 25);
   EXPECT_FALSE(panel->HasCapture());
   mouse(wxEVT_MOTION, 320, 240);
-  const std::string shown = window->coordinates_label->GetLabel().utf8_string();
+  const std::string shown = window->results_panel->coordinates_label->GetLabel().utf8_string();
   const t_view_navigation n = navigation_of(view_drawing);
   EXPECT_EQ(shown, coordinates_text(pointer_drawing_x(n, 320), pointer_drawing_y(n, 240, height(), mirror())));
 
@@ -300,7 +300,7 @@ TEST_F(ResultsEditing, APieceDraggedToAFreeAreaMovesAndOntoAnotherPieceStays)
   const double covered = sheet->area_covered.to_double();
   const int pieces = sheet->num_pieces();
   const t_placed_piece was = sheet->pieces[static_cast<std::size_t>(piece)];
-  const std::vector<int> unplaced = window->unplaced_parts;
+  const std::vector<int> unplaced = window->parts_page->unplaced_parts;
 
   // Half way, the outline follows the pointer, dashed.
   const t_box from = piece_box(piece);
@@ -323,7 +323,7 @@ TEST_F(ResultsEditing, APieceDraggedToAFreeAreaMovesAndOntoAnotherPieceStays)
   EXPECT_TRUE(same(moved.length, was.length));
   EXPECT_TRUE(same(moved.width, was.width));
   EXPECT_DOUBLE_EQ(sheet->area_covered.to_double(), covered);
-  EXPECT_EQ(window->unplaced_parts, unplaced);
+  EXPECT_EQ(window->parts_page->unplaced_parts, unplaced);
   expect_sound("moved");
   save_screenshot(capture_window(*window), "results_panel_after_edit");
 
@@ -390,8 +390,9 @@ TEST_F(ResultsEditing, DeletePieceLeavesItsPartShort)
   EXPECT_EQ(sheet->num_pieces(), pieces - 1);
   EXPECT_NEAR(sheet->area_covered.to_double(), covered - gone.length.to_double() * gone.width.to_double(), 1e-9);
   EXPECT_EQ(the_project->parts.parts[static_cast<std::size_t>(gone.row_index)].quantity, quantity);
-  EXPECT_NE(std::find(window->unplaced_parts.begin(), window->unplaced_parts.end(), gone.row_index),
-            window->unplaced_parts.end());
+  EXPECT_NE(
+      std::find(window->parts_page->unplaced_parts.begin(), window->parts_page->unplaced_parts.end(), gone.row_index),
+      window->parts_page->unplaced_parts.end());
   expect_sound("deleted");
 
   // Without Manual arrange a right click offers nothing.
@@ -529,7 +530,7 @@ TEST_F(ResultsEditing, TheEditedSheetIsSavedAndComesBack)
     answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
     return static_cast<int>(wxID_OK);
   });
-  window->save_project();
+  window->start_page->save_project();
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
   ASSERT_TRUE(close());
   finish_window_program();

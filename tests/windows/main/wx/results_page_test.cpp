@@ -228,10 +228,11 @@ TEST_F(ResultsPage, BarResultsAloneEnableTheResultsCommands)
   page->update_results_buttons();
   EXPECT_TRUE(page->statistics_button->IsEnabled());
   EXPECT_TRUE(page->print_results_button->IsEnabled());
-  EXPECT_TRUE(page->save_tabular_button->IsEnabled());
   page->build_results_list();
   ASSERT_EQ(page->result_toggles.size(), 1u);
   EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[0]);
+  // A bar has a table to write.
+  EXPECT_TRUE(page->save_tabular_button->IsEnabled());
 }
 
 TEST_F(ResultsPage, NoSheetResultsOrARunGoingOnMakeNoToggleAndLeaveTheViewAlone)
@@ -375,10 +376,10 @@ TEST_F(ResultsPage, AcceptButtonFollowsTheResultsStateAndOutlivesARelabelling)
 
 TEST_F(ResultsPage, ResultsCommandsAreEnabledExactlyWhileSheetResultsExist)
 {
-  std::vector<wxWindow*> followers = {
-      page->save_image_button,   page->save_tabular_button, page->save_dxf_button,  page->print_results_button,
-      page->statistics_button,   page->show_sizes_check,    page->show_waste_check, page->show_label_check,
-      page->show_customer_check, page->show_color_check,    page->centering_button, page->manual_arrange_check};
+  std::vector<wxWindow*> followers = {page->save_image_button, page->save_dxf_button,     page->print_results_button,
+                                      page->statistics_button, page->show_sizes_check,    page->show_waste_check,
+                                      page->show_label_check,  page->show_customer_check, page->show_color_check,
+                                      page->centering_button,  page->manual_arrange_check};
   for (bool with_results : {false, true}) {
     SCOPED_TRACE(with_results);
     if (with_results)
@@ -388,6 +389,11 @@ TEST_F(ResultsPage, ResultsCommandsAreEnabledExactlyWhileSheetResultsExist)
       EXPECT_EQ(control->IsEnabled(), with_results) << label(control);
     EXPECT_TRUE(page->xy_button->IsEnabled());
   }
+  // Save (table) follows the shown layout: nothing shown yet, nothing to
+  // write; the sheet shown, its table.
+  EXPECT_FALSE(page->save_tabular_button->IsEnabled());
+  page->build_results_list();
+  EXPECT_TRUE(page->save_tabular_button->IsEnabled());
   // The engines that follow contours or cut in stages allow no hand
   // arrangement.
   settings.interface_options.move_pieces = 1;

@@ -9,7 +9,6 @@
 
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,13 +45,20 @@ protected:
 struct t_showing {
   bool seen = false;  // the run timer ticked while the dialog was modal
   bool shown = false;
-  bool mapped = false;  // on the screen, not only in the toolkit's books
+  bool mapped = false;          // on the screen, not only in the toolkit's books
+  int ticks_unseen = 0;         // run timer ticks without the modal dialog
+  bool stopped_unseen = false;  // the guard stopped a run whose dialog never came
 };
+
+// The run timer ticks without a modal dialog after which the guard stops
+// the run. It counts ticks, not time: a slow machine ticks no more often,
+// while a dialog that never comes would leave a run of the highest level
+// going for ever.
+constexpr int ticks_before_the_guard = 400;
 
 // Presses Start as the user does. The progress dialog is shown for real;
 // at the run timer's first tick in its modal loop the showing is recorded
-// and `in_dialog` runs (it may press Stop). A run still going after ten
-// seconds is stopped, so that a dialog that never comes cannot hang the test.
+// and `in_dialog` runs (it may press Stop).
 void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vector<t_showing>& showings,
                  std::function<void(t_progress_dialog_window&)> in_dialog = {})
 {
@@ -60,10 +66,17 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vec
   t_showing& showing = showings.back();
   dialogs.then([](wxDialog&) { return wxID_NONE; });
   // Bound last, called first: before the window's own handler of the tick.
-  auto probe = [&showing, in_dialog](wxTimerEvent& event) {
+  auto probe = [&window, &showing, in_dialog](wxTimerEvent& event) {
     event.Skip();
-    if (showing.seen || progress_dialog == nullptr || !progress_dialog->IsModal())
+    if (showing.seen)
       return;
+    if (progress_dialog == nullptr || !progress_dialog->IsModal()) {
+      if (++showing.ticks_unseen == ticks_before_the_guard) {
+        showing.stopped_unseen = true;
+        window.run_coordinator.stop();
+      }
+      return;
+    }
     showing.seen = true;
     showing.shown = progress_dialog->IsShown();
     showing.mapped = gtk_widget_get_mapped(progress_dialog->GetHandle());
@@ -71,16 +84,11 @@ void press_start(t_main_ktro_window& window, t_dialog_answers& dialogs, std::vec
       in_dialog(*progress_dialog);
   };
   window.Bind(wxEVT_TIMER, probe, id_run_timer);
-  wxTimer safety;
-  safety.Bind(wxEVT_TIMER, [&window](wxTimerEvent&) { window.run_coordinator.stop(); });
-  safety.StartOnce(10000);
-  const auto begun = std::chrono::steady_clock::now();
-  wxCommandEvent event(wxEVT_BUTTON, window.start_button->GetId());
-  event.SetEventObject(window.start_button);
-  window.start_button->ProcessWindowEvent(event);
-  safety.Stop();
+  wxCommandEvent event(wxEVT_BUTTON, window.start_page->start_button->GetId());
+  event.SetEventObject(window.start_page->start_button);
+  window.start_page->start_button->ProcessWindowEvent(event);
   window.Unbind(wxEVT_TIMER, probe, id_run_timer);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "the run had to be stopped";
+  EXPECT_FALSE(showing.stopped_unseen) << "the run's dialog never came, and the run had to be stopped";
 }
 
 // The window's own main loop runs for a while, as between two clicks.
@@ -134,7 +142,7 @@ TEST_F(RunFaults, EveryRunShowsTheProgressDialogAlsoAfterARunThatEndedAtOnce)
   // The window waits for the user's next click.
   idle_for(200);
 
-  window->stock_grid->stock_list_to_grid(stock);
+  window->stock_page->stock_grid->stock_list_to_grid(stock);
   press_start(*window, dialogs, showings, [](t_progress_dialog_window& progress) {
     const wxImage picture = capture_window(progress);
     save_screenshot(picture, "progress_dialog_during_run");
@@ -201,21 +209,21 @@ void click_as_the_toolkit(wxButton& button)
 TEST_F(RunFaults, AnExceptionInAHandlerIsReportedAndTheProgramGoesOnWithTheTablesAsTyped)
 {
   const int length = the_settings->parts_columns.Length;
-  window->parts_grid->SetCellValue(0, length, "1234");
+  window->parts_page->parts_grid->SetCellValue(0, length, "1234");
   auto thrower = [](wxCommandEvent&) { throw std::runtime_error("the disk is full"); };
-  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Bind(wxEVT_BUTTON, thrower);
   bool ended = true;
   {
     t_program_application program;
-    click_as_the_toolkit(*window->start_button);
+    click_as_the_toolkit(*window->start_page->start_button);
     ended = program.ended();
   }
-  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Unbind(wxEVT_BUTTON, thrower);
   EXPECT_FALSE(ended);
   ASSERT_EQ(reporter.messages.size(), 1u) << "told, and asked nothing";
   EXPECT_EQ(reporter.messages[0].text, "Error: the disk is full");
   EXPECT_EQ(reporter.messages[0].caption, "Error");
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, length), "1234");
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, length), "1234");
 
   // The window goes on: the next Start runs.
   fill_example_project(*the_project);
@@ -234,11 +242,11 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
 {
   finish_window_program();
   start_with_parts_in_no_file();
-  ASSERT_TRUE(window->parts_modified);
-  window->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
-  window->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
+  ASSERT_TRUE(window->parts_page->parts_modified);
+  window->parts_page->parts_grid->SetCellValue(0, the_settings->parts_columns.Length, "1234");
+  window->stock_page->stock_grid->SetCellValue(0, the_settings->stock_columns.Length, "2777");
   auto thrower = [](wxCommandEvent&) { throw 42; };
-  window->start_button->Bind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Bind(wxEVT_BUTTON, thrower);
   const std::string parts_path = test_home() + "/rescued_parts.xml";
   t_dialog_answers dialogs;
   reporter.answer_next(t_message_answer::yes);
@@ -249,10 +257,10 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   bool ended = false;
   {
     t_program_application program;
-    click_as_the_toolkit(*window->start_button);
+    click_as_the_toolkit(*window->start_page->start_button);
     ended = program.ended();
   }
-  window->start_button->Unbind(wxEVT_BUTTON, thrower);
+  window->start_page->start_button->Unbind(wxEVT_BUTTON, thrower);
   EXPECT_TRUE(ended);
   // The stock is kept as a close keeps it, without a question.
   ASSERT_EQ(reporter.messages.size(), 2u);
@@ -268,15 +276,15 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   char* argv[] = {program.data(), nullptr};
   ASSERT_TRUE(start_window_program(1, argv));
   window = the_main_window;
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Length), "2777");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, the_settings->stock_columns.Length), "2777");
   t_parts_list parts;
   ASSERT_TRUE(load_parts_file(parts, parts_path));
-  window->parts_grid->parts_list_to_grid(parts);
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, the_settings->parts_columns.Length), "1234");
+  window->parts_page->parts_grid->parts_list_to_grid(parts);
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Length), "1234");
 
   // An exception that escapes the event loop: told, and nothing to save,
   // since the stock table holds what the stock file does.
-  window->parts_modified = false;
+  window->parts_page->parts_modified = false;
   reporter.messages.clear();
   try {
     throw std::logic_error("lost");
@@ -304,18 +312,18 @@ TEST_F(RunFaults, TheSaveDialogOpensInTheDocumentsFolderThenWhereTheLastFileWent
     };
   };
   auto press_save = [this] {
-    wxCommandEvent event(wxEVT_BUTTON, window->save_parts_button->GetId());
-    event.SetEventObject(window->save_parts_button);
-    window->save_parts_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, window->parts_page->save_parts_button->GetId());
+    event.SetEventObject(window->parts_page->save_parts_button);
+    window->parts_page->save_parts_button->ProcessWindowEvent(event);
   };
-  window->parts_file_path.clear();
-  window->parts_modified = true;
+  window->parts_page->parts_file_path.clear();
+  window->parts_page->parts_modified = true;
   dialogs.then(answer_with(elsewhere + "/first.xml"));
   press_save();
-  EXPECT_EQ(window->parts_file_path, elsewhere + "/first.xml");
+  EXPECT_EQ(window->parts_page->parts_file_path, elsewhere + "/first.xml");
   // A parts list not saved yet (as after a new one) asks for a file again.
-  window->parts_file_path.clear();
-  window->parts_modified = true;
+  window->parts_page->parts_file_path.clear();
+  window->parts_page->parts_modified = true;
   dialogs.then(answer_with(elsewhere + "/second.xml"));
   press_save();
   EXPECT_EQ(folders, (std::vector<std::string>{test_documents_folder(), elsewhere}));

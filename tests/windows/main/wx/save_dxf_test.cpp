@@ -141,7 +141,7 @@ TEST_F(SaveDxf, OneFilePerLayoutIsNamedAfterTheChosenFileTrueShapeLayoutsFirst)
   EXPECT_FALSE(std::filesystem::exists(folder + "/cut_3.dxf"));
 }
 
-TEST_F(SaveDxf, TheShownLayoutGoesToTheFileAsChosenAndAFailureNamesIt)
+TEST_F(SaveDxf, TheShownLayoutGoesToTheFileChosenWithItsExtensionAndAFailureNamesIt)
 {
   start();
   put_results();
@@ -154,6 +154,13 @@ TEST_F(SaveDxf, TheShownLayoutGoesToTheFileAsChosenAndAFailureNamesIt)
   press_save_dxf();
   EXPECT_TRUE(reporter.messages.empty());
   EXPECT_NE(read_text_file(folder + "/sheet.cad").find("2800x2070"), std::string::npos);
+  // A bare name gets the type's extension, as every other save does.
+  dialogs.then(options_answer([](t_export_dxf_options_window&) {}));
+  dialogs.then(file_answer(folder + "/bare"));
+  press_save_dxf();
+  EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/bare"));
+  EXPECT_NE(read_text_file(folder + "/bare.dxf").find("2800x2070"), std::string::npos);
 
   // A folder that is not there, and a folder standing where the file goes.
   std::filesystem::create_directories(folder + "/taken.dxf");
@@ -164,7 +171,10 @@ TEST_F(SaveDxf, TheShownLayoutGoesToTheFileAsChosenAndAFailureNamesIt)
     dialogs.then(file_answer(path));
     press_save_dxf();
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "Cannot create file: " + path);
+    // The path, then the system's reason on the next line.
+    const std::string head = "Cannot create file: " + path + "\n";
+    EXPECT_EQ(reporter.messages[0].text.substr(0, head.size()), head);
+    EXPECT_GT(reporter.messages[0].text.size(), head.size());
     EXPECT_EQ(reporter.messages[0].caption, "Error");
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/taken.dxf"));
@@ -178,7 +188,9 @@ TEST_F(SaveDxf, TheShownLayoutGoesToTheFileAsChosenAndAFailureNamesIt)
   dialogs.then(file_answer(folder + "/missing/all.dxf"));
   press_save_dxf();
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Cannot create file: " + folder + "/missing/all.dxf");
+  const std::string head = "Cannot create file: " + folder + "/missing/all.dxf\n";
+  EXPECT_EQ(reporter.messages[0].text.substr(0, head.size()), head);
+  EXPECT_GT(reporter.messages[0].text.size(), head.size()) << "the system's reason follows";
 }
 
 TEST_F(SaveDxf, CancelInTheOptionsWritesNothingAndKeepsTheStoredOptions)
@@ -206,9 +218,9 @@ TEST_F(SaveDxf, PictureOfTheExampleProjectsFirstSheetAsAnotherReaderDrawsIt)
   the_project->technical_parameters.rectangular.optimization_level = 1;
   t_dialog_answers dialogs;
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });  // the progress dialog, shown for real
-  wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
-  event.SetEventObject(window->start_button);
-  window->start_button->ProcessWindowEvent(event);
+  wxCommandEvent event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+  event.SetEventObject(window->start_page->start_button);
+  window->start_page->start_button->ProcessWindowEvent(event);
   ASSERT_FALSE(the_project->sheet_results.empty());
   window->results_panel->show_result_layout(0);
 

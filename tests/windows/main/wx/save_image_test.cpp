@@ -8,6 +8,8 @@
 #include <wx/filedlg.h>
 #include <wx/image.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -247,7 +249,11 @@ TEST_F(SaveImage, ANameOrFolderThatCannotBeWrittenIsNamedAndNothingIsSaved)
     reporter.messages.clear();
     save(c.all, "150", c.chosen);
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "Cannot save the file: " + c.failed);
+    const std::string& text = reporter.messages[0].text;
+    EXPECT_EQ(text.rfind("Cannot save the file: " + c.failed, 0), 0u) << text;
+    // A write the system refused names the system's reason.
+    if (c.failed.find("/missing/") != std::string::npos)
+      expect_not_written(text, c.failed, std::strerror(ENOENT));
     EXPECT_EQ(reporter.messages[0].caption, "Error");
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/plan.gif"));

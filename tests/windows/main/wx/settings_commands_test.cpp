@@ -27,7 +27,7 @@ protected:
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
   }
-  void click_settings() { click(window->settings_button); }
+  void click_settings() { click(window->start_page->settings_button); }
   // Some results on show, as after a run.
   void give_results()
   {
@@ -168,7 +168,7 @@ TEST_F(SettingsCommands, CancelledFontsLeaveTheOptions)
   t_dialog_answers dialogs;
   choose_in_interface_dialog(dialogs, &t_interface_settings_window::grid_font_button,
                              wxFont(wxFontInfo(20).FaceName("DejaVu Serif")), wxID_CANCEL);
-  click(window->interface_button);
+  click(window->start_page->interface_button);
   ASSERT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(the_settings->interface_options.font_grid, before.font_grid);
   EXPECT_EQ(the_settings->interface_options.font, before.font);
@@ -179,16 +179,16 @@ TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
 {
   start();
   window->show_result_layout(0);
-  const int rows_before = window->parts_grid->GetDefaultRowSize();
+  const int rows_before = window->parts_page->parts_grid->GetDefaultRowSize();
   const int margin_before = the_settings->interface_options.image_margin_2d;
   {
     t_dialog_answers dialogs;
     choose_in_interface_dialog(dialogs, &t_interface_settings_window::grid_font_button,
                                wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Bold().Italic()), wxID_OK);
-    click(window->interface_button);
+    click(window->start_page->interface_button);
     choose_in_interface_dialog(dialogs, &t_interface_settings_window::drawing_font_button,
                                wxFont(wxFontInfo(40).FaceName("DejaVu Sans").Weight(wxFONTWEIGHT_SEMIBOLD)), wxID_OK);
-    click(window->interface_button);
+    click(window->start_page->interface_button);
     ASSERT_EQ(dialogs.unanswered(), 0u);
   }
   const t_font_description grid{"DejaVu Serif", 30, 1, 1};
@@ -196,7 +196,8 @@ TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
   EXPECT_EQ(the_settings->interface_options.font_grid, grid);
   EXPECT_EQ(the_settings->interface_options.font, drawing);
   // The tables take the grid font, labels and cells, with taller rows.
-  for (wxGrid* table : {static_cast<wxGrid*>(window->parts_grid), static_cast<wxGrid*>(window->stock_grid)}) {
+  for (wxGrid* table :
+       {static_cast<wxGrid*>(window->parts_page->parts_grid), static_cast<wxGrid*>(window->stock_page->stock_grid)}) {
     EXPECT_EQ(table->GetDefaultCellFont().GetPointSize(), 30);
     EXPECT_EQ(table->GetLabelFont().GetFaceName(), "DejaVu Serif");
     EXPECT_GT(table->GetDefaultRowSize(), rows_before);
@@ -211,7 +212,7 @@ TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
   EXPECT_EQ(the_settings->interface_options.font_grid, grid);
   EXPECT_EQ(the_settings->interface_options.font, drawing);
   EXPECT_EQ(the_settings->interface_options.image_margin_2d, margin);
-  EXPECT_EQ(window->parts_grid->GetDefaultCellFont().GetPointSize(), 30);
+  EXPECT_EQ(window->parts_page->parts_grid->GetDefaultCellFont().GetPointSize(), 30);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
     start();
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    press(window->start_button);
+    press(window->start_page->start_button);
     ASSERT_FALSE(the_project->sheet_results.empty());
   }
 

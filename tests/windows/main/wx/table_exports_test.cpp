@@ -155,8 +155,8 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
 {
   start();
   put_awkward_parts();
-  const bool modified = window->parts_modified;
-  const std::string parts_file = window->parts_file_path;
+  const bool modified = window->parts_page->parts_modified;
+  const std::string parts_file = window->parts_page->parts_file_path;
   const std::string where = folder("parts_export");
   t_dialog_answers dialogs;
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window& d) {
@@ -167,7 +167,7 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
   }));
   std::string proposed;
   dialogs.then(file_answer(where + "/cut list", &proposed));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"Options", "Export parts"}));
   EXPECT_EQ(proposed.rfind("PIECES_", 0), 0u) << proposed;
@@ -195,8 +195,8 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
     EXPECT_EQ(read.parts[k].quantity, written.parts[k].quantity);
   }
   // An export is no save.
-  EXPECT_EQ(window->parts_modified, modified);
-  EXPECT_EQ(window->parts_file_path, parts_file);
+  EXPECT_EQ(window->parts_page->parts_modified, modified);
+  EXPECT_EQ(window->parts_page->parts_file_path, parts_file);
 
   // The second export: the separators as left, Header ticked again; a name
   // with another extension keeps it. Cancel in the file dialog writes
@@ -207,14 +207,14 @@ TEST_F(TableExports, PartsGoOutAsTheTableHoldsThemAndLoadBack)
     EXPECT_EQ(d.decimal_separator_box->GetSelection(), 1);
   }));
   dialogs.then(file_answer(where + "/again.txt"));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(read_text_file(where + "/again.txt").rfind("\xEF\xBB\xBFLength;Width;", 0), 0u);
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}));
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_CANCEL); });
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   dialogs.then(
       options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}, wxID_CANCEL));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(where), std::filesystem::directory_iterator()), 2);
   EXPECT_TRUE(reporter.messages.empty());
@@ -231,7 +231,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
   }));
   std::string proposed;
   dialogs.then(file_answer(where + "/stock", &proposed));
-  press(window->export_stock_button);
+  press(window->stock_page->export_stock_button);
   EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"Options", "Export stock"}));
   EXPECT_EQ(proposed.rfind("STOCK_", 0), 0u) << proposed;
   EXPECT_TRUE(reporter.messages.empty());
@@ -246,7 +246,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
   columns.label = 5;
   const t_parts_list read = load_back(path, '\t', ',', columns, 1);
   t_stock_list shown;
-  window->stock_grid->grid_to_stock_list(shown);
+  window->stock_page->stock_grid->grid_to_stock_list(shown);
   ASSERT_FALSE(shown.stock.empty());
   ASSERT_EQ(read.parts.size(), shown.stock.size());
   for (std::size_t k = 0; k < read.parts.size(); ++k) {
@@ -272,7 +272,7 @@ TEST_F(TableExports, StockGoesOutWithTheChosenSeparatorsForThisRunOnly)
         EXPECT_TRUE(d.header_check->GetValue());
       },
       wxID_CANCEL));
-  press(window->export_stock_button);
+  press(window->stock_page->export_stock_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
@@ -294,14 +294,14 @@ TEST_F(TableExports, AFileThatCannotBeWrittenIsReportedWithItsPath)
   dialogs.then(file_answer(stock_path));
   dialogs.then(options_answer<t_export_results_csv_options_window>([](t_export_results_csv_options_window&) {}));
   dialogs.then(file_answer(table_path));
-  press(window->export_parts_button);
-  press(window->export_stock_button);
+  press(window->parts_page->export_parts_button);
+  press(window->stock_page->export_stock_button);
   press(window->results_panel->save_tabular_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
   ASSERT_EQ(reporter.messages.size(), 3u);
   const std::string paths[] = {parts_path, stock_path, table_path};
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(reporter.messages[k].text, "Cannot save the file: " + paths[k]);
+    expect_not_written(reporter.messages[k].text, paths[k], "");
     EXPECT_EQ(reporter.messages[k].caption, "Error");
     EXPECT_TRUE(std::filesystem::is_empty(paths[k]));
   }
@@ -309,10 +309,10 @@ TEST_F(TableExports, AFileThatCannotBeWrittenIsReportedWithItsPath)
   // A bad cell in the table (as a paste leaves it) is pointed at; nothing
   // is written.
   reporter.messages.clear();
-  window->parts_grid->SetCellValue(0, the_settings->parts_columns.Quantity, "abc");
+  window->parts_page->parts_grid->SetCellValue(0, the_settings->parts_columns.Quantity, "abc");
   dialogs.then(options_answer<t_export_parts_csv_options_window>([](t_export_parts_csv_options_window&) {}));
   dialogs.then(file_answer(where + "/bad.csv"));
-  press(window->export_parts_button);
+  press(window->parts_page->export_parts_button);
   EXPECT_EQ(reporter.messages.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(where + "/bad.csv"));
 }
@@ -323,13 +323,21 @@ TEST_F(TableExports, ResultsTableOfTheShownSheetOrOfAllAndItsPiecesLoadBack)
   put_results();
   const std::string where = folder("results_table");
   t_dialog_answers dialogs;
-  // With the true-shape layout shown the command does nothing.
+  // A true-shape layout has no table: the button is disabled while it is
+  // shown, also after the results controls are set again; the command
+  // itself still does nothing.
   window->results_panel->show_result_layout(0);
-  press(window->results_panel->save_tabular_button);
+  EXPECT_FALSE(window->results_panel->save_tabular_button->IsEnabled());
+  window->results_panel->update_results_buttons();
+  EXPECT_FALSE(window->results_panel->save_tabular_button->IsEnabled());
+  EXPECT_TRUE(window->results_panel->save_dxf_button->IsEnabled());
+  wxCommandEvent direct(wxEVT_BUTTON);
+  window->results_panel->on_save_tabular_button_clicked(direct);
   EXPECT_TRUE(dialogs.titles().empty());
 
   // The second rectangular layout, alone, with a decimal comma.
   window->results_panel->show_result_layout(2);
+  EXPECT_TRUE(window->results_panel->save_tabular_button->IsEnabled());
   dialogs.then(options_answer<t_export_results_csv_options_window>([](t_export_results_csv_options_window& d) {
     EXPECT_EQ(d.what_box->GetSelection(), 0);
     EXPECT_TRUE(d.pieces_check->GetValue() && d.waste_check->GetValue() && d.cuts_check->GetValue());
@@ -374,7 +382,8 @@ TEST_F(TableExports, ResultsTableOfTheShownSheetOrOfAllAndItsPiecesLoadBack)
   dialogs.then(file_answer(where + "/all"));
   press(window->results_panel->save_tabular_button);
   EXPECT_TRUE(reporter.messages.empty());
-  const std::string all = read_text_file(where + "/all");  // the name exactly as chosen
+  EXPECT_FALSE(std::filesystem::exists(where + "/all"));
+  const std::string all = read_text_file(where + "/all.csv");  // ".csv" added to a bare name
   EXPECT_EQ(all.rfind("\xEF\xBB\xBF\nSheet,1,\n", 0), 0u) << all;
   EXPECT_NE(all.find("\nSheet,2,\n"), std::string::npos);
   EXPECT_NE(all.find("\nWaste,"), std::string::npos);

@@ -57,9 +57,9 @@ protected:
   void press_start(t_dialog_answers& dialogs)
   {
     dialogs.then([](wxDialog&) { return wxID_NONE; });
-    wxCommandEvent event(wxEVT_BUTTON, window->start_button->GetId());
-    event.SetEventObject(window->start_button);
-    window->start_button->ProcessWindowEvent(event);
+    wxCommandEvent event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+    event.SetEventObject(window->start_page->start_button);
+    window->start_page->start_button->ProcessWindowEvent(event);
     ASSERT_FALSE(window->run_in_progress());
   }
 
@@ -73,9 +73,9 @@ TEST_F(TableWindow, AStockEditIsThereAfterARestartWithADatedCopyInTheBackupFolde
   start();
   const t_stock_column_map columns = the_settings->stock_columns;  // the settings go with the program
   const std::time_t before = std::time(nullptr);
-  type_into(*window->stock_grid, 0, columns.Quantity, "7");
-  type_into(*window->stock_grid, 1, columns.Label, "offcut");
-  EXPECT_TRUE(window->stock_grid->modified);
+  type_into(*window->stock_page->stock_grid, 0, columns.Quantity, "7");
+  type_into(*window->stock_page->stock_grid, 1, columns.Label, "offcut");
+  EXPECT_TRUE(window->stock_page->stock_grid->modified);
   const int entries = the_project->stock.size();
   ASSERT_TRUE(close());  // the parts are unchanged: no question
   const std::time_t after = std::time(nullptr);
@@ -110,11 +110,11 @@ TEST_F(TableWindow, AStockEditIsThereAfterARestartWithADatedCopyInTheBackupFolde
 
   // The next start, without a project, shows the stock as it was left.
   start({});
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, columns.Quantity), "7");
-  EXPECT_EQ(window->stock_grid->GetCellValue(1, columns.Label), "offcut");
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, columns.Label), "window");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, columns.Quantity), "7");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(1, columns.Label), "offcut");
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, columns.Label), "window");
   EXPECT_EQ(the_project->stock.size(), entries);
-  EXPECT_FALSE(window->stock_grid->modified);
+  EXPECT_FALSE(window->stock_page->stock_grid->modified);
 }
 
 TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
@@ -122,7 +122,7 @@ TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
   // A folder where the stock file belongs: no file can replace it.
   fs::create_directories(program_folder() + "stock.xml");
   start_with_parts_in_no_file();
-  type_into(*window->stock_grid, 0, the_settings->stock_columns.Quantity, "9");
+  type_into(*window->stock_page->stock_grid, 0, the_settings->stock_columns.Quantity, "9");
 
   reporter.answer_next(t_message_answer::no);  // the parts
   reporter.answer_next(t_message_answer::no);  // do not close
@@ -131,7 +131,11 @@ TEST_F(TableWindow, AStockThatCannotBeWrittenIsNotLetGoSilently)
   const t_recorded_message& question = reporter.messages[1];
   EXPECT_EQ(question.buttons, t_message_buttons::yes_no);
   EXPECT_EQ(question.caption, "Error");
-  EXPECT_EQ(question.text, "Cannot save the file: " + program_folder() + "stock.xml\n\nClose window?");
+  // The path, the system's reason, then the question.
+  const std::string head = "Cannot save the file: " + program_folder() + "stock.xml\n";
+  EXPECT_EQ(question.text.substr(0, head.size()), head);
+  EXPECT_GT(question.text.size(), head.size() + std::string("\n\nClose window?").size()) << question.text;
+  EXPECT_EQ(question.text.substr(question.text.size() - 15), "\n\nClose window?");
   EXPECT_FALSE(the_project->stock.up_to_date) << "the next save tries the stock file again";
 
   // The stock file can be written again: the close goes through quietly.
@@ -152,10 +156,10 @@ TEST_F(TableWindow, ABadStockCellIsPointedAtAndTheUserMayStillClose)
     ASSERT_TRUE(!!locker);
     wxTheClipboard->SetData(new wxTextDataObject("12abc\t100"));
   }
-  window->stock_grid->SetGridCursor(10, 0);
-  window->stock_grid->paste_from_clipboard();
+  window->stock_page->stock_grid->SetGridCursor(10, 0);
+  window->stock_page->stock_grid->paste_from_clipboard();
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_TRUE(window->stock_grid->modified) << "a paste is an edit";
+  EXPECT_TRUE(window->stock_page->stock_grid->modified) << "a paste is an edit";
 
   reporter.answer_next(t_message_answer::no);  // the parts
   reporter.answer_next(t_message_answer::no);  // do not close
@@ -163,7 +167,7 @@ TEST_F(TableWindow, ABadStockCellIsPointedAtAndTheUserMayStillClose)
   ASSERT_EQ(reporter.messages.size(), 4u);
   EXPECT_EQ(reporter.messages[2].text, "Invalid number: STOCK| Length: 12abc");
   EXPECT_EQ(reporter.messages[3].buttons, t_message_buttons::yes_no);
-  EXPECT_TRUE(window->stock_grid->IsInSelection(10, the_settings->stock_columns.Length));
+  EXPECT_TRUE(window->stock_page->stock_grid->IsInSelection(10, the_settings->stock_columns.Length));
   EXPECT_FALSE(fs::exists(program_folder() + "stock.xml")) << "nothing half read is written";
 
   reporter.answer_next(t_message_answer::no);   // the parts
@@ -178,18 +182,19 @@ TEST_F(TableWindow, OnlyThePartsTheRunLeftOutTurnRed)
   start();
   const t_parts_column_map& columns = the_settings->parts_columns;
   the_project->technical_parameters.rectangular.optimization_level = 1;
-  type_into(*window->parts_grid, 1, columns.Length, "100000");  // longer than every sheet
-  wxGridEvent untick(window->parts_grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, window->parts_grid, 2, columns.use_it);
-  window->parts_grid->ProcessWindowEvent(untick);
-  ASSERT_EQ(window->parts_grid->GetCellValue(2, columns.use_it), "");
+  type_into(*window->parts_page->parts_grid, 1, columns.Length, "100000");  // longer than every sheet
+  wxGridEvent untick(window->parts_page->parts_grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK,
+                     window->parts_page->parts_grid, 2, columns.use_it);
+  window->parts_page->parts_grid->ProcessWindowEvent(untick);
+  ASSERT_EQ(window->parts_page->parts_grid->GetCellValue(2, columns.use_it), "");
   t_dialog_answers dialogs;
   press_start(dialogs);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, message_texts[msg_not_all_pieces_have_been_optimized]);
-  EXPECT_EQ(window->unplaced_parts, std::vector<int>{1});
-  EXPECT_FALSE(red(*window->parts_grid, 0));
-  EXPECT_TRUE(red(*window->parts_grid, 1));
-  EXPECT_FALSE(red(*window->parts_grid, 2)) << "a part not in use was not asked for";
+  EXPECT_EQ(window->parts_page->unplaced_parts, std::vector<int>{1});
+  EXPECT_FALSE(red(*window->parts_page->parts_grid, 0));
+  EXPECT_TRUE(red(*window->parts_page->parts_grid, 1));
+  EXPECT_FALSE(red(*window->parts_page->parts_grid, 2)) << "a part not in use was not asked for";
 }
 
 // A bar job typed into the tables: Width 0 makes bar parts and bar stock.
@@ -200,13 +205,13 @@ TEST_F(TableWindow, BarsTypedIntoTheTablesAreCutWithNoRowMarked)
   const t_stock_column_map& stock = the_settings->stock_columns;
   const char* typed_parts[][3] = {{"500", "0", "3"}, {"800", "0", "2"}};
   for (int row = 0; row < 2; ++row) {
-    type_into(*window->parts_grid, row, parts.Length, typed_parts[row][0]);
-    type_into(*window->parts_grid, row, parts.Width, typed_parts[row][1]);
-    type_into(*window->parts_grid, row, parts.Quantity, typed_parts[row][2]);
+    type_into(*window->parts_page->parts_grid, row, parts.Length, typed_parts[row][0]);
+    type_into(*window->parts_page->parts_grid, row, parts.Width, typed_parts[row][1]);
+    type_into(*window->parts_page->parts_grid, row, parts.Quantity, typed_parts[row][2]);
   }
-  type_into(*window->stock_grid, 0, stock.Length, "6000");
-  type_into(*window->stock_grid, 0, stock.Width, "0");
-  type_into(*window->stock_grid, 0, stock.Quantity, "2");
+  type_into(*window->stock_page->stock_grid, 0, stock.Length, "6000");
+  type_into(*window->stock_page->stock_grid, 0, stock.Width, "0");
+  type_into(*window->stock_page->stock_grid, 0, stock.Quantity, "2");
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
   t_dialog_answers dialogs;
   press_start(dialogs);
@@ -217,10 +222,10 @@ TEST_F(TableWindow, BarsTypedIntoTheTablesAreCutWithNoRowMarked)
     pieces += static_cast<int>(bar.pieces.size()) * bar.quantity;
   EXPECT_EQ(pieces, 5);
   EXPECT_TRUE(the_project->sheet_results.empty());
-  EXPECT_TRUE(window->unplaced_parts.empty());
-  EXPECT_FALSE(red(*window->parts_grid, 0));
-  EXPECT_FALSE(red(*window->parts_grid, 1));
-  EXPECT_EQ(window->parts_grid->GetCellValue(0, parts.Width), "0");
+  EXPECT_TRUE(window->parts_page->unplaced_parts.empty());
+  EXPECT_FALSE(red(*window->parts_page->parts_grid, 0));
+  EXPECT_FALSE(red(*window->parts_page->parts_grid, 1));
+  EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, parts.Width), "0");
 }
 
 // ---- The Delete key ------------------------------------------------------------------------
@@ -229,12 +234,12 @@ TEST_F(TableWindow, DeleteClearsTheSelectedCellsAsAnEdit)
 {
   start();
   const t_parts_column_map& columns = the_settings->parts_columns;
-  t_parts_grid& grid = *window->parts_grid;
+  t_parts_grid& grid = *window->parts_page->parts_grid;
   the_project->prepare_run();
   the_project->run_optimization([] {});
   window->show_run_outcome();
   ASSERT_FALSE(window->results_panel->result_toggles.empty());
-  window->parts_modified = false;  // as after a save
+  window->parts_page->parts_modified = false;  // as after a save
 
   // The cursor on "john", nothing selected: the cell is emptied, not edited.
   grid.SetGridCursor(0, columns.Label);
@@ -242,7 +247,7 @@ TEST_F(TableWindow, DeleteClearsTheSelectedCellsAsAnEdit)
   EXPECT_EQ(grid.GetCellValue(0, columns.Label), "");
   EXPECT_FALSE(grid.IsCellEditControlEnabled());
   EXPECT_TRUE(window->results_panel->result_toggles.empty()) << "the results are dropped";
-  EXPECT_TRUE(window->parts_modified);
+  EXPECT_TRUE(window->parts_page->parts_modified);
 
   // A block: every selected text cell is emptied, check boxes stay.
   grid.SelectBlock(1, columns.Quantity, 2, columns.use_it);
@@ -256,10 +261,10 @@ TEST_F(TableWindow, DeleteClearsTheSelectedCellsAsAnEdit)
   EXPECT_EQ(grid.GetCellValue(0, columns.Quantity), "10");
 
   // In the stock table Delete marks the stock for the stock file.
-  window->stock_grid->SetGridCursor(0, the_settings->stock_columns.Label);
-  press_delete(*window->stock_grid);
-  EXPECT_EQ(window->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "");
-  EXPECT_TRUE(window->stock_grid->modified);
+  window->stock_page->stock_grid->SetGridCursor(0, the_settings->stock_columns.Label);
+  press_delete(*window->stock_page->stock_grid);
+  EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "");
+  EXPECT_TRUE(window->stock_page->stock_grid->modified);
   EXPECT_TRUE(reporter.messages.empty());
 }
 
@@ -289,15 +294,15 @@ TEST_F(TableWindow, ADimensionARunCannotTakeIsRefusedAsItIsTyped)
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
     reporter.messages.clear();
-    window->parts_grid->SetCellValue(0, length, "500");
-    type_into(*window->parts_grid, 0, length, wxString::FromUTF8(c.typed));
+    window->parts_page->parts_grid->SetCellValue(0, length, "500");
+    type_into(*window->parts_page->parts_grid, 0, length, wxString::FromUTF8(c.typed));
     if (c.message.empty()) {
       EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
-      EXPECT_EQ(window->parts_grid->GetCellValue(0, length).utf8_string(), c.typed);
+      EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, length).utf8_string(), c.typed);
     } else {
       ASSERT_EQ(reporter.messages.size(), 1u);
       EXPECT_EQ(reporter.messages[0].text, c.message);
-      EXPECT_EQ(window->parts_grid->GetCellValue(0, length), "500");
+      EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, length), "500");
     }
   }
 }
@@ -317,7 +322,7 @@ TEST_F(TableWindow, RowNumbersOfALongPastedTableAreShownWhole)
     ASSERT_TRUE(!!locker);
     wxTheClipboard->SetData(new wxTextDataObject(rows));
   }
-  t_parts_grid& grid = *window->parts_grid;
+  t_parts_grid& grid = *window->parts_page->parts_grid;
   grid.SetGridCursor(0, 0);
   ASSERT_TRUE(grid.paste_from_clipboard());
   ASSERT_EQ(grid.GetNumberRows(), 12000);

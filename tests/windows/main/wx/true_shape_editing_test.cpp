@@ -38,9 +38,9 @@ protected:
   {
     start({KETRANO_TRUE_SHAPE_EXAMPLE_PROJECT});
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    wxCommandEvent start_event(wxEVT_BUTTON, window->start_button->GetId());
-    start_event.SetEventObject(window->start_button);
-    window->start_button->ProcessWindowEvent(start_event);
+    wxCommandEvent start_event(wxEVT_BUTTON, window->start_page->start_button->GetId());
+    start_event.SetEventObject(window->start_page->start_button);
+    window->start_page->start_button->ProcessWindowEvent(start_event);
     ASSERT_FALSE(the_project->shaped_sheet_results.empty());
     page = window->results_panel;
     panel = page->results_drawing_panel;
@@ -213,7 +213,7 @@ protected:
 TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
 {
   start_and_run();
-  EXPECT_TRUE(window->unplaced_parts.empty());
+  EXPECT_TRUE(window->parts_page->unplaced_parts.empty());
   const int index = 0;
   const t_pixel at = pixel_in(index);
   ASSERT_GE(at.x, 0);
@@ -247,7 +247,7 @@ TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
     EXPECT_NEAR(a.cost, b.cost, 1e-6);
   }
   // The part keeps its quantity, so the table marks it short.
-  EXPECT_EQ(window->unplaced_parts, std::vector<int>{removed.index});
+  EXPECT_EQ(window->parts_page->unplaced_parts, std::vector<int>{removed.index});
   EXPECT_EQ(view_drawing.clicked_piece_index, -1);
   EXPECT_TRUE(reporter.messages.empty());
 
@@ -258,7 +258,7 @@ TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
     answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
     return static_cast<int>(wxID_OK);
   });
-  window->save_project();
+  window->start_page->save_project();
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
   ASSERT_TRUE(close());
   finish_window_program();

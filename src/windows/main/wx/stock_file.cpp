@@ -1,13 +1,14 @@
 // The stock file: the stock the user last worked with is kept in
 // "stock.xml" in the program's folder, which start-up loads again, and every
 // save leaves a dated copy in the backup folder.
-#include "windows/main/wx/main_window.h"
-
 #include <ctime>
 
-#include "controller/run_controller.h"
+#include "messages/message_reporter.h"
 #include "project/parts_stock_xml.h"
-#include "windows/main/wx/application.h"
+#include "project/project_document.h"
+#include "texts/message_table.h"
+#include "windows/main/wx/stock_page.h"
+#include "windows/main/wx/table_commands.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ std::string dated_stock_file_name(const std::tm& local)
          "_" + std::to_string(local.tm_sec) + ".xml";
 }
 
-std::string backup_folder()
+std::string with_slash(std::string folder)
 {
-  std::string folder = window_program.folders.backup;
   if (!folder.empty() && folder.back() != '/')
     folder += '/';
   return folder;
@@ -30,14 +30,16 @@ std::string backup_folder()
 
 }  // namespace
 
-std::vector<std::string> t_main_ktro_window::save_used_stock_file()
+std::vector<t_unwritten_file> t_stock_page::save_used_stock_file()
 {
-  const std::string stock_path = window_program.folders.stock_file_path();
+  t_project_document& project = host_.stock_project();
+  const std::string stock_path = host_.stock_file_path();
+  const std::string backup_folder = with_slash(host_.stock_backup_folder());
   // The time is taken once, so the copy's name is the moment of this save.
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   const bool have_time = ::localtime_r(&now, &local) != nullptr;
-  const std::string copy_path = have_time ? backup_folder() + dated_stock_file_name(local) : std::string();
+  const std::string copy_path = have_time ? backup_folder + dated_stock_file_name(local) : std::string();
 
   // The table is read only when it changed: a list that a command put into
   // it (with what the table does not show, such as trims and shapes) is
@@ -46,24 +48,34 @@ std::vector<std::string> t_main_ktro_window::save_used_stock_file()
   // the user typed.
   const bool from_table = stock_modified || stock_grid->modified;
   if (from_table) {
-    if (!stock_grid->checked_grid_to_stock_list(the_project->stock))
-      return {stock_path};
+    if (!stock_grid->checked_grid_to_stock_list(project.stock))
+      return {{stock_path, std::string()}};
     stock_grid->modified = false;
     stock_modified = false;
   }
-  std::vector<std::string> not_written;
+  std::vector<t_unwritten_file> not_written;
   // On failure the list stays marked as changed, so the next save tries the
   // stock file again, and the table keeps its mark: the user's edits are
   // still not kept anywhere.
-  if (!the_project->stock.up_to_date && !save_stock_file(the_project->stock, stock_path)) {
-    not_written.push_back(stock_path);
+  std::string reason;
+  if (!project.stock.up_to_date && !save_stock_file(project.stock, stock_path, &reason)) {
+    not_written.push_back({stock_path, reason});
     stock_grid->modified = from_table;
   }
   // The copy is written on every save, whether the stock file needed one or
   // not; it must not mark the list as saved when the stock file failed.
-  const std::uint8_t up_to_date = the_project->stock.up_to_date;
-  if (copy_path.empty() || !save_stock_file(the_project->stock, copy_path))
-    not_written.push_back(copy_path.empty() ? backup_folder() : copy_path);
-  the_project->stock.up_to_date = up_to_date;
+  const std::uint8_t up_to_date = project.stock.up_to_date;
+  reason.clear();
+  if (copy_path.empty() || !save_stock_file(project.stock, copy_path, &reason))
+    not_written.push_back({copy_path.empty() ? backup_folder : copy_path, reason});
+  project.stock.up_to_date = up_to_date;
   return not_written;
+}
+
+void t_stock_page::save_stock_list_as_shown()
+{
+  stock_modified = false;
+  stock_grid->modified = false;
+  for (const t_unwritten_file& file : save_used_stock_file())
+    report_not_written(file.path, file.reason);
 }

@@ -1,27 +1,32 @@
 // The start page's About and Update commands.
-#include "windows/main/wx/main_window.h"
+#include <wx/utils.h>
 
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/about_window.h"
 #include "dialogs/wx/updates_window.h"
 #include "foundation/program_version.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/start_page.h"
 
-void t_main_ktro_window::on_about_clicked(wxCommandEvent&)
+void t_start_page::on_about_clicked(wxCommandEvent&)
 {
   if (about_dialog == nullptr)
-    about_dialog = new t_about_window_ktro(this, "About", wxPoint(50, 50), wxSize(450, 340),
+    about_dialog = new t_about_window_ktro(wxGetTopLevelParent(this), "About", wxPoint(50, 50), wxSize(450, 340),
                                            app_icon != nullptr ? *app_icon : wxNullIcon);
   about_dialog->CentreOnParent(wxBOTH);
   about_dialog->ShowModal();
 }
 
-void t_main_ktro_window::on_check_updates_clicked(wxCommandEvent&)
+void t_start_page::on_check_updates_clicked(wxCommandEvent&)
 {
   if (update_check_thread.joinable())
     return;
   updates_button->Disable();
+  // The check may take up to its time limit: the busy cursor tells the user
+  // it is under way, while the window stays usable.
+  wxBeginBusyCursor();
+  update_check_busy_ = true;
   // The thread gets its own copy of the request and hands back only the
   // outcome; CallAfter queues it to the window thread safely.
   try {
@@ -35,16 +40,26 @@ void t_main_ktro_window::on_check_updates_clicked(wxCommandEvent&)
       CallAfter([this, outcome] { finish_update_check(outcome); });
     });
   } catch (...) {
+    end_update_check_busy();
     updates_button->Enable();
     throw;
   }
 }
 
-void t_main_ktro_window::finish_update_check(const t_update_outcome& outcome)
+void t_start_page::end_update_check_busy()
+{
+  if (!update_check_busy_)
+    return;
+  update_check_busy_ = false;
+  wxEndBusyCursor();
+}
+
+void t_start_page::finish_update_check(const t_update_outcome& outcome)
 {
   // The thread has nothing left to do once it queued the outcome.
   if (update_check_thread.joinable())
     update_check_thread.join();
+  end_update_check_busy();
   updates_button->Enable();
   if (outcome.verdict != t_update_verdict::newer) {
     report_message(update_message_text(outcome.verdict), update_message_caption,
@@ -53,8 +68,9 @@ void t_main_ktro_window::finish_update_check(const t_update_outcome& outcome)
     return;
   }
   if (updates_dialog == nullptr)
-    updates_dialog = new t_updates_window(this, wxString::FromUTF8(message_texts[msg_updates]), wxDefaultPosition,
-                                          wxDefaultSize, app_icon != nullptr ? *app_icon : wxNullIcon);
+    updates_dialog =
+        new t_updates_window(wxGetTopLevelParent(this), wxString::FromUTF8(message_texts[msg_updates]),
+                             wxDefaultPosition, wxDefaultSize, app_icon != nullptr ? *app_icon : wxNullIcon);
   updates_dialog->set_versions(wxString::FromUTF8(program_version_text()), wxString::FromUTF8(outcome.new_version));
   updates_dialog->Fit();
   updates_dialog->CentreOnParent(wxBOTH);

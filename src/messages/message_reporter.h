@@ -5,7 +5,7 @@
 
 #include <string>
 
-enum class t_message_buttons { ok, yes_no, yes_no_cancel };
+enum class t_message_buttons { ok, ok_cancel, yes_no, yes_no_cancel };
 enum class t_message_icon { information, error, question, warning };
 enum class t_message_answer { ok, yes, no, cancel };
 

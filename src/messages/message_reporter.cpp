@@ -1,4 +1,4 @@
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 
 #include <cstdio>
 

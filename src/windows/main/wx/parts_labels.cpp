@@ -5,21 +5,20 @@
 // cell is pointed at and nothing is printed. The layout chosen through
 // Print or Preview is kept in the settings (saved with them at exit);
 // Cancel leaves it as it was.
-#include "windows/main/wx/main_window.h"
-
 #include <wx/print.h>
 
 #include <memory>
 
-#include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/adhesive_labels_window.h"
 #include "drawing/label_pages.h"
 #include "drawing/wx/label_printout.h"
 #include "drawing/wx/print_preview.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
+#include "project/project_document.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/parts_page.h"
 
 namespace {
 
@@ -31,17 +30,19 @@ std::unique_ptr<wxPrintout> labels_printout(const t_parts_list& parts)
 
 }  // namespace
 
-void t_main_ktro_window::on_adhesive_labels_clicked(wxCommandEvent&)
+void t_parts_page::on_adhesive_labels_clicked(wxCommandEvent&)
 {
+  wxWindow* const top = wxGetTopLevelParent(this);
+  t_parts_list& parts = host_.parts_project().parts;
   if (adhesive_labels_dialog == nullptr)
-    adhesive_labels_dialog = new t_adhesive_labels_window(this, "Adhesive labels", wxPoint(50, 50), wxSize(450, 340),
+    adhesive_labels_dialog = new t_adhesive_labels_window(top, "Adhesive labels", wxPoint(50, 50), wxSize(450, 340),
                                                           app_icon != nullptr ? *app_icon : wxNullIcon);
   adhesive_labels_dialog->set_layout(the_settings->demand_labels);
   adhesive_labels_dialog->Fit();
 
-  if (!parts_grid->checked_grid_to_parts_list(the_project->parts))
+  if (!parts_grid->checked_grid_to_parts_list(parts))
     return;
-  const std::int64_t labels = count_labels(label_parts(the_project->parts));
+  const std::int64_t labels = count_labels(label_parts(parts));
   if (labels <= 0) {
     report_message(message_texts[msg_the_data_are_empty], message_texts[msg_info]);
     return;
@@ -54,13 +55,13 @@ void t_main_ktro_window::on_adhesive_labels_clicked(wxCommandEvent&)
   adhesive_labels_dialog->get_layout(the_settings->demand_labels);
 
   if (answer == t_adhesive_labels_window::preview_code) {
-    if (show_print_preview(
-            this, labels_printout(the_project->parts), labels_printout(the_project->parts), "Print Preview",
-            [] { report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error); }) == nullptr)
+    if (show_print_preview(top, labels_printout(parts), labels_printout(parts), "Print Preview", [] {
+          report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+        }) == nullptr)
       report_message("Error!", message_texts[msg_error], t_message_icon::error);
     return;
   }
-  const std::unique_ptr<wxPrintout> printout = labels_printout(the_project->parts);
-  if (print_with_printer(this, *printout) == t_print_outcome::failed)
+  const std::unique_ptr<wxPrintout> printout = labels_printout(parts);
+  if (print_with_printer(top, *printout) == t_print_outcome::failed)
     report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
 }

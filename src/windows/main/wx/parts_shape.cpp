@@ -1,6 +1,4 @@
 // The parts table's Shape: the shape editor opened on one row's part.
-#include "windows/main/wx/main_window.h"
-
 #include <variant>
 
 #include "grids/record_rows.h"
@@ -9,10 +7,11 @@
 #include "shape_editor/wx/shape_editor_window.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/parts_page.h"
 
-void t_main_ktro_window::edit_part_shape(int row)
+void t_parts_page::edit_part_shape(int row)
 {
-  if (row < 0 || row >= parts_grid->GetNumberRows() || run_in_progress() || the_project == nullptr)
+  if (row < 0 || row >= parts_grid->GetNumberRows() || host_.parts_run_in_progress())
     return;
   // The row as the table reads it: what is typed, over the fields of its
   // remembered record (the shape among them). An empty row starts a part.
@@ -29,9 +28,9 @@ void t_main_ktro_window::edit_part_shape(int row)
   if (!found)
     part.quantity = 1;
 
-  const t_technical_parameters& technical = the_project->technical_parameters;
-  t_manual_draw_shapes_window editor(this, wxString::FromUTF8(message_texts[msg_shape]), wxDefaultPosition,
-                                     wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+  const t_technical_parameters& technical = host_.parts_project().technical_parameters;
+  t_manual_draw_shapes_window editor(wxGetTopLevelParent(this), wxString::FromUTF8(message_texts[msg_shape]),
+                                     wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
                                      app_icon != nullptr ? *app_icon : wxNullIcon);
   editor.parameters.linking_distance = technical.dxf.linking_distance;
   editor.parameters.all_layers = technical.dxf.allow_mix_layers != 0;
@@ -45,7 +44,7 @@ void t_main_ktro_window::edit_part_shape(int row)
     return;
   set_part_row(parts_grid->cells(), parts_grid->columns(), part, row);
   parts_grid->ForceRefresh();
-  grid_host->grid_dropped_results();
+  grid_dropped_results();
   parts_grid->modified = true;
-  grid_host->grid_parts_modified();
+  grid_parts_modified();
 }

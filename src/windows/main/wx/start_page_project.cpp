@@ -1,25 +1,23 @@
 // The project commands of the start page: the project selector and its four
-// commands (Open, Save, Save everything, About), and the step that makes an
-// opened file the parts' file.
+// commands (Open, Save, Save everything, About). What an opened file does to
+// the tables and the results page is the host's.
 //
 // No command here discards what the user has: a file that cannot be read
 // changes nothing, and every write that fails is reported.
-#include "windows/main/wx/main_window.h"
-
 #include <wx/utils.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
-#include "drawing/results_view.h"
 #include "foundation/wide_string.h"
 #include "project/layout_order.h"
+#include "project/project_document.h"
 #include "project/project_file.h"
+#include "project/summarize_results.h"
 #include "settings/interface_settings.h"
 #include "settings/project_header.h"
 #include "settings/wx/font_conversions.h"
@@ -27,6 +25,8 @@
 #include "windows/main/file_names.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/pictures.h"
+#include "windows/main/wx/start_page.h"
+#include "windows/main/wx/table_commands.h"
 
 namespace {
 
@@ -41,25 +41,6 @@ int online_processors()
   return count > 0 ? static_cast<int>(std::min<long>(count, 1 << 20)) : 2;
 }
 
-t_project_save_load_options_window& options_dialog(t_main_ktro_window& window)
-{
-  if (window.project_save_load_options_dialog == nullptr)
-    window.project_save_load_options_dialog = new t_project_save_load_options_window(
-        &window, "Options", wxDefaultPosition, wxDefaultSize, app_icon != nullptr ? *app_icon : wxNullIcon);
-  return *window.project_save_load_options_dialog;
-}
-
-// Runs the options dialog over the sections offered; true on OK.
-bool run_options_dialog(t_main_ktro_window& window, const t_project_sections& offered, const std::string* comment)
-{
-  t_project_save_load_options_window& dialog = options_dialog(window);
-  dialog.set_available_sections(offered);
-  if (comment != nullptr)
-    dialog.set_comment(*comment);
-  dialog.CentreOnParent(wxBOTH);
-  return dialog.ShowModal() == wxID_OK;
-}
-
 // "Project_QEVO_2024_03_05_14_07_09" in English.
 std::string default_project_file_name()
 {
@@ -70,11 +51,12 @@ std::string default_project_file_name()
 
 // ---- The selector ------------------------------------------------------------------
 
-void t_main_ktro_window::on_project_clicked(wxCommandEvent&)
+void t_start_page::on_project_clicked(wxCommandEvent&)
 {
   if (project_selector_dialog == nullptr) {
-    project_selector_dialog = new t_project_selector_window(this, "Project", wxDefaultPosition, wxDefaultSize,
-                                                            app_icon != nullptr ? *app_icon : wxNullIcon);
+    project_selector_dialog =
+        new t_project_selector_window(wxGetTopLevelParent(this), "Project", wxDefaultPosition, wxDefaultSize,
+                                      app_icon != nullptr ? *app_icon : wxNullIcon);
     project_selector_dialog->set_pictures(make_picture(t_picture::open_folder, 16), make_picture(t_picture::floppy, 16),
                                           make_picture(t_picture::about, 16));
   }
@@ -90,12 +72,12 @@ void t_main_ktro_window::on_project_clicked(wxCommandEvent&)
 
 // ---- About -------------------------------------------------------------------------------
 
-void t_main_ktro_window::edit_project_comment()
+void t_start_page::edit_project_comment()
 {
   t_project_sections sections;
   clear_project_sections(sections);
   sections.comment_editable = 1;
-  if (!run_options_dialog(*this, sections, &the_project_header->comments))
+  if (!run_options_dialog(sections, &the_project_header->comments))
     return;
   std::string comment;
   project_save_load_options_dialog->get_choices(sections, comment);
@@ -104,23 +86,20 @@ void t_main_ktro_window::edit_project_comment()
 
 // ---- Open -----------------------------------------------------------------------------------
 
-void t_main_ktro_window::open_project()
+void t_start_page::open_project()
 {
   if (!open_project_dialog)
-    open_project_dialog =
-        std::make_unique<wxFileDialog>(this, "Open files", wxString(), wxString(), "XML files (.xml)|*.xml",
-                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    open_project_dialog = std::make_unique<wxFileDialog>(
+        wxGetTopLevelParent(this), "Open files", wxString(), wxString(), "XML files (.xml)|*.xml",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*open_project_dialog);
   if (open_project_dialog->ShowModal() != wxID_OK)
     return;
   const std::string path = chosen_path(*open_project_dialog);
   // The parts on screen may be replaced: a save the user asked for must
   // have happened before anything else does.
-  if (!ask_to_save_parts()) {
-    update_parts_save_button();
+  if (!host_.start_parts_may_go())
     return;
-  }
-  update_parts_save_button();
 
   t_project_probe probe;
   if (!probe_project_xml(path, probe)) {
@@ -140,20 +119,21 @@ void t_main_ktro_window::open_project()
   sections.has_edge_bands = probe.edge_bands;
   std::string file_comment;
   wide_to_utf8(probe.comments.str(), file_comment);
-  if (!run_options_dialog(*this, sections, &file_comment))
+  if (!run_options_dialog(sections, &file_comment))
     return;
   std::string ignored;
   project_save_load_options_dialog->get_choices(sections, ignored);
   if (read_project_file(path, sections))
-    show_read_project(path, sections);
+    host_.start_project_read(path, sections);
 }
 
-bool t_main_ktro_window::read_project_file(const std::string& path, const t_project_sections& sections)
+bool t_start_page::read_project_file(const std::string& path, const t_project_sections& sections)
 {
   // Read aside first: a file that fails half-way leaves the project, its
   // results and the page showing them as they were.
+  t_project_document& project = host_.start_project();
   t_project_document read;
-  read.technical_parameters = the_project->technical_parameters;
+  read.technical_parameters = project.technical_parameters;
   t_project_header header = *the_project_header;
   std::string error;
   bool loaded = false;
@@ -165,12 +145,11 @@ bool t_main_ktro_window::read_project_file(const std::string& path, const t_proj
     report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + path +
                        (error.empty() ? std::string() : "\n" + error),
                    message_texts[msg_error], t_message_icon::error);
-    update_results_buttons();
+    host_.start_results_unchanged();
     return false;
   }
   // The page lets go of the old results before they go.
-  invalidate_results();
-  t_project_document& project = *the_project;
+  host_.start_results_replaced();
   if (sections.parts_chosen != 0) {
     project.parts.clear();
     project.parts.parts = std::move(read.parts.parts);
@@ -194,84 +173,24 @@ bool t_main_ktro_window::read_project_file(const std::string& path, const t_proj
   t_technical_parameters& parameters = project.technical_parameters;
   parameters.rectangular.num_threads = std::min(parameters.rectangular.num_threads, processors);
   parameters.true_shape.num_threads = std::min<std::int64_t>(parameters.true_shape.num_threads, processors);
-  the_project->summarize_true_shape_results();
-  the_project->summarize_rectangular_results();
-  the_project->summarize_linear_results();
-  // As a finished run leaves it.
-  the_project->request_stop();
+  summarize_true_shape_results(project);
+  summarize_rectangular_results(project);
+  summarize_linear_results(project);
   return true;
-}
-
-void t_main_ktro_window::show_read_project(const std::string& path, const t_project_sections& sections)
-{
-  wxBusyCursor busy;
-  view_drawing.results_state = no_results_shown;
-  update_accept_button();
-  t_interface_options& options = the_settings->interface_options;
-  validate_font_description(options.font);
-  validate_font_description(options.font_print);
-  validate_font_description(options.font_grid);
-
-  if (sections.stock_chosen != 0) {
-    stock_grid->clear_grid();
-    stock_grid->stock_list_to_grid(the_project->stock);
-    // The list as read goes to the stock file, with what the table does not
-    // show (trims, shapes).
-    stock_modified = false;
-    stock_grid->modified = false;
-    for (const std::string& file : save_used_stock_file())
-      report_message(cannot_save(file), message_texts[msg_error], t_message_icon::error);
-    stock_grid->modified = false;
-  }
-  if (sections.parts_chosen != 0) {
-    parts_grid->clear_grid();
-    parts_grid->parts_list_to_grid(the_project->parts);
-    mark_unplaced_parts({});
-    make_parts_file_current(path);
-  }
-  if (sections.results_chosen != 0) {
-    bool build = true;
-    if (main_notebook->GetPageCount() == 2) {
-      const bool has_sheets = result_layout_count(*the_project) > 0;
-      main_notebook->SetSelection(has_sheets ? 1 : 0);
-      build = has_sheets;
-    }
-    if (build)
-      build_results_list();
-    view_drawing.results_state = no_results_shown;
-    update_accept_button();
-    view_drawing.results_from_file = true;
-  }
-  update_results_buttons();
-}
-
-void t_main_ktro_window::make_parts_file_current(const std::string& path)
-{
-  parts_file_path = path;
-  parts_modified = false;
-  parts_grid->modified = false;
-  show_parts_file();
-  update_parts_save_button();
-}
-
-void t_main_ktro_window::show_parts_file()
-{
-  parts_title->SetToolTip(wxString::FromUTF8(parts_file_path));
-  parts_file_label->SetLabel(wxString::FromUTF8(parts_file_path));
 }
 
 // ---- Save and Save everything ------------------------------------------------------------
 
-void t_main_ktro_window::save_project_as()
+void t_start_page::save_project_as()
 {
   t_project_sections sections;
   clear_project_sections(sections);
   sections.parts_available = 1;
   sections.stock_available = 1;
   sections.parameters_available = 1;
-  sections.results_available = result_layout_count(*the_project) > 0 ? 1 : 0;
+  sections.results_available = result_layout_count(host_.start_project()) > 0 ? 1 : 0;
   sections.comment_editable = 1;
-  if (!run_options_dialog(*this, sections, &the_project_header->comments))
+  if (!run_options_dialog(sections, &the_project_header->comments))
     return;
   std::string comment;
   project_save_load_options_dialog->get_choices(sections, comment);
@@ -281,7 +200,7 @@ void t_main_ktro_window::save_project_as()
     write_project_file(path, sections, false);
 }
 
-void t_main_ktro_window::save_project()
+void t_start_page::save_project()
 {
   const std::string path = choose_project_file_to_save();
   if (path.empty())
@@ -295,12 +214,12 @@ void t_main_ktro_window::save_project()
   write_project_file(path, sections, true);
 }
 
-std::string t_main_ktro_window::choose_project_file_to_save()
+std::string t_start_page::choose_project_file_to_save()
 {
   if (!save_project_dialog)
-    save_project_dialog =
-        std::make_unique<wxFileDialog>(this, "Save files", wxString(), wxString(), "XML files (.xml)|*.xml",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    save_project_dialog = std::make_unique<wxFileDialog>(
+        wxGetTopLevelParent(this), "Save files", wxString(), wxString(), "XML files (.xml)|*.xml",
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_project_dialog);
   save_project_dialog->SetFilename(wxString::FromUTF8(default_project_file_name()));
   if (save_project_dialog->ShowModal() != wxID_OK)
@@ -314,25 +233,46 @@ std::string t_main_ktro_window::choose_project_file_to_save()
   return path;
 }
 
-bool t_main_ktro_window::write_project_file(const std::string& path, const t_project_sections& sections,
-                                            bool with_interface)
+bool t_start_page::write_project_file(const std::string& path, const t_project_sections& sections, bool with_interface)
 {
   // What the tables hold, checked first: a half-typed row is pointed at,
   // not dropped or saved as something else. Each row keeps the record it
   // came from, so what the tables do not show is saved too.
-  if (!parts_grid->checked_grid_to_parts_list(the_project->parts) ||
-      !stock_grid->checked_grid_to_stock_list(the_project->stock))
+  if (!host_.start_tables_to_lists())
     return false;
-  the_project_header->demand_file_name = parts_file_path;
-  the_project_header->inventory_file_name = window_program.folders.stock_file_path();
+  the_project_header->demand_file_name = host_.start_parts_file();
+  the_project_header->inventory_file_name = host_.start_stock_file();
   std::string error;
   bool saved = false;
   {
     wxBusyCursor busy;
-    saved = save_project_xml(path, sections, *the_project, the_project_header,
+    saved = save_project_xml(path, sections, host_.start_project(), the_project_header,
                              with_interface ? &the_settings->interface_options : nullptr, &error);
   }
   if (!saved)
-    report_message(cannot_save(path), message_texts[msg_error], t_message_icon::error);
+    report_not_written(path, error);
+  else if (sections.parts_chosen != 0)
+    host_.start_parts_saved();
   return saved;
+}
+
+// ---- The options dialog -------------------------------------------------------------------
+
+t_project_save_load_options_window& t_start_page::options_dialog()
+{
+  if (project_save_load_options_dialog == nullptr)
+    project_save_load_options_dialog =
+        new t_project_save_load_options_window(wxGetTopLevelParent(this), "Options", wxDefaultPosition, wxDefaultSize,
+                                               app_icon != nullptr ? *app_icon : wxNullIcon);
+  return *project_save_load_options_dialog;
+}
+
+bool t_start_page::run_options_dialog(const t_project_sections& offered, const std::string* comment)
+{
+  t_project_save_load_options_window& dialog = options_dialog();
+  dialog.set_available_sections(offered);
+  if (comment != nullptr)
+    dialog.set_comment(*comment);
+  dialog.CentreOnParent(wxBOTH);
+  return dialog.ShowModal() == wxID_OK;
 }

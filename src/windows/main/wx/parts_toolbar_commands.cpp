@@ -1,27 +1,28 @@
-// The commands of the parts and stock toolbars that replace, empty, extend
-// or reorder a table: parts Open, New, Sort, the Additional menu (Open+Append,
-// Save as, Append more rows) and stock Clear.
+// The parts toolbar's commands: Open, New, Save, Sort, Print and the
+// Additional menu (Open+Append, Save as, Append more rows). Import, Export
+// and Label have files of their own; Columns is the page's (parts_page.cpp).
 //
 // The user's parts are never let go without the user's word: Open and New
 // ask about unsaved parts first and stop unless the parts were saved or the
 // user chose not to save them. A file that cannot be read is reported with
 // its path and nothing changes: no table, no list, no current file.
-#include "windows/main/wx/main_window.h"
-
 #include <wx/numdlg.h>
 #include <wx/spinctrl.h>
 
-#include "controller/run_controller.h"
-#include "dialogs/message_reporter.h"
+#include "messages/message_reporter.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/sort_options_dialog.h"
-#include "drawing/results_view.h"
+#include "drawing/wx/grid_printout.h"
+#include "project/parts_import.h"
 #include "project/parts_stock_csv.h"
 #include "project/parts_stock_xml.h"
+#include "project/project_document.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/file_names.h"
 #include "windows/main/wx/application.h"
+#include "windows/main/wx/parts_page.h"
+#include "windows/main/wx/table_commands.h"
 
 namespace {
 
@@ -39,8 +40,15 @@ bool read_parts(t_parts_list& parts, const std::string& path, bool csv)
 {
   t_parts_list read;
   if (csv) {
-    if (!import_parts_csv_file(read, path, ';')) {
-      report_unreadable(path);
+    // The program's own parts text form, with ';' between the fields: a file
+    // written with another separator is told apart by the one expected.
+    t_csv_import_result result = import_parts_csv_file(read, path, ';');
+    // A file of one line written with another separator reads as a line of
+    // titles and no part: appending nothing would pass for success.
+    if (result && read.parts.empty())
+      result.status = t_csv_import_status::nothing_to_import;
+    if (!result) {
+      report_message(parts_csv_refusal(path, result, ';'), message_texts[msg_error], t_message_icon::error);
       return false;
     }
   } else if (const t_list_file_result result = load_parts_file(read, path); !result) {
@@ -49,19 +57,6 @@ bool read_parts(t_parts_list& parts, const std::string& path, bool csv)
   }
   parts = std::move(read);
   return true;
-}
-
-// Row 0 of the first column the user has not hidden becomes the cursor; with
-// every column hidden the cursor stays where it is.
-void put_cursor_into_first_shown_column(wxGrid& grid)
-{
-  for (int column = 0; column < grid.GetNumberCols(); ++column) {
-    if (grid.IsColShown(column) && grid.GetNumberRows() > 0) {
-      grid.SetGridCursor(0, column);
-      grid.MakeCellVisible(0, column);
-      return;
-    }
-  }
 }
 
 // The number the user entered: the dialog's spin field (what its OK takes).
@@ -77,27 +72,19 @@ long entered_number(wxNumberEntryDialog& dialog)
 
 // ---- Shared steps ---------------------------------------------------------------------
 
-void t_main_ktro_window::drop_results_for_table_change()
-{
-  invalidate_results();
-  update_results_buttons();
-  view_drawing.results_state = no_results_shown;
-  update_accept_button();
-}
-
-wxFileDialog& t_main_ktro_window::parts_load_dialog()
+wxFileDialog& t_parts_page::parts_load_dialog()
 {
   if (!load_parts_dialog)
-    load_parts_dialog =
-        std::make_unique<wxFileDialog>(this, "Load parts", wxString(), wxString(), "XML files (.xml)|*.xml",
-                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    load_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Load parts", wxString(), wxString(),
+                                                       "XML files (.xml)|*.xml", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                                                       wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*load_parts_dialog);
   return *load_parts_dialog;
 }
 
 // ---- Open and New -------------------------------------------------------------------------
 
-void t_main_ktro_window::on_load_parts_button_clicked(wxCommandEvent&)
+void t_parts_page::on_load_parts_button_clicked(wxCommandEvent&)
 {
   const bool go_on = ask_to_save_parts();
   update_parts_save_button();
@@ -113,15 +100,15 @@ void t_main_ktro_window::on_load_parts_button_clicked(wxCommandEvent&)
   if (!read_parts(read, path, false))
     return;
   // The results were made from the parts that go now.
-  drop_results_for_table_change();
-  the_project->parts = std::move(read);
-  the_project->parts.up_to_date = 1;
-  parts_grid->clear_grid();
-  parts_grid->parts_list_to_grid(the_project->parts);
+  host_.parts_results_dropped();
+  t_project_document& project = host_.parts_project();
+  project.parts = std::move(read);
+  project.parts.up_to_date = 1;
+  fill_from_project();
   make_parts_file_current(path);
 }
 
-void t_main_ktro_window::on_new_parts_button_clicked(wxCommandEvent&)
+void t_parts_page::on_new_parts_button_clicked(wxCommandEvent&)
 {
   const bool go_on = ask_to_save_parts();
   update_parts_save_button();
@@ -129,18 +116,18 @@ void t_main_ktro_window::on_new_parts_button_clicked(wxCommandEvent&)
     return;
   parts_grid->clear_grid();
   put_cursor_into_first_shown_column(*parts_grid);
-  drop_results_for_table_change();
+  host_.parts_results_dropped();
   make_parts_file_current("");
 }
 
 // ---- Additional menu ----------------------------------------------------------------------
 
-void t_main_ktro_window::on_parts_additional_button_clicked(wxCommandEvent&)
+void t_parts_page::on_parts_additional_button_clicked(wxCommandEvent&)
 {
   PopupMenu(additional_menu.get());
 }
 
-void t_main_ktro_window::on_append_parts_clicked(wxCommandEvent&)
+void t_parts_page::on_append_parts_clicked(wxCommandEvent&)
 {
   // Nothing the table holds goes: no question.
   wxFileDialog& dialog = parts_load_dialog();
@@ -156,24 +143,21 @@ void t_main_ktro_window::on_append_parts_clicked(wxCommandEvent&)
   // Into the free rows below the table's last part: the rows already there,
   // half-typed ones too, stay as and where they are.
   parts_grid->append_parts_list(read);
-  parts_modified = true;
-  parts_grid->modified = false;
-  update_parts_save_button();
-  drop_results_for_table_change();
+  parts_changed_by_command();
 }
 
-void t_main_ktro_window::on_save_parts_as_clicked(wxCommandEvent&)
+void t_parts_page::on_save_parts_as_clicked(wxCommandEvent&)
 {
   save_parts_as();
   update_parts_save_button();
 }
 
-bool t_main_ktro_window::save_parts_as()
+bool t_parts_page::save_parts_as()
 {
   if (!save_parts_dialog)
-    save_parts_dialog =
-        std::make_unique<wxFileDialog>(this, "Save parts", wxString(), wxString(), "XML files (.xml)|*.xml",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    save_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save parts", wxString(), wxString(),
+                                                       "XML files (.xml)|*.xml", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                       wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_parts_dialog);
   save_parts_dialog->SetFilename(
       wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
@@ -200,9 +184,9 @@ bool t_main_ktro_window::save_parts_as()
   return true;
 }
 
-void t_main_ktro_window::on_append_more_rows_clicked(wxCommandEvent&)
+void t_parts_page::on_append_more_rows_clicked(wxCommandEvent&)
 {
-  wxNumberEntryDialog dialog(this, wxString::FromUTF8(message_texts[msg_number]), wxString(),
+  wxNumberEntryDialog dialog(wxGetTopLevelParent(this), wxString::FromUTF8(message_texts[msg_number]), wxString(),
                              wxString::FromUTF8(message_texts[msg_info]), 1, 1, 100);
   if (dialog.ShowModal() != wxID_OK)
     return;
@@ -214,7 +198,7 @@ void t_main_ktro_window::on_append_more_rows_clicked(wxCommandEvent&)
 
 // ---- Sort ----------------------------------------------------------------------------------
 
-void t_main_ktro_window::on_sort_parts_button_clicked(wxCommandEvent&)
+void t_parts_page::on_sort_parts_button_clicked(wxCommandEvent&)
 {
   const int column = parts_grid->GetGridCursorCol();
   if (column < 0)
@@ -228,7 +212,7 @@ void t_main_ktro_window::on_sort_parts_button_clicked(wxCommandEvent&)
   if (!sortable)
     return;
   if (sort_options_dialog == nullptr)
-    sort_options_dialog = new t_sort_options_dialog(this, "Sort", wxDefaultPosition, wxDefaultSize,
+    sort_options_dialog = new t_sort_options_dialog(wxGetTopLevelParent(this), "Sort", wxDefaultPosition, wxDefaultSize,
                                                     app_icon != nullptr ? *app_icon : wxNullIcon);
   // The texts of the language now, before the dialog is fitted to them.
   sort_options_dialog->set_labels();
@@ -242,22 +226,20 @@ void t_main_ktro_window::on_sort_parts_button_clicked(wxCommandEvent&)
   // with no part.
   if (!parts_grid->sort_parts(column, order == t_sort_options_dialog::ascending))
     return;
-  drop_results_for_table_change();
-  parts_modified = true;
-  parts_grid->modified = false;
+  parts_changed_by_command();
+}
+
+// ---- Save and Print --------------------------------------------------------------------------
+
+void t_parts_page::on_save_parts_button_clicked(wxCommandEvent&)
+{
+  save_parts();
   update_parts_save_button();
 }
 
-// ---- Stock Clear ---------------------------------------------------------------------------
-
-void t_main_ktro_window::on_clear_stock_button_clicked(wxCommandEvent&)
+void t_parts_page::on_print_parts_button_clicked(wxCommandEvent&)
 {
-  if (ask_question(message_texts[msg_do_you_want_to_delete_the_567], message_texts[msg_info],
-                   t_message_buttons::yes_no) != t_message_answer::yes)
-    return;
-  stock_grid->clear_grid();
-  put_cursor_into_first_shown_column(*stock_grid);
-  drop_results_for_table_change();
-  // The emptied table reaches the stock file when the window closes.
-  stock_grid->modified = true;
+  if (print_grid(wxGetTopLevelParent(this), *parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434])) ==
+      t_print_outcome::failed)
+    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
 }

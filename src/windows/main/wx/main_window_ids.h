@@ -1,0 +1,35 @@
+#pragma once
+// Menu and timer ids of the main window and its data pages (the results
+// page has its pop-up menus' ids, 1000 to 1004).
+
+enum : int {
+  id_delete_parts_row = 1005,
+  id_delete_stock_row = 1006,
+  id_copy_parts = 1007,
+  id_paste_parts = 1008,
+  id_copy_stock = 1009,
+  id_paste_stock = 1010,
+  id_shape_parts = 1011,
+  id_append_parts = 1121,
+  id_save_parts_as = 1122,
+  id_append_more_rows = 1123,
+  id_parts_length = 1161,
+  id_parts_width = 1162,
+  id_parts_quantity = 1163,
+  id_parts_material = 1164,
+  id_parts_grain = 1165,
+  id_parts_label = 1168,
+  id_parts_customer = 1169,
+  id_parts_color = 1170,
+  id_parts_use_it = 1171,
+  id_stock_length = 1181,
+  id_stock_width = 1182,
+  id_stock_quantity = 1183,
+  id_stock_material = 1184,
+  id_stock_grain = 1185,
+  id_stock_label = 1186,
+  id_stock_price = 1187,
+  id_stock_priority = 1188,
+  id_stock_use_it = 1189,
+  id_run_timer = 1300,
+};

@@ -1,0 +1,68 @@
+// The program's message box: the native box is really shown, read through
+// its GTK window while it is up, and answered.
+#include <gtk/gtk.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/timer.h>
+
+#include <string>
+
+#include "dialogs/wx/message_box_reporter.h"
+#include "wx/window_test.h"
+
+namespace {
+
+// The shown message box, if any.
+GtkWindow* shown_message_box()
+{
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next)
+    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+      found = GTK_WINDOW(item->data);
+  g_list_free(windows);
+  return found;
+}
+
+TEST(MessageBoxReporter, TheBoxCarriesItsCaptionAndReturnsTheAnswer)
+{
+  struct t_case {
+    const char* caption;
+    t_message_buttons buttons;
+    GtkResponseType pressed;
+    t_message_answer answer;
+  };
+  // "Message" is the toolkit's own default caption, which the native box
+  // would leave off.
+  const t_case cases[] = {
+      {"Message", t_message_buttons::ok, GTK_RESPONSE_OK, t_message_answer::ok},
+      {"Shape", t_message_buttons::ok, GTK_RESPONSE_OK, t_message_answer::ok},
+      {"Message", t_message_buttons::yes_no, GTK_RESPONSE_NO, t_message_answer::no},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " " + std::to_string(static_cast<int>(c.buttons)));
+    std::string title = "(no box shown)";
+    std::string text;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      GtkWindow* box = shown_message_box();
+      if (box == nullptr) {
+        answer.StartOnce(20);  // not up yet
+        return;
+      }
+      const gchar* shown = gtk_window_get_title(box);
+      title = shown != nullptr ? shown : "";
+      gtk_dialog_response(GTK_DIALOG(box), c.pressed);
+    });
+    answer.StartOnce(20);
+    t_message_box_reporter reporter;
+    const t_message_answer got =
+        reporter.show("Cannot read version file!", c.caption, c.buttons, t_message_icon::information);
+    EXPECT_EQ(title, c.caption);
+    EXPECT_EQ(got, c.answer);
+    pump_events();
+  }
+}
+
+}  // namespace
