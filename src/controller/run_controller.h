@@ -90,6 +90,8 @@ public:
   // Grouping (project/sheet_grouping.h).
   bool ungroup_sheet_results() { return ::ungroup_sheet_results(*this); }
   bool group_sheet_results() { return ::group_sheet_results(*this); }
+  bool ungroup_bar_results() { return ::ungroup_bar_results(*this); }
+  bool group_bar_results() { return ::group_bar_results(*this); }
   // Summaries (project/summarize_results.h).
   void summarize_rectangular_results() { ::summarize_rectangular_results(*this); }
   void summarize_edge_band_usage() { ::summarize_edge_band_usage(*this); }

@@ -9,6 +9,8 @@
 #include "foundation/geometry/raster_grid.h"
 #include "foundation/number_text.h"
 #include "foundation/wide_string.h"
+#include "drawing/drawers.h"
+#include "project/bar_result.h"
 #include "project/shaped_result.h"
 #include "project/sheet_result.h"
 #include "texts/message_table.h"
@@ -476,6 +478,57 @@ void add_shaped_sheet_result_texts(t_text_metrics& metrics, const t_shaped_sheet
       // From centre and radius: a turned circle's stored box may be stale.
       if (2 * c->radius > label.width)
         placer.horizontal(label, c->center.x, c->center.y - h / 2);
+    }
+  }
+}
+
+void add_bar_result_texts(t_text_metrics& metrics, const t_bar_result& bar, t_layered_drawing& drawing,
+                          const t_display_options_2d& options, const t_font_description& font, double scale,
+                          double text_scale)
+{
+  drawing.remove_texts();
+  const int layer = text_layer(drawing);
+  if (!usable_scale(scale))
+    return;
+  const t_measurer measure(metrics, font, scale, text_scale);
+  const double h = measure.height_of(L"W");
+  const double s = measure.pixels(L"W") / scale;
+  t_text_placer placer(drawing, layer, font, colour_black, h, s);
+  const t_bar_strips strips = bar_strips(bar);
+  const double length = bar.length.to_double(), b = strips.strip_height;
+
+  const double used = length > 0 ? bar.utilized_length.to_double() / length * 100 : 0;
+  const double utilization = std::trunc(used * 1000) / 1000;
+  placer.horizontal(measure(header_line(bar.quantity, utilization, bar.label, bar.num_pieces())), length / 2, -1.2 * h);
+  placer.horizontal(measure(fraction_to_text(bar.length) + L"x" + fraction_to_text(bar.width)), length / 2, -2.4 * h);
+
+  double last_end = 0;
+  for (const t_bar_piece& piece : bar.pieces)
+    last_end = std::max(last_end, piece.start_x.to_double() + piece.length.to_double());
+  for (int k = 0; k < strips.count; ++k) {
+    const double top = k * strips.step() + b;
+    for (const t_bar_piece& piece : bar.pieces) {
+      const t_bar_piece_outline outline = bar_piece_outline(piece, b);
+      const double room = piece.start_x.to_double() + piece.length.to_double() - outline.text_x;
+      double y = top + 0.2 * h;
+      const auto line = [&](std::wstring text) {
+        const t_measured_text t = measure(std::move(text));
+        if (t.width > room)
+          return;
+        placer.at(t, outline.text_x, y);
+        y += 1.1 * h;
+      };
+      if (options.show_part_size_2d)
+        line(fraction_to_text(piece.length));
+      if (options.show_part_label_2d && piece.label.length() > 0)
+        line(piece.label.str());
+      if (options.show_customer_name_2d && piece.customer.length() > 0)
+        line(piece.customer.str());
+    }
+    if (options.show_waste_size_2d && length - last_end > 1e-6) {
+      const t_measured_text t = measure(fraction_to_text(bar.waste));
+      if (t.width <= length - last_end)
+        placer.at(t, last_end, top + 0.2 * h);
     }
   }
 }

@@ -22,6 +22,7 @@
 struct t_sheet_result;
 struct t_shaped_sheet_result;
 struct t_shaped_piece;
+struct t_bar_result;
 
 // The header line is cut to this many characters (only an absurdly long
 // sheet label reaches it).
@@ -45,6 +46,16 @@ void add_sheet_result_texts(t_text_metrics& metrics, const t_sheet_result& sheet
 void add_shaped_sheet_result_texts(t_text_metrics& metrics, const t_shaped_sheet_result& sheet,
                                    t_layered_drawing& drawing, const t_display_options_2d& options,
                                    const t_font_description& font, double scale, double text_scale);
+
+// Annotates a bar layout drawn by build_drawing: the header line and the
+// bar's size under the first strip, and over each strip, left-aligned where
+// the piece's texts begin (after an angled left end), each piece's size,
+// label and customer as the options ask, one line each, a text that is
+// longer than its piece left out; with the waste option the remainder's
+// length over it. Every text goes into the layer "text".
+void add_bar_result_texts(t_text_metrics& metrics, const t_bar_result& bar, t_layered_drawing& drawing,
+                          const t_display_options_2d& options, const t_font_description& font, double scale,
+                          double text_scale);
 
 // Where a label `label_width` pixels wide and h drawing units high fits
 // inside a polygon piece, outside its holes: the lower left corner of the

@@ -1,8 +1,10 @@
 #include "drawing/drawers.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "project/bar_result.h"
 #include "project/shaped_result.h"
 #include "project/sheet_result.h"
 
@@ -87,6 +89,65 @@ double build_drawing(const t_shaped_sheet_result& sheet, t_layered_drawing& draw
   }
   for (const t_hole& h : sheet.sheet_shape.holes)
     add_shape(drawing, sheet_holes_layer, h.shape, colour_red, colour_white, fill_solid);
+  return drawing.update_bounds();
+}
+
+t_bar_strips bar_strips(const t_bar_result& bar)
+{
+  t_bar_strips strips;
+  const double length = std::max(bar.length.to_double(), 0.0);
+  const double width = bar.width.to_double();
+  strips.count = std::clamp(bar.quantity, 1, max_drawn_bars);
+  strips.strip_height = width > 1e-6 ? width : (length > 0 ? length / 40 : 1);
+  // About three text lines at the zoom that fits the bar's length.
+  strips.gap = std::max(strips.strip_height, length / 12);
+  return strips;
+}
+
+double build_drawing(const t_bar_result& bar, t_layered_drawing& drawing, const t_display_options_2d& options)
+{
+  const bool colour_mode = options.show_color_pieces_2d != 0;
+  drawing.clear();
+  drawing.add_layer("draw");
+  const t_bar_strips strips = bar_strips(bar);
+  const double length = bar.length.to_double(), b = strips.strip_height;
+  // Room for the header under the first strip and the texts over the last.
+  drawing.add_rectangle(0, colour_white, colour_white, fill_none, 0, -strips.gap / 2, length,
+                        strips.count * strips.step() + strips.gap / 2);
+  double last_end = 0;
+  for (const t_bar_piece& piece : bar.pieces)
+    last_end = std::max(last_end, piece.start_x.to_double() + piece.length.to_double());
+  const bool remainder = length - last_end > 1e-6;
+  const bool offcut = bar.waste.is_greater_than_double(1e-6) && !bar.garbage_waste.is_greater_than_double(1e-6);
+  for (int k = 0; k < strips.count; ++k) {
+    const double y0 = k * strips.step();
+    drawing.add_rectangle(0, colour_black, colour_white, fill_none, 0, y0, length, b);
+    for (const t_bar_piece& piece : bar.pieces) {
+      const int fill = colour_mode ? piece.color : colour_white;
+      const t_bar_piece_outline outline = bar_piece_outline(piece, b);
+      if (outline.square) {
+        drawing.add_rectangle(0, colour_black, fill, fill_solid, piece.start_x.to_double(), y0,
+                              piece.length.to_double(), b);
+        continue;
+      }
+      t_polygon polygon;
+      polygon.allocate(4);
+      for (int v = 0; v < 4; ++v) {
+        polygon.vertices[v].x = outline.x[v];
+        polygon.vertices[v].y = outline.y[v] + y0;
+      }
+      polygon.update_bounds();
+      drawing.add_polygon(0, polygon, colour_black, fill, fill_solid);
+    }
+    if (!remainder)
+      continue;
+    if (offcut)
+      drawing.add_rectangle(0, colour_blue, colour_mode ? colour_light_blue : colour_blue,
+                            colour_mode ? fill_solid : fill_hatch, last_end, y0, length - last_end, b);
+    else
+      drawing.add_rectangle(0, colour_black, colour_mode ? colour_light_grey : colour_black,
+                            colour_mode ? fill_solid : fill_hatch, last_end, y0, length - last_end, b);
+  }
   return drawing.update_bounds();
 }
 

@@ -13,6 +13,7 @@
 
 struct t_sheet_result;
 struct t_shaped_sheet_result;
+struct t_bar_result;
 
 // Adds a circle or a polygon to the layer; an empty shape adds nothing.
 void add_shape(t_layered_drawing& drawing, int layer, const t_shape& shape, int outline_colour, int fill_colour,
@@ -32,6 +33,30 @@ double build_drawing(const t_sheet_result& sheet, t_layered_drawing& drawing, co
 // above them, and the sheet's holes above everything. Returns the width.
 double build_drawing(const t_shaped_sheet_result& sheet, t_layered_drawing& drawing,
                      const t_display_options_2d& options);
+
+// Where the drawing of a bar layout puts its strips: up to max_drawn_bars of
+// the layout's identical bars, stacked along y from y 0, each strip_height
+// high (the bar's width, or a fortieth of its length when it has none: a
+// strip of about the same height on screen whatever the bar) and gap
+// apart, the gap leaving room for the piece texts between the strips.
+inline constexpr int max_drawn_bars = 10;
+struct t_bar_strips {
+  int count = 0;            // strips drawn
+  double strip_height = 0;  // the bar's width, or a stand-in when it has none
+  double gap = 0;           // between one strip's top edge and the next strip
+  double step() const { return strip_height + gap; }
+};
+t_bar_strips bar_strips(const t_bar_result& bar);
+
+// Clears the drawing and draws a bar layout into one layer "draw", strip by
+// strip: the bar's outline, each piece from its start over its length (a
+// rectangle, or with angled ends the outline bar_piece_outline gives, as the
+// DXF export cuts it; white, or its own colour in colour mode), and the
+// remainder after the last piece: an offcut (a remainder of at least the
+// minimal useful size) blue, hatched or light blue in colour mode; scrap as
+// sheet wastes are drawn. A frame without outline around the strips keeps
+// room for the header under them. Returns the width.
+double build_drawing(const t_bar_result& bar, t_layered_drawing& drawing, const t_display_options_2d& options);
 
 // Adds a layer "first layer" and draws the outer shape and its holes, black
 // outlines without fill, into layer 0. Returns the width, or the fallback

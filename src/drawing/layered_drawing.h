@@ -19,6 +19,7 @@ inline constexpr int colour_green = 0x00ff00;
 inline constexpr int colour_blue = 0xff0000;
 inline constexpr int colour_white = 0xffffff;
 inline constexpr int colour_light_grey = 0xe0e0e0;
+inline constexpr int colour_light_blue = 0xf0d8b0;
 
 // Fill style of a closed entity. Any value other than solid and none is a
 // backward-diagonal hatch (the drawers use 1).

@@ -12,6 +12,7 @@ void t_results_view::init()
   dragged_piece = nullptr;
   shown_sheet_result = nullptr;
   shown_shaped_sheet_result = nullptr;
+  shown_bar_result = nullptr;
   dragged_piece_shape.reset();
   dragged_piece_rectangle = {};
   shown_result_index = -1;
@@ -41,6 +42,7 @@ void t_results_view::destroy()
   dragged_piece = nullptr;
   shown_sheet_result = nullptr;
   shown_shaped_sheet_result = nullptr;
+  shown_bar_result = nullptr;
   results_state = no_results_shown;
   results_from_file = false;
   view_offset_x = view_offset_y = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// What the results page needs between events: the drawing of the shown sheet,
+// What the results page needs between events: the drawing of the shown layout,
 // which sheet is shown, the drag and click state of the results panel, its
 // zoom and offsets and the layout editor's scale. One program-wide instance,
 // `view_drawing`, used on the GUI thread only.
@@ -13,6 +13,7 @@
 struct t_placed_piece;
 struct t_sheet_result;
 struct t_shaped_sheet_result;
+struct t_bar_result;
 
 // What the results page holds, kept in t_results_view::results_state: it
 // decides the Accept button. A run with sheet results moves it from
@@ -32,6 +33,7 @@ struct t_results_view {
   t_placed_piece* dragged_piece = nullptr;                     // rectangular piece being dragged
   t_sheet_result* shown_sheet_result = nullptr;                // null unless a rectangular sheet is shown
   t_shaped_sheet_result* shown_shaped_sheet_result = nullptr;  // null unless a true-shape sheet is shown
+  t_bar_result* shown_bar_result = nullptr;                    // null unless a bar layout is shown (never edited)
 
   std::unique_ptr<t_screen_shape> dragged_piece_shape;  // outline of the true-shape piece being dragged
   t_pixel_rectangle dragged_piece_rectangle;            // pixel box of the rectangular piece being dragged

@@ -6,16 +6,16 @@
 #include "drawing/render.h"
 #include "project/project_document.h"
 
-int sheet_print_page_count(int shaped_count, int rectangular_count)
+int sheet_print_page_count(int shaped_count, int rectangular_count, int bar_count)
 {
-  if (shaped_count < 0 || rectangular_count < 0)
+  if (shaped_count < 0 || rectangular_count < 0 || bar_count < 0)
     return 0;
-  return shaped_count + rectangular_count;
+  return shaped_count + rectangular_count + bar_count;
 }
 
-t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count)
+t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count, int bar_count)
 {
-  return page < 1 ? t_layout_position{} : locate_layout(page - 1, shaped_count, rectangular_count);
+  return page < 1 ? t_layout_position{} : locate_layout(page - 1, shaped_count, rectangular_count, bar_count);
 }
 
 double print_text_scale(const t_print_page_setup& page, bool turned)
@@ -88,6 +88,12 @@ void add_texts(t_text_metrics& metrics, const t_shaped_sheet_result& sheet, t_la
   add_shaped_sheet_result_texts(metrics, sheet, drawing, options, font, view.scale, view.text_scale);
 }
 
+void add_texts(t_text_metrics& metrics, const t_bar_result& bar, t_layered_drawing& drawing,
+               const t_display_options_2d& options, const t_font_description& font, const t_page_view& view)
+{
+  add_bar_result_texts(metrics, bar, drawing, options, font, view.scale, view.text_scale);
+}
+
 // The sheet drawn and written for one direction. Its texts depend on the
 // scale, so each direction gets a drawing of its own; the margin is measured
 // first, and the texts follow it at once with the same text scale.
@@ -132,17 +138,26 @@ t_printed_sheet_page compose_sheet_page(t_text_metrics& metrics, const t_shaped_
   return compose(metrics, sheet, page, direction, options, font);
 }
 
+t_printed_sheet_page compose_sheet_page(t_text_metrics& metrics, const t_bar_result& bar,
+                                        const t_print_page_setup& page, int direction,
+                                        const t_display_options_2d& options, const t_font_description& font)
+{
+  return compose(metrics, bar, page, direction, options, font);
+}
+
 t_printed_sheet_page compose_sheet_print_page(t_text_metrics& metrics, const t_project_document& project, int page,
                                               const t_print_page_setup& setup, int direction,
                                               const t_display_options_2d& options, const t_font_description& font)
 {
-  const t_layout_position where =
-      sheet_on_print_page(page, project.shaped_sheet_results.size(), project.sheet_results.size());
+  const t_layout_position where = sheet_on_print_page(page, project.shaped_sheet_results.size(),
+                                                      project.sheet_results.size(), project.bar_results.size());
   switch (where.kind) {
   case t_layout_position::t_kind::shaped:
     return compose_sheet_page(metrics, project.shaped_sheet_results[where.position], setup, direction, options, font);
   case t_layout_position::t_kind::rectangular:
     return compose_sheet_page(metrics, project.sheet_results[where.position], setup, direction, options, font);
+  case t_layout_position::t_kind::bar:
+    return compose_sheet_page(metrics, project.bar_results[where.position], setup, direction, options, font);
   case t_layout_position::t_kind::none: break;
   }
   return {};

@@ -18,6 +18,7 @@
 struct t_project_document;
 struct t_sheet_result;
 struct t_shaped_sheet_result;
+struct t_bar_result;
 
 // The print direction the user chooses, in the order the direction dialog
 // offers them. Any other value prints turned, as print_turned does.
@@ -29,13 +30,13 @@ enum : int {
 
 // ---- Page list of the sheets printout ----------------------------------------------
 
-// One page per sheet layout: every true-shape sheet, then every rectangular
-// sheet, each in its list's order (the order of the results list).
-int sheet_print_page_count(int shaped_count, int rectangular_count);
+// One page per layout: every true-shape sheet, then every rectangular sheet,
+// then every bar, each in its list's order (the order of the results list).
+int sheet_print_page_count(int shaped_count, int rectangular_count, int bar_count = 0);
 
-// The sheet on page `page` (1-based), in the layouts' one order; none
+// The layout on page `page` (1-based), in the layouts' one order; none
 // outside 1 .. the page count.
-t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count);
+t_layout_position sheet_on_print_page(int page, int shaped_count, int rectangular_count, int bar_count = 0);
 
 // ---- Geometry of one page ------------------------------------------------------------
 
@@ -98,8 +99,11 @@ t_printed_sheet_page compose_sheet_page(t_text_metrics& metrics, const t_sheet_r
 t_printed_sheet_page compose_sheet_page(t_text_metrics& metrics, const t_shaped_sheet_result& sheet,
                                         const t_print_page_setup& page, int direction,
                                         const t_display_options_2d& options, const t_font_description& font);
+t_printed_sheet_page compose_sheet_page(t_text_metrics& metrics, const t_bar_result& bar,
+                                        const t_print_page_setup& page, int direction,
+                                        const t_display_options_2d& options, const t_font_description& font);
 
-// Page `page` of the project's sheets; an empty drawing (nothing to print)
+// Page `page` of the project's layouts; an empty drawing (nothing to print)
 // for a page outside the list.
 t_printed_sheet_page compose_sheet_print_page(t_text_metrics& metrics, const t_project_document& project, int page,
                                               const t_print_page_setup& setup, int direction,

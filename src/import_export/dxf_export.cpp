@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/number_text.h"
 
@@ -211,6 +212,106 @@ void add_rectangular_sheets_to_dxf(t_dxf_writer& writer, const t_sheet_result_li
   writer.set_extents(0, 0, widest, o);
 }
 
+namespace {
+
+// The bars from the last to the first, stacked upward from `o`; returns the
+// longest bar.
+double stack_bars(t_dxf_writer& writer, const std::vector<const t_bar_result*>& bars,
+                  const t_dxf_export_options& options, double& o)
+{
+  const double h = options.font_height;
+  double longest = 0;
+  for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+    const t_bar_result& bar = **it;
+    const double length = bar.length.to_double();
+    // A bar without width is drawn one text height high.
+    const double b = std::abs(bar.width.to_double()) <= 1e-6 ? h : bar.width.to_double();
+    if (options.export_sheet != 0) {
+      writer.add_rectangle_narrow("0", 0, o, length, o + b);
+      std::string header;
+      if (options.export_sheet_size != 0)
+        header = fraction_to_narrow_text(bar.length) + "x" + fraction_to_narrow_text(bar.width);
+      if (options.export_sheet_label != 0 && bar.label.length() > 0)
+        join(header, bar.label.to_multibyte());
+      if (options.export_sheet_quantity != 0)
+        join(header, quantity_text(bar.quantity));
+      if (!header.empty())
+        writer.add_text_narrow(options.text_layer_name, header, text_colour, length / 2, o - text_factor * h, h, b, 0);
+    }
+    bool last_label = false, last_customer = false;
+    for (const t_bar_piece& piece : bar.pieces) {
+      const t_bar_piece_outline outline = bar_piece_outline(piece, b);
+      if (outline.square) {
+        const double left = piece.start_x.to_double();
+        writer.add_rectangle_narrow(options.parts_layer_name, left, o, left + piece.length.to_double(), o + b);
+      } else {
+        writer.begin_polyline_narrow(options.parts_layer_name, piece_colour);
+        for (int k = 0; k < 4; ++k)
+          writer.add_polyline_vertex(false, false, outline.x[k], outline.y[k] + o, 0, 0);
+      }
+      if (options.export_parts_size != 0)
+        writer.add_text_narrow(options.text_layer_name,
+                               fraction_to_narrow_text(piece.length) + "x" + fraction_to_narrow_text(bar.width),
+                               text_colour, outline.text_x, o + 0.5 * b - 0.5 * h, h, b, 0);
+      last_label = options.export_parts_label != 0 && piece.label.length() > 0;
+      if (last_label)
+        writer.add_text_narrow(options.text_layer_name, piece.label.to_multibyte(), text_colour, outline.text_x,
+                               o + b + (text_factor - 1) * h, h, b, 0);
+      last_customer = options.export_customer_name != 0 && piece.customer.length() > 0;
+      if (last_customer)
+        writer.add_text_narrow(options.text_layer_name, piece.customer.to_multibyte(), text_colour, outline.text_x,
+                               o + b + (text_factor - 1) * h + (last_label ? text_factor * h : 0), h, b, 0);
+    }
+    // The texts over the last piece push the next strip up.
+    o += b + stacking_step * h + (last_label ? text_factor * h : 0) + (last_customer ? text_factor * h : 0);
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+std::vector<const t_bar_result*> bar_pointers(const t_bar_result_list& bars)
+{
+  std::vector<const t_bar_result*> out;
+  out.reserve(static_cast<std::size_t>(bars.size()));
+  for (const t_bar_result& bar : bars)
+    out.push_back(&bar);
+  return out;
+}
+
+void add_bar_list_to_dxf(t_dxf_writer& writer, const std::vector<const t_bar_result*>& bars,
+                         const t_dxf_export_options& options)
+{
+  double o = 0;
+  const double longest = stack_bars(writer, bars, options, o);
+  writer.set_extents(0, 0, longest, o);
+  // The writer keeps one units code per file, whenever it is set.
+  writer.set_units(options.measurement_unit);
+}
+
+}  // namespace
+
+void add_bars_to_dxf(t_dxf_writer& writer, const t_bar_result_list& bars, const t_dxf_export_options& options)
+{
+  add_bar_list_to_dxf(writer, bar_pointers(bars), options);
+}
+
+void add_bar_to_dxf(t_dxf_writer& writer, const t_bar_result& bar, const t_dxf_export_options& options)
+{
+  add_bar_list_to_dxf(writer, {&bar}, options);
+}
+
+void add_all_layouts_to_dxf(t_dxf_writer& writer, const t_shaped_sheet_result_list& shaped,
+                            const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
+                            const t_dxf_export_options& options)
+{
+  writer.set_units(options.measurement_unit);
+  double o = 0;
+  double widest = stack_shaped(writer, shaped, options, o);
+  widest = std::max(widest, stack_rectangular(writer, rectangular, options, o));
+  widest = std::max(widest, stack_bars(writer, bar_pointers(bars), options, o));
+  writer.set_extents(0, 0, widest, o);
+}
+
 std::string dxf_sheet_file_path(const std::string& base, int n)
 {
   return base + "_" + std::to_string(n) + ".dxf";
@@ -218,6 +319,13 @@ std::string dxf_sheet_file_path(const std::string& base, int n)
 
 t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_sheet_result_list& shaped,
                                         const t_sheet_result_list& rectangular, const t_dxf_export_options& options)
+{
+  return export_results_dxf(base, shaped, rectangular, t_bar_result_list{}, options);
+}
+
+t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_sheet_result_list& shaped,
+                                        const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
+                                        const t_dxf_export_options& options)
 {
   t_dxf_export_outcome outcome;
   t_dxf_writer writer;
@@ -231,7 +339,7 @@ t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_
     return false;
   };
   if (options.export_all_diagrams_in_one_file != 0) {
-    add_all_sheets_to_dxf(writer, shaped, rectangular, options);
+    add_all_layouts_to_dxf(writer, shaped, rectangular, bars, options);
     write(base + ".dxf");
     return outcome;
   }
@@ -244,6 +352,12 @@ t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_
   }
   for (const t_sheet_result& sheet : rectangular) {
     add_sheet_to_dxf(writer, sheet, options);
+    if (!write(dxf_sheet_file_path(base, n++)))
+      return outcome;
+    writer.clear();
+  }
+  for (const t_bar_result& bar : bars) {
+    add_bar_to_dxf(writer, bar, options);
     if (!write(dxf_sheet_file_path(base, n++)))
       return outcome;
     writer.clear();

@@ -8,7 +8,8 @@
 //
 // A sheet drawn alone has its lower-left corner at (0, 0); sheets that share
 // a file stand one above the other, left edges at x = 0, 1.4 text heights
-// apart, in the order of the results list (true-shape sheets first).
+// apart, in the order of the results list (true-shape sheets first, bars
+// last).
 
 #include <string>
 
@@ -38,6 +39,20 @@ void add_shaped_sheets_to_dxf(t_dxf_writer& writer, const t_shaped_sheet_result_
 void add_rectangular_sheets_to_dxf(t_dxf_writer& writer, const t_sheet_result_list& rectangular,
                                    const t_dxf_export_options& options);
 
+// Bar results, from the last bar of the list to the first, stacked upward
+// from y = 0: each bar a strip from x 0 to its length, as high as its width
+// (one text height when it has none), its pieces from their start along it
+// with angled ends cut as bar_piece_outline says, the piece texts above the
+// strip and the bar's header under it. Units and extents included.
+void add_bars_to_dxf(t_dxf_writer& writer, const t_bar_result_list& bars, const t_dxf_export_options& options);
+// One bar as the whole drawing of a file.
+void add_bar_to_dxf(t_dxf_writer& writer, const t_bar_result& bar, const t_dxf_export_options& options);
+// Every layout in one drawing: the sheets as add_all_sheets_to_dxf stacks
+// them, the bars stacked on above them.
+void add_all_layouts_to_dxf(t_dxf_writer& writer, const t_shaped_sheet_result_list& shaped,
+                            const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
+                            const t_dxf_export_options& options);
+
 // The name of the n-th file (from 1) of a one-file-per-sheet export:
 // base + "_" + n + ".dxf".
 std::string dxf_sheet_file_path(const std::string& base, int n);
@@ -49,11 +64,14 @@ struct t_dxf_export_outcome {
   int files_written = 0;
 };
 
-// Every sheet of the results, to base + ".dxf" when the options want one
-// file, else to one file per sheet named by dxf_sheet_file_path, numbered
-// over the true-shape sheets and on over the rectangular ones. Stops at the
-// first file that cannot be written (the files written before it stay).
-// With no sheets, one-file mode writes a drawing without entities and
-// per-sheet mode writes nothing.
+// Every layout of the results, to base + ".dxf" when the options want one
+// file, else to one file per layout named by dxf_sheet_file_path, numbered
+// over the true-shape sheets, on over the rectangular ones and on over the
+// bars. Stops at the first file that cannot be written (the files written
+// before it stay). With no layouts, one-file mode writes a drawing without
+// entities and per-layout mode writes nothing.
+t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_sheet_result_list& shaped,
+                                        const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
+                                        const t_dxf_export_options& options);
 t_dxf_export_outcome export_results_dxf(const std::string& base, const t_shaped_sheet_result_list& shaped,
                                         const t_sheet_result_list& rectangular, const t_dxf_export_options& options);

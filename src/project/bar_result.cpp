@@ -2,6 +2,7 @@
 
 #include "foundation/compare.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,18 @@ std::size_t t_bar_result::pattern_key() const
   return key;
 }
 
+std::vector<t_fraction> t_bar_result::cut_positions() const
+{
+  std::vector<t_fraction> cuts;
+  for (const t_bar_piece& piece : pieces) {
+    t_fraction end = piece.start_x;
+    end.add(piece.length);
+    if (length.is_greater_than_double(end.to_double() + k_tolerance))
+      cuts.push_back(end);
+  }
+  return cuts;
+}
+
 void t_bar_result::free_pieces()
 {
   pieces.clear();
@@ -58,4 +71,37 @@ bool t_bar_result::equals(const t_bar_result& other) const
     if (!pieces_equal(pieces[i], other.pieces[i]))
       return false;
   return true;
+}
+
+namespace {
+
+// How far a cut at this angle runs along the bar across a width b.
+double end_shift(double angle, double b)
+{
+  if (std::abs(angle - 90) <= k_tolerance)
+    return 0;
+  const double t = std::tan(angle * std::acos(-1.0) / 180);
+  return t == 0 || !std::isfinite(t) ? 0 : std::abs(b / t);
+}
+
+}  // namespace
+
+t_bar_piece_outline bar_piece_outline(const t_bar_piece& piece, double b)
+{
+  t_bar_piece_outline o;
+  const double left = piece.start_x.to_double();
+  const double right = left + piece.length.to_double();
+  const double left_shift = end_shift(piece.a1, b), right_shift = end_shift(piece.a2, b);
+  o.square = left_shift == 0 && right_shift == 0;
+  // Below 90 degrees the top corner moves in, above 90 the bottom one.
+  const double right_bottom = piece.a2 > 90 ? right - right_shift : right;
+  const double right_top = piece.a2 < 90 ? right - right_shift : right;
+  const double left_top = piece.a1 < 90 ? left + left_shift : left;
+  const double left_bottom = piece.a1 > 90 ? left + left_shift : left;
+  o.x[0] = right_bottom, o.y[0] = 0;
+  o.x[1] = right_top, o.y[1] = b;
+  o.x[2] = left_top, o.y[2] = b;
+  o.x[3] = left_bottom, o.y[3] = 0;
+  o.text_x = left + left_shift;
+  return o;
 }

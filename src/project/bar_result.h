@@ -41,6 +41,20 @@ struct t_bar_piece {
   bool matches_part(const t_part& part) const;
 };
 
+// A piece as it is cut from a bar lying along x from y = 0 to y = b (the
+// bar's width): four corners in the order right end bottom, right end top,
+// left end top, left end bottom. The first end angle belongs to the left
+// end, the second to the right. An end angle a below 90 degrees moves that
+// end's top corner inward by b / tan(a), one above 90 degrees its bottom
+// corner by b / |tan(a)|; square ends (90 within 1e-6) move nothing.
+struct t_bar_piece_outline {
+  double x[4] = {};
+  double y[4] = {};
+  bool square = true;  // both ends at 90 degrees: a plain rectangle
+  double text_x = 0;   // where the piece's texts begin: start + |b / tan(a1)|
+};
+t_bar_piece_outline bar_piece_outline(const t_bar_piece& piece, double b);
+
 struct t_bar_result {
   t_fraction utilized_length;       // sum of the pieces' lengths
   t_fraction waste;                 // left over as the optimiser reports it
@@ -62,6 +76,9 @@ struct t_bar_result {
   void init() { *this = t_bar_result{}; }
   int num_pieces() const { return static_cast<int>(pieces.size()); }
 
+  // Where the bar is cut across: at the end of each piece that ends short
+  // of the bar's end (by more than 1e-6), in the pieces' order.
+  std::vector<t_fraction> cut_positions() const;
   // Drops the pieces; utilized_length 0, label empty.
   void free_pieces();
   // The same pattern: material, sizes, label, trims and price, then the

@@ -11,3 +11,8 @@ bool ungroup_sheet_results(t_project_document& project);
 // Merges each sheet result into the first equal one before it, whose count
 // takes the other's; true, with `sheet_results_grouped` 1, when any merged.
 bool group_sheet_results(t_project_document& project);
+
+// The same for bar results: equal bars (t_bar_result::equals) as one entry
+// with their count, or one entry per bar. True when the list changed.
+bool ungroup_bar_results(t_project_document& project);
+bool group_bar_results(t_project_document& project);

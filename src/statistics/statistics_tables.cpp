@@ -5,6 +5,7 @@
 #include "project/project_document.h"
 
 #include <charconv>
+#include <vector>
 #include <clocale>
 
 namespace {
@@ -105,6 +106,44 @@ void add_material_rows(t_text_rows& rows, t_material_totals& totals, const t_mat
   }
 }
 
+// The number of cuts made across the bars of a material and width.
+long long bar_cut_count(const t_project_document& project, const t_material_summary_entry& entry)
+{
+  long long count = 0;
+  for (const t_bar_result& bar : project.bar_results)
+    if (wide_strings_equal(bar.material, entry.material) && fraction_equals(bar.width, entry.bar_width))
+      count += static_cast<long long>(bar.cut_positions().size()) * bar.quantity;
+  return count;
+}
+
+void add_bar_material_rows(t_text_rows& rows, t_material_totals& totals, const t_project_document& project,
+                           char separator)
+{
+  for (const t_material_summary_entry& e : project.bar_material_summary.entries) {
+    std::vector<std::string> row(materials_columns);
+    row[materials_material] = e.material.to_multibyte();
+    row[materials_used_area] = fraction_text(e.covered_area, separator);
+    const double stock = e.stock_area.to_double();
+    if (stock != 0.0)
+      row[materials_used_percent] = format_double_g(100.0 * (e.covered_area.to_double() / stock), separator);
+    row[materials_reused_waste] = fraction_text(e.reusable_waste, separator);
+    row[materials_disposed_scrap] = fraction_text(e.garbage_waste, separator);
+    row[materials_sheet_area] = fraction_text(e.stock_area, separator);
+    const long long cuts = bar_cut_count(project, e);
+    row[materials_cut_length] = std::to_string(cuts);
+    row[materials_price] = format_double_g(e.cost, separator);
+    row[materials_parts] = std::to_string(e.piece_count);
+    rows.push_back(std::move(row));
+    totals.used_area.add(e.covered_area);
+    totals.sheet_area.add(e.stock_area);
+    totals.reused_waste.add(e.reusable_waste);
+    totals.disposed_scrap.add(e.garbage_waste);
+    totals.cut_length.add_double(static_cast<double>(cuts));
+    totals.price += e.cost;
+    totals.parts += e.piece_count;
+  }
+}
+
 }  // namespace
 
 const char* statistics_grain_text(std::uint8_t grain)
@@ -139,8 +178,10 @@ t_statistics_texts build_statistics_texts(const t_project_document& project, cha
   t_statistics_texts texts;
   add_stock_rows(texts.utilized_sheets, project.used_shaped_sheets, separator);
   add_stock_rows(texts.utilized_sheets, project.used_sheets, separator);
+  add_stock_rows(texts.utilized_sheets, project.used_bars, separator);
   add_part_rows(texts, project.used_shaped_parts, separator);
   add_part_rows(texts, project.used_sheet_parts, separator);
+  add_part_rows(texts, project.used_bar_parts, separator);
 
   for (const t_sheet_result& sheet : project.sheet_results) {
     std::vector<std::string> row(cuts_columns);
@@ -154,13 +195,37 @@ t_statistics_texts build_statistics_texts(const t_project_document& project, cha
     row[cuts_cuts] = with_separator(cut_list.to_multibyte(), separator);
     texts.cuts.push_back(std::move(row));
   }
+  // A bar's cuts in the sheets' form: each across the bar from y 0 to its
+  // width.
+  for (const t_bar_result& bar : project.bar_results) {
+    std::vector<std::string> row(cuts_columns);
+    row[cuts_length] = fraction_text(bar.length, separator);
+    row[cuts_width] = fraction_text(bar.width, separator);
+    row[cuts_quantity] = std::to_string(bar.quantity);
+    row[cuts_material] = bar.material.to_multibyte();
+    row[cuts_label] = bar.label.to_multibyte();
+    std::string cut_list;
+    for (const t_fraction& x : bar.cut_positions())
+      cut_list += "(" + fraction_to_narrow_text(x) + "#0#" + fraction_to_narrow_text(x) + "#" +
+                  fraction_to_narrow_text(bar.width) + ")";
+    row[cuts_cuts] = with_separator(cut_list, separator);
+    texts.cuts.push_back(std::move(row));
+  }
 
   add_waste_rows(texts.reused_waste, project.sheet_reusable_wastes.entries, separator);
+  add_waste_rows(texts.reused_waste, project.bar_reusable_wastes.entries, separator);
   add_waste_rows(texts.disposed_scrap, project.sheet_scrap.entries, separator);
+  add_waste_rows(texts.disposed_scrap, project.bar_scrap.entries, separator);
 
   t_material_totals totals;
   add_material_rows(texts.materials, totals, project.sheet_material_summary, separator);
   add_material_rows(texts.materials, totals, project.shaped_material_summary, separator);
+  // Lengths and areas do not add up: the overall figures are the sheets',
+  // or the bars' when the job cut bars alone.
+  t_material_totals bar_totals;
+  add_bar_material_rows(texts.materials, bar_totals, project, separator);
+  if (project.sheet_material_summary.entries.empty() && project.shaped_material_summary.entries.empty())
+    totals = bar_totals;
 
   texts.misc[misc_used_area] = fraction_text(totals.used_area, separator);
   texts.misc[misc_sheet_area] = fraction_text(totals.sheet_area, separator);
@@ -175,6 +240,7 @@ t_statistics_texts build_statistics_texts(const t_project_document& project, cha
   texts.misc[misc_price] = format_double_g(totals.price, separator);
   texts.misc[misc_parts] = std::to_string(totals.parts);
   texts.misc[misc_running_time] =
-      format_double_g(project.rectangular_seconds + project.true_shape_seconds, separator) + "s";
+      format_double_g(project.rectangular_seconds + project.true_shape_seconds + project.linear_seconds, separator) +
+      "s";
   return texts;
 }

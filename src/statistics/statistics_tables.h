@@ -3,8 +3,12 @@
 // parts used, the cuts of every rectangular layout, the reusable remainders,
 // the disposed scrap, the totals per material and the overall figures. They
 // are copied from the project's summaries of the last run
-// (project/summarize_results.h); only rectangular and true-shape results are
-// shown, bar results never.
+// (project/summarize_results.h), true-shape results first, then rectangular
+// ones, then bars. A bar's length stands in the length column and its width
+// in the width column; in the materials table a bar material's used "area"
+// is the length of the pieces cut, its sheet "area" the length of the bars
+// used, and its cut length the number of cuts made across its bars. The
+// overall figures add up the sheets; a job of bars alone shows the bars'.
 //
 // Numbers are formatted without the process locale and get the caller's
 // decimal separator by replacement, so a table reads the same whatever
@@ -87,10 +91,10 @@ struct t_statistics_texts {
   t_text_rows utilized_parts;             // true-shape entries first; the Color cell holds no text
   std::vector<std::int32_t> part_colors;  // one per utilized_parts row, red in the lowest byte
   t_text_rows utilized_sheets;            // true-shape entries first
-  t_text_rows cuts;                       // one row per rectangular layout
+  t_text_rows cuts;                       // one row per rectangular layout, then per bar layout
   t_text_rows reused_waste;
   t_text_rows disposed_scrap;
-  t_text_rows materials;                    // rectangular materials, then true-shape ones
+  t_text_rows materials;                    // rectangular materials, then true-shape ones, then bar ones
   std::array<std::string, misc_rows> misc;  // the Value column, by row
 };
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "drawing/annotations.h"
+#include "drawing/recording_canvas.h"
+#include "drawing/render.h"
 #include "drawing_fixtures.h"
 #include "support/true_shape_shapes.h"
 
@@ -216,6 +221,135 @@ TEST(ShapeDrawers, ShapeWithHolesAndTheShapeEditorsDocument)
   EXPECT_EQ(doc.layers[0].circles[0].outline_colour, colour_green);
   EXPECT_EQ(doc.layers[0].polygons[1].outline_colour, colour_black);
   EXPECT_DOUBLE_EQ(build_document_drawing({}, doc, 7), 7);
+}
+
+// ---- Bars ------------------------------------------------------------------------
+
+TEST(BarDrawer, AngledEndsAreDrawnAsTheDxfCutsThemAndTheRemainderAsAnOffcut)
+{
+  struct t_case {
+    const char* name;
+    bool colour;
+    int piece_fill, offcut_fill, offcut_style;
+  };
+  const t_case cases[] = {
+      {"colour mode", true, 0x0000ff, colour_light_blue, fill_solid},
+      {"plain", false, colour_white, colour_blue, fill_hatch},
+  };
+  const t_bar_result bar = angled_bar();  // two bars of 1000 x 40
+  const double shift = 40 / std::tan(60 * std::acos(-1.0) / 180);
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_layered_drawing d;
+    EXPECT_DOUBLE_EQ(build_drawing(bar, d, colour_mode(c.colour)), 1000);
+    ASSERT_EQ(layer_names(d), std::vector<std::string>{"draw"});
+    const t_drawing_layer& l = d.layers[0];
+    const t_bar_strips strips = bar_strips(bar);
+    ASSERT_EQ(strips.count, 2);
+    EXPECT_DOUBLE_EQ(strips.strip_height, 40);
+    // A frame, then per strip its outline, the square piece and the offcut.
+    ASSERT_EQ(l.num_rectangles(), 1 + 2 * 3);
+    ASSERT_EQ(l.num_polygons(), 2);
+    const t_drawing_rectangle& square = l.rectangles[2];
+    EXPECT_EQ((std::vector<double>{square.x, square.y, square.width, square.height}),
+              (std::vector<double>{314, 0, 400, 40}));
+    const t_drawing_rectangle& offcut = l.rectangles[3];
+    EXPECT_EQ((std::vector<double>{offcut.x, offcut.width}), (std::vector<double>{714, 286}));
+    EXPECT_EQ(offcut.fill_colour, c.offcut_fill);
+    EXPECT_EQ(offcut.fill_style, c.offcut_style);
+    EXPECT_EQ(l.polygons[0].fill_colour, c.piece_fill);
+    EXPECT_DOUBLE_EQ(l.rectangles[4].y, strips.step());
+
+    // Rendered at 2 pixels per unit, y downward: the corners of the 60/120
+    // piece are those of the DXF drawing (right bottom, right top, left top,
+    // left bottom), the left top and right bottom moved in by 40 / tan 60.
+    t_recording_canvas canvas;
+    render_layered_drawing(d, canvas, 0, 0, 2400, 2400, 2, 1, 0, 0, false, false);
+    const std::vector<t_recorded_call> polygons = canvas.of(t_canvas_call::polygon);
+    ASSERT_EQ(polygons.size(), 2u);
+    ASSERT_EQ(polygons[0].points.size(), 4u);
+    const double corners[4][2] = {{310 - shift, 0}, {310, 40}, {10 + shift, 40}, {10, 0}};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(polygons[0].points[k].x, 2 * corners[k][0], 1) << k;
+      EXPECT_NEAR(polygons[0].points[k].y, 2 * corners[k][1], 1) << k;
+    }
+    EXPECT_EQ(polygons[0].brush.colour, c.piece_fill);
+  }
+}
+
+TEST(BarDrawer, ScrapRemaindersAreSheetWasteAndABarWithoutWidthGetsAStrip)
+{
+  t_bar_result bar = angled_bar();
+  bar.quantity = 50;  // more than are drawn
+  bar.width = decimal(0);
+  bar.garbage_waste = bar.waste;
+  t_layered_drawing d;
+  build_drawing(bar, d, colour_mode(false));
+  const t_bar_strips strips = bar_strips(bar);
+  EXPECT_EQ(strips.count, max_drawn_bars);
+  EXPECT_DOUBLE_EQ(strips.strip_height, 1000.0 / 40);
+  const t_drawing_rectangle& scrap = d.layers[0].rectangles[3];
+  EXPECT_EQ(scrap.fill_colour, colour_black);
+  EXPECT_EQ(scrap.fill_style, fill_hatch);
+  EXPECT_GT(d.bounds.max_y - d.bounds.min_y, max_drawn_bars * 1000.0 / 40);
+
+  // A bar cut to its very end has no remainder to draw.
+  t_bar_result full = angled_bar();
+  full.quantity = 1;
+  full.pieces[1].length = decimal(686);
+  full.waste = decimal(0);
+  build_drawing(full, d, colour_mode(false));
+  EXPECT_EQ(d.layers[0].num_rectangles(), 1 + 2);
+}
+
+TEST(BarDrawer, TextsFollowTheDisplayOptionsAndLeaveOutWhatIsLongerThanItsPiece)
+{
+  const t_bar_result bar = angled_bar();
+  t_fixed_text_metrics metrics(8, 12);
+  t_font_description font;
+  struct t_case {
+    const char* name;
+    bool size, label, customer, waste;
+    std::vector<std::wstring> piece_texts;  // over the first strip, after the two header lines
+  };
+  const t_case cases[] = {
+      {"everything", true, true, true, true, {L"300", L"A", L"Smith", L"400", L"B", L"286"}},
+      {"labels only", false, true, false, false, {L"A", L"B"}},
+      {"nothing", false, false, false, false, {}},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_display_options_2d options;
+    options.show_part_size_2d = c.size;
+    options.show_part_label_2d = c.label;
+    options.show_customer_name_2d = c.customer;
+    options.show_waste_size_2d = c.waste;
+    t_layered_drawing d;
+    build_drawing(bar, d, options);
+    add_bar_result_texts(metrics, bar, d, options, font, 1, 1);
+    const int text = d.find_layer("text");
+    ASSERT_GE(text, 0);
+    const std::vector<t_drawing_text>& texts = d.layers[static_cast<std::size_t>(text)].texts;
+    ASSERT_EQ(texts.size(), 2 + 2 * c.piece_texts.size());
+    EXPECT_EQ(texts[1].text, L"1000x40");
+    for (std::size_t k = 0; k < c.piece_texts.size(); ++k)
+      EXPECT_EQ(texts[2 + k].text, c.piece_texts[k]);
+    if (c.label) {
+      // Over the angled piece from where its left end has moved in.
+      const auto a = std::find_if(texts.begin(), texts.end(), [](const t_drawing_text& t) { return t.text == L"A"; });
+      EXPECT_NEAR(a->x, 10 + 40 / std::tan(60 * std::acos(-1.0) / 180), 1e-9);
+      EXPECT_GT(a->y, 40);
+    }
+  }
+  // At a scale where the customer is longer than its piece, it is left out.
+  t_display_options_2d all;
+  all.show_customer_name_2d = 1;
+  t_layered_drawing d;
+  build_drawing(bar, d, all);
+  add_bar_result_texts(metrics, bar, d, all, font, 0.1, 1);
+  for (const t_drawing_layer& l : d.layers)
+    for (const t_drawing_text& t : l.texts)
+      EXPECT_NE(t.text, L"Smith");
 }
 
 }

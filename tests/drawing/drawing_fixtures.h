@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "project/bar_result.h"
 #include "project/shaped_result.h"
 #include "project/sheet_result.h"
 
@@ -74,4 +75,37 @@ inline void add_piece(t_sheet_result& sheet, const t_placed_piece& piece)
 {
   sheet.pieces.push_back(piece);
   sheet.area_covered.add_double(piece.length.to_double() * piece.width.to_double());
+}
+
+inline t_bar_piece bar_piece(double start, double length, double a1, double a2, const wchar_t* label = L"",
+                             const wchar_t* customer = L"", int color = 0xffffff)
+{
+  t_bar_piece p;
+  p.start_x = decimal(start);
+  p.length = decimal(length);
+  p.a1 = p.original_a1 = a1;
+  p.a2 = p.original_a2 = a2;
+  p.label = wide(label);
+  p.customer = wide(customer);
+  p.color = color;
+  return p;
+}
+
+// A bar of 1000 by 40, two of them cut alike: a piece of 300 from x 10 with
+// ends at 60 and 120 degrees, a square piece of 400 from x 314, and a
+// remainder of 286 from x 714 that is an offcut (no garbage).
+inline t_bar_result angled_bar()
+{
+  t_bar_result bar;
+  bar.length = decimal(1000);
+  bar.width = decimal(40);
+  bar.quantity = 2;
+  bar.label = wide(L"Oak rail");
+  bar.material = wide(L"oak");
+  bar.pieces.push_back(bar_piece(10, 300, 60, 120, L"A", L"Smith", 0x0000ff));
+  bar.pieces.push_back(bar_piece(314, 400, 90, 90, L"B"));
+  bar.utilized_length = decimal(700);
+  bar.waste = decimal(286);
+  bar.garbage_waste = decimal(0);
+  return bar;
 }

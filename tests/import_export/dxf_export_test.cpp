@@ -312,4 +312,98 @@ TEST(DxfExport, AFileThatCannotBeWrittenStopsTheExportAndNamesTheFile)
   EXPECT_EQ(failed.failed_path, missing + ".dxf");
 }
 
+// A bar of 500 without width, one square piece of 200 labelled "L".
+t_bar_result bar_without_width()
+{
+  t_bar_result bar;
+  bar.length = decimal(500);
+  bar.quantity = 1;
+  bar.pieces.push_back(bar_piece(0, 200, 90, 90, L"L"));
+  return bar;
+}
+
+TEST(DxfExport, BarsStackUpwardFromTheLastWithAngledEndsAndTheirTexts)
+{
+  t_bar_result_list bars;
+  bars.append(std::make_unique<t_bar_result>(angled_bar()));
+  bars.append(std::make_unique<t_bar_result>(bar_without_width()));
+  t_dxf_export_options o = options_with(5);
+  o.export_parts_label = 1;
+  o.export_customer_name = 1;
+  t_dxf_writer writer;
+  add_bars_to_dxf(writer, bars, o);
+
+  // The last bar first, one text height high for want of a width; the
+  // label over its last piece raises the next strip by 1.2 h.
+  const double o2 = 5 + 1.4 * 5 + 1.2 * 5;
+  EXPECT_DOUBLE_EQ(writer.max_x, 1000);
+  EXPECT_DOUBLE_EQ(writer.max_y, o2 + 40 + 1.4 * 5 + 1.2 * 5);
+  EXPECT_EQ(writer.get_units(), 4);
+  ASSERT_EQ(writer.polylines.size(), 5u);
+  EXPECT_EQ(writer.polylines[0].layer, "0");
+  EXPECT_DOUBLE_EQ(writer.polylines[0].vertices[2].x, 500);
+  EXPECT_DOUBLE_EQ(writer.polylines[0].vertices[2].y, 5);
+  EXPECT_EQ(writer.polylines[1].layer, "parts");
+  EXPECT_EQ(writer.polylines[2].layer, "0");
+  EXPECT_DOUBLE_EQ(writer.polylines[2].vertices[0].y, o2);
+
+  // Ends at 60 and 120 degrees: the left top corner and the right bottom
+  // corner move in by 40 / tan 60.
+  const double shift = 40 / std::tan(60 * std::acos(-1.0) / 180);
+  const t_dxf_contour& angled = writer.polylines[3];
+  EXPECT_EQ(angled.layer, "parts");
+  EXPECT_EQ(angled.color, 0);
+  ASSERT_EQ(angled.vertices.size(), 4u);
+  const double corners[4][2] = {{310 - shift, o2}, {310, o2 + 40}, {10 + shift, o2 + 40}, {10, o2}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(angled.vertices[k].x, corners[k][0], 1e-9) << k;
+    EXPECT_NEAR(angled.vertices[k].y, corners[k][1], 1e-9) << k;
+    EXPECT_EQ(angled.vertices[k].is_arc, 0);
+  }
+  EXPECT_DOUBLE_EQ(writer.polylines[4].vertices[0].x, 314);
+
+  EXPECT_EQ(texts_of(writer), (std::vector<std::string>{"500x0:1x", "200x0", "L", "1000x40:Oak rail:2x", "300x40", "A",
+                                                        "Smith", "400x40", "B"}));
+  // Headers at the middle of the bar, 1.2 h under it.
+  EXPECT_DOUBLE_EQ(writer.texts[0].x, 250);
+  EXPECT_DOUBLE_EQ(writer.texts[0].y, -6);
+  EXPECT_DOUBLE_EQ(writer.texts[3].y, o2 - 6);
+  // Piece texts from where the angled left end has moved in: the size on
+  // the strip's middle, the label 0.2 h over it, the customer a line higher.
+  for (int k = 4; k < 7; ++k)
+    EXPECT_NEAR(writer.texts[k].x, 10 + shift, 1e-9);
+  EXPECT_DOUBLE_EQ(writer.texts[4].y, o2 + 20 - 2.5);
+  EXPECT_DOUBLE_EQ(writer.texts[5].y, o2 + 40 + 1);
+  EXPECT_DOUBLE_EQ(writer.texts[6].y, o2 + 40 + 1 + 6);
+}
+
+TEST(DxfExport, BarFilesAreNumberedOnAfterTheSheets)
+{
+  t_temporary_folder folder;
+  t_shaped_sheet_result_list shaped;
+  t_sheet_result_list rectangular;
+  t_bar_result_list bars;
+  rectangular.append(std::make_unique<t_sheet_result>(board_of(100, 50)));
+  bars.append(std::make_unique<t_bar_result>(angled_bar()));
+  bars.append(std::make_unique<t_bar_result>(bar_without_width()));
+  const std::string base = folder.path + "/plan";
+  const t_dxf_export_outcome outcome = export_results_dxf(base, shaped, rectangular, bars, options_with(5));
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.files_written, 3);
+  EXPECT_NE(read_text_file(base + "_1.dxf").find("100x50"), std::string::npos);
+  EXPECT_NE(read_text_file(base + "_2.dxf").find("1000x40:Oak rail:2x"), std::string::npos);
+  EXPECT_NE(read_text_file(base + "_3.dxf").find("500x0:1x"), std::string::npos);
+
+  // In one file the bars stand above the sheet.
+  t_dxf_export_options one = options_with(5);
+  one.export_all_diagrams_in_one_file = 1;
+  t_dxf_writer writer;
+  add_all_layouts_to_dxf(writer, shaped, rectangular, bars, one);
+  ASSERT_EQ(writer.polylines.size(), 1u + 3 + 2);
+  EXPECT_DOUBLE_EQ(writer.polylines[1].vertices[0].y, 50 + 1.4 * 5);
+  EXPECT_DOUBLE_EQ(writer.max_x, 1000);
+  ASSERT_TRUE(export_results_dxf(folder.path + "/all", shaped, rectangular, bars, one).ok);
+  EXPECT_TRUE(std::filesystem::exists(folder.path + "/all.dxf"));
+}
+
 }  // namespace

@@ -153,6 +153,41 @@ TEST_F(DxfFiles, AllSheetsInOneFile)
   expect_same_entities(third, read_back_dxf(folder + "/per_sheet_3.dxf"));
 }
 
+TEST_F(DxfFiles, BarsWithAngledEndsAloneAndWithSheets)
+{
+  t_bar_result_list bars;
+  bars.append(std::make_unique<t_bar_result>(angled_bar()));
+  t_bar_result square = angled_bar();
+  square.pieces[0].a1 = 135;
+  square.pieces[0].a2 = 45;
+  square.width = decimal(0);
+  bars.append(std::make_unique<t_bar_result>(square));
+  t_dxf_writer writer;
+  add_bars_to_dxf(writer, bars, options);
+  const t_read_back back = write_and_read(writer, "bars.dxf");
+  ASSERT_EQ(back.polylines.size(), 6u);
+  // The angled piece of the first bar (drawn last) as four straight corners.
+  const t_read_polyline& angled = back.polylines[4];
+  EXPECT_EQ(angled.layer, "Pieces");
+  ASSERT_EQ(angled.vertices.size(), 4u);
+  for (const t_read_vertex& v : angled.vertices)
+    EXPECT_EQ(v.bulge, 0);
+  EXPECT_NEAR(angled.vertices[1].x, 310, 1e-9);
+  EXPECT_NEAR(angled.vertices[2].x, 10 + 40 / std::tan(std::acos(-1.0) / 3), 1e-6);
+
+  t_dxf_writer single;
+  add_bar_to_dxf(single, bars[0], options);
+  write_and_read(single, "one_bar.dxf");
+
+  t_shaped_sheet_result_list shaped;
+  t_sheet_result_list rectangular;
+  shaped.append(std::make_unique<t_shaped_sheet_result>(shaped_sheet_with_arcs()));
+  rectangular.append(std::make_unique<t_sheet_result>(rectangular_sheet()));
+  t_dxf_writer all;
+  add_all_layouts_to_dxf(all, shaped, rectangular, bars, options);
+  write_and_read(all, "sheets_and_bars.dxf");
+}
+
 TEST_F(DxfFiles, NoSheetsInOneFile)
 {
   t_shaped_sheet_result_list shaped;

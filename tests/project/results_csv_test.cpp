@@ -127,4 +127,88 @@ TEST(ResultsCsv, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
   EXPECT_EQ(read_whole_file(file.path()), results_csv_text(project, ';', '.', false, false, false, 1));
 }
 
+std::string cell_text(const t_text_table& table, std::uint32_t row, std::uint32_t column)
+{
+  const char* cell = table.cell(row, column);
+  return cell != nullptr ? cell : "";
+}
+
+// The first row at or after `from` whose first cell is `word`.
+std::uint32_t row_of(const t_text_table& table, const std::string& word, std::uint32_t from = 0)
+{
+  while (from < table.row_count() && cell_text(table, from, 0) != word)
+    ++from;
+  return from;
+}
+
+TEST(ResultsCsv, BarsFollowTheSheetsInTheSameShapeAndReadBack)
+{
+  t_scoped_decimal_comma_locale comma;
+  load_texts_english();
+  t_project_document project;
+  fill_awkward_project(project);
+  project.bar_results.append(std::make_unique<t_bar_result>(sample_bar_result()));
+  t_bar_result second = sample_bar_result();
+  second.pieces[0].label = text(L"a;b \"c\"");
+  second.waste = mixed(0);
+  project.bar_results.append(std::make_unique<t_bar_result>(second));
+
+  t_temporary_path file("results.csv");
+  ASSERT_TRUE(export_results_csv(project, file.path().c_str(), ';', ',', true, true, true, -1));
+  t_text_table table;
+  ASSERT_TRUE(table.load(file.path().c_str(), ';'));
+  // Both sheets, then both bars.
+  const std::uint32_t sheet2 = row_of(table, "Sheet", row_of(table, "Sheet") + 1);
+  const std::uint32_t bar1 = row_of(table, "Bar");
+  const std::uint32_t bar2 = row_of(table, "Bar", bar1 + 1);
+  ASSERT_LT(sheet2, bar1);
+  ASSERT_LT(bar2, table.row_count());
+  EXPECT_EQ(cell_text(table, bar1, 1), "1");
+  EXPECT_EQ(cell_text(table, bar2, 1), "2");
+
+  // The bar line: length, width, quantity, material, label, priority.
+  EXPECT_EQ(cell_text(table, bar1 + 1, 0), "Length");
+  EXPECT_EQ(cell_text(table, bar1 + 2, 0), "6000");
+  EXPECT_EQ(cell_text(table, bar1 + 2, 1), "60");
+  EXPECT_EQ(cell_text(table, bar1 + 2, 2), "4");
+  EXPECT_EQ(cell_text(table, bar1 + 2, 3), "steel 40x40");
+
+  // The pieces with start, end and both end angles.
+  const std::uint32_t pieces = row_of(table, "Pieces", bar1);
+  EXPECT_EQ(cell_text(table, pieces, 1), "2");
+  EXPECT_EQ(cell_text(table, pieces + 1, 3), "Angle 1");
+  EXPECT_EQ(cell_text(table, pieces + 1, 4), "Angle 2");
+  const t_bar_result& bar = project.bar_results[0];
+  for (std::uint32_t k = 0; k < 2; ++k) {
+    const t_bar_piece& piece = bar.pieces[k];
+    const std::uint32_t row = pieces + 2 + k;
+    EXPECT_EQ(cell_text(table, row, 0), fraction_xml_text(piece.length));
+    EXPECT_EQ(cell_text(table, row, 1), fraction_xml_text(piece.start_x));
+    EXPECT_EQ(cell_text(table, row, 5), utf8_text(piece.label));
+    EXPECT_EQ(cell_text(table, row, 6), "Smith");
+  }
+  EXPECT_EQ(cell_text(table, pieces + 2, 3), "135");
+  EXPECT_EQ(cell_text(table, pieces + 3, 3), "22,5");
+  EXPECT_EQ(cell_text(table, pieces + 3, 2), "2464 1/2");  // 1214 1/4 + 1250 1/4
+
+  // The remainder as the bar's one waste; none on the second bar.
+  const std::uint32_t waste = row_of(table, "Waste", bar1);
+  EXPECT_EQ(cell_text(table, waste, 1), "1");
+  EXPECT_EQ(cell_text(table, waste + 2, 0), "530");
+  EXPECT_EQ(cell_text(table, waste + 2, 2), "5470");
+  EXPECT_EQ(cell_text(table, row_of(table, "Waste", bar2), 1), "0");
+  // The cuts across the bar, at the end of each piece.
+  const std::uint32_t cuts = row_of(table, "Cuts", bar1);
+  EXPECT_EQ(cell_text(table, cuts, 1), "2");
+  EXPECT_EQ(cell_text(table, cuts + 3, 0), "2464 1/2");
+  EXPECT_EQ(cell_text(table, cuts + 3, 3), "60");
+  // The awkward label comes back whole.
+  EXPECT_EQ(cell_text(table, row_of(table, "Pieces", bar2) + 2, 5), "a;b \"c\"");
+
+  // The shown bar alone.
+  const std::string one = results_csv_text(project, ';', '.', true, true, true, -1, 1);
+  EXPECT_EQ(one.find("Sheet;"), std::string::npos);
+  EXPECT_EQ(one.rfind("\xEF\xBB\xBF\nBar;2;\n", 0), 0u) << one;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "statistics/statistics_tables.h"
 
 #include "project/project_document.h"
+#include "project/summarize_results.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +279,95 @@ TEST(statistics_tables, texts_of_single_values)
   EXPECT_STREQ(statistics_grain_text(2), "||");
   EXPECT_STREQ(statistics_grain_text(3), " ");
   EXPECT_STREQ(statistics_grain_text(255), " ");
+}
+
+namespace {
+
+// Two bars of 1000 x 40 cut alike (pieces of 300 and 400, cuts at 310 and
+// 714, a remainder of 286) plus one bar of 1000 with a piece of 990: its
+// remainder of 10 is scrap.
+void add_bars(t_project_document& d)
+{
+  d.technical_parameters.linear.minimal_useful_size = fraction(100);
+  auto bar = std::make_unique<t_bar_result>();
+  bar->length = fraction(1000);
+  bar->width = fraction(40);
+  bar->quantity = 2;
+  bar->material = wide("Alu");
+  bar->label = wide("R");
+  t_bar_piece piece;
+  piece.start_x = fraction(10);
+  piece.length = fraction(300);
+  bar->pieces.push_back(piece);
+  piece.start_x = fraction(314);
+  piece.length = fraction(400);
+  bar->pieces.push_back(piece);
+  bar->utilized_length = fraction(700);
+  bar->waste = fraction(286);
+  bar->solution_cost = 5;
+  t_bar_result short_left = *bar;
+  d.bar_results.append(std::move(bar));
+  short_left.quantity = 1;
+  short_left.pieces.resize(1);
+  short_left.pieces[0].start_x = fraction(0);
+  short_left.pieces[0].length = fraction(990);
+  short_left.utilized_length = fraction(990);
+  short_left.waste = fraction(10);
+  short_left.garbage_waste = fraction(10);
+  d.bar_results.append(std::make_unique<t_bar_result>(short_left));
+  summarize_linear_results(d);
+  d.linear_seconds = 1.25;
+}
+
+}  // namespace
+
+TEST(statistics_tables, bars_stand_beside_the_sheets_and_make_the_totals_of_a_bar_job)
+{
+  t_project_document bars_only;
+  add_bars(bars_only);
+  const t_statistics_texts t = build_statistics_texts(bars_only, '.');
+  // The bars used per stock length and the pieces cut.
+  ASSERT_EQ(t.utilized_sheets.size(), 1u);
+  EXPECT_EQ(t.utilized_sheets[0][sheets_length], "1000");
+  EXPECT_EQ(t.utilized_sheets[0][sheets_width], "40");
+  EXPECT_EQ(t.utilized_sheets[0][sheets_quantity], "3");
+  EXPECT_EQ(t.utilized_parts.size(), 3u);
+  // One row of cuts per bar layout, across the bar.
+  ASSERT_EQ(t.cuts.size(), 2u);
+  EXPECT_EQ(t.cuts[0][cuts_quantity], "2");
+  EXPECT_EQ(t.cuts[0][cuts_cuts], "(310#0#310#40)(714#0#714#40)");
+  EXPECT_EQ(t.cuts[1][cuts_cuts], "(990#0#990#40)");
+  EXPECT_EQ(t.reused_waste.size(), 1u);
+  EXPECT_EQ(t.disposed_scrap.size(), 1u);
+  // The material: length used of length bought, remainders, and cuts.
+  ASSERT_EQ(t.materials.size(), 1u);
+  const std::vector<std::string>& alu = t.materials[0];
+  EXPECT_EQ(alu[materials_material], "Alu");
+  EXPECT_EQ(alu[materials_used_area], "2390");
+  EXPECT_EQ(alu[materials_sheet_area], "3000");
+  EXPECT_EQ(alu[materials_used_percent], "79.6667");
+  EXPECT_EQ(alu[materials_reused_waste], "572");
+  EXPECT_EQ(alu[materials_disposed_scrap], "10");
+  EXPECT_EQ(alu[materials_cut_length], "5");
+  EXPECT_EQ(alu[materials_parts], "5");
+  // A job of bars alone: the totals are the bars'.
+  EXPECT_EQ(t.misc[misc_used_area], "2390");
+  EXPECT_EQ(t.misc[misc_sheet_area], "3000");
+  EXPECT_EQ(t.misc[misc_used_percent], "79.6667");
+  EXPECT_EQ(t.misc[misc_cut_length], "5");
+  EXPECT_EQ(t.misc[misc_running_time], "1.25s");
+
+  // With sheets the totals stay the sheets', the bars follow their rows,
+  // and the running time is every optimiser's.
+  t_project_document mixed;
+  add_rectangular(mixed);
+  add_bars(mixed);
+  const t_statistics_texts m = build_statistics_texts(mixed, ',');
+  EXPECT_EQ(m.utilized_sheets.size(), 2u);
+  EXPECT_EQ(m.utilized_sheets[1][sheets_length], "1000");
+  EXPECT_EQ(m.cuts.size(), 3u);
+  ASSERT_EQ(m.materials.size(), 2u);
+  EXPECT_EQ(m.materials[1][materials_material], "Alu");
+  EXPECT_EQ(m.misc[misc_sheet_area], "1000");
+  EXPECT_EQ(m.misc[misc_running_time], "3,75s");
 }

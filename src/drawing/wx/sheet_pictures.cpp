@@ -12,6 +12,7 @@
 #include "drawing/render.h"
 #include "drawing/wx/dc_canvas.h"
 #include "foundation/atomic_file.h"
+#include "project/bar_result.h"
 #include "project/shaped_result.h"
 #include "project/sheet_result.h"
 #include "settings/interface_options.h"
@@ -36,6 +37,8 @@ wxImage render_sheet_picture(const Sheet& sheet, const t_interface_options& opti
       t_dc_text_metrics metrics(dc);
       if constexpr (std::is_same_v<Sheet, t_sheet_result>)
         add_sheet_result_texts(metrics, sheet, drawing, options.show_info_2d, options.font, size.scale, 1);
+      else if constexpr (std::is_same_v<Sheet, t_bar_result>)
+        add_bar_result_texts(metrics, sheet, drawing, options.show_info_2d, options.font, size.scale, 1);
       else
         add_shaped_sheet_result_texts(metrics, sheet, drawing, options.show_info_2d, options.font, size.scale, 1);
       // The drawing one margin in from the picture's edges.
@@ -109,6 +112,11 @@ wxImage shaped_sheet_image(const t_shaped_sheet_result& sheet, const t_interface
   return render_sheet_picture(sheet, options);
 }
 
+wxImage bar_image(const t_bar_result& bar, const t_interface_options& options)
+{
+  return render_sheet_picture(bar, options);
+}
+
 bool save_bitmap_to_file(const wxImage& picture, const std::string& path, std::string* error)
 {
   const wxBitmapType type = bitmap_type(picture_format(path));
@@ -154,8 +162,23 @@ bool save_shaped_sheet_image(const t_shaped_sheet_result& sheet, const std::stri
   return save_bitmap_to_file(shaped_sheet_image(sheet, options), path, error);
 }
 
+bool save_bar_image(const t_bar_result& bar, const std::string& path, const t_interface_options& options,
+                    std::string* error)
+{
+  if (picture_format(path) == t_picture_format::none)
+    return save_bitmap_to_file(wxImage(), path, error);
+  return save_bitmap_to_file(bar_image(bar, options), path, error);
+}
+
 t_sheet_pictures_outcome save_all_sheet_images(const std::string& path, const t_shaped_sheet_result_list& shaped,
                                                const t_sheet_result_list& rectangular,
+                                               const t_interface_options& options)
+{
+  return save_all_sheet_images(path, shaped, rectangular, t_bar_result_list{}, options);
+}
+
+t_sheet_pictures_outcome save_all_sheet_images(const std::string& path, const t_shaped_sheet_result_list& shaped,
+                                               const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
                                                const t_interface_options& options)
 {
   t_sheet_pictures_outcome outcome;
@@ -181,6 +204,9 @@ t_sheet_pictures_outcome save_all_sheet_images(const std::string& path, const t_
       return outcome;
   for (const t_sheet_result& sheet : rectangular)
     if (!save(sheet, save_sheet_image))
+      return outcome;
+  for (const t_bar_result& bar : bars)
+    if (!save(bar, save_bar_image))
       return outcome;
   return outcome;
 }

@@ -24,6 +24,7 @@ struct t_interface_options;
 // The picture of a sheet, as it would be saved.
 wxImage sheet_image(const t_sheet_result& sheet, const t_interface_options& options);
 wxImage shaped_sheet_image(const t_shaped_sheet_result& sheet, const t_interface_options& options);
+wxImage bar_image(const t_bar_result& bar, const t_interface_options& options);
 
 // Writes the picture to the path in the format its extension names. False,
 // with the reason in `error` when given, when the extension names no format
@@ -37,6 +38,8 @@ bool save_sheet_image(const t_sheet_result& sheet, const std::string& path, cons
                       std::string* error = nullptr);
 bool save_shaped_sheet_image(const t_shaped_sheet_result& sheet, const std::string& path,
                              const t_interface_options& options, std::string* error = nullptr);
+bool save_bar_image(const t_bar_result& bar, const std::string& path, const t_interface_options& options,
+                    std::string* error = nullptr);
 
 struct t_sheet_pictures_outcome {
   bool ok = true;
@@ -47,10 +50,13 @@ struct t_sheet_pictures_outcome {
 
 // One picture per sheet, named after the path with "_" and the sheet's
 // number before the extension (plan.png gives plan_1.png, plan_2.png ...),
-// numbered from 1 over the true-shape sheets and on over the rectangular
-// ones, the order of the results list. A path whose extension names no
+// numbered from 1 over the true-shape sheets, on over the rectangular ones
+// and on over the bars, the order of the results list. A path whose extension names no
 // picture format writes nothing and fails on the path itself; otherwise the
 // pictures stop at the first file that cannot be written.
 t_sheet_pictures_outcome save_all_sheet_images(const std::string& path, const t_shaped_sheet_result_list& shaped,
                                                const t_sheet_result_list& rectangular,
+                                               const t_interface_options& options);
+t_sheet_pictures_outcome save_all_sheet_images(const std::string& path, const t_shaped_sheet_result_list& shaped,
+                                               const t_sheet_result_list& rectangular, const t_bar_result_list& bars,
                                                const t_interface_options& options);

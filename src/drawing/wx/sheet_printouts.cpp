@@ -37,7 +37,8 @@ t_printout_sheets_window::t_printout_sheets_window(const wxString& title, int pr
 
 int t_printout_sheets_window::page_count() const
 {
-  return sheet_print_page_count(project_.shaped_sheet_results.size(), project_.sheet_results.size());
+  return sheet_print_page_count(project_.shaped_sheet_results.size(), project_.sheet_results.size(),
+                                project_.bar_results.size());
 }
 
 bool t_printout_sheets_window::HasPage(int page)

@@ -1,6 +1,6 @@
 #pragma once
-// The printouts of drawings: every sheet layout of a result, one per page
-// (true-shape sheets first, then rectangular ones), and a single drawing on
+// The printouts of drawings: every layout of a result, one per page
+// (true-shape sheets first, then rectangular ones, then bars), and a single drawing on
 // one page (the shape editor's). Each page is fitted to the printable area
 // upright, turned by 90 degrees, or whichever of the two is larger, as the
 // user chose in the print direction dialog (sheet_print_pages.h).
@@ -24,7 +24,7 @@ public:
   t_printout_sheets_window(const wxString& title, int direction, const t_project_document& project,
                            const t_interface_options& options);
 
-  // Pages 1 to N, N the project's sheet layouts counted now.
+  // Pages 1 to N, N the project's layouts counted now.
   bool HasPage(int page) override;
   void GetPageInfo(int* min_page, int* max_page, int* selected_from, int* selected_to) override;
   // False when there is no device context to draw on.

@@ -42,7 +42,8 @@ t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, t_results_view& view, w
 
 bool t_sheet_view_panel::sheet_shown() const
 {
-  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr;
+  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr ||
+         view_.shown_bar_result != nullptr;
 }
 
 // The view's drawing made from its shown sheet, without texts.
@@ -53,6 +54,8 @@ void t_sheet_view_panel::build_shown_drawing()
     build_drawing(*view_.shown_sheet_result, view_.drawing, options().show_info_2d);
   else if (view_.shown_shaped_sheet_result != nullptr)
     build_drawing(*view_.shown_shaped_sheet_result, view_.drawing, options().show_info_2d);
+  else if (view_.shown_bar_result != nullptr)
+    build_drawing(*view_.shown_bar_result, view_.drawing, options().show_info_2d);
 }
 
 void t_sheet_view_panel::show_sheet()
@@ -99,6 +102,8 @@ void t_sheet_view_panel::relay_texts()
   const t_interface_options& o = options();
   if (view.shown_sheet_result != nullptr)
     add_sheet_result_texts(metrics, *view.shown_sheet_result, view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
+  else if (view.shown_bar_result != nullptr)
+    add_bar_result_texts(metrics, *view.shown_bar_result, view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
   else
     add_shaped_sheet_result_texts(metrics, *view.shown_shaped_sheet_result, view.drawing, o.show_info_2d, o.font,
                                   view.view_zoom, 1);

@@ -94,26 +94,33 @@ TEST_F(WindowRules, FractionMixTextNamesBothPlaces)
   EXPECT_EQ(run_outcome_message(totals, 3, 2), cases[0].expected);
 }
 
-TEST_F(WindowRules, LayoutIndexPutsNestedSheetsFirst)
+TEST_F(WindowRules, LayoutIndexPutsNestedSheetsFirstAndBarsLast)
 {
   using k = t_layout_position::t_kind;
   struct t_case {
-    int index, shaped, rectangular;
+    int index, shaped, rectangular, bars;
     t_layout_position expected;
   };
   const t_case cases[] = {
-      {0, 2, 1, {k::shaped, 0}},
-      {1, 2, 1, {k::shaped, 1}},
-      {2, 2, 1, {k::rectangular, 0}},
-      {3, 2, 1, {k::none, -1}},
-      {-1, 2, 1, {}},
-      {0, 0, 0, {}},
-      {0, 0, 3, {k::rectangular, 0}},
-      {2, 0, 3, {k::rectangular, 2}},
+      {0, 2, 1, 0, {k::shaped, 0}},
+      {1, 2, 1, 0, {k::shaped, 1}},
+      {2, 2, 1, 0, {k::rectangular, 0}},
+      {3, 2, 1, 0, {k::none, -1}},
+      {-1, 2, 1, 0, {}},
+      {0, 0, 0, 0, {}},
+      {0, 0, 3, 0, {k::rectangular, 0}},
+      {2, 0, 3, 0, {k::rectangular, 2}},
+      // Bars come after every sheet, in their own list's order.
+      {3, 2, 1, 2, {k::bar, 0}},
+      {4, 2, 1, 2, {k::bar, 1}},
+      {5, 2, 1, 2, {}},
+      {0, 0, 0, 4, {k::bar, 0}},
+      {3, 0, 0, 4, {k::bar, 3}},
+      {0, 0, 0, -1, {}},
   };
   for (const t_case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.index << " of " << c.shaped << "+" << c.rectangular);
-    EXPECT_EQ(locate_layout(c.index, c.shaped, c.rectangular), c.expected);
+    SCOPED_TRACE(testing::Message() << c.index << " of " << c.shaped << "+" << c.rectangular << "+" << c.bars);
+    EXPECT_EQ(locate_layout(c.index, c.shaped, c.rectangular, c.bars), c.expected);
   }
   EXPECT_EQ(result_toggle_label(0, 1), "# 1 (1x)");
   EXPECT_EQ(result_toggle_label(2, 2), "# 3 (2x)");

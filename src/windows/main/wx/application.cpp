@@ -92,9 +92,8 @@ void first_start()
 }
 
 // A project named on the command line: its parts, stock, technical
-// parameters and results (the bar results too, though the results page
-// shows none of them: a later save keeps them). The user is told when it cannot be read;
-// nothing changes then.
+// parameters and results, bar results included. The user is told when it
+// cannot be read; nothing changes then.
 void open_command_line_project(const std::string& path)
 {
   t_project_document& project = *the_project;
@@ -115,6 +114,7 @@ void open_command_line_project(const std::string& path)
   parameters.true_shape.num_threads = std::min<std::int64_t>(parameters.true_shape.num_threads, processors);
   the_project->summarize_true_shape_results();
   the_project->summarize_rectangular_results();
+  the_project->summarize_linear_results();
   view_drawing.results_state = no_results_shown;
   the_project->request_stop();
   validate_interface_fonts();

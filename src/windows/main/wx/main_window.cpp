@@ -12,6 +12,7 @@
 #include "drawing/render.h"
 #include "drawing/results_view.h"
 #include "drawing/wx/dc_canvas.h"
+#include "project/layout_order.h"
 #include "settings/interface_settings.h"
 #include "settings/wx/font_conversions.h"
 #include "texts/message_table.h"
@@ -38,6 +39,7 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
 {
   view_drawing.shown_shaped_sheet_result = nullptr;
   view_drawing.shown_sheet_result = nullptr;
+  view_drawing.shown_bar_result = nullptr;
   create_main_layout();
 
   measure_picture_margin();
@@ -128,7 +130,7 @@ void t_main_ktro_window::prepare_first_show()
   update_accept_button();
   bool build = true;
   if (main_notebook->GetPageCount() == 2) {
-    const bool has_results = !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty();
+    const bool has_results = result_layout_count(*the_project) > 0;
     main_notebook->SetSelection(has_results ? 1 : 0);
     build = has_results;
   }
@@ -405,7 +407,7 @@ void t_main_ktro_window::show_read_project(const std::string&, const t_project_s
   if (sections.results_chosen != 0) {
     bool build = true;
     if (main_notebook->GetPageCount() == 2) {
-      const bool has_sheets = !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty();
+      const bool has_sheets = result_layout_count(*the_project) > 0;
       main_notebook->SetSelection(has_sheets ? 1 : 0);
       build = has_sheets;
     }

@@ -9,6 +9,7 @@
 #include "dialogs/wx/progress_dialog_window.h"
 #include "grids/unplaced_parts.h"
 #include "drawing/results_view.h"
+#include "project/layout_order.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/run_outcome.h"
@@ -88,12 +89,15 @@ void t_main_ktro_window::on_optimization_timer(wxTimerEvent&)
 
 void t_main_ktro_window::show_run_outcome()
 {
-  const bool has_sheets = !the_project->sheet_results.empty() || !the_project->shaped_sheet_results.empty();
+  const bool has_sheets = result_layout_count(*the_project) > 0;
   if (has_sheets) {
-    if (the_settings->interface_options.group_similar_layout)
+    if (the_settings->interface_options.group_similar_layout) {
       the_project->group_sheet_results();
-    else
+      the_project->group_bar_results();
+    } else {
       the_project->ungroup_sheet_results();
+      the_project->ungroup_bar_results();
+    }
     build_results_list();
     view_drawing.dragged_piece = nullptr;
     view_drawing.results_state = run_results_shown;

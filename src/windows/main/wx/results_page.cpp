@@ -30,6 +30,7 @@
 #include "layout_editor/shaped_sheet_edits.h"
 #include "project/accept_results.h"
 #include "project/integer_scale.h"
+#include "project/layout_order.h"
 #include "project/part.h"
 #include "project/project_document.h"
 #include "project/results_csv.h"
@@ -386,8 +387,7 @@ bool t_results_page::has_sheet_results() const
 {
   if (host_.results_run_in_progress())
     return false;
-  const t_project_document& project = host_.results_project();
-  return !project.sheet_results.empty() || !project.shaped_sheet_results.empty();
+  return result_layout_count(host_.results_project()) > 0;
 }
 
 void t_results_page::build_results_list()
@@ -395,13 +395,17 @@ void t_results_page::build_results_list()
   if (!has_sheet_results())
     return;
   t_project_document& project = host_.results_project();
-  const int shaped = static_cast<int>(project.shaped_sheet_results.size());
-  const int rectangular = static_cast<int>(project.sheet_results.size());
-  for (int k = 0; k < shaped + rectangular; ++k) {
-    const t_layout_position where = locate_layout(k, shaped, rectangular);
-    const int quantity = where.kind == t_layout_position::t_kind::shaped
-                             ? project.shaped_sheet_results[static_cast<std::size_t>(where.position)].quantity
-                             : project.sheet_results[static_cast<std::size_t>(where.position)].quantity;
+  const int layouts = result_layout_count(project);
+  for (int k = 0; k < layouts; ++k) {
+    const t_layout_position where = locate_layout(project, k);
+    const std::size_t position = static_cast<std::size_t>(where.position);
+    int quantity = 0;
+    switch (where.kind) {
+    case t_layout_position::t_kind::shaped: quantity = project.shaped_sheet_results[position].quantity; break;
+    case t_layout_position::t_kind::rectangular: quantity = project.sheet_results[position].quantity; break;
+    case t_layout_position::t_kind::bar: quantity = project.bar_results[position].quantity; break;
+    case t_layout_position::t_kind::none: break;
+    }
     auto* toggle = new wxToggleButton(results_strip, k, wxString::FromUTF8(result_toggle_label(k, quantity)),
                                       wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
     toggle->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(quantity)));
@@ -433,9 +437,11 @@ void t_results_page::show_result_layout(int index)
 {
   t_project_document& project = host_.results_project();
   const bool readable = !host_.results_run_in_progress();
-  const int shaped = readable ? static_cast<int>(project.shaped_sheet_results.size()) : 0;
-  const int rectangular = readable ? static_cast<int>(project.sheet_results.size()) : 0;
-  const t_layout_position where = locate_layout(index, shaped, rectangular);
+  const t_layout_position where = readable ? locate_layout(project, index) : t_layout_position{};
+  view_.shown_bar_result = nullptr;
+  // Bars are never arranged by hand.
+  manual_arrange_check->Enable(readable && where.kind != t_layout_position::t_kind::bar &&
+                               where.kind != t_layout_position::t_kind::none);
   switch (where.kind) {
   case t_layout_position::t_kind::shaped:
     view_.shown_shaped_sheet_result = &project.shaped_sheet_results[static_cast<std::size_t>(where.position)];
@@ -461,6 +467,16 @@ void t_results_page::show_result_layout(int index)
     display_options_sizer->Layout();
     break;
   }
+  case t_layout_position::t_kind::bar:
+    view_.shown_bar_result = &project.bar_results[static_cast<std::size_t>(where.position)];
+    view_.shown_sheet_result = nullptr;
+    view_.shown_shaped_sheet_result = nullptr;
+    view_.shown_result_index = where.position;
+    show_sizes_check->Show();
+    show_waste_check->Show();
+    show_customer_check->Show();
+    display_options_sizer->Layout();
+    break;
   case t_layout_position::t_kind::none:
     view_.shown_sheet_result = nullptr;
     view_.shown_shaped_sheet_result = nullptr;
@@ -483,9 +499,10 @@ void t_results_page::show_result_layout(int index)
 
 void t_results_page::enable_save_tabular_button()
 {
-  // Only rectangular sheets have tables: on a nested layout there is
-  // nothing to write.
-  save_tabular_button->Enable(has_sheet_results() && view_.shown_sheet_result != nullptr);
+  // Only rectangular sheets and bars have tables: on a nested layout there
+  // is nothing to write.
+  save_tabular_button->Enable(has_sheet_results() &&
+                              (view_.shown_sheet_result != nullptr || view_.shown_bar_result != nullptr));
 }
 
 void t_results_page::show_pressed_result()
@@ -510,6 +527,7 @@ void t_results_page::invalidate_results()
 {
   view_.shown_sheet_result = nullptr;
   view_.shown_shaped_sheet_result = nullptr;
+  view_.shown_bar_result = nullptr;
   view_.shown_result_index = -1;
   view_.dragged_piece = nullptr;
   view_.dragged_piece_index = -1;
@@ -587,8 +605,7 @@ void t_results_page::on_results_strip_wheel(wxMouseEvent& event)
 
 void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() ||
-      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
     return;
   t_choose_save_current_or_all_images_window& choice = images_choice_dialog_for(this);
   choice.CentreOnParent(wxBOTH);
@@ -632,7 +649,7 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   if (options.save_all_images != 0) {
     const t_project_document& project = host_.results_project();
     const t_sheet_pictures_outcome outcome =
-        save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, options);
+        save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
     if (!outcome.ok)
       report_failure(outcome.failed_path, outcome.error);
     return;
@@ -640,6 +657,8 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   std::string reason;
   const bool saved = view_.shown_shaped_sheet_result != nullptr
                          ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options, &reason)
+                     : view_.shown_bar_result != nullptr
+                         ? save_bar_image(*view_.shown_bar_result, path, options, &reason)
                          : save_sheet_image(*view_.shown_sheet_result, path, options, &reason);
   if (!saved)
     report_failure(path, reason);
@@ -647,8 +666,7 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
 
 void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() ||
-      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
     return;
   t_project_document& project = host_.results_project();
   t_dxf_export_options& options = the_settings->interface_options.dxf_export_options;
@@ -657,8 +675,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
         new t_export_dxf_options_window(wxGetTopLevelParent(this), "DXF Options", wxPoint(50, 50), wxSize(450, 340),
                                         app_icon != nullptr ? *app_icon : wxNullIcon);
   export_dxf_options_dialog->set_options(options);
-  export_dxf_options_dialog->enable_all_diagrams_choice(project.shaped_sheet_results.size() +
-                                                        project.sheet_results.size());
+  export_dxf_options_dialog->enable_all_diagrams_choice(result_layout_count(project));
   export_dxf_options_dialog->CentreOnScreen(wxBOTH);
   if (export_dxf_options_dialog->ShowModal() != wxID_OK)
     return;
@@ -686,7 +703,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     const std::filesystem::path chosen(path);
     const std::string base = (chosen.parent_path() / chosen.stem()).string();
     const t_dxf_export_outcome outcome =
-        export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, options);
+        export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
     if (!outcome.ok)
       report_message("Cannot create file: " + outcome.failed_path +
                          (outcome.error.empty() ? std::string() : "\n" + outcome.error),
@@ -696,6 +713,8 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   t_dxf_writer writer;
   if (view_.shown_shaped_sheet_result != nullptr)
     add_shaped_sheet_to_dxf(writer, *view_.shown_shaped_sheet_result, options);
+  else if (view_.shown_bar_result != nullptr)
+    add_bar_to_dxf(writer, *view_.shown_bar_result, options);
   else
     add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
   std::string reason;
@@ -706,8 +725,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
 
 void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() ||
-      (view_.shown_sheet_result == nullptr && view_.shown_shaped_sheet_result == nullptr))
+  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
     return;
   // The main window's child, whichever command asks first: the shape
   // editor's print commands reuse it.
@@ -732,9 +750,9 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
 
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
 {
-  // Only rectangular sheets have tables; the button is disabled on a
+  // Rectangular sheets and bars have tables; the button is disabled on a
   // true-shape layout.
-  if (host_.results_run_in_progress() || view_.shown_sheet_result == nullptr)
+  if (host_.results_run_in_progress() || (view_.shown_sheet_result == nullptr && view_.shown_bar_result == nullptr))
     return;
   if (export_results_csv_options_dialog == nullptr)
     export_results_csv_options_dialog =
@@ -763,10 +781,13 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
     report_message(failed, message_texts[msg_error], t_message_icon::error);
     return;
   }
-  const int index = options.all_results != 0 ? -1 : view_.shown_result_index;
+  // All results, or the shown sheet or bar alone.
+  const bool one = options.all_results == 0;
+  const int sheet_index = one && view_.shown_sheet_result != nullptr ? view_.shown_result_index : -1;
+  const int bar_index = one && view_.shown_bar_result != nullptr ? view_.shown_result_index : -1;
   std::string reason;
   if (!export_results_csv(host_.results_project(), path.c_str(), options.list_separator, options.decimal_separator,
-                          options.pieces != 0, options.waste != 0, options.cuts != 0, index, &reason))
+                          options.pieces != 0, options.waste != 0, options.cuts != 0, sheet_index, &reason, bar_index))
     report_message(failed + "\n" + reason, message_texts[msg_error], t_message_icon::error);
 }
 
@@ -789,7 +810,6 @@ void t_results_page::on_accept_results_clicked(wxCommandEvent&)
   t_project_document& project = host_.results_project();
   switch (view_.results_state) {
   case run_results_shown:
-    // Bar results alone are not accepted here.
     if (!has_sheet_results())
       return;
     {
@@ -901,6 +921,12 @@ std::string t_results_page::insert_piece_no_room_text(const t_fraction& length, 
          fraction_to_narrow_text(free_length) + " x " + fraction_to_narrow_text(free_width);
 }
 
+bool t_results_page::layout_shown() const
+{
+  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr ||
+         view_.shown_bar_result != nullptr;
+}
+
 // ---- State of the controls ----------------------------------------------------------
 
 void t_results_page::update_accept_button()
@@ -942,6 +968,8 @@ void t_results_page::update_display_option_controls()
   enable_save_tabular_button();
   for (const t_display_control& row : display_controls)
     control_of(*this, row)->Enable(enabled);
+  // Bars are never arranged by hand.
+  manual_arrange_check->Enable(enabled && view_.shown_bar_result == nullptr);
   const int engine = host_.results_project().technical_parameters.rectangular.which_optimization_engine;
   if (engine == 1 || engine == 2) {
     if (the_settings != nullptr)
@@ -1012,6 +1040,7 @@ bool t_results_page::edge_to_edge_layouts() const
 bool t_results_page::editing_allowed()
 {
   return has_sheet_results() && options().move_pieces != 0 && !view_.results_from_file &&
+         view_.shown_bar_result == nullptr &&
          (view_.shown_sheet_result == nullptr || view_.shown_sheet_result->accepted == 0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The results page of the main window: the results toolbar, the strip of
-// result toggles (one per sheet layout of the result, true-shape layouts
-// first), the display options row, the drawing of the shown layout and the
+// result toggles (one per layout of the result: true-shape sheets, then
+// rectangular sheets, then bars), the display options row, the drawing of the shown layout and the
 // coordinates line under it, with the drawing's four pop-up menus.
 //
 // The page is handed the view record it works on (which sheet is shown, its
@@ -97,12 +97,12 @@ public:
   t_results_view& view() const { return view_; }
 
   // ---- Results list and view ----------------------------------------------------
-  // One toggle per sheet layout of the project's results, the first one
-  // pressed and shown. Toggles already there stay: callers drop them first
-  // (invalidate_results). Nothing happens without sheet results.
+  // One toggle per layout of the project's results (sheets, then bars), the
+  // first one pressed and shown. Toggles already there stay: callers drop
+  // them first (invalidate_results). Nothing happens without results.
   void build_results_list();
   // Shows the layout with this combined index (true-shape results first,
-  // then rectangular ones), fitted to the drawing panel, and presses its
+  // then rectangular ones, then bars), fitted to the drawing panel, and presses its
   // toggle, so the pressed toggle and the drawn sheet never disagree. An
   // index outside the results shows nothing and leaves no toggle pressed.
   void show_result_layout(int index);
@@ -123,13 +123,13 @@ public:
   // the check mark (no_results_shown), enabled "Accept" (run_results_shown),
   // enabled "Undo Accept" with the undo arrow (results_accepted).
   void update_accept_button();
-  // The results commands and display options enabled exactly when sheet
-  // results exist (Accept and XY aside); hand arrangement switched off for
-  // the engines that do not allow it.
+  // The results commands and display options enabled exactly when results
+  // exist (Accept and XY aside); hand arrangement switched off for the
+  // engines that do not allow it, and never offered on a bar.
   void update_results_buttons();
   void update_display_option_controls();
-  // Save (table) enabled only while a rectangular sheet is shown: a nested
-  // layout has no table to write.
+  // Save (table) enabled only while a rectangular sheet or a bar is shown: a
+  // nested layout has no table to write.
   void enable_save_tabular_button();
   // The display check boxes and the XY picture from the interface options.
   void restore_display_options();
@@ -296,7 +296,10 @@ private:
   void create_results_display_options(wxPanel* panel);
   void create_results_strip();
   void create_popup_menus();
+  // Some layout (sheet or bar) to list, and no run writing the results.
   bool has_sheet_results() const;
+  // The view names a layout to draw.
+  bool layout_shown() const;
   // The transfer's view takes the shown sheet's scale.
   t_layout_transfer& transfer();
   // Engine 0 (from edge to edge) made the rectangular layouts: pieces and

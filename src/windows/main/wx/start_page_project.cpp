@@ -14,6 +14,7 @@
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
 #include "foundation/wide_string.h"
+#include "project/layout_order.h"
 #include "project/project_document.h"
 #include "project/project_file.h"
 #include "project/summarize_results.h"
@@ -174,6 +175,7 @@ bool t_start_page::read_project_file(const std::string& path, const t_project_se
   parameters.true_shape.num_threads = std::min<std::int64_t>(parameters.true_shape.num_threads, processors);
   summarize_true_shape_results(project);
   summarize_rectangular_results(project);
+  summarize_linear_results(project);
   return true;
 }
 
@@ -186,9 +188,7 @@ void t_start_page::save_project_as()
   sections.parts_available = 1;
   sections.stock_available = 1;
   sections.parameters_available = 1;
-  // Bar results alone give no sheet to save with the tables.
-  sections.results_available =
-      !host_.start_project().sheet_results.empty() || !host_.start_project().shaped_sheet_results.empty() ? 1 : 0;
+  sections.results_available = result_layout_count(host_.start_project()) > 0 ? 1 : 0;
   sections.comment_editable = 1;
   if (!run_options_dialog(sections, &the_project_header->comments))
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller/run_controller.h"
+#include "project_test_support.h"
 #include "dialogs/wx/progress_dialog_window.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"
@@ -107,10 +108,40 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
       cut += bar.quantity * static_cast<int>(bar.pieces.size());
     }
     EXPECT_EQ(cut, demanded_pieces(the_project->parts));
-    // Bar patterns have no toggle and no drawing.
-    EXPECT_TRUE(window->results_panel->result_toggles.empty());
+    // One toggle per bar layout, the first pressed and drawn, and the
+    // results commands ready as for sheets.
+    t_results_page& page = *window->results_panel;
+    ASSERT_EQ(page.result_toggles.size(), the_project->bar_results.size());
+    EXPECT_TRUE(page.result_toggles[0]->GetValue());
+    EXPECT_EQ(view_drawing.results_state, run_results_shown);
+    EXPECT_EQ(view_drawing.shown_bar_result, &the_project->bar_results[0]);
+    EXPECT_GT(entities_of(view_drawing.drawing), 0);
+    for (wxButton* button : {page.accept_button, page.save_image_button, page.save_tabular_button, page.save_dxf_button,
+                             page.print_results_button, page.statistics_button})
+      EXPECT_TRUE(button->IsEnabled()) << button->GetLabel();
+    // Bars are not arranged by hand.
+    EXPECT_FALSE(page.manual_arrange_check->IsEnabled());
+    EXPECT_FALSE(page.editing_allowed());
+    // Another toggle shows its bar.
+    page.show_result_layout(static_cast<int>(page.result_toggles.size()) - 1);
+    EXPECT_EQ(view_drawing.shown_bar_result, &the_project->bar_results[the_project->bar_results.size() - 1]);
+    EXPECT_TRUE(page.result_toggles.back()->GetValue());
+    page.show_result_layout(0);
+
+    // Accept takes the bars' pieces off the parts and the bars off the
+    // stock; Undo puts them back.
+    const std::string stock_before = stock_text(the_project->stock);
+    const std::string parts_before = parts_text(the_project->parts);
+    wxCommandEvent accept(wxEVT_BUTTON, page.accept_button->GetId());
+    accept.SetEventObject(page.accept_button);
+    page.accept_button->ProcessWindowEvent(accept);
+    EXPECT_EQ(view_drawing.results_state, results_accepted);
+    EXPECT_NE(parts_text(the_project->parts), parts_before);
+    page.accept_button->ProcessWindowEvent(accept);
     EXPECT_EQ(view_drawing.results_state, no_results_shown);
-    EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
+    EXPECT_EQ(stock_text(the_project->stock), stock_before);
+    EXPECT_EQ(parts_text(the_project->parts), parts_before);
+    EXPECT_TRUE(reporter.messages.empty());
     break;
   }
   case t_example_kind::sheets:
@@ -148,8 +179,7 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
   // (the drawing built again, so that its texts are in it too).
   load_screenshot_language();
   window->set_texts();
-  if (sheets > 0)
-    window->show_result_layout(0);
+  window->show_result_layout(0);
   pump_events();
   const wxImage picture = capture_window(*window);
   save_screenshot(picture, std::string("example_") + example.name);

@@ -176,6 +176,65 @@ TEST_F(ResultsPage, OneToggleForEachLayoutTrueShapeFirstTheFirstPressedAndShown)
   EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
 }
 
+TEST_F(ResultsPage, BarLayoutsFollowEverySheetInTheCombinedOrderAndAreDrawnAsStrips)
+{
+  fill_mixed_results();
+  host.project.bar_results.append(std::make_unique<t_bar_result>(angled_bar()));
+  t_bar_result single = angled_bar();
+  single.quantity = 1;
+  host.project.bar_results.append(std::make_unique<t_bar_result>(single));
+  page->build_results_list();
+  ASSERT_EQ(page->result_toggles.size(), 5u);
+  const char* labels[] = {"# 1 (1x)", "# 2 (3x)", "# 3 (2x)", "# 4 (2x)", "# 5 (1x)"};
+  for (std::size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(label(page->result_toggles[k]), labels[k]);
+  expect_in_step(0);
+  EXPECT_EQ(view.shown_bar_result, nullptr);
+
+  click(3);
+  EXPECT_EQ(page->pressed_index(), 3);
+  EXPECT_EQ(pressed_count(), 1);
+  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[0]);
+  EXPECT_EQ(view.shown_sheet_result, nullptr);
+  EXPECT_EQ(view.shown_shaped_sheet_result, nullptr);
+  EXPECT_EQ(view.shown_result_index, 0);
+  // Sizes, wastes and customers are written on bars.
+  EXPECT_TRUE(page->show_sizes_check->IsShown());
+  EXPECT_TRUE(page->show_waste_check->IsShown());
+  EXPECT_TRUE(page->show_customer_check->IsShown());
+  EXPECT_FALSE(page->manual_arrange_check->IsEnabled());
+  settings.interface_options.move_pieces = 1;
+  EXPECT_FALSE(page->editing_allowed());
+  settings.interface_options.move_pieces = 0;
+  // Both bars of the layout drawn, each with its angled piece.
+  const t_recording_canvas canvas = paint();
+  EXPECT_EQ(canvas.of(t_canvas_call::polygon).size(), 2u);
+  EXPECT_GT(view.view_fit_zoom, 0);
+
+  click(4);
+  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[1]);
+  EXPECT_EQ(paint().of(t_canvas_call::polygon).size(), 1u);
+  // A sheet again: the bar is no longer named.
+  click(2);
+  EXPECT_EQ(view.shown_bar_result, nullptr);
+  EXPECT_TRUE(page->manual_arrange_check->IsEnabled());
+  page->invalidate_results();
+  EXPECT_EQ(view.shown_bar_result, nullptr);
+}
+
+TEST_F(ResultsPage, BarResultsAloneEnableTheResultsCommands)
+{
+  host.project.bar_results.append(std::make_unique<t_bar_result>(angled_bar()));
+  page->update_results_buttons();
+  EXPECT_TRUE(page->statistics_button->IsEnabled());
+  EXPECT_TRUE(page->print_results_button->IsEnabled());
+  page->build_results_list();
+  ASSERT_EQ(page->result_toggles.size(), 1u);
+  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[0]);
+  // A bar has a table to write.
+  EXPECT_TRUE(page->save_tabular_button->IsEnabled());
+}
+
 TEST_F(ResultsPage, NoSheetResultsOrARunGoingOnMakeNoToggleAndLeaveTheViewAlone)
 {
   page->build_results_list();
@@ -317,7 +376,6 @@ TEST_F(ResultsPage, AcceptButtonFollowsTheResultsStateAndOutlivesARelabelling)
 
 TEST_F(ResultsPage, ResultsCommandsAreEnabledExactlyWhileSheetResultsExist)
 {
-  // Save (table) also needs a rectangular sheet on show: TableExports.* test it.
   std::vector<wxWindow*> followers = {page->save_image_button, page->save_dxf_button,     page->print_results_button,
                                       page->statistics_button, page->show_sizes_check,    page->show_waste_check,
                                       page->show_label_check,  page->show_customer_check, page->show_color_check,
@@ -331,6 +389,11 @@ TEST_F(ResultsPage, ResultsCommandsAreEnabledExactlyWhileSheetResultsExist)
       EXPECT_EQ(control->IsEnabled(), with_results) << label(control);
     EXPECT_TRUE(page->xy_button->IsEnabled());
   }
+  // Save (table) follows the shown layout: nothing shown yet, nothing to
+  // write; the sheet shown, its table.
+  EXPECT_FALSE(page->save_tabular_button->IsEnabled());
+  page->build_results_list();
+  EXPECT_TRUE(page->save_tabular_button->IsEnabled());
   // The engines that follow contours or cut in stages allow no hand
   // arrangement.
   settings.interface_options.move_pieces = 1;
