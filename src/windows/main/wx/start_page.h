@@ -160,6 +160,9 @@ private:
   t_project_save_load_options_window& options_dialog();
   // Runs the options dialog over the sections offered; true on OK.
   bool run_options_dialog(const t_project_sections& offered, const std::string* comment);
+  // The options dialog with the project's comment open to edit: on OK the
+  // sections hold the user's choices and the comment is the project's.
+  bool choose_sections_and_comment(t_project_sections& sections);
 
   // Ends the busy cursor of a running update check, once.
   void end_update_check_busy();

@@ -76,12 +76,7 @@ void t_start_page::edit_project_comment()
 {
   t_project_sections sections;
   clear_project_sections(sections);
-  sections.comment_editable = 1;
-  if (!run_options_dialog(sections, &the_project_header->comments))
-    return;
-  std::string comment;
-  project_save_load_options_dialog->get_choices(sections, comment);
-  the_project_header->comments = comment;
+  choose_sections_and_comment(sections);
 }
 
 // ---- Open -----------------------------------------------------------------------------------
@@ -189,12 +184,8 @@ void t_start_page::save_project_as()
   sections.stock_available = 1;
   sections.parameters_available = 1;
   sections.results_available = result_layout_count(host_.start_project()) > 0 ? 1 : 0;
-  sections.comment_editable = 1;
-  if (!run_options_dialog(sections, &the_project_header->comments))
+  if (!choose_sections_and_comment(sections))
     return;
-  std::string comment;
-  project_save_load_options_dialog->get_choices(sections, comment);
-  the_project_header->comments = comment;
   const std::string path = choose_project_file_to_save();
   if (!path.empty())
     write_project_file(path, sections, false);
@@ -265,6 +256,17 @@ t_project_save_load_options_window& t_start_page::options_dialog()
         new t_project_save_load_options_window(wxGetTopLevelParent(this), "Options", wxDefaultPosition, wxDefaultSize,
                                                app_icon != nullptr ? *app_icon : wxNullIcon);
   return *project_save_load_options_dialog;
+}
+
+bool t_start_page::choose_sections_and_comment(t_project_sections& sections)
+{
+  sections.comment_editable = 1;
+  if (!run_options_dialog(sections, &the_project_header->comments))
+    return false;
+  std::string comment;
+  project_save_load_options_dialog->get_choices(sections, comment);
+  the_project_header->comments = comment;
+  return true;
 }
 
 bool t_start_page::run_options_dialog(const t_project_sections& offered, const std::string* comment)
