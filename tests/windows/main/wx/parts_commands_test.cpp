@@ -10,6 +10,7 @@
 #include <wx/numdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <gtk/gtk.h>
 
@@ -280,7 +281,14 @@ TEST_F(PartsCommands, NoTooltipStaysOnScreenWhileAFileDialogIsUp)
   bool tooltip_over_dialog = true;
   wxString import_tooltip_during = "?";
   dialogs.then([&](wxDialog&) {
+    // The toolkit takes a tooltip down on its own later turns, fewer of
+    // them on an idle machine: it gets those turns (a guard of two seconds
+    // ends the wait when the tooltip stays).
     pump_events();
+    for (int turn = 0; turn < 200 && tooltip_on_screen(); ++turn) {
+      wxMilliSleep(10);
+      pump_events();
+    }
     tooltip_over_dialog = tooltip_on_screen();
     import_tooltip_during = import->GetToolTipText();
     return wxID_CANCEL;
