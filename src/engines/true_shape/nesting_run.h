@@ -48,14 +48,6 @@ struct t_run_callbacks {
 // neither the finished notification nor the end function).
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 
-// The level that sets the work of the improvement phase: the run's level,
-// but a tenth of it (at least 1) for a job of several sheets below level 100.
-int32_t effort_level(const t_nesting_engine& engine);
-
-// The level that sets the corners the exact fill looks at: the run's level
-// from 100 on, level 1's below.
-int32_t fill_level(const t_nesting_engine& engine);
-
 // The sheet loop over the stock order.
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 

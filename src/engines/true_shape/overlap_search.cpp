@@ -165,18 +165,6 @@ public:
   t_overlap_layout& layout() { return layout_; }
   uint64_t moves() const { return moves_; }
 
-  // Keeps, move by move, the work done before each move (see work_before).
-  void trace_work() { tracing_ = true; }
-  // The work done before the lane's m-th move (m from 1), or all of it when
-  // it made fewer moves: spans, rows and occupants looked at, which a lane
-  // repeats exactly from its seed, however the threads run.
-  uint64_t work_before(uint64_t m) const
-  {
-    if (m == 0)
-      return 0;
-    return m <= work_trace_.size() ? work_trace_[static_cast<size_t>(m - 1)] : work_;
-  }
-
   // The least overlap its separation reached, and the layout that had it.
   double least_overlap() const { return least_overlap_; }
   t_overlap_layout closest_layout() const
@@ -592,7 +580,6 @@ private:
     // clear of the sheet's blocked spans, those are the rows of the other
     // items whose boxes meet the part's box.
     int32_t first = 0, last = g.num_rows;
-    uint64_t work = 1;
     bool borders = !(excuse && border_excused(i, at));
     const t_column_range& own = search_columns(g);
     const t_sheet_interior& interior = sheet_interior(at.sheet);
@@ -601,7 +588,6 @@ private:
       borders = false;
       const int32_t lo = own.begin + at.column, hi = own.end + at.column;
       int32_t row_begin = at.row + g.num_rows, row_end = at.row;
-      work += boxes_.size();
       for (const t_item_box& b : boxes_) {
         if (b.sheet != at.sheet || b.column_begin >= hi || b.column_end <= lo || b.row_begin >= at.row + g.num_rows ||
             b.row_end <= at.row)
@@ -637,11 +623,9 @@ private:
       for (const t_span& s : part_row)
         row_lo = std::min(row_lo, s.start), row_hi = std::max(row_hi, s.end);
       row_lo += at.column, row_hi += at.column;
-      work += 1 + part_row.size() + rows[static_cast<size_t>(row)].size();
       for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
         if (o.start >= row_hi || o.end <= row_lo || o.item == i || (excuse && excused(i, at, o.item)))
           continue;
-        work += part_row.size();
         double length = 0;
         for (const t_span& s : part_row) {
           const int32_t l = overlap_length(s.start + at.column, s.end + at.column, o.start, o.end);
@@ -651,12 +635,9 @@ private:
         if (length > 0)
           sum += static_cast<double>(w[static_cast<size_t>(o.item)]) * length;
       }
-      if (sum >= cutoff) {
-        work_ += work;
+      if (sum >= cutoff)
         return sum;
-      }
     }
-    work_ += work;
     return sum;
   }
 
@@ -687,7 +668,6 @@ private:
       if (part_row.empty() || row < 0 || row >= sheet.grid->num_rows || row >= static_cast<int32_t>(rows.size()))
         continue;
       const std::span<const t_span> blocked = sheet.grid->row(row);
-      work_ += 1 + part_row.size() * (1 + rows[static_cast<size_t>(row)].size());
       for (const t_span& s : part_row) {
         const int32_t lo = s.start + at.column, hi = s.end + at.column;
         if (!free_border)
@@ -852,7 +832,6 @@ private:
     // at the same column does not matter and any sort by column gives the
     // same best column.
     int64_t slope = 0;
-    work_ += 1 + events_.size();
     sort_window_events(from, to, slope);
     double value = at_from, best = at_from;
     int64_t position = from, best_position = from;
@@ -920,8 +899,6 @@ private:
   // over rows and columns, and the exact best column of the row reached.
   void move(int32_t i, bool current_allowed = true)
   {
-    if (tracing_)
-      work_trace_.push_back(work_);
     ++moves_;
     context_.signals.step();
     remove(i);
@@ -1035,9 +1012,6 @@ private:
   int index_;
   const std::atomic<uint64_t>* first_success_;
   uint64_t moves_ = 0;
-  mutable uint64_t work_ = 0;
-  bool tracing_ = false;
-  std::vector<uint64_t> work_trace_;
 };
 
 // Runs one attempt on every lane and returns the lane taken (-1 when none
@@ -1065,8 +1039,6 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       auto lane = std::make_unique<t_lane>(
           context, layout, mix_bits(seed * static_cast<uint64_t>(lane_count) + static_cast<uint64_t>(k)), move_limit, k,
           &first_success);
-      if (budget.work_limit != 0)
-        lane->trace_work();
       prepare(*lane);
       if (lane->separate()) {
         succeeded[static_cast<size_t>(k)] = 1;
@@ -1089,12 +1061,8 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       winner = k;
   const uint64_t winner_moves =
       winner >= 0 ? lanes[static_cast<size_t>(winner)]->moves() : std::numeric_limits<uint64_t>::max();
-  for (int k = 0; k < lane_count; ++k) {
-    const uint64_t charged = std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
-    budget.used += charged;
-    if (budget.work_limit != 0)
-      budget.work_used += lanes[static_cast<size_t>(k)]->work_before(charged);
-  }
+  for (int k = 0; k < lane_count; ++k)
+    budget.used += std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
   if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();
   } else if (closest) {
@@ -1311,7 +1279,7 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
           lane.limit_sheet(sheet, target);
           // Trying the same length again: the first lane from the layout
           // as it is, the others from neighbours of it. On refined rows
-          // (which level 100 does not reach, so its layouts stay
+          // (which the default level does not reach, so its layouts stay
           // as they are) the last lane of four, or every lane beyond the
           // first four, refills the worst overlap's surroundings instead
           // of swapping two large parts: the swaps start far from a layout
