@@ -50,7 +50,7 @@ endfunction()
 # clipboard or read it back: all gui tests share one display, so those run
 # one at a time or one test's paste reads another's copy.
 function(ketrano_add_tests name)
-  cmake_parse_arguments(ARG "" "LABEL;CLIPBOARD" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;CLIPBOARD;POINTER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?wx/")
   if(NOT sources)
@@ -68,13 +68,28 @@ function(ketrano_add_tests name)
     KETRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KETRANO_BENCH_DATA_DIR="${KETRANO_BENCH_DATA_DIR}")
   ketrano_apply_options(ketrano_tests_${name})
+  # Tests that use the display's clipboard take turns with each other;
+  # tests that move the display's one pointer run with nothing beside them
+  # (another test's window raised over theirs would take the pointer).
+  set(apart "")
   if(ARG_CLIPBOARD)
     gtest_discover_tests(ketrano_tests_${name}
       TEST_FILTER "${ARG_CLIPBOARD}"
       PROPERTIES LABELS ${ARG_LABEL} RESOURCE_LOCK display_clipboard
       DISCOVERY_TIMEOUT 60)
+    list(APPEND apart "${ARG_CLIPBOARD}")
+  endif()
+  if(ARG_POINTER)
     gtest_discover_tests(ketrano_tests_${name}
-      TEST_FILTER "-${ARG_CLIPBOARD}"
+      TEST_FILTER "${ARG_POINTER}"
+      PROPERTIES LABELS ${ARG_LABEL} RUN_SERIAL TRUE
+      DISCOVERY_TIMEOUT 60)
+    list(APPEND apart "${ARG_POINTER}")
+  endif()
+  if(apart)
+    list(JOIN apart ":" apart_filter)
+    gtest_discover_tests(ketrano_tests_${name}
+      TEST_FILTER "-${apart_filter}"
       PROPERTIES LABELS ${ARG_LABEL}
       DISCOVERY_TIMEOUT 60)
   else()

@@ -205,9 +205,18 @@ t_statistics_texts build_statistics_texts(const t_project_document& project, cha
     row[cuts_material] = bar.material.to_multibyte();
     row[cuts_label] = bar.label.to_multibyte();
     std::string cut_list;
-    for (const t_fraction& x : bar.cut_positions())
-      cut_list += "(" + fraction_to_narrow_text(x) + "#0#" + fraction_to_narrow_text(x) + "#" +
-                  fraction_to_narrow_text(bar.width) + ")";
+    // Appended piece by piece: joining a literal to a temporary string draws
+    // a false -Wrestrict from GCC 12 in Release builds.
+    for (const t_fraction& x : bar.cut_positions()) {
+      const std::string at = fraction_to_narrow_text(x);
+      cut_list += '(';
+      cut_list += at;
+      cut_list += "#0#";
+      cut_list += at;
+      cut_list += '#';
+      cut_list += fraction_to_narrow_text(bar.width);
+      cut_list += ')';
+    }
     row[cuts_cuts] = with_separator(cut_list, separator);
     texts.cuts.push_back(std::move(row));
   }

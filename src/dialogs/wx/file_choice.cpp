@@ -4,6 +4,8 @@
 #include <wx/tooltip.h>
 #include <wx/weakref.h>
 
+#include <gtk/gtk.h>
+
 #include <vector>
 
 namespace {
@@ -21,6 +23,10 @@ public:
     for (wxWindow* top : wxTopLevelWindows)
       if (top != &spared)
         take(*top);
+    // The toolkit would take a tooltip it shows down only at the pointer's
+    // next move: it is asked again now, and finds none to show.
+    if (!taken_.empty())
+      gtk_tooltip_trigger_tooltip_query(gdk_display_get_default());
   }
   ~t_tooltips_taken()
   {

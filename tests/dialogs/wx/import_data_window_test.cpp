@@ -339,8 +339,11 @@ TEST_F(ImportDataWindow, TheColumnTitlesStayOverTheirColumnsAfterASidewaysScroll
 {
   std::string text;
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 30; ++c)
-      text += (c != 0 ? ";" : "") + std::to_string(1000 + 100 * r + c);
+    for (int c = 0; c < 30; ++c) {
+      if (c != 0)
+        text += ';';
+      text += std::to_string(1000 + 100 * r + c);
+    }
     text += "\n";
   }
   open(text, length_width);
