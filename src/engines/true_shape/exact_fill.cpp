@@ -1363,7 +1363,7 @@ void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<voi
     for (int32_t index : list)
       pieces.push_back(all_pieces[static_cast<size_t>(index)]);
     t_fill_limits limits;
-    limits.nodes = fill_nodes(p.optimization_level);
+    limits.nodes = fill_nodes(fill_level(engine));
     limits.tolerance = tolerance;
     limits.stop = &engine.stop_flag;
     limits.report = report;

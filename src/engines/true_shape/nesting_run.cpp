@@ -545,15 +545,34 @@ void transform_to_starting_corner(t_nesting_engine& engine)
 namespace {
 
 // Work of the improvement phase for a level: part moves, in proportion to
-// the level and the number of parts. The default level (100) is what a user
-// runs: 160 moves per part and level squeeze a strip of a hundred parts in
-// about a minute on four threads. A tenth of that left the classic strips
+// the level and the number of parts. At level 100, 160 moves per part and
+// level squeeze a strip of a hundred parts in about a minute on four
+// threads. A tenth of that left the classic strips
 // 4 % longer on average than this does: the last rows are the dear ones.
 uint64_t improvement_moves(int32_t level, int32_t parts)
 {
   const auto per_level = static_cast<uint64_t>(std::max(parts, 10)) * 160u;
   const auto l = static_cast<uint64_t>(std::max(level, 1));
   return l > std::numeric_limits<uint64_t>::max() / per_level ? std::numeric_limits<uint64_t>::max() : l * per_level;
+}
+
+// Work of the improvement phase below level 100, in the units the
+// moves count (spans, rows and occupants looked at), in proportion to the
+// level. Part moves cost more the larger and more ragged the parts are and
+// the more of them share a row, so a count of moves alone would let a job
+// of large parts run many times as long as one of small ones: this bound
+// holds the phase to a like time whatever the job. A level's unit is about
+// a second of one thread's work; at a new project's level the largest
+// strips then take some twenty seconds on four threads.
+// Up to this level a level's search is not cut short by the work bound:
+// its moves are made and its exact fill looks at its corners, as they
+// always were; every higher level gets at least as much.
+constexpr int32_t sure_level = 5;
+
+uint64_t bounded_work(int32_t level)
+{
+  constexpr uint64_t unit = 400'000'000;
+  return static_cast<uint64_t>(std::max(level, 1)) * unit;
 }
 
 // The result sheets as grid items; false when a placement has no grid
@@ -696,7 +715,7 @@ bool results_of_layout(t_nesting_engine& engine, const t_overlap_layout& layout,
 }
 
 // The level up to which the whole improvement runs on the rows the run was
-// prepared with: the default level, which a user of the window gets.
+// prepared with, and the last whose search is not bounded by its work.
 constexpr int32_t coarse_rows_level = 100;
 // Beyond it the rows get finer: each refinement halves their height, up to
 // this many times (and never beyond the rows a sheet may have). A strip
@@ -720,8 +739,8 @@ constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2, 2};
 constexpr int refined_lanes = 8;
 
 // The improvement phase over the finished result sheets: drops sheets
-// while all parts are placed, then shortens the last sheet. Above the
-// default level a strip goes on being shortened on finer and finer rows,
+// while all parts are placed, then shortens the last sheet. Above
+// level 100 a strip goes on being shortened on finer and finer rows,
 // each refinement starting from the layout the coarser rows ended on; the
 // shortest layout after contact is kept.
 void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
@@ -743,9 +762,27 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     compact_results(engine);
     return;
   }
-  const uint64_t whole = improvement_moves(p.optimization_level, engine.parts.count());
+  // Below level 100 the work of the phase is bounded by the level as well as
+  // its moves, so that a level takes a like time whatever the size and the
+  // corners of the parts. A strip gets twice the level's moves (up to level
+  // 100's; level 1, a single quick pass, keeps its own): at a new project's
+  // level a strip of small parts gets the moves of level 100 and one of
+  // large parts what its work allows. The moves of the lowest levels are
+  // made whatever the work, so a layout of those levels is never cut short,
+  // and every level higher makes at least as many. All three bounds grow
+  // with the level and the attempts are the very ones of level 100, so a
+  // higher level never ends longer.
+  const bool bounded = p.optimization_level < coarse_rows_level;
+  const int32_t level = std::max(p.optimization_level, 1);
+  const int32_t move_level =
+      bounded && engine.sheets.count() == 1 && level > 1 ? std::min(2 * level, coarse_rows_level) : level;
+  const uint64_t whole = improvement_moves(move_level, engine.parts.count());
   t_overlap_budget budget;
   budget.limit = whole;
+  if (bounded) {
+    budget.work_limit = bounded_work(level);
+    budget.sure_moves = improvement_moves(std::min(level, sure_level), engine.parts.count());
+  }
   budget.first_attempt_moves = static_cast<uint64_t>(std::max(engine.parts.count(), 10));
   const auto seed = static_cast<uint32_t>(p.random_seed);
   if (results.placed_total == results.part_count)
@@ -758,9 +795,13 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // Squeezing a strip is the whole job and gets the whole budget; on a job
   // of several sheets it only shortens the remnant of the least filled one,
   // which a tenth of the moves does nearly as well.
-  if (layout.sheets.size() > 1)
+  if (layout.sheets.size() > 1) {
     budget.limit = std::min(budget.limit, budget.used + budget.limit / 10);
-  // The coarse rows get what the default level spends; finer rows the rest.
+    budget.sure_moves = std::min(budget.sure_moves, budget.used + budget.sure_moves / 10);
+    if (budget.work_limit != 0)
+      budget.work_limit = std::min(budget.work_limit, budget.work_used + budget.work_limit / 10);
+  }
+  // The coarse rows get what level 100 spends; finer rows the rest.
   const bool refining = layout.sheets.size() == 1 && p.optimization_level > coarse_rows_level;
   const uint64_t coarse_moves = improvement_moves(coarse_rows_level, engine.parts.count());
   if (refining)
@@ -772,7 +813,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   uint64_t spent = budget.used;
   context.lanes = refined_lanes;
   // What follows the improvement (the exact fill, the overlap check) runs
-  // on the rows the run was prepared with, as at the default level.
+  // on the rows the run was prepared with, as at level 100.
   const double coarse_resolution = p.resolution;
   t_raster_grid_array coarse_sheets = engine.sheet_grids;
   t_raster_grid_array coarse_parts = engine.orientation_grids;
@@ -840,6 +881,16 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
 }
 
 }  // namespace
+
+// On parts of many corners the exact fill is the longest step of a run that
+// one thread makes: minutes at the corners of level 50 on a strip of fifty
+// such parts. Below level 100, whose runs keep to a time, it looks at no
+// more corners than the lowest levels, which look at their own.
+int32_t fill_level(const t_nesting_engine& engine)
+{
+  const int32_t level = std::max(engine.parameters.optimization_level, 1);
+  return level < coarse_rows_level ? std::min(level, sure_level) : level;
+}
 
 bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout)
 {
@@ -962,7 +1013,7 @@ void fill_sheets(t_nesting_engine& engine, t_search_pool& pool, std::atomic<uint
   repair_overlaps(engine, &pool);
 }
 
-// Above the default level a job of one sheet (a strip) is nested on several
+// Above level 100 a job of one sheet (a strip) is nested on several
 // roads side by side: the whole run of the level, each road from its own
 // seed (the run's seed, and the next ones). Where a strip ends depends much
 // on where its search starts: a layout that has settled into columns is
@@ -979,7 +1030,7 @@ bool nests_on_roads(const t_nesting_engine& engine)
   return engine.sheets.count() == 1 && engine.parameters.optimization_level > coarse_rows_level;
 }
 
-// The road engines of a strip above the default level: the engine itself
+// The road engines of a strip above level 100: the engine itself
 // and copies of it with the next seeds. Empty copies when the job runs on
 // one road.
 struct t_roads {

@@ -48,6 +48,10 @@ struct t_run_callbacks {
 // neither the finished notification nor the end function).
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 
+// The level that sets the corners the exact fill looks at: the run's level,
+// but no more than the lowest levels' below 100.
+int32_t fill_level(const t_nesting_engine& engine);
+
 // The sheet loop over the stock order.
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 

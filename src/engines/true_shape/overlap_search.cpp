@@ -165,6 +165,20 @@ public:
   t_overlap_layout& layout() { return layout_; }
   uint64_t moves() const { return moves_; }
 
+  // Keeps, move by move, the work done before each move (see work_before).
+  void trace_work() { tracing_ = true; }
+  // Ends the separation once the lane has done this much work.
+  void cap_work(uint64_t cap) { work_cap_ = cap; }
+  // The work done before the lane's m-th move (m from 1), or all of it when
+  // it made fewer moves: spans, rows and occupants looked at, which a lane
+  // repeats exactly from its seed, however the threads run.
+  uint64_t work_before(uint64_t m) const
+  {
+    if (m == 0)
+      return 0;
+    return m <= work_trace_.size() ? work_trace_[static_cast<size_t>(m - 1)] : work_;
+  }
+
   // The least overlap its separation reached, and the layout that had it.
   double least_overlap() const { return least_overlap_; }
   t_overlap_layout closest_layout() const
@@ -359,7 +373,7 @@ public:
       while (idle < idle_iterations) {
         std::shuffle(overlapping.begin(), overlapping.end(), random_);
         for (int32_t i : overlapping) {
-          if (context_.signals.stopped() || moves_ >= move_limit_ || outrun())
+          if (context_.signals.stopped() || moves_ >= move_limit_ || work_ >= work_cap_ || outrun())
             return false;
           if (weighted_cost(i, layout_.items[static_cast<size_t>(i)], infinity) > 0)
             move(i);
@@ -448,9 +462,7 @@ private:
         box.column_end = std::max(box.column_end, s.end + c0);
       }
     }
-    if (boxes_.size() < layout_.items.size())
-      boxes_.resize(layout_.items.size());
-    boxes_[static_cast<size_t>(i)] = box;
+    boxes_.set(static_cast<size_t>(i), layout_.items.size(), box);
   }
 
   void remove(int32_t i)
@@ -466,8 +478,7 @@ private:
         continue;
       rows.remove_item(static_cast<size_t>(row), i);
     }
-    if (static_cast<size_t>(i) < boxes_.size())
-      boxes_[static_cast<size_t>(i)].sheet = -1;
+    boxes_.take_out(static_cast<size_t>(i));
   }
 
   // The columns an item's occupants cover, and their rows, on its sheet
@@ -476,6 +487,57 @@ private:
     int32_t sheet = -1;
     int32_t row_begin = 0, row_end = 0;
     int32_t column_begin = 0, column_end = 0;
+  };
+  // The boxes of all items, field by field: every look at a place runs
+  // through all of them, and a loop over plain arrays without a branch
+  // runs several times as fast as one over the records, whose tests the
+  // processor cannot foresee.
+  class t_item_boxes {
+  public:
+    size_t size() const { return sheet_.size(); }
+    void set(size_t i, size_t items, const t_item_box& box)
+    {
+      if (sheet_.size() < items) {
+        sheet_.resize(items, -1);
+        row_begin_.resize(items, 0);
+        row_end_.resize(items, 0);
+        column_begin_.resize(items, 0);
+        column_end_.resize(items, 0);
+      }
+      sheet_[i] = box.sheet;
+      row_begin_[i] = box.row_begin;
+      row_end_[i] = box.row_end;
+      column_begin_[i] = box.column_begin;
+      column_end_[i] = box.column_end;
+    }
+    void take_out(size_t i)
+    {
+      if (i < sheet_.size())
+        sheet_[i] = -1;
+    }
+    // Widens [row_begin, row_end) to the rows of every box on the sheet that
+    // meets columns [lo, hi) and rows [r0, r1).
+    void widen_rows(int32_t sheet, int32_t lo, int32_t hi, int32_t r0, int32_t r1, int32_t& row_begin,
+                    int32_t& row_end) const
+    {
+      const size_t n = sheet_.size();
+      const int32_t* s = sheet_.data();
+      const int32_t* rb = row_begin_.data();
+      const int32_t* re = row_end_.data();
+      const int32_t* cb = column_begin_.data();
+      const int32_t* ce = column_end_.data();
+      int32_t first = row_begin, last = row_end;
+      for (size_t k = 0; k < n; ++k) {
+        const bool meets = (s[k] == sheet) & (cb[k] < hi) & (ce[k] > lo) & (rb[k] < r1) & (re[k] > r0);
+        first = std::min(first, meets ? rb[k] : first);
+        last = std::max(last, meets ? re[k] : last);
+      }
+      row_begin = first;
+      row_end = last;
+    }
+
+  private:
+    std::vector<int32_t> sheet_, row_begin_, row_end_, column_begin_, column_end_;
   };
   // Columns [begin, end) of a grid, from its first span start to its last
   // span end; known once worked out.
@@ -580,6 +642,7 @@ private:
     // clear of the sheet's blocked spans, those are the rows of the other
     // items whose boxes meet the part's box.
     int32_t first = 0, last = g.num_rows;
+    uint64_t work = 1;
     bool borders = !(excuse && border_excused(i, at));
     const t_column_range& own = search_columns(g);
     const t_sheet_interior& interior = sheet_interior(at.sheet);
@@ -588,13 +651,8 @@ private:
       borders = false;
       const int32_t lo = own.begin + at.column, hi = own.end + at.column;
       int32_t row_begin = at.row + g.num_rows, row_end = at.row;
-      for (const t_item_box& b : boxes_) {
-        if (b.sheet != at.sheet || b.column_begin >= hi || b.column_end <= lo || b.row_begin >= at.row + g.num_rows ||
-            b.row_end <= at.row)
-          continue;
-        row_begin = std::min(row_begin, b.row_begin);
-        row_end = std::max(row_end, b.row_end);
-      }
+      work += boxes_.size();
+      boxes_.widen_rows(at.sheet, lo, hi, at.row, at.row + g.num_rows, row_begin, row_end);
       first = std::max(0, row_begin - at.row);
       last = std::min(g.num_rows, row_end - at.row);
     }
@@ -623,9 +681,11 @@ private:
       for (const t_span& s : part_row)
         row_lo = std::min(row_lo, s.start), row_hi = std::max(row_hi, s.end);
       row_lo += at.column, row_hi += at.column;
+      work += 1 + part_row.size() + rows[static_cast<size_t>(row)].size();
       for (const t_occupant& o : rows[static_cast<size_t>(row)]) {
         if (o.start >= row_hi || o.end <= row_lo || o.item == i || (excuse && excused(i, at, o.item)))
           continue;
+        work += part_row.size();
         double length = 0;
         for (const t_span& s : part_row) {
           const int32_t l = overlap_length(s.start + at.column, s.end + at.column, o.start, o.end);
@@ -635,13 +695,16 @@ private:
         if (length > 0)
           sum += static_cast<double>(w[static_cast<size_t>(o.item)]) * length;
       }
-      if (sum >= cutoff)
+      if (sum >= cutoff) {
+        work_ += work;
         return sum;
+      }
     }
+    work_ += work;
     return sum;
   }
 
-  std::vector<t_item_box> boxes_;                          // per item
+  t_item_boxes boxes_;                                     // per item
   mutable std::vector<t_column_range> search_columns_;     // per search grid, filled on first use
   mutable std::vector<t_sheet_interior> sheet_interiors_;  // per sheet of the layout
   mutable std::vector<uint8_t> sheet_interior_done_;
@@ -668,6 +731,7 @@ private:
       if (part_row.empty() || row < 0 || row >= sheet.grid->num_rows || row >= static_cast<int32_t>(rows.size()))
         continue;
       const std::span<const t_span> blocked = sheet.grid->row(row);
+      work_ += 1 + part_row.size() * (1 + rows[static_cast<size_t>(row)].size());
       for (const t_span& s : part_row) {
         const int32_t lo = s.start + at.column, hi = s.end + at.column;
         if (!free_border)
@@ -832,6 +896,7 @@ private:
     // at the same column does not matter and any sort by column gives the
     // same best column.
     int64_t slope = 0;
+    work_ += 1 + events_.size();
     sort_window_events(from, to, slope);
     double value = at_from, best = at_from;
     int64_t position = from, best_position = from;
@@ -899,6 +964,8 @@ private:
   // over rows and columns, and the exact best column of the row reached.
   void move(int32_t i, bool current_allowed = true)
   {
+    if (tracing_)
+      work_trace_.push_back(work_);
     ++moves_;
     context_.signals.step();
     remove(i);
@@ -1012,6 +1079,10 @@ private:
   int index_;
   const std::atomic<uint64_t>* first_success_;
   uint64_t moves_ = 0;
+  mutable uint64_t work_ = 0;
+  uint64_t work_cap_ = std::numeric_limits<uint64_t>::max();
+  bool tracing_ = false;
+  std::vector<uint64_t> work_trace_;
 };
 
 // Runs one attempt on every lane and returns the lane taken (-1 when none
@@ -1031,6 +1102,14 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   std::atomic<int> next{0};
   std::atomic<uint64_t> first_success{std::numeric_limits<uint64_t>::max()};
   const uint64_t move_limit = budget.next_attempt_moves(lane_count);
+  // Once only the work bound lets the search go on, an attempt takes no
+  // more than the work left, shared by its lanes: the last attempt of a
+  // bounded search would otherwise run on far beyond the bound.
+  const uint64_t work_cap = budget.work_limit != 0 && budget.used >= budget.sure_moves
+                                ? std::max<uint64_t>((budget.work_limit - std::min(budget.work_used, budget.work_limit)) /
+                                                         static_cast<uint64_t>(lane_count),
+                                                     1)
+                                : std::numeric_limits<uint64_t>::max();
   const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
     for (;;) {
       const int k = next.fetch_add(1);
@@ -1039,6 +1118,9 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       auto lane = std::make_unique<t_lane>(
           context, layout, mix_bits(seed * static_cast<uint64_t>(lane_count) + static_cast<uint64_t>(k)), move_limit, k,
           &first_success);
+      if (budget.work_limit != 0)
+        lane->trace_work();
+      lane->cap_work(work_cap);
       prepare(*lane);
       if (lane->separate()) {
         succeeded[static_cast<size_t>(k)] = 1;
@@ -1061,8 +1143,12 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
       winner = k;
   const uint64_t winner_moves =
       winner >= 0 ? lanes[static_cast<size_t>(winner)]->moves() : std::numeric_limits<uint64_t>::max();
-  for (int k = 0; k < lane_count; ++k)
-    budget.used += std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
+  for (int k = 0; k < lane_count; ++k) {
+    const uint64_t charged = std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
+    budget.used += charged;
+    if (budget.work_limit != 0)
+      budget.work_used += lanes[static_cast<size_t>(k)]->work_before(charged);
+  }
   if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();
   } else if (closest) {
@@ -1279,7 +1365,7 @@ bool shorten_sheet(const t_overlap_context& context, t_overlap_layout& layout, i
           lane.limit_sheet(sheet, target);
           // Trying the same length again: the first lane from the layout
           // as it is, the others from neighbours of it. On refined rows
-          // (which the default level does not reach, so its layouts stay
+          // (which level 100 does not reach, so its layouts stay
           // as they are) the last lane of four, or every lane beyond the
           // first four, refills the worst overlap's surroundings instead
           // of swapping two large parts: the swaps start far from a layout

@@ -84,7 +84,20 @@ struct t_overlap_budget {
   // lanes share the work left.
   uint64_t first_attempt_moves = 0;
   uint32_t attempts = 0;
-  bool left() const { return used < limit; }
+  // When above 0, a second limit on the work of the moves (the spans, rows
+  // and occupants they look at), which tracks the time they take far better
+  // than their count does: a move among large parts of many spans costs
+  // many times one among small ones. Each lane is charged its work up to
+  // the winner's move count, so this too does not depend on the threads.
+  uint64_t work_limit = 0;
+  uint64_t work_used = 0;
+  // Moves that are made whatever the work bound says: a level's search is
+  // never cut below these.
+  uint64_t sure_moves = 0;
+  bool left() const
+  {
+    return used < sure_moves || (used < limit && (work_limit == 0 || work_used < work_limit));
+  }
   // Whether the attempts have reached the size at which a failure says
   // that more of the same will not help.
   bool full_size() const { return first_attempt_moves == 0 || attempts > 6; }

@@ -423,6 +423,86 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
   }
 }
 
+// A bound on the work of the moves ends the shortening after fewer attempts
+// than the move count alone would; the work charged, and so where it ends
+// and the layout it ends on, is the same on any threads (lanes that lose
+// stop at moments the threads decide). A larger bound runs the same
+// attempts further: never a longer strip. The last attempt stops at the
+// bound instead of running far beyond it, and the sure moves are made
+// whatever the bound: sure moves as many as the whole search makes give
+// the search without a bound.
+TEST(OverlapSearch, AWorkBoundEndsTheSameWayOnAnyThreadsAndMoreWorkIsNeverLonger)
+{
+  std::vector<t_job_part> parts;
+  for (int copy = 0; copy < 2; ++copy) {
+    parts.push_back(part(rectangle(0, 0, 6, 4)));
+    parts.push_back(part(rectangle(0, 0, 4, 3)));
+    parts.push_back(part(rectangle(0, 0, 5, 2)));
+    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
+  }
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  t_prepared e(parts, sheets);
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  double y = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
+    start.items.push_back(e.at(i, 0, 0, y));
+    y += parts[static_cast<size_t>(i)].outer.polygon->bounds.max_y + 1;
+  }
+  const auto shorten = [&](int64_t threads, uint64_t work_limit, uint64_t sure_moves = 0) {
+    t_search_threads t;
+    t.count = threads;
+    t_search_pool pool(t);
+    t_shortening r;
+    r.layout = start;
+    r.budget.limit = 26000;
+    r.budget.first_attempt_moves = 12;
+    r.budget.work_limit = work_limit;
+    r.budget.sure_moves = sure_moves;
+    r.done = shorten_sheet(e.context, r.layout, 0, 7, r.budget, pool, nullptr);
+    return r;
+  };
+  const t_shortening unbounded = shorten(1, 0);
+  EXPECT_EQ(unbounded.budget.work_used, 0u);  // not counted without a bound
+  // A bound that the first attempt already reaches; its one sure move lets
+  // that attempt run as it would without the bound.
+  const t_shortening probe = shorten(1, 1, 1);
+  ASSERT_GT(probe.budget.work_used, 0u);
+  int32_t previous = used_rows(e.context, start, 0) + 1;
+  for (const uint64_t factor : {4u, 40u, 400u}) {
+    SCOPED_TRACE(factor);
+    const uint64_t work_limit = probe.budget.work_used * factor;
+    const t_shortening one = shorten(1, work_limit);
+    for (int64_t threads : {3, 4}) {
+      SCOPED_TRACE(threads);
+      const t_shortening more = shorten(threads, work_limit);
+      expect_same_places(one.layout, more.layout);
+      EXPECT_EQ(one.budget.used, more.budget.used);
+      EXPECT_EQ(one.budget.work_used, more.budget.work_used);
+    }
+    EXPECT_EQ(layout_overlap(e.context, one.layout), 0);
+    EXPECT_LE(one.budget.used, unbounded.budget.used);
+    const int32_t rows = used_rows(e.context, one.layout, 0);
+    EXPECT_LE(rows, previous);
+    EXPECT_GE(rows, used_rows(e.context, unbounded.layout, 0));
+    previous = rows;
+    if (factor >= 40 && one.budget.used < unbounded.budget.used) {
+      EXPECT_LT(one.budget.work_used, work_limit + work_limit / 4);
+    }
+  }
+  EXPECT_LT(probe.budget.used, unbounded.budget.used);
+  for (int64_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const t_shortening sure = shorten(threads, 1, unbounded.budget.used);
+    expect_same_places(unbounded.layout, sure.layout);
+    EXPECT_EQ(sure.budget.used, unbounded.budget.used);
+    const t_shortening half = shorten(threads, 1, unbounded.budget.used / 2);
+    EXPECT_GE(half.budget.used, unbounded.budget.used / 2);
+    EXPECT_LE(used_rows(e.context, half.layout, 0), used_rows(e.context, probe.layout, 0));
+  }
+}
+
 // Three squares of 6 in a strip 10 wide fit only one above the other:
 // their area would allow 11 rows, but every attempt below 18 fails, so the
 // search tries 17 again and again, from where the last attempt ended and
