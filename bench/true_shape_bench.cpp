@@ -576,9 +576,7 @@ double reference_density(const std::map<std::string, double>& best, const t_benc
 // The true-shape level a new project starts with.
 int new_project_level()
 {
-  t_nesting_parameters p;
-  init_nesting_parameters(p);
-  return p.optimization_level;
+  return new_project_nesting_level;
 }
 
 struct t_options {

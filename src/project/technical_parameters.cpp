@@ -12,6 +12,10 @@ t_technical_parameters::t_technical_parameters()
 {
   init_nesting_parameters(true_shape);
   reset_nesting_parameters(true_shape);
+  // The engine's own record starts at the lowest level; a project starts
+  // where a user pressing Start without opening the settings gets a dense
+  // layout in a reasonable time.
+  true_shape.optimization_level = new_project_nesting_level;
 }
 
 namespace {

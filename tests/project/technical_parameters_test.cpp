@@ -211,6 +211,37 @@ TEST(TechnicalParameters, MissingKeysOfAPresentSectionGetTheirReadDefaults)
   }
 }
 
+// A new project nests at the level meant for it, and so does a file whose
+// true-shape section lacks the key; a level a file holds is kept as it is,
+// the lowest and the new project's neighbours included, through a save.
+TEST(TechnicalParameters, TrueShapeLevelOfANewProjectAndOfAFile)
+{
+  const t_technical_parameters fresh;
+  EXPECT_EQ(fresh.true_shape.optimization_level, new_project_nesting_level);
+  EXPECT_GT(new_project_nesting_level, 1);
+
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child("technical_parameters");
+  element.append_child("true_shape").append_child("num_threads").text().set("3");
+  t_technical_parameters read;
+  read.true_shape.optimization_level = 7;
+  read_technical_parameters(read, element);
+  EXPECT_EQ(read.true_shape.optimization_level, new_project_nesting_level);
+  EXPECT_EQ(read.true_shape.num_threads, 3);
+
+  for (const int32_t stored : {1, new_project_nesting_level - 1, new_project_nesting_level + 1, 100, 200}) {
+    SCOPED_TRACE(stored);
+    t_technical_parameters written;
+    written.true_shape.optimization_level = stored;
+    pugi::xml_document saved;
+    pugi::xml_node section = saved.append_child("technical_parameters");
+    write_technical_parameters(written, section, false, true, true);
+    t_technical_parameters loaded;
+    read_technical_parameters(loaded, section);
+    EXPECT_EQ(loaded.true_shape.optimization_level, stored);
+  }
+}
+
 TEST(TechnicalParameters, OlderFlatFilesFeedBothSectionsFromTheirSuffixedKeys)
 {
   pugi::xml_document document;

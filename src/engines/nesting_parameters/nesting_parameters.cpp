@@ -63,7 +63,7 @@ bool write_nesting_parameters(const t_nesting_parameters& parameters, pugi::xml_
 bool read_nesting_parameters(t_nesting_parameters& parameters, const pugi::xml_node& section)
 {
   pugi::xml_node node = section.child("optimization_level");
-  parameters.optimization_level = node ? parse_int_text(node.text().get()) : 1;
+  parameters.optimization_level = node ? parse_int_text(node.text().get()) : new_project_nesting_level;
   node = section.child("resolution");
   parameters.resolution = node ? parse_double_text(node.text().get()) : 1.0;
   node = section.child("cutter_diameter");

@@ -8,6 +8,14 @@ namespace pugi {
 class xml_node;
 }
 
+// The level a new project starts with, and the one a file without the key
+// reads as. Below 100 a level bounds the work of the search that shortens a
+// strip or saves a sheet, in proportion to the level and whatever the job's
+// size; from 100 on the search runs as long as the level asks. This level
+// gives most of what 100 does on the classic strips in a small part of the
+// time on large jobs.
+inline constexpr int32_t new_project_nesting_level = 50;
+
 struct t_nesting_parameters {
   int32_t optimization_level;  // search effort: population size and patience
   double precision;            // tolerance of every length, angle and area compare

@@ -156,7 +156,7 @@ TEST(NestingParameters, ReaderRulesPerKey)
          EXPECT_DOUBLE_EQ(p.resolution, 1.0);
          EXPECT_DOUBLE_EQ(p.precision, 1e-6);
          EXPECT_DOUBLE_EQ(p.cutter_diameter, 0.0);
-         EXPECT_EQ(p.optimization_level, 1);
+         EXPECT_EQ(p.optimization_level, new_project_nesting_level);
          EXPECT_EQ(p.rotation_center, 1);
        }},
       {"text that is no number reads as 0", "<optimization_level>abc</optimization_level><resolution>x</resolution>",

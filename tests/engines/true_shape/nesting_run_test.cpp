@@ -287,7 +287,8 @@ double used_length(const t_outcome& out)
 
 // The level sets how long the improvement phase runs: a higher level runs
 // the same search further, so its layout is never longer, and at some
-// level it is shorter than the starting layout.
+// level it is shorter than the starting layout. Below 100 the levels bound
+// the work, a new project's among them; 100 and above do not.
 TEST(NestingRun, HigherLevelsNeverGiveLongerLayouts)
 {
   const t_strip job;
@@ -296,7 +297,7 @@ TEST(NestingRun, HigherLevelsNeverGiveLongerLayouts)
   s.resolution = 0.5;
   s.threads = 2;
   double previous = 1e9, first = 0;
-  for (int level : {1, 5, 30, 150}) {
+  for (int level : {1, 5, 30, new_project_nesting_level, 150}) {
     s.level = level;
     const t_outcome out = run(job.parts, job.sheets, s);
     ASSERT_EQ(out.placed, static_cast<int32_t>(job.parts.size())) << "level " << level;
