@@ -169,6 +169,9 @@ public:
   void trace_work() { tracing_ = true; }
   // Ends the separation once the lane has done this much work.
   void cap_work(uint64_t cap) { work_cap_ = cap; }
+  // Whether the lane stopped at its cap, and all the work it did.
+  bool reached_cap() const { return work_ >= work_cap_; }
+  uint64_t work() const { return work_; }
   // The work done before the lane's m-th move (m from 1), or all of it when
   // it made fewer moves: spans, rows and occupants looked at, which a lane
   // repeats exactly from its seed, however the threads run.
@@ -1144,10 +1147,16 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   const uint64_t winner_moves =
       winner >= 0 ? lanes[static_cast<size_t>(winner)]->moves() : std::numeric_limits<uint64_t>::max();
   for (int k = 0; k < lane_count; ++k) {
-    const uint64_t charged = std::min(lanes[static_cast<size_t>(k)]->moves(), winner_moves);
+    const t_lane& lane = *lanes[static_cast<size_t>(k)];
+    const uint64_t charged = std::min(lane.moves(), winner_moves);
     budget.used += charged;
-    if (budget.work_limit != 0)
-      budget.work_used += lanes[static_cast<size_t>(k)]->work_before(charged);
+    if (budget.work_limit == 0)
+      continue;
+    // A lane that failed at its cap took all the work it was given: the
+    // bound is reached, rather than missed by the lane's last move and
+    // tried again and again with what little is left.
+    budget.work_used += winner < 0 && lane.reached_cap() ? std::max(lane.work(), lane.work_before(charged))
+                                                         : lane.work_before(charged);
   }
   if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();

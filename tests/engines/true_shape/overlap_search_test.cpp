@@ -489,6 +489,8 @@ TEST(OverlapSearch, AWorkBoundEndsTheSameWayOnAnyThreadsAndMoreWorkIsNeverLonger
     previous = rows;
     if (factor >= 40 && one.budget.used < unbounded.budget.used) {
       EXPECT_LT(one.budget.work_used, work_limit + work_limit / 4);
+      EXPECT_GE(one.budget.work_used, work_limit);
+      EXPECT_LE(one.budget.attempts, unbounded.budget.attempts);
     }
   }
   EXPECT_LT(probe.budget.used, unbounded.budget.used);
