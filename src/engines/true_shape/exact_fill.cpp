@@ -1118,69 +1118,78 @@ private:
   bool halt() { return count_corner(nodes_, node_limit_, limits_.stop, limits_.report, halted_); }
 
   // Depth-first below the current state, each choice other than the first
-  // using up one of the allowed deviations. True ends the search.
+  // using up one of the allowed deviations. True ends the search. A corner
+  // left empty goes on in the same call rather than one level deeper: a
+  // sheet whose corners mostly take no piece would otherwise nest a call
+  // per corner looked at, thousands at the higher levels, beyond what the
+  // stack of the search thread holds. Placed pieces alone nest.
   bool search(int allowance)
   {
-    if (halt())
-      return true;
-    record();
-    if (whole_ && area_ >= sheet_area_ - area_tolerance_) {
-      found_whole_ = true;
-      return true;
-    }
-    if (area_ + std::min(remaining_area_, sheet_area_ - area_) < best_area_ - area_tolerance_)
-      return false;
-    t_corner corner;
-    if (!next_corner(corner))
-      return false;
-    // The k-th choice costs k deviations when corners may stay empty: only
-    // those within the allowance are needed, and one more tells that there
-    // are more to try in a later round.
-    const size_t wanted = whole_ ? std::numeric_limits<size_t>::max() : static_cast<size_t>(allowance) + 2;
-    std::vector<t_placed> options = candidates(corner, wanted);
-    if (options.empty()) {
-      if (whole_)
-        return false;
-      // No piece fits: the corner stays empty.
-      dead_.push_back(corner.at);
-      const bool end = search(allowance);
-      dead_.pop_back();
+    size_t dead_here = 0;
+    const auto leave = [&](bool end) {
+      dead_.resize(dead_.size() - dead_here);
       return end;
-    }
-    for (size_t j = 0; j < options.size(); ++j) {
-      // Filling the whole sheet, any other choice is one deviation; else
-      // the further down the order, the more it counts.
-      const int cost = whole_ ? (j == 0 ? 0 : 1) : static_cast<int>(j);
-      if (cost > allowance) {
-        cut_ = true;
-        return false;
+    };
+    for (;;) {
+      if (halt())
+        return leave(true);
+      record();
+      if (whole_ && area_ >= sheet_area_ - area_tolerance_) {
+        found_whole_ = true;
+        return leave(true);
       }
-      t_placed& p = options[j];
-      const double a = pieces_[static_cast<size_t>(p.piece)].area;
-      used_[static_cast<size_t>(p.piece)] = 1;
-      area_ += a;
-      remaining_area_ -= a;
-      placed_.push_back(std::move(p));
-      const bool end = advance_open() && (!whole_ || wells_coverable()) && search(allowance - cost);
-      p = std::move(placed_.back());
-      placed_.pop_back();
-      area_ -= a;
-      remaining_area_ += a;
-      used_[static_cast<size_t>(p.piece)] = 0;
-      if (end)
-        return true;
+      if (area_ + std::min(remaining_area_, sheet_area_ - area_) < best_area_ - area_tolerance_)
+        return leave(false);
+      t_corner corner;
+      if (!next_corner(corner))
+        return leave(false);
+      // The k-th choice costs k deviations when corners may stay empty: only
+      // those within the allowance are needed, and one more tells that there
+      // are more to try in a later round.
+      const size_t wanted = whole_ ? std::numeric_limits<size_t>::max() : static_cast<size_t>(allowance) + 2;
+      std::vector<t_placed> options = candidates(corner, wanted);
+      if (options.empty()) {
+        if (whole_)
+          return leave(false);
+        // No piece fits: the corner stays empty.
+        dead_.push_back(corner.at);
+        ++dead_here;
+        continue;
+      }
+      for (size_t j = 0; j < options.size(); ++j) {
+        // Filling the whole sheet, any other choice is one deviation; else
+        // the further down the order, the more it counts.
+        const int cost = whole_ ? (j == 0 ? 0 : 1) : static_cast<int>(j);
+        if (cost > allowance) {
+          cut_ = true;
+          return leave(false);
+        }
+        t_placed& p = options[j];
+        const double a = pieces_[static_cast<size_t>(p.piece)].area;
+        used_[static_cast<size_t>(p.piece)] = 1;
+        area_ += a;
+        remaining_area_ -= a;
+        placed_.push_back(std::move(p));
+        const bool end = advance_open() && (!whole_ || wells_coverable()) && search(allowance - cost);
+        p = std::move(placed_.back());
+        placed_.pop_back();
+        area_ -= a;
+        remaining_area_ += a;
+        used_[static_cast<size_t>(p.piece)] = 0;
+        if (end)
+          return leave(true);
+      }
+      if (whole_)
+        return leave(false);
+      // Leaving the corner empty although pieces fit it may still pay.
+      if (allowance == 0) {
+        cut_ = true;
+        return leave(false);
+      }
+      dead_.push_back(corner.at);
+      ++dead_here;
+      --allowance;
     }
-    if (whole_)
-      return false;
-    // Leaving the corner empty although pieces fit it may still pay.
-    if (allowance == 0) {
-      cut_ = true;
-      return false;
-    }
-    dead_.push_back(corner.at);
-    const bool end = search(allowance - 1);
-    dead_.pop_back();
-    return end;
   }
 };
 

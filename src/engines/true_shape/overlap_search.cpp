@@ -1108,11 +1108,12 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
   // Once only the work bound lets the search go on, an attempt takes no
   // more than the work left, shared by its lanes: the last attempt of a
   // bounded search would otherwise run on far beyond the bound.
-  const uint64_t work_cap = budget.work_limit != 0 && budget.used >= budget.sure_moves
-                                ? std::max<uint64_t>((budget.work_limit - std::min(budget.work_used, budget.work_limit)) /
-                                                         static_cast<uint64_t>(lane_count),
-                                                     1)
-                                : std::numeric_limits<uint64_t>::max();
+  const uint64_t work_cap =
+      budget.work_limit != 0 && budget.used >= budget.sure_moves
+          ? std::max<uint64_t>((budget.work_limit - std::min(budget.work_used, budget.work_limit)) /
+                                   static_cast<uint64_t>(lane_count),
+                               1)
+          : std::numeric_limits<uint64_t>::max();
   const std::function<void(t_evaluation_workspace&, bool)> task = [&](t_evaluation_workspace&, bool on_caller) {
     for (;;) {
       const int k = next.fetch_add(1);
@@ -1155,8 +1156,8 @@ int run_attempt(const t_overlap_context& context, const t_overlap_layout& layout
     // A lane that failed at its cap took all the work it was given: the
     // bound is reached, rather than missed by the lane's last move and
     // tried again and again with what little is left.
-    budget.work_used += winner < 0 && lane.reached_cap() ? std::max(lane.work(), lane.work_before(charged))
-                                                         : lane.work_before(charged);
+    budget.work_used +=
+        winner < 0 && lane.reached_cap() ? std::max(lane.work(), lane.work_before(charged)) : lane.work_before(charged);
   }
   if (winner >= 0) {
     outcome = lanes[static_cast<size_t>(winner)]->layout();

@@ -94,10 +94,7 @@ struct t_overlap_budget {
   // Moves that are made whatever the work bound says: a level's search is
   // never cut below these.
   uint64_t sure_moves = 0;
-  bool left() const
-  {
-    return used < sure_moves || (used < limit && (work_limit == 0 || work_used < work_limit));
-  }
+  bool left() const { return used < sure_moves || (used < limit && (work_limit == 0 || work_used < work_limit)); }
   // Whether the attempts have reached the size at which a failure says
   // that more of the same will not help.
   bool full_size() const { return first_attempt_moves == 0 || attempts > 6; }
