@@ -1,6 +1,7 @@
 #include "engines/true_shape/exact_fill.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -334,6 +335,52 @@ TEST(ExactFill, ATilingWithTJointsIsFoundAmongSparePieces)
 
 // A search with a budget it could never spend reports as it goes and ends
 // once a stop is raised from a report, with a valid partial fill.
+// A sheet with a comb of three hundred narrow teeth along its top: the one
+// piece fits only the body, so after it every corner the search looks at
+// stays empty. The search, run on a thread with a small stack, looks at
+// more than a thousand such corners one after the other without nesting a call
+// for each (which overran the search thread's stack at the higher levels)
+// and places the piece.
+TEST(ExactFill, AThousandEmptyCornersNeedNoDeeperStack)
+{
+  constexpr int teeth = 300;
+  t_fill_sheet sheet;
+  sheet.outline = {{0, 0}, {2.0 * teeth, 0}, {2.0 * teeth, 20}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    const double x = 2.0 * k;
+    for (const t_point& p : std::vector<t_point>{{x + 1, 20}, {x + 1, 25}, {x, 25}, {x, 20}})
+      sheet.outline.push_back(p);
+  }
+  t_fill_piece piece;
+  piece.area = 15 * 15;
+  piece.orientations.push_back({0, {{0, 0}, {15, 0}, {15, 15}, {0, 15}}, {}});
+  struct t_run {
+    const t_fill_sheet* sheet;
+    std::vector<t_fill_piece> pieces;
+    std::vector<t_fill_placement> found;
+  } run{&sheet, {piece}, {}};
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 << 10), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  t_run& r = *static_cast<t_run*>(argument);
+                  t_fill_limits limits;
+                  limits.nodes = 2000;
+                  r.found = fill_sheet_exactly(*r.sheet, r.pieces, limits);
+                  return nullptr;
+                },
+                &run),
+            0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(run.found.size(), 1u);
+  const t_loop placed = moved(piece.orientations[0].outline, run.found[0].at.x, run.found[0].at.y);
+  EXPECT_TRUE(polygon_within(placed, sheet.outline, 1e-6));
+}
+
 TEST(ExactFill, StopEndsTheSearch)
 {
   t_fill_sheet sheet;
