@@ -349,7 +349,7 @@ struct t_shortening {
 };
 
 t_shortening shorten_on(int64_t threads, const t_overlap_context& context, const t_overlap_layout& start, uint32_t seed,
-                        uint64_t limit, uint64_t first_attempt_moves,
+                        const t_overlap_budget& budget,
                         const std::function<void(const t_overlap_layout&)>& shorter = {})
 {
   t_search_threads t;
@@ -357,10 +357,52 @@ t_shortening shorten_on(int64_t threads, const t_overlap_context& context, const
   t_search_pool pool(t);
   t_shortening r;
   r.layout = start;
-  r.budget.limit = limit;
-  r.budget.first_attempt_moves = first_attempt_moves;
+  r.budget = budget;
   r.done = shorten_sheet(context, r.layout, 0, seed, r.budget, pool, nullptr, shorter);
   return r;
+}
+
+t_shortening shorten_on(int64_t threads, const t_overlap_context& context, const t_overlap_layout& start, uint32_t seed,
+                        uint64_t limit, uint64_t first_attempt_moves,
+                        const std::function<void(const t_overlap_layout&)>& shorter = {})
+{
+  t_overlap_budget budget;
+  budget.limit = limit;
+  budget.first_attempt_moves = first_attempt_moves;
+  return shorten_on(threads, context, start, seed, budget, shorter);
+}
+
+// Two copies of four parts of several sizes, for a strip 10 wide.
+std::vector<t_job_part> stacking_parts()
+{
+  std::vector<t_job_part> parts;
+  for (int copy = 0; copy < 2; ++copy) {
+    parts.push_back(part(rectangle(0, 0, 6, 4)));
+    parts.push_back(part(rectangle(0, 0, 4, 3)));
+    parts.push_back(part(rectangle(0, 0, 5, 2)));
+    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
+  }
+  return parts;
+}
+
+std::vector<t_job_sheet> narrow_strip()
+{
+  std::vector<t_job_sheet> sheets(1);
+  sheets[0].outer = rectangle(0, 0, 10, 60);
+  return sheets;
+}
+
+// The parts stacked one above the other, a unit apart, at the left border.
+t_overlap_layout stacked(const t_prepared& e, const std::vector<t_job_part>& parts)
+{
+  t_overlap_layout start;
+  start.sheets = {e.sheet(0)};
+  double y = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
+    start.items.push_back(e.at(i, 0, 0, y));
+    y += parts[static_cast<size_t>(i)].outer.polygon->bounds.max_y + 1;
+  }
+  return start;
 }
 
 // Parts of several sizes stacked in a narrow strip: shortening takes many
@@ -372,23 +414,9 @@ t_shortening shorten_on(int64_t threads, const t_overlap_context& context, const
 // layout the shortening ends on.
 TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
 {
-  std::vector<t_job_part> parts;
-  for (int copy = 0; copy < 2; ++copy) {
-    parts.push_back(part(rectangle(0, 0, 6, 4)));
-    parts.push_back(part(rectangle(0, 0, 4, 3)));
-    parts.push_back(part(rectangle(0, 0, 5, 2)));
-    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
-  }
-  std::vector<t_job_sheet> sheets(1);
-  sheets[0].outer = rectangle(0, 0, 10, 60);
-  t_prepared e(parts, sheets);
-  t_overlap_layout start;
-  start.sheets = {e.sheet(0)};
-  double y = 0;
-  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
-    start.items.push_back(e.at(i, 0, 0, y));
-    y += parts[static_cast<size_t>(i)].outer.polygon->bounds.max_y + 1;
-  }
+  const std::vector<t_job_part> parts = stacking_parts();
+  t_prepared e(parts, narrow_strip());
+  const t_overlap_layout start = stacked(e, parts);
   ASSERT_EQ(layout_overlap(e.context, start), 0);
   const int32_t start_rows = used_rows(e.context, start, 0);
   for (int lanes : {4, 8}) {
@@ -433,35 +461,16 @@ TEST(OverlapSearch, ShorteningGivesTheSameLayoutOnAnyThreads)
 // the search without a bound.
 TEST(OverlapSearch, AWorkBoundEndsTheSameWayOnAnyThreadsAndMoreWorkIsNeverLonger)
 {
-  std::vector<t_job_part> parts;
-  for (int copy = 0; copy < 2; ++copy) {
-    parts.push_back(part(rectangle(0, 0, 6, 4)));
-    parts.push_back(part(rectangle(0, 0, 4, 3)));
-    parts.push_back(part(rectangle(0, 0, 5, 2)));
-    parts.push_back(part(polygon({{0, 0}, {5, 0}, {0, 4}})));
-  }
-  std::vector<t_job_sheet> sheets(1);
-  sheets[0].outer = rectangle(0, 0, 10, 60);
-  t_prepared e(parts, sheets);
-  t_overlap_layout start;
-  start.sheets = {e.sheet(0)};
-  double y = 0;
-  for (int32_t i = 0; i < static_cast<int32_t>(parts.size()); ++i) {
-    start.items.push_back(e.at(i, 0, 0, y));
-    y += parts[static_cast<size_t>(i)].outer.polygon->bounds.max_y + 1;
-  }
+  const std::vector<t_job_part> parts = stacking_parts();
+  t_prepared e(parts, narrow_strip());
+  const t_overlap_layout start = stacked(e, parts);
   const auto shorten = [&](int64_t threads, uint64_t work_limit, uint64_t sure_moves = 0) {
-    t_search_threads t;
-    t.count = threads;
-    t_search_pool pool(t);
-    t_shortening r;
-    r.layout = start;
-    r.budget.limit = 26000;
-    r.budget.first_attempt_moves = 12;
-    r.budget.work_limit = work_limit;
-    r.budget.sure_moves = sure_moves;
-    r.done = shorten_sheet(e.context, r.layout, 0, 7, r.budget, pool, nullptr);
-    return r;
+    t_overlap_budget budget;
+    budget.limit = 26000;
+    budget.first_attempt_moves = 12;
+    budget.work_limit = work_limit;
+    budget.sure_moves = sure_moves;
+    return shorten_on(threads, e.context, start, 7, budget);
   };
   const t_shortening unbounded = shorten(1, 0);
   EXPECT_EQ(unbounded.budget.work_used, 0u);  // not counted without a bound
