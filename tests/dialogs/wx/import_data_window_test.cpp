@@ -11,6 +11,8 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
 #include "project/import_fields.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
@@ -360,8 +362,16 @@ TEST_F(ImportDataWindow, TheColumnTitlesStayOverTheirColumnsAfterASidewaysScroll
     return x;
   };
   int titles_offset = -1;
-  titles->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    titles_offset = rows_offset();
+  // The handler outlives this body (the dialog is destroyed, and may still
+  // paint, after it): it looks at the locals only while they stand.
+  const auto watching = std::make_shared<bool>(true);
+  struct t_stop_watching {
+    std::shared_ptr<bool> flag;
+    ~t_stop_watching() { *flag = false; }
+  } stop_watching{watching};
+  titles->Bind(wxEVT_PAINT, [&, watching](wxPaintEvent& event) {
+    if (*watching)
+      titles_offset = rows_offset();
     event.Skip();
   });
   // The offset the titles were last drawn at once the toolkit has drawn
