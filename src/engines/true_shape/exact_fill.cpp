@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
+#include <utility>
 
 #include "engines/true_shape/exact_contact.h"
 #include "engines/true_shape/nesting_engine.h"
@@ -99,13 +101,31 @@ double segment_distance(const t_point& p, const t_point& a, const t_point& b)
 
 enum class t_side { inside, boundary, outside };
 
+// Whether the box of the segment from p to q, grown by m, holds r.
+bool near_segment_box(const t_point& r, const t_point& p, const t_point& q, double m)
+{
+  return r.x >= std::min(p.x, q.x) - m && r.x <= std::max(p.x, q.x) + m && r.y >= std::min(p.y, q.y) - m &&
+         r.y <= std::max(p.y, q.y) + m;
+}
+
+// Whether the box of the segment from p to q meets the box b.
+bool segment_box_meets(const t_point& p, const t_point& q, const t_box& b)
+{
+  return std::max(p.x, q.x) >= b.min_x && std::min(p.x, q.x) <= b.max_x && std::max(p.y, q.y) >= b.min_y &&
+         std::min(p.y, q.y) <= b.max_y;
+}
+
 t_side side_of(const t_point& p, const t_loop& loop, double tolerance)
 {
   bool in = false;
+  // A point further than twice the tolerance from an edge's box is further
+  // than the tolerance from the edge, whatever the rounding: the distance
+  // need not be worked out.
+  const double reach = 2 * tolerance;
   for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
     const t_point& a = loop[i];
     const t_point& b = loop[j];
-    if (segment_distance(p, a, b) <= tolerance)
+    if (near_segment_box(p, a, b, reach) && segment_distance(p, a, b) <= tolerance)
       return t_side::boundary;
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
       in = !in;
@@ -153,16 +173,20 @@ int collinear_overlap(const t_point& p0, const t_point& p1, const t_point& q0, c
 
 // Whether some point of a's boundary lies on the given side of b: its
 // vertices, and the middles of its edges cut at b's vertices (between those
-// cuts an edge that crosses no edge of b stays on one side).
-bool boundary_reaches(const t_loop& a, const t_loop& b, t_side side, double tolerance)
+// cuts an edge that crosses no edge of b stays on one side). `region`, when
+// given, holds every point of b's inside and boundary: points of a outside
+// it are on neither, and only those inside it are looked at.
+bool boundary_reaches(const t_loop& a, const t_loop& b, t_side side, double tolerance, const t_box* region = nullptr)
 {
   for (const t_point& v : a)
-    if (side_of(v, b, tolerance) == side)
+    if ((!region || box_holds(*region, v, 0)) && side_of(v, b, tolerance) == side)
       return true;
   std::vector<double> cuts;
   for (size_t i = 0; i < a.size(); ++i) {
     const t_point& p0 = a[i];
     const t_point& p1 = a[(i + 1) % a.size()];
+    if (region && !segment_box_meets(p0, p1, *region))
+      continue;
     const t_point e = minus(p1, p0);
     const double l = length(e);
     if (l <= 2 * tolerance)
@@ -193,13 +217,25 @@ bool edges_cross(const t_point& p0, const t_point& p1, const t_point& q0, const 
 }
 
 // Whether an edge of a crosses an edge of b, or shares a stretch with it
-// whose collinear_overlap is `shared`.
-bool edges_meet(const t_loop& a, const t_loop& b, int shared, double tolerance)
+// whose collinear_overlap is `shared`. `region`, when given, holds every
+// point the two boundaries may share: edges that do not reach into it meet
+// nothing, and are passed over.
+bool edges_meet(const t_loop& a, const t_loop& b, int shared, double tolerance, const t_box* region = nullptr)
 {
-  for (size_t i = 0; i < a.size(); ++i) {
+  // The fill measures every placed part against its neighbours, parts of a
+  // thousand corners among them: edge by edge, only the few where the two
+  // boxes meet are worth the measuring.
+  thread_local std::vector<size_t> near_b;
+  near_b.clear();
+  for (size_t j = 0; j < b.size(); ++j)
+    if (!region || segment_box_meets(b[j], b[(j + 1) % b.size()], *region))
+      near_b.push_back(j);
+  for (size_t i = 0; i < a.size() && !near_b.empty(); ++i) {
     const t_point& p0 = a[i];
     const t_point& p1 = a[(i + 1) % a.size()];
-    for (size_t j = 0; j < b.size(); ++j) {
+    if (region && !segment_box_meets(p0, p1, *region))
+      continue;
+    for (const size_t j : near_b) {
       const t_point& q0 = b[j];
       const t_point& q1 = b[(j + 1) % b.size()];
       if (edges_cross(p0, p1, q0, q1, tolerance) || collinear_overlap(p0, p1, q0, q1, tolerance) == shared)
@@ -213,10 +249,20 @@ bool overlap_with_boxes(const t_loop& a, const t_box& box_a, const t_loop& b, co
 {
   if (!boxes_meet(box_a, box_b, tolerance))
     return false;
+  // Where the two boxes meet, grown by a few tolerances and by far more
+  // than the rounding of the coordinates: a crossing, a shared stretch and
+  // a point of one inside the other all lie in it.
+  const double extent =
+      std::max({std::fabs(box_a.min_x), std::fabs(box_a.max_x), std::fabs(box_a.min_y), std::fabs(box_a.max_y),
+                std::fabs(box_b.min_x), std::fabs(box_b.max_x), std::fabs(box_b.min_y), std::fabs(box_b.max_y)});
+  const double m = 4 * std::max(tolerance, 0.0) + 1e-9 * (1 + extent);
+  const t_box region{std::max(box_a.min_x, box_b.min_x) - m, std::max(box_a.min_y, box_b.min_y) - m,
+                     std::min(box_a.max_x, box_b.max_x) + m, std::min(box_a.max_y, box_b.max_y) + m};
   // Shared stretches of boundary with both interiors on one side.
-  if (edges_meet(a, b, 1, tolerance))
+  if (edges_meet(a, b, 1, tolerance, &region))
     return true;
-  return boundary_reaches(a, b, t_side::inside, tolerance) || boundary_reaches(b, a, t_side::inside, tolerance);
+  return boundary_reaches(a, b, t_side::inside, tolerance, &region) ||
+         boundary_reaches(b, a, t_side::inside, tolerance, &region);
 }
 
 bool polygon_within_loop(const t_loop& inner, const t_loop& outline, double tolerance)
@@ -304,6 +350,38 @@ bool overlaps_placed(const t_loop& loop, const t_box& box, const std::vector<t_l
       return false;
   return true;
 }
+
+// The corners a search has left empty, most recent last. A search of
+// thousands of corners leaves thousands empty, and every corner it looks
+// for asks of many points whether they are among them: they are ordered by
+// height, so that only those level with a point are measured against it.
+class t_dead_corners {
+public:
+  void push(const t_point& q) { stack_.push_back(by_height_.insert({q.y, q.x})); }
+  // Forgets the n corners left empty last.
+  void pop(size_t n)
+  {
+    for (; n > 0 && !stack_.empty(); --n) {
+      by_height_.erase(stack_.back());
+      stack_.pop_back();
+    }
+  }
+  // Whether an empty corner lies within the tolerance of q. Corners further
+  // than twice the tolerance in height cannot, whatever the rounding.
+  bool near(const t_point& q, double tolerance) const
+  {
+    const double reach = 2 * tolerance;
+    for (auto it = by_height_.lower_bound({q.y - reach, -std::numeric_limits<double>::infinity()});
+         it != by_height_.end() && it->first <= q.y + reach; ++it)
+      if (length(minus({it->second, it->first}, q)) <= tolerance)
+        return true;
+    return false;
+  }
+
+private:
+  std::multiset<std::pair<double, double>> by_height_;  // (y, x)
+  std::vector<std::multiset<std::pair<double, double>>::iterator> stack_;
+};
 
 // A free corner of the sheet: a point and the angular gap beside it that no
 // piece, hole or the outside covers, from `start` counter-clockwise.
@@ -456,7 +534,7 @@ private:
   std::vector<int32_t> order_;
   std::vector<char> used_;
   std::vector<t_placed> placed_;
-  std::vector<t_point> dead_;
+  t_dead_corners dead_;
   double area_ = 0;
   double remaining_area_ = 0;
   bool whole_ = false;
@@ -577,13 +655,7 @@ private:
       gaps.emplace_back(turned(end), first + two_pi - end);
   }
 
-  bool is_dead(const t_point& q) const
-  {
-    for (const t_point& d : dead_)
-      if (length(minus(d, q)) <= tolerance_)
-        return true;
-    return false;
-  }
+  bool is_dead(const t_point& q) const { return dead_.near(q, tolerance_); }
 
   // Whether a gap narrower than a straight angle can still be closed by the
   // corners of the unused pieces: by one of them, or by two or more.
@@ -1127,7 +1199,7 @@ private:
   {
     size_t dead_here = 0;
     const auto leave = [&](bool end) {
-      dead_.resize(dead_.size() - dead_here);
+      dead_.pop(dead_here);
       return end;
     };
     for (;;) {
@@ -1152,7 +1224,7 @@ private:
         if (whole_)
           return leave(false);
         // No piece fits: the corner stays empty.
-        dead_.push_back(corner.at);
+        dead_.push(corner.at);
         ++dead_here;
         continue;
       }
@@ -1186,7 +1258,7 @@ private:
         cut_ = true;
         return leave(false);
       }
-      dead_.push_back(corner.at);
+      dead_.push(corner.at);
       ++dead_here;
       --allowance;
     }

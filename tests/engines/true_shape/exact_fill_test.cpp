@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,42 @@ TEST(ExactFill, PolygonsOverlapOnlyWhenTheirInsidesMeet)
     SCOPED_TRACE(c.name);
     EXPECT_EQ(polygons_overlap(square, c.other, 1e-9), c.overlap);
     EXPECT_EQ(polygons_overlap(c.other, square, 1e-9), c.overlap);
+  }
+}
+
+// Outlines of many corners are measured against each other only where
+// their boxes meet; what they share there, and only there, decides. A
+// circle of 200 corners (one every 1.8 degrees, radius 10) against parts
+// reaching into its box from the side and the corner.
+TEST(ExactFill, ManyCorneredOutlinesMeetOnlyWhereTheirBoxesDo)
+{
+  t_loop circle;
+  for (int k = 0; k < 200; ++k) {
+    const double a = 2 * std::numbers::pi * k / 200;
+    circle.push_back({10 * std::cos(a), 10 * std::sin(a)});
+  }
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    return t_loop{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  };
+  struct t_case {
+    const char* name;
+    t_loop other;
+    bool overlap;
+  };
+  const std::vector<t_case> cases = {
+      // Between the circle's corners at 3.6 and 5.4 degrees: no corner of
+      // either lies inside the other.
+      {"thin bar across the rim between two corners", box(9.960, -20, 9.975, 20), true},
+      {"thin bar just outside the rim", box(10.001, -20, 10.02, 20), false},
+      {"square in the box's corner, clear of the rim", box(7.5, 7.5, 11, 11), false},
+      {"square whose corner pokes through the rim", box(6.5, 6.5, 11, 11), true},
+      {"the circle moved by a hair", moved(circle, 1e-3, 0), true},
+      {"the circle beside it, touching", moved(circle, 20, 0), false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(polygons_overlap(circle, c.other, 1e-9), c.overlap);
+    EXPECT_EQ(polygons_overlap(c.other, circle, 1e-9), c.overlap);
   }
 }
 
