@@ -101,18 +101,16 @@ double segment_distance(const t_point& p, const t_point& a, const t_point& b)
 
 enum class t_side { inside, boundary, outside };
 
-// Whether the box of the segment from p to q, grown by m, holds r.
-bool near_segment_box(const t_point& r, const t_point& p, const t_point& q, double m)
+t_box segment_box(const t_point& p, const t_point& q)
 {
-  return r.x >= std::min(p.x, q.x) - m && r.x <= std::max(p.x, q.x) + m && r.y >= std::min(p.y, q.y) - m &&
-         r.y <= std::max(p.y, q.y) + m;
+  return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
 // Whether the box of the segment from p to q meets the box b.
 bool segment_box_meets(const t_point& p, const t_point& q, const t_box& b)
 {
-  return std::max(p.x, q.x) >= b.min_x && std::min(p.x, q.x) <= b.max_x && std::max(p.y, q.y) >= b.min_y &&
-         std::min(p.y, q.y) <= b.max_y;
+  const t_box s = segment_box(p, q);
+  return s.max_x >= b.min_x && s.min_x <= b.max_x && s.max_y >= b.min_y && s.min_y <= b.max_y;
 }
 
 t_side side_of(const t_point& p, const t_loop& loop, double tolerance)
@@ -125,7 +123,7 @@ t_side side_of(const t_point& p, const t_loop& loop, double tolerance)
   for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
     const t_point& a = loop[i];
     const t_point& b = loop[j];
-    if (near_segment_box(p, a, b, reach) && segment_distance(p, a, b) <= tolerance)
+    if (box_holds(segment_box(a, b), p, reach) && segment_distance(p, a, b) <= tolerance)
       return t_side::boundary;
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
       in = !in;
