@@ -738,6 +738,16 @@ constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2, 2};
 // layout does not depend on the threads.
 constexpr int refined_lanes = 8;
 
+
+// Above this loss a strip is improved on finer rows from the start. At
+// 200 rows across, the parts of the classic and real-world strips lose 1 to
+// 9 %; of those losing more, the curved sets end up to 2 % shorter on half
+// rows for the same work, the others about as long.
+constexpr double finer_start_loss = 0.03;
+// The work bound of a strip improved on finer rows from the start, in
+// percent more.
+constexpr uint64_t finer_start_extra_work = 15;
+
 // The improvement phase over the finished result sheets: drops sheets
 // while all parts are placed, then shortens the last sheet. Above
 // level 100 a strip goes on being shortened on finer and finer rows,
@@ -806,18 +816,47 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   const uint64_t coarse_moves = improvement_moves(coarse_rows_level, engine.parts.count());
   if (refining)
     budget.limit = std::min(budget.limit, budget.used + coarse_moves);
+  // A strip of parts whose rows cost them much of their area (curved and
+  // slanted outlines on rows high against them) is improved on rows half
+  // as high, at every level alike, so that a higher level still never
+  // ends longer. The work bound stays: each move costs more, but the search
+  // no longer gives up what the rounding of the rows takes.
+  const bool finer_start = layout.sheets.size() == 1 && raster_loss(engine, context, layout) > finer_start_loss;
+  // What follows the improvement (the exact fill, the overlap check) runs
+  // on the rows the run was prepared with.
+  const double run_resolution = p.resolution;
+  t_raster_grid_array run_sheets, run_parts, run_plain;
+  if (finer_start || refining) {
+    run_sheets = engine.sheet_grids;
+    run_parts = engine.orientation_grids;
+    run_plain = engine.plain_orientation_grids;
+  }
+  const auto back_to_run_rows = [&] {
+    if (!finer_start && !refining)
+      return;
+    engine.parameters.resolution = run_resolution;
+    engine.sheet_grids = std::move(run_sheets);
+    engine.orientation_grids = std::move(run_parts);
+    engine.plain_orientation_grids = std::move(run_plain);
+  };
+  // The lanes search as on the rows they started on; only the rows halved
+  // after that count as refinements. A move on half rows is charged for
+  // twice the rows but mostly takes less than twice the time: the work
+  // bound grows by 15 %, which keeps a new project's level within the time
+  // the strips take on the run's rows.
+  if (finer_start && refine_rows(engine, context, layout)) {
+    context.refinements = 0;
+    if (budget.work_limit > budget.work_used)
+      budget.work_limit += (budget.work_limit - budget.work_used) * finer_start_extra_work / 100;
+  }
   shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
   results_of_layout(engine, layout, last_sheet);
-  if (!refining)
+  if (!refining) {
+    back_to_run_rows();
     return;
+  }
   uint64_t spent = budget.used;
   context.lanes = refined_lanes;
-  // What follows the improvement (the exact fill, the overlap check) runs
-  // on the rows the run was prepared with, as at level 100.
-  const double coarse_resolution = p.resolution;
-  t_raster_grid_array coarse_sheets = engine.sheet_grids;
-  t_raster_grid_array coarse_parts = engine.orientation_grids;
-  t_raster_grid_array coarse_plain = engine.plain_orientation_grids;
   t_nesting_results best = copy_nesting_results(results);
   double best_length = last_sheet_length(engine, results);
   // Every shorter layout of the finer rows is slid into contact and kept
@@ -874,10 +913,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
       break;
   }
   results = std::move(best);
-  engine.parameters.resolution = coarse_resolution;
-  engine.sheet_grids = std::move(coarse_sheets);
-  engine.orientation_grids = std::move(coarse_parts);
-  engine.plain_orientation_grids = std::move(coarse_plain);
+  back_to_run_rows();
 }
 
 }  // namespace
@@ -933,6 +969,18 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
     return restore();
   ++context.refinements;
   return true;
+}
+
+double raster_loss(const t_nesting_engine& engine, const t_overlap_context& context, const t_overlap_layout& layout)
+{
+  double raster = 0, own = 0;
+  for (const t_grid_item& it : layout.items) {
+    for (const t_span& s : item_grid(context, it).spans)
+      raster += std::max(0, s.end - s.start);
+    own += engine.parts.records[static_cast<size_t>(it.part)].area;
+  }
+  own *= engine.scale / engine.parameters.resolution;
+  return own > 0 ? raster / own - 1 : 0;
 }
 
 namespace {

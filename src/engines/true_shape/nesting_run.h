@@ -66,6 +66,12 @@ void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callback
 // not carry over, or on a stop.
 bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout);
 
+// The share of their own area that the rows add to the parts of a layout,
+// each part in the orientation it stands in: a row of a part blocks the
+// whole width its outline takes anywhere in the row's height. A strip whose
+// parts lose much is improved on finer rows.
+double raster_loss(const t_nesting_engine& engine, const t_overlap_context& context, const t_overlap_layout& layout);
+
 // Unplaced parts in box order; within each run of identical parts only as
 // many as fit the sheet's area.
 std::vector<int32_t> select_parts_for_sheet(const t_nesting_engine& engine, int32_t position);

@@ -423,6 +423,72 @@ TEST(NestingRun, FinerRowsAboveTheDefaultLevelCloseWhatCoarseRowsCannot)
   EXPECT_EQ(layout_of(one), layout_of(three));
 }
 
+// What the rows add to a part: the rows of the plate's notch block its
+// whole width, 8 more than its 26 on rows 1 high, and the bar 1.5 high takes
+// two whole rows; on rows half as high both are exact, and so is a plain
+// rectangle on whole rows.
+TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
+{
+  const t_shape plate = polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}});
+  struct t_case {
+    const char* name;
+    t_shape shape;
+    double resolution;
+    double loss;
+  };
+  const t_case cases[] = {{"plate, rows 1", plate, 1, 8.0 / 26.0},
+                          {"plate, rows 0.5", plate, 0.5, 0},
+                          {"bar, rows 1", rectangle(0, 0, 6, 1.5), 1, 3.0 / 9.0},
+                          {"bar, rows 0.5", rectangle(0, 0, 6, 1.5), 0.5, 0},
+                          {"square, rows 1", rectangle(0, 0, 4, 4), 1, 0}};
+  for (const t_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t_nesting_component c;
+    init_nesting_component(c);
+    t_job_settings s;
+    s.resolution = k.resolution;
+    feed(c, {part(k.shape, 180)}, {sheet(rectangle(0, 0, 10, 60))}, s);
+    c.engine.stop_flag = false;
+    c.engine.ended_flag = false;
+    ASSERT_TRUE(prepare_nesting_input(c.engine, nullptr));
+    t_overlap_context context;
+    context.parts = &c.engine.parts;
+    context.search_grids = &c.engine.orientation_grids;
+    context.paint_grids = &c.engine.orientation_grids;
+    t_overlap_layout layout;
+    layout.items.push_back(t_grid_item{0, 0, 0, 0, 0});
+    EXPECT_NEAR(raster_loss(c.engine, context, layout), k.loss, 1e-6);
+    destroy_nesting_component(c);
+  }
+}
+
+// The same plate and bar lose nearly a third of their area to rows 1 high:
+// at every level, a new project's and the lowest among them, the strip is
+// improved on rows half as high from the start and the layout comes back
+// on the run's rows whole, valid, closed at 3.5 and the same on one thread
+// and on three.
+TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
+{
+  std::vector<t_job_part> parts;
+  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
+  parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
+  std::vector<t_job_sheet> sheets;
+  sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
+  for (int level : {5, new_project_nesting_level, 100}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    t_job_settings s;
+    s.resolution = 1;
+    s.level = level;
+    const t_outcome one = run(parts, sheets, s);
+    ASSERT_EQ(one.placed, 2);
+    EXPECT_EQ(check(one, sheets, s), "");
+    EXPECT_NEAR(used_length(one), 3.5, 1e-6);
+    s.threads = 3;
+    const t_outcome three = run(parts, sheets, s);
+    EXPECT_EQ(layout_of(one), layout_of(three));
+  }
+}
+
 // Above the default level a strip is nested from the run's seed and the
 // next ones side by side, and the shortest layout kept. Each case is a strip
 // and a seed whose own run ends longer than the run of one of the next
