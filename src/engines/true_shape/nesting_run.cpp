@@ -738,15 +738,14 @@ constexpr uint64_t refinement_share[max_refinements - 1] = {1, 2, 2};
 // layout does not depend on the threads.
 constexpr int refined_lanes = 8;
 
-
 // Above this loss a strip is improved on finer rows from the start. At
 // 200 rows across, the parts of the classic and real-world strips lose 1 to
 // 9 %; of those losing more, the curved sets end up to 2 % shorter on half
 // rows for the same work, the others about as long.
 constexpr double finer_start_loss = 0.03;
-// The work bound of a strip improved on finer rows from the start, in
-// percent more.
-constexpr uint64_t finer_start_extra_work = 15;
+// How much more work, in percent of what is left, a strip improved on
+// finer rows from the start is given.
+constexpr uint64_t finer_start_extra_work = 10;
 
 // The improvement phase over the finished result sheets: drops sheets
 // while all parts are placed, then shortens the last sheet. Above
@@ -819,8 +818,8 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // A strip of parts whose rows cost them much of their area (curved and
   // slanted outlines on rows high against them) is improved on rows half
   // as high, at every level alike, so that a higher level still never
-  // ends longer. The work bound stays: each move costs more, but the search
-  // no longer gives up what the rounding of the rows takes.
+  // ends longer. Each move costs more, but the search no longer gives up
+  // what the rounding of the rows takes.
   const bool finer_start = layout.sheets.size() == 1 && raster_loss(engine, context, layout) > finer_start_loss;
   // What follows the improvement (the exact fill, the overlap check) runs
   // on the rows the run was prepared with.
@@ -841,9 +840,10 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   };
   // The lanes search as on the rows they started on; only the rows halved
   // after that count as refinements. A move on half rows is charged for
-  // twice the rows but mostly takes less than twice the time: the work
-  // bound grows by 15 %, which keeps a new project's level within the time
-  // the strips take on the run's rows.
+  // twice the rows, so the same bound would make far fewer moves: the work
+  // left grows by a tenth, enough for the strips of slanted outlines to
+  // close as far as on the run's rows, and little enough that the slowest
+  // strips of a new project still end within half a minute on four threads.
   if (finer_start && refine_rows(engine, context, layout)) {
     context.refinements = 0;
     if (budget.work_limit > budget.work_used)
