@@ -464,9 +464,9 @@ TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
 
 // The same plate and bar lose nearly a third of their area to rows 1 high:
 // at every level, a new project's and the lowest among them, the strip is
-// improved on rows half as high from the start and the layout comes back
-// on the run's rows whole, valid, closed at 3.5 and the same on one thread
-// and on three.
+// improved on rows half as high from the start; the engine ends on the
+// run's rows again, and the layout comes back whole, valid, closed at 3.5
+// and the same on one thread and on three.
 TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
 {
   std::vector<t_job_part> parts;
@@ -479,7 +479,20 @@ TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
     t_job_settings s;
     s.resolution = 1;
     s.level = level;
-    const t_outcome one = run(parts, sheets, s);
+    t_outcome one;
+    {
+      t_nesting_component c;
+      init_nesting_component(c);
+      t_reader reader{&c, &one};
+      c.finished_notification = {read_results, &reader};
+      feed(c, parts, sheets, s);
+      run_nesting(c, nullptr, nullptr);
+      EXPECT_EQ(c.engine.parameters.resolution, 1.0);
+      for (const t_raster_grid_array* grids : {&c.engine.sheet_grids, &c.engine.orientation_grids})
+        for (const t_raster_grid& g : *grids)
+          EXPECT_EQ(g.step, 1.0);
+      destroy_nesting_component(c);
+    }
     ASSERT_EQ(one.placed, 2);
     EXPECT_EQ(check(one, sheets, s), "");
     EXPECT_NEAR(used_length(one), 3.5, 1e-6);
