@@ -400,27 +400,40 @@ TEST(NestingRun, HigherLevelsNeverUseMoreSheetsNorALongerLastSheet)
 
 // A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1,
 // and a bar that fills the notch exactly, on a strip 10 wide: on rows 1
-// high the bar cannot go into the notch. Just above the default level the
-// strip goes on being shortened on finer rows, from the layout the default
-// level's rows ended on, and closes the block at 3.5; the layout passes
-// the exact check and is the same on one thread and on three.
+// high the bar cannot go into the notch.
+struct t_notched_plate {
+  std::vector<t_job_part> parts;
+  std::vector<t_job_sheet> sheets;
+  t_notched_plate()
+  {
+    parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
+    parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
+    sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
+  }
+  // Expects the run on one thread to have closed the block at 3.5 with a
+  // layout that passes the exact check, and a run on three to match it.
+  void expect_closed(const t_outcome& one, t_job_settings s) const
+  {
+    ASSERT_EQ(one.placed, 2);
+    EXPECT_EQ(check(one, sheets, s), "");
+    EXPECT_NEAR(used_length(one), 3.5, 1e-6);
+    s.threads = 3;
+    const t_outcome three = run(parts, sheets, s);
+    EXPECT_EQ(layout_of(one), layout_of(three));
+  }
+};
+
+// Just above the default level the strip goes on being shortened on finer
+// rows, from the layout the default level's rows ended on, and closes the
+// block at 3.5; the layout passes the exact check and is the same on one
+// thread and on three.
 TEST(NestingRun, FinerRowsAboveTheDefaultLevelCloseWhatCoarseRowsCannot)
 {
-  std::vector<t_job_part> parts;
-  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
-  parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
-  std::vector<t_job_sheet> sheets;
-  sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
+  const t_notched_plate job;
   t_job_settings s;
   s.resolution = 1;
   s.level = 110;
-  const t_outcome one = run(parts, sheets, s);
-  ASSERT_EQ(one.placed, 2);
-  EXPECT_EQ(check(one, sheets, s), "");
-  EXPECT_NEAR(used_length(one), 3.5, 1e-6);
-  s.threads = 3;
-  const t_outcome three = run(parts, sheets, s);
-  EXPECT_EQ(layout_of(one), layout_of(three));
+  job.expect_closed(run(job.parts, job.sheets, s), s);
 }
 
 // What the rows add to a part: the rows of the plate's notch block its
@@ -462,18 +475,14 @@ TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
   }
 }
 
-// The same plate and bar lose nearly a third of their area to rows 1 high:
+// The notched plate and its bar lose nearly a third of their area to rows 1 high:
 // at every level, a new project's and the lowest among them, the strip is
 // improved on rows half as high from the start; the engine ends on the
 // run's rows again, and the layout comes back whole, valid, closed at 3.5
 // and the same on one thread and on three.
 TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
 {
-  std::vector<t_job_part> parts;
-  parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
-  parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
-  std::vector<t_job_sheet> sheets;
-  sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
+  const t_notched_plate job;
   for (int level : {5, new_project_nesting_level, 100}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     t_job_settings s;
@@ -485,7 +494,7 @@ TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
       init_nesting_component(c);
       t_reader reader{&c, &one};
       c.finished_notification = {read_results, &reader};
-      feed(c, parts, sheets, s);
+      feed(c, job.parts, job.sheets, s);
       run_nesting(c, nullptr, nullptr);
       EXPECT_EQ(c.engine.parameters.resolution, 1.0);
       for (const t_raster_grid_array* grids : {&c.engine.sheet_grids, &c.engine.orientation_grids})
@@ -493,12 +502,7 @@ TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
           EXPECT_EQ(g.step, 1.0);
       destroy_nesting_component(c);
     }
-    ASSERT_EQ(one.placed, 2);
-    EXPECT_EQ(check(one, sheets, s), "");
-    EXPECT_NEAR(used_length(one), 3.5, 1e-6);
-    s.threads = 3;
-    const t_outcome three = run(parts, sheets, s);
-    EXPECT_EQ(layout_of(one), layout_of(three));
+    job.expect_closed(one, s);
   }
 }
 
