@@ -825,26 +825,33 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // on the rows the run was prepared with.
   const double run_resolution = p.resolution;
   t_raster_grid_array run_sheets, run_parts, run_plain;
-  if (finer_start || refining) {
+  const auto save_run_rows = [&] {
     run_sheets = engine.sheet_grids;
     run_parts = engine.orientation_grids;
     run_plain = engine.plain_orientation_grids;
-  }
+  };
   const auto back_to_run_rows = [&] {
-    if (!finer_start && !refining)
-      return;
     engine.parameters.resolution = run_resolution;
     engine.sheet_grids = std::move(run_sheets);
     engine.orientation_grids = std::move(run_parts);
     engine.plain_orientation_grids = std::move(run_plain);
+    context.row_columns = p.resolution * engine.scale;
+    context.refinements = 0;
   };
+  if (finer_start || refining)
+    save_run_rows();
+  // The layout the improvement starts from, for the levels above 100 to
+  // start again from on the run's rows.
+  const t_overlap_layout start = refining && finer_start ? layout : t_overlap_layout{};
+  const t_overlap_budget start_budget = budget;
   // The lanes search as on the rows they started on; only the rows halved
   // after that count as refinements. A move on half rows is charged for
   // twice the rows, so the same bound would make far fewer moves: the work
   // left grows by a tenth, enough for the strips of slanted outlines to
   // close as far as on the run's rows, and little enough that the slowest
   // strips of a new project still end within half a minute on four threads.
-  if (finer_start && refine_rows(engine, context, layout)) {
+  const bool started_finer = finer_start && refine_rows(engine, context, layout);
+  if (started_finer) {
     context.refinements = 0;
     if (budget.work_limit > budget.work_used)
       budget.work_limit += (budget.work_limit - budget.work_used) * finer_start_extra_work / 100;
@@ -852,13 +859,31 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
   results_of_layout(engine, layout, last_sheet);
   if (!refining) {
-    back_to_run_rows();
+    if (finer_start)
+      back_to_run_rows();
     return;
+  }
+  // Above level 100 the layout of level 100 is kept as the one to beat,
+  // so that these levels never end longer than it. Refining goes on from
+  // the run's rows, though: a strip shortened on half rows and then halved
+  // four times more ends on rows so fine that the long runs of the highest
+  // levels lose more than the half rows gained them.
+  t_nesting_results best = copy_nesting_results(results);
+  double best_length = last_sheet_length(engine, results);
+  if (started_finer && !signals.stopped()) {
+    back_to_run_rows();
+    save_run_rows();
+    layout = start;
+    for (t_overlap_sheet& s : layout.sheets) {
+      const int32_t g = engine.sheets.records[static_cast<size_t>(s.sheet_index)].index_grid;
+      s.grid = &engine.sheet_grids[static_cast<size_t>(g)];
+    }
+    budget = start_budget;
+    shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
+    results_of_layout(engine, layout, last_sheet);
   }
   uint64_t spent = budget.used;
   context.lanes = refined_lanes;
-  t_nesting_results best = copy_nesting_results(results);
-  double best_length = last_sheet_length(engine, results);
   // Every shorter layout of the finer rows is slid into contact and kept
   // when it is the shortest so far, as soon as it is found: a run stopped
   // partway through a refinement keeps what that refinement gained.
@@ -869,6 +894,7 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
       best_length = length;
     }
   };
+  keep_results_if_shorter();
   const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
     results_of_layout(engine, shorter, last_sheet);
     keep_results_if_shorter();

@@ -423,19 +423,6 @@ struct t_notched_plate {
   }
 };
 
-// Just above the default level the strip goes on being shortened on finer
-// rows, from the layout the default level's rows ended on, and closes the
-// block at 3.5; the layout passes the exact check and is the same on one
-// thread and on three.
-TEST(NestingRun, FinerRowsAboveTheDefaultLevelCloseWhatCoarseRowsCannot)
-{
-  const t_notched_plate job;
-  t_job_settings s;
-  s.resolution = 1;
-  s.level = 110;
-  job.expect_closed(run(job.parts, job.sheets, s), s);
-}
-
 // What the rows add to a part: the rows of the plate's notch block its
 // whole width, 8 more than its 26 on rows 1 high, and the bar 1.5 high takes
 // two whole rows; on rows half as high both are exact, and so is a plain
@@ -479,11 +466,13 @@ TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
 // at every level, a new project's and the lowest among them, the strip is
 // improved on rows half as high from the start; the engine ends on the
 // run's rows again, and the layout comes back whole, valid, closed at 3.5
-// and the same on one thread and on three.
+// and the same on one thread and on three. Just above level 100 the strip
+// is shortened again from the run's rows and then on finer ones, and the
+// block, closed on half rows first, is kept.
 TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
 {
   const t_notched_plate job;
-  for (int level : {5, new_project_nesting_level, 100}) {
+  for (int level : {5, new_project_nesting_level, 100, 110}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     t_job_settings s;
     s.resolution = 1;
