@@ -575,6 +575,19 @@ uint64_t bounded_work(int32_t level)
   return static_cast<uint64_t>(std::max(level, 1)) * unit;
 }
 
+// Points each sheet of a layout at its grid among the engine's sheet grids,
+// which building the grids again replaces; false when a sheet has none.
+bool point_at_sheet_grids(const t_nesting_engine& engine, t_overlap_layout& layout)
+{
+  for (t_overlap_sheet& s : layout.sheets) {
+    const int32_t g = engine.sheets.records[static_cast<size_t>(s.sheet_index)].index_grid;
+    if (g < 0 || g >= static_cast<int32_t>(engine.sheet_grids.size()))
+      return false;
+    s.grid = &engine.sheet_grids[static_cast<size_t>(g)];
+  }
+  return true;
+}
+
 // The result sheets as grid items; false when a placement has no grid
 // position (none of the engine's layouts do that).
 bool layout_of_results(const t_nesting_engine& engine, const t_overlap_context& context, t_overlap_layout& layout)
@@ -874,10 +887,9 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
     back_to_run_rows();
     save_run_rows();
     layout = start;
-    for (t_overlap_sheet& s : layout.sheets) {
-      const int32_t g = engine.sheets.records[static_cast<size_t>(s.sheet_index)].index_grid;
-      s.grid = &engine.sheet_grids[static_cast<size_t>(g)];
-    }
+    // The same sheets as when the start layout was taken, so each finds
+    // its grid again.
+    point_at_sheet_grids(engine, layout);
     budget = start_budget;
     shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
     results_of_layout(engine, layout, last_sheet);
@@ -980,13 +992,10 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
   if (!build_sheet_grids(engine, nullptr) || !build_orientation_grids(engine, nullptr) || engine.stop_flag.load())
     return restore();
   context.row_columns = p.resolution * engine.scale;
-  for (t_overlap_sheet& s : layout.sheets) {
-    const int32_t g = engine.sheets.records[static_cast<size_t>(s.sheet_index)].index_grid;
-    if (g < 0 || g >= static_cast<int32_t>(engine.sheet_grids.size()))
-      return restore();
-    s.grid = &engine.sheet_grids[static_cast<size_t>(g)];
+  if (!point_at_sheet_grids(engine, layout))
+    return restore();
+  for (t_overlap_sheet& s : layout.sheets)
     s.row_limit = std::min(2 * s.row_limit, s.grid->num_rows);
-  }
   for (t_grid_item& it : layout.items)
     it.row *= 2;
   for (t_excused_overlap& e : layout.excused)
