@@ -399,29 +399,17 @@ TEST(NestingRun, HigherLevelsNeverUseMoreSheetsNorALongerLastSheet)
 }
 
 // A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1,
-// and a bar that fills the notch exactly, on a strip 10 wide: on rows 1
-// high the bar cannot go into the notch.
-struct t_notched_plate {
-  std::vector<t_job_part> parts;
-  std::vector<t_job_sheet> sheets;
-  t_notched_plate()
-  {
-    parts.push_back(part(polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}}), 180));
-    parts.push_back(part(rectangle(0, 0, 6, 1.5), 180));
-    sheets.push_back(sheet(rectangle(0, 0, 10, 60)));
-  }
-  // Expects the run on one thread to have closed the block at 3.5 with a
-  // layout that passes the exact check, and a run on three to match it.
-  void expect_closed(const t_outcome& one, t_job_settings s) const
-  {
-    ASSERT_EQ(one.placed, 2);
-    EXPECT_EQ(check(one, sheets, s), "");
-    EXPECT_NEAR(used_length(one), 3.5, 1e-6);
-    s.threads = 3;
-    const t_outcome three = run(parts, sheets, s);
-    EXPECT_EQ(layout_of(one), layout_of(three));
-  }
-};
+// and a bar that fills the notch exactly: on rows 1 high the bar cannot go
+// into the notch.
+t_shape notched_plate()
+{
+  return polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}});
+}
+
+t_shape notch_bar()
+{
+  return rectangle(0, 0, 6, 1.5);
+}
 
 // What the rows add to a part: the rows of the plate's notch block its
 // whole width, 8 more than its 26 on rows 1 high, and the bar 1.5 high takes
@@ -429,7 +417,7 @@ struct t_notched_plate {
 // rectangle on whole rows.
 TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
 {
-  const t_shape plate = polygon({{0, 0}, {10, 0}, {10, 1}, {4, 1}, {4, 2.5}, {10, 2.5}, {10, 3.5}, {0, 3.5}});
+  const t_shape plate = notched_plate();
   struct t_case {
     const char* name;
     t_shape shape;
@@ -438,8 +426,8 @@ TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
   };
   const t_case cases[] = {{"plate, rows 1", plate, 1, 8.0 / 26.0},
                           {"plate, rows 0.5", plate, 0.5, 0},
-                          {"bar, rows 1", rectangle(0, 0, 6, 1.5), 1, 3.0 / 9.0},
-                          {"bar, rows 0.5", rectangle(0, 0, 6, 1.5), 0.5, 0},
+                          {"bar, rows 1", notch_bar(), 1, 3.0 / 9.0},
+                          {"bar, rows 0.5", notch_bar(), 0.5, 0},
                           {"square, rows 1", rectangle(0, 0, 4, 4), 1, 0}};
   for (const t_case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -462,16 +450,18 @@ TEST(NestingRun, RasterLossIsWhatTheRowsAddToTheParts)
   }
 }
 
-// The notched plate and its bar lose nearly a third of their area to rows 1 high:
-// at every level, a new project's and the lowest among them, the strip is
-// improved on rows half as high from the start; the engine ends on the
-// run's rows again, and the layout comes back whole, valid, closed at 3.5
-// and the same on one thread and on three. Just above level 100 the strip
-// is shortened again from the run's rows and then on finer ones, and the
-// block, closed on half rows first, is kept.
+// The notched plate and its bar, on a strip 10 wide, lose nearly a third
+// of their area to rows 1 high: at every level, a new project's and the
+// lowest among them, the strip is improved on rows half as high from the
+// start; the engine ends on the run's rows again, and the layout comes
+// back whole, valid, closed at 3.5 and the same on one thread and on
+// three. Just above level 100 the strip is shortened again from the run's
+// rows and then on finer ones, and the block, closed on half rows first,
+// is kept.
 TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
 {
-  const t_notched_plate job;
+  const std::vector<t_job_part> parts = {part(notched_plate(), 180), part(notch_bar(), 180)};
+  const std::vector<t_job_sheet> sheets = {sheet(rectangle(0, 0, 10, 60))};
   for (int level : {5, new_project_nesting_level, 100, 110}) {
     SCOPED_TRACE(testing::Message() << "level " << level);
     t_job_settings s;
@@ -483,7 +473,7 @@ TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
       init_nesting_component(c);
       t_reader reader{&c, &one};
       c.finished_notification = {read_results, &reader};
-      feed(c, job.parts, job.sheets, s);
+      feed(c, parts, sheets, s);
       run_nesting(c, nullptr, nullptr);
       EXPECT_EQ(c.engine.parameters.resolution, 1.0);
       for (const t_raster_grid_array* grids : {&c.engine.sheet_grids, &c.engine.orientation_grids})
@@ -491,7 +481,12 @@ TEST(NestingRun, AStripImprovedOnFinerRowsComesBackWholeAtEveryLevel)
           EXPECT_EQ(g.step, 1.0);
       destroy_nesting_component(c);
     }
-    job.expect_closed(one, s);
+    ASSERT_EQ(one.placed, 2);
+    EXPECT_EQ(check(one, sheets, s), "");
+    EXPECT_NEAR(used_length(one), 3.5, 1e-6);
+    s.threads = 3;
+    const t_outcome three = run(parts, sheets, s);
+    EXPECT_EQ(layout_of(one), layout_of(three));
   }
 }
 
