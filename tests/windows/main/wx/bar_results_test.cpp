@@ -26,10 +26,13 @@
 #include "drawing/wx/dc_canvas.h"
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
+#include "grids/wx/table_grids.h"
 #include "project/project_document.h"
+#include "project/project_file.h"
 #include "project_test_support.h"
 #include "result_fixtures.h"
 #include "settings/interface_settings.h"
+#include "settings/project_header.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
@@ -87,6 +90,31 @@ protected:
     }
     s.toggles = window->results_panel->result_toggles.size();
     return s;
+  }
+
+  // The parts table's rows marked as short (red), top to bottom.
+  std::vector<int> red_rows() const
+  {
+    const t_parts_grid& grid = *window->parts_page->parts_grid;
+    std::vector<int> rows;
+    for (int r = 0; r < grid.GetNumberRows(); ++r)
+      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
+        rows.push_back(r);
+    return rows;
+  }
+
+  // Project > Open on `path`, every section the file holds.
+  void open_by_project_command(const std::string& path)
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return static_cast<int>(project_open_code); });
+    dialogs.then([path](wxDialog& dialog) {
+      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+      return static_cast<int>(wxID_OK);
+    });
+    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });
+    click(*window->start_page->project_button);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
   }
 
   void expect_same(const t_shown& read, const t_shown& expected)
@@ -164,6 +192,80 @@ TEST_F(BarResults, ASavedBarJobReopensAsItWasSaved)
   // Opened from the command line.
   start({saved});
   expect_same(shown(), expected);
+}
+
+// A reopened plan marks exactly the parts its results leave short, bars
+// included, whether the project is named at start or opened with the
+// Project command: a mixed job (sheets and bars) run from the window and
+// saved reopens with no red row; the same plan with one more bar piece
+// asked for marks that part's row alone.
+TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
+{
+  // The rectangular example with the bar example's parts and stock.
+  t_project_document mixed, bars;
+  t_project_sections every;
+  clear_project_sections(every);
+  every.parts_chosen = every.stock_chosen = every.parameters_chosen = every.results_chosen = 1;
+  ASSERT_TRUE(load_project_xml(KETRANO_EXAMPLE_PROJECT, every, mixed));
+  ASSERT_TRUE(load_project_xml(KETRANO_BAR_EXAMPLE_PROJECT, every, bars));
+  const int first_bar_part = mixed.parts.size();
+  for (const t_part& part : bars.parts.parts)
+    mixed.parts.parts.push_back(part);
+  for (const t_stock& entry : bars.stock.stock)
+    mixed.stock.stock.push_back(entry);
+  mixed.technical_parameters.linear = bars.technical_parameters.linear;
+  // A quick run: the plan need only place every piece.
+  mixed.technical_parameters.rectangular.optimization_level = 1;
+  mixed.technical_parameters.linear.optimization_level = 1;
+  const std::string job = home("mixed.xml");
+  ASSERT_TRUE(save_project_xml(job, every, mixed));
+
+  start({job});
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
+    click(*window->start_page->start_button);
+  }
+  ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+  ASSERT_FALSE(the_project->bar_results.empty());
+  ASSERT_FALSE(the_project->sheet_results.empty());
+  ASSERT_TRUE(red_rows().empty());
+  const std::string saved = home("mixed_saved.xml");
+  ASSERT_TRUE(save_project_xml(saved, every, *the_project));
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  // The same plan with one more piece of the first bar part asked for.
+  t_project_document short_plan;
+  ASSERT_TRUE(load_project_xml(saved, every, short_plan));
+  short_plan.parts.parts[static_cast<std::size_t>(first_bar_part)].quantity += 1;
+  const std::string short_path = home("mixed_short.xml");
+  ASSERT_TRUE(save_project_xml(short_path, every, short_plan));
+
+  struct t_case {
+    const char* name;
+    const std::string& path;
+    std::vector<int> red;
+  };
+  const t_case cases[] = {{"Complete", saved, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}};
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start({c.path});
+    ASSERT_FALSE(the_project->bar_results.empty());
+    EXPECT_EQ(red_rows(), c.red) << "named at start";
+    ASSERT_TRUE(close());
+    finish_window_program();
+
+    start({});
+    open_by_project_command(c.path);
+    ASSERT_FALSE(the_project->bar_results.empty());
+    EXPECT_EQ(red_rows(), c.red) << "opened with the Project command";
+    // Parts opened from a project belong to no file: closing offers to
+    // save them.
+    reporter.answer_next(t_message_answer::no);
+    ASSERT_TRUE(close());
+    finish_window_program();
+  }
 }
 
 TEST_F(BarResults, ThePrintoutHasAPagePerBarAndThePicturesShowTheBars)
