@@ -119,9 +119,10 @@ void open_command_line_project(const std::string& path)
   the_project->request_stop();
   validate_interface_fonts();
   view_drawing.results_from_file = true;
-  // The file is the parts' file: Save writes there, and closing asks
-  // nothing until the parts change.
-  the_main_window->parts_page->parts_file_path = path;
+  // The project never becomes the parts' file, as with the Project command:
+  // a parts save there would leave its results behind the parts. Saving
+  // the parts asks for a name; the project is written only by a project
+  // save.
 }
 
 // On the whole screen: maximised where a window manager does that, and in

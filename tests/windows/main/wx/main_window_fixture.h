@@ -31,8 +31,8 @@ protected:
 
   // Start-up as the program runs it, with these arguments after the program
   // name; no argument opens no project. A project named is opened from a
-  // copy in the temporary home, since it becomes the parts' file and a
-  // save goes there: the shipped examples stay as they are.
+  // copy in the temporary home, so that whatever a test writes there, the
+  // shipped examples stay as they are.
   void start(std::vector<std::string> arguments = {KETRANO_EXAMPLE_PROJECT})
   {
     for (std::string& a : arguments)
