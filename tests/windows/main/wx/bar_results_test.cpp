@@ -26,7 +26,6 @@
 #include "drawing/wx/dc_canvas.h"
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
-#include "grids/wx/table_grids.h"
 #include "project/project_document.h"
 #include "project/project_file.h"
 #include "project_test_support.h"
@@ -90,17 +89,6 @@ protected:
     }
     s.toggles = window->results_panel->result_toggles.size();
     return s;
-  }
-
-  // The parts table's rows marked as short (red), top to bottom.
-  std::vector<int> red_rows() const
-  {
-    const t_parts_grid& grid = *window->parts_page->parts_grid;
-    std::vector<int> rows;
-    for (int r = 0; r < grid.GetNumberRows(); ++r)
-      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
-        rows.push_back(r);
-    return rows;
   }
 
   // Project > Open on `path`, every section the file holds.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/wx/table_grids.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
 #include "wx/window_test.h"
@@ -62,6 +63,17 @@ protected:
     window->parts_page->parts_modified = true;
     window->parts_page->show_parts_file();
     window->update_parts_save_button();
+  }
+
+  // The parts table's rows marked as short (red), top to bottom.
+  std::vector<int> red_rows() const
+  {
+    const t_parts_grid& grid = *window->parts_page->parts_grid;
+    std::vector<int> rows;
+    for (int r = 0; r < grid.GetNumberRows(); ++r)
+      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
+        rows.push_back(r);
+    return rows;
   }
 
   // Closes the window as the user does; true when it went (its destructor

@@ -239,17 +239,6 @@ protected:
     EXPECT_FALSE(panel->HasCapture());
   }
 
-  // The parts table's rows marked as short (red), top to bottom.
-  std::vector<int> red_rows() const
-  {
-    const t_parts_grid& grid = *window->parts_page->parts_grid;
-    std::vector<int> rows;
-    for (int r = 0; r < grid.GetNumberRows(); ++r)
-      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
-        rows.push_back(r);
-    return rows;
-  }
-
   t_dialog_answers dialogs;
   t_results_page* page = nullptr;
   t_sheet_view_panel* panel = nullptr;
