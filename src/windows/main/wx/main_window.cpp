@@ -120,10 +120,10 @@ void t_main_ktro_window::prepare_first_show()
   restore_table_layout();
   restore_display_options();
   fill_tables_from_project();
-  // Whatever the tables start with is unchanged: neither a project named
-  // on the command line nor the example of a first start is the parts'
-  // file, but neither holds anything the user typed, so neither Clear nor
-  // closing asks to save the parts until the user changes them.
+  // Whatever the tables start with is unchanged: the example of a first
+  // start, though in no file, holds nothing the user typed, so neither
+  // Clear nor closing asks to save it until the user changes it. Parts
+  // read from a project named on the command line are marked afterwards.
   parts_page->parts_modified = false;
   stock_page->stock_modified = false;
   parts_page->show_parts_file();

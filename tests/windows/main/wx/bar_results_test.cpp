@@ -220,6 +220,9 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
   ASSERT_TRUE(red_rows().empty());
   const std::string saved = home("mixed_saved.xml");
   ASSERT_TRUE(save_project_xml(saved, every, *the_project));
+  // Parts read from a project belong to no file: closing offers to save
+  // them, here and below.
+  reporter.answer_next(t_message_answer::no);
   ASSERT_TRUE(close());
   finish_window_program();
 
@@ -241,6 +244,7 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
     start({c.path});
     ASSERT_FALSE(the_project->bar_results.empty());
     EXPECT_EQ(red_rows(), c.red) << "named at start";
+    reporter.answer_next(t_message_answer::no);
     ASSERT_TRUE(close());
     finish_window_program();
 
@@ -248,8 +252,6 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
     open_by_project_command(c.path);
     ASSERT_FALSE(the_project->bar_results.empty());
     EXPECT_EQ(red_rows(), c.red) << "opened with the Project command";
-    // Parts opened from a project belong to no file: closing offers to
-    // save them.
     reporter.answer_next(t_message_answer::no);
     ASSERT_TRUE(close());
     finish_window_program();

@@ -53,6 +53,15 @@ protected:
     pump_events();
   }
 
+  // The example project's parts as the parts' Open leaves them: from their
+  // own file (the copy of the example in the temporary home), unchanged,
+  // so nothing asks to save them.
+  void start_with_parts_from_their_file()
+  {
+    start();
+    window->parts_page->make_parts_file_current(test_home() + "/example_project.xml");
+  }
+
   // The example project's parts as a list of no file, changed (as after a
   // first start, or parts typed into an empty table): saving them asks for
   // a name, closing asks whether to save them.

@@ -142,7 +142,19 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
   ASSERT_TRUE(close());
   finish_window_program();
 
-  start({path});
+  // Opened again with the parts' Open.
+  start({});
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([path](wxDialog& dialog) {
+      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+      return static_cast<int>(wxID_OK);
+    });
+    wxCommandEvent open(wxEVT_BUTTON, window->parts_page->open_parts_button->GetId());
+    open.SetEventObject(window->parts_page->open_parts_button);
+    window->parts_page->open_parts_button->ProcessWindowEvent(open);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
   const t_part& read = the_project->parts.parts.at(0);
   ASSERT_TRUE(read.has_outer_shape());
   ASSERT_TRUE(read.shape->has_holes());
@@ -158,7 +170,7 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
 
 TEST_F(PartShapeCommand, CancelOrADrawingWithoutAClosedContourChangesNothing)
 {
-  start();
+  start_with_parts_from_their_file();
   const t_parts_column_map& columns = the_settings->parts_columns;
   const std::string length = cell(1, columns.Length);
   const std::string plate = write_plate_dxf();

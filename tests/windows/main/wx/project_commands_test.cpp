@@ -221,9 +221,10 @@ TEST_F(ProjectCommands, TheSelectorRunsTheChosenCommandAndNothingOnEscapeOrTheCl
 
 // ---- The parts' file ----------------------------------------------------------------
 
-// A project named on the command line is not the parts' file either: the
-// parts Save asks for a name, and so does Yes at closing; the project file
-// is written only by a project save and stays byte for byte as it was.
+// A project named on the command line is opened as Project > Open opens
+// it: the parts belong to no file and are not saved yet, the parts Save
+// asks for a name, and so does Yes at closing; the project file is written
+// only by a project save and stays byte for byte as it was.
 TEST_F(ProjectCommands, AProjectFromTheCommandLineIsNotThePartsFile)
 {
   start();
@@ -232,11 +233,10 @@ TEST_F(ProjectCommands, AProjectFromTheCommandLineIsNotThePartsFile)
   t_parts_page& page = *window->parts_page;
   EXPECT_TRUE(page.parts_file_path.empty());
   EXPECT_TRUE(page.parts_file_label->GetLabel().empty());
-  EXPECT_FALSE(page.parts_modified) << "nothing typed yet: closing asks nothing";
-  EXPECT_FALSE(page.save_parts_button->IsEnabled());
+  EXPECT_TRUE(page.parts_modified);
+  EXPECT_TRUE(page.save_parts_button->IsEnabled());
   const t_parts_column_map& columns = the_settings->parts_columns;
   type_into(*page.parts_grid, 0, columns.Quantity, "7");
-  EXPECT_TRUE(page.save_parts_button->IsEnabled());
   {
     t_dialog_answers dialogs;
     dialogs.then(file_answer(home("own_parts")));
@@ -573,6 +573,7 @@ TEST_F(ProjectCommands, Pictures)
     };
   };
   t_dialog_answers dialogs;
+  reporter.answer_next(t_message_answer::no);  // the parts read at start are not saved
   dialogs.then(picture("project_selector", project_open_code));
   dialogs.then(file_answer(hidden));
   dialogs.then(picture("project_sections", wxID_CANCEL));

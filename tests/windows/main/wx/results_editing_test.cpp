@@ -612,6 +612,9 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
   start({path});
   EXPECT_EQ(window->parts_page->unplaced_parts, expected);
   EXPECT_EQ(red_rows(), expected);
+  // Parts read from a project belong to no file: closing offers to save
+  // them.
+  reporter.answer_next(t_message_answer::no);
   ASSERT_TRUE(close());
   finish_window_program();
 
@@ -623,6 +626,7 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
     return static_cast<int>(wxID_OK);
   });
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });  // every section
+  reporter.answer_next(t_message_answer::no);                         // the parts read at start are not saved
   window->start_page->open_project();
   EXPECT_EQ(dialogs.unanswered(), 0u);
   ASSERT_FALSE(the_project->sheet_results.empty());

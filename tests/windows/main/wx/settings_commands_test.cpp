@@ -233,6 +233,7 @@ TEST_F(SettingsCommands, AProjectOpenedWithACutCarriesIt)
 {
   start({KETRANO_BAR_EXAMPLE_PROJECT});
   EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
+  reporter.answer_next(t_message_answer::no);  // the project's parts are not kept in a file of their own
   ASSERT_TRUE(close());
   finish_window_program();
 
@@ -283,7 +284,7 @@ TEST_F(SettingsCommands, CancelledFontsLeaveTheOptions)
 
 TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
 {
-  start();
+  start_with_parts_from_their_file();
   window->show_result_layout(0);
   const int rows_before = window->parts_page->parts_grid->GetDefaultRowSize();
   const int margin_before = the_settings->interface_options.image_margin_2d;
