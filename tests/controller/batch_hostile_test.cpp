@@ -33,7 +33,11 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
   };
   const t_case cases[] = {
       // A contour vertex at 1e308 would have the raster grids fill the memory.
-      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: 1e308"},
+      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/vertex[3]/y: 1e308"},
+      // A hole outside its part would be nested as no hole; a run used to
+      // start and end only with "not all placed".
+      {"hole_outside_part",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[1]: A hole must lie within the outline it belongs to"},
       {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308"},
       // A billion pieces would be a billion records in every engine.
       {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000"},
@@ -88,7 +92,9 @@ TEST(BatchHostileFiles, AnUnreadableInputIsNeverOverwrittenByItsReport)
     SCOPED_TRACE(output);
     const t_program_run run = run_program({project, output});
     EXPECT_EQ(run.exit_status, failure);
-    EXPECT_NE(run.errors.find("ERROR: Cannot open input file!"), std::string::npos);
+    EXPECT_NE(run.errors.find("ERROR: Invalid number: PIECES| Row 2| shape/main_shape/polygon/num_vertices: 5"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(read_file(project), original);
   }
 }
