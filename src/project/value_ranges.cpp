@@ -112,7 +112,7 @@ bool number_text_in_range(const char* raw, t_number_range range)
   case t_number_range::resolution: return real_in(text, smallest_stored_length, scale_limit);
   case t_number_range::distance: return real_in(text, 0, scale_limit);
   case t_number_range::coordinate: return real_in(text, -scale_limit, scale_limit);
-  case t_number_range::measure: return std::isfinite(fraction_value(text)) && fraction_value(text) >= 0;
+  case t_number_range::measure: return std::isfinite(fraction_value(text));
   case t_number_range::not_negative: return real_in(text, 0, std::numeric_limits<double>::max());
   case t_number_range::turn: return real_in(text, 0, 360);
   case t_number_range::end_angle: return real_in(text, 0, 180, true);

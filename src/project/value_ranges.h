@@ -64,7 +64,7 @@ enum class t_number_range {
   resolution,      // a positive length of at least smallest_stored_length
   distance,        // a finite number from 0 to the integer scale's limit
   coordinate,      // a finite number whose size is within the integer scale's limit
-  measure,         // a finite length, area or total, as a fraction text, not below 0
+  measure,         // a finite number as a fraction text: a total or remainder as a run reports it
   not_negative,    // a finite number not below 0 (a price)
   turn,            // an angle from 0 to 360 degrees
   end_angle,       // a bar end angle above 0 and below 180 degrees
