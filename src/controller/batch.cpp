@@ -73,8 +73,8 @@ bool save_batch_project(const std::string& path, const t_project_document& proje
 namespace {
 
 // SIGTERM and SIGINT are held for the whole batch: from the program's start
-// (hold_batch_signals_from_start) or before the input is read, until after
-// the output is saved. The handler only counts the signal and asks the run
+// to its end (hold_batch_signals_from_start), or from before the input is
+// read until after the output is saved. The handler only counts the signal and asks the run
 // under way, if any, to stop (lock-free atomics, so safe in a handler, and
 // constant-initialised, so ready before any start-up code has run); the
 // batch looks at the count between its steps. A signal therefore never kills
@@ -90,43 +90,43 @@ extern "C" void stop_on_signal(int)
     worker->request_stop();
 }
 
-void install_stop_handler(struct sigaction& old_term, struct sigaction& old_int)
+// Installs the handler; what the signals did before goes to the two records
+// when given.
+void install_stop_handler(struct sigaction* old_term, struct sigaction* old_int)
 {
   struct sigaction action {};
   action.sa_handler = stop_on_signal;
   sigemptyset(&action.sa_mask);
   // A write of the save that a signal interrupts goes on.
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, &old_term);
-  ::sigaction(SIGINT, &action, &old_int);
+  ::sigaction(SIGTERM, &action, old_term);
+  ::sigaction(SIGINT, &action, old_int);
 }
 
-// What the two signals did before the program held them from its start;
-// `held_from_start` says whether they are held so.
-struct sigaction start_term {};
-struct sigaction start_int {};
+// Set when the signals are held from the program's start for the batch to
+// come; that batch takes them over.
 std::atomic<bool> held_from_start{false};
 
 // Holds the two signals while the object lives; afterwards they do what they
-// did before the batch, or before the program's start when they were held
-// from it. Signals held from the start are counted for this batch.
+// did before. Signals held from the program's start are counted for this
+// batch and stay held after it: the program ends with the batch, and a
+// signal while it ends changes nothing any more.
 class t_stop_signals {
 public:
-  t_stop_signals()
+  t_stop_signals() : held_to_the_end_(held_from_start.exchange(false))
   {
-    if (held_from_start.exchange(false)) {
-      old_term_ = start_term;
-      old_int_ = start_int;
+    if (held_to_the_end_)
       return;
-    }
     signals_received.store(0);
-    install_stop_handler(old_term_, old_int_);
+    install_stop_handler(&old_term_, &old_int_);
   }
   ~t_stop_signals()
   {
+    signal_worker.store(nullptr);
+    if (held_to_the_end_)
+      return;
     ::sigaction(SIGTERM, &old_term_, nullptr);
     ::sigaction(SIGINT, &old_int_, nullptr);
-    signal_worker.store(nullptr);
   }
   t_stop_signals(const t_stop_signals&) = delete;
   t_stop_signals& operator=(const t_stop_signals&) = delete;
@@ -142,6 +142,7 @@ public:
   bool received() const { return signals_received.load() > 0; }
 
 private:
+  bool held_to_the_end_;
   struct sigaction old_term_ {};
   struct sigaction old_int_ {};
 };
@@ -193,7 +194,7 @@ int refuse_input(const t_batch_arguments& files, const std::string& problem, std
 
 void hold_batch_signals_from_start()
 {
-  install_stop_handler(start_term, start_int);
+  install_stop_handler(nullptr, nullptr);
   held_from_start.store(true);
 }
 

@@ -42,10 +42,11 @@ enum class t_batch_step {
 };
 
 // Holds SIGTERM and SIGINT for the batch that is to come, from the moment
-// of the call: meant for the program's very start (the executable's
-// pre-initialisation, before any library's start-up code), where only the
-// system's loader has run. Async-signal-safe state only; the next
-// run_command_line_batch takes the signals over, with any that came.
+// of the call to the program's end: meant for the program's very start (the
+// executable's pre-initialisation, before any library's start-up code),
+// where only the system's loader has run. Async-signal-safe state only; the
+// next run_command_line_batch takes the signals over, with any that came,
+// and leaves them held when it returns.
 void hold_batch_signals_from_start();
 
 // `arguments` are the command-line arguments after the program name (at

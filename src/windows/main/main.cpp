@@ -17,7 +17,7 @@ namespace {
 // first code of the program itself (the system's loader calls the entries
 // of the executable's pre-initialisation array with the command line): a
 // batch holds its stop signals from here on, not only once the toolkit's
-// libraries have started, which takes a good part of a second.
+// libraries have started. Only the loader's own work comes before.
 //
 // A file-size limit (ulimit -f) makes the system end a process that writes
 // beyond it with SIGXFSZ; ignored, the write fails with EFBIG instead, and
