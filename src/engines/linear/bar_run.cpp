@@ -477,15 +477,23 @@ void run_square_tail(t_driver& d)
   }
 }
 
-// The search's best gives way to the first plan where that is better.
-void settle_with_first_plan(t_driver& d)
+// The search's best gives way to the first plan where that is better; true
+// when it did.
+bool settle_with_first_plan(t_driver& d)
 {
   if (!better_solution(d.first, d.best, d.e.OptimizationType, d.e.tolerance))
-    return;
+    return false;
   if (!d.first_is_a_result && d.first.utilized_part_length <= d.best.utilized_part_length)
-    return;
+    return false;
   std::swap(d.best, d.first);
   d.e.best_strategy_id = 23;
+  return true;
+}
+
+bool longest_first(const t_piece_list& pieces)
+{
+  return std::is_sorted(pieces.begin(), pieces.end(),
+                        [](const t_demand_piece& a, const t_demand_piece& b) { return a.length > b.length; });
 }
 
 void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces, const t_bar_orders& o)
@@ -521,8 +529,11 @@ void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_
         run_square_tail(d);
     }
   }
-  settle_with_first_plan(d);
-  order_pieces_in_bars(e, best);
+  // The first plan's bars hold their pieces in the working order: when that
+  // is longest first, they already are in the order given to the others,
+  // and the pass over millions of them would only keep a stop waiting.
+  if (!settle_with_first_plan(d) || !longest_first(pieces))
+    order_pieces_in_bars(e, best);
 }
 
 // ---------------------------------------------------------------- run

@@ -438,63 +438,71 @@ void close_bars(t_bar_solution& s, t_open_bars& o, bool refill_piece_map)
 }
 
 // Finds the first bar that takes a piece without walking every bar before
-// it: per block of bars the most room one of them offers to one more piece
-// (-1 where none may take another), in a tree whose nodes hold the most of
-// their children. The first block with room enough holds the bar.
+// it: the room each bar offers to one more piece (-1 where the piece limit
+// is reached), and per block of bars the most of them, in a tree whose nodes
+// hold the most of their children. The first block with room enough holds
+// the bar. Rooms are whole lengths, so they are kept as such.
 class t_first_fit_index {
 public:
-  t_first_fit_index(const t_open_bars& o, std::int32_t limit) : o_(o), limit_(limit)
+  t_first_fit_index(const t_open_bars& o, std::int32_t limit) : o_(o), limit_(limit), room_(o.count)
   {
+    for (std::size_t p = 0; p < o.count; ++p)
+      room_[p] = room_of(p);
     const std::size_t blocks = (o.count + k_block - 1) / k_block;
     while (leaves_ < blocks)
       leaves_ *= 2;
-    room_.assign(2 * leaves_, -1.0);
+    most_.assign(2 * leaves_, -1);
     for (std::size_t b = 0; b < blocks; ++b)
-      room_[leaves_ + b] = block_room(b);
+      most_[leaves_ + b] = block_most(b);
     for (std::size_t n = leaves_ - 1; n >= 1; --n)
-      room_[n] = std::max(room_[2 * n], room_[2 * n + 1]);
+      most_[n] = std::max(most_[2 * n], most_[2 * n + 1]);
   }
 
   // The first bar that takes x; o.count when none does.
   std::size_t first_taking(const t_demand_piece& x) const
   {
-    if (room_[1] < x.length)
+    if (most_[1] < x.length)
       return o_.count;
     std::size_t n = 1;
     while (n < leaves_)
-      n = room_[2 * n] >= x.length ? 2 * n : 2 * n + 1;
+      n = most_[2 * n] >= x.length ? 2 * n : 2 * n + 1;
     const std::size_t from = (n - leaves_) * k_block;
     for (std::size_t p = from; p < std::min(from + k_block, o_.count); ++p)
-      if (o_.can_take(p, x, limit_))
+      if (room_[p] >= x.length)
         return p;
-    return o_.count;  // not reached: the block's room says one bar takes it
+    return o_.count;  // not reached: the block's most says one bar takes it
   }
 
   // After bar p took a piece.
   void update(std::size_t p)
   {
+    room_[p] = room_of(p);
     std::size_t n = leaves_ + p / k_block;
-    room_[n] = block_room(p / k_block);
+    most_[n] = block_most(p / k_block);
     for (n /= 2; n >= 1; n /= 2)
-      room_[n] = std::max(room_[2 * n], room_[2 * n + 1]);
+      most_[n] = std::max(most_[2 * n], most_[2 * n + 1]);
   }
 
 private:
-  static constexpr std::size_t k_block = 64;
+  static constexpr std::size_t k_block = 16;
 
-  double block_room(std::size_t b) const
+  std::int32_t room_of(std::size_t p) const
   {
-    double most = -1.0;
+    return limit_ == 0 || o_.pieces(p) < limit_ ? static_cast<std::int32_t>(o_.waste(p)) : -1;
+  }
+  std::int32_t block_most(std::size_t b) const
+  {
+    std::int32_t most = -1;
     for (std::size_t p = b * k_block; p < std::min((b + 1) * k_block, o_.count); ++p)
-      if (limit_ == 0 || o_.pieces(p) < limit_)
-        most = std::max(most, o_.waste(p));
+      most = std::max(most, room_[p]);
     return most;
   }
 
   const t_open_bars& o_;
   std::int32_t limit_;
+  std::vector<std::int32_t> room_;
   std::size_t leaves_ = 1;
-  std::vector<double> room_;
+  std::vector<std::int32_t> most_;
 };
 
 // Each piece onto the first bar that takes it.
