@@ -25,6 +25,19 @@ struct t_bar_spec {
   double price = 1.0;
 };
 
+// A job of a table of cases: its pieces and bars, and the settings that vary
+// between cases (every job is cut across a profile 40 wide).
+struct t_job {
+  const char* name;
+  std::vector<t_piece_spec> pieces;
+  std::vector<t_bar_spec> bars;
+  std::int32_t type = 0;
+  std::int32_t blade = 3;
+  std::int32_t garbage = 0;
+  std::int32_t reused = 0;
+  std::int32_t limit = 0;
+};
+
 // `count` pieces of lengths drawn from [from, to], some of them with the
 // given end angles.
 std::vector<t_piece_spec> drawn_pieces(unsigned seed, int count, int from, int to, double angle_1 = 90.0,
@@ -113,6 +126,17 @@ protected:
     for (const auto& b : bars)
       for (int q = 0; q < b.quantity; ++q, ++k)
         SetRepositoryPiece2(e, k, b.length, b.price, b.priority, static_cast<std::uint64_t>(1000 + k));
+  }
+
+  void load(const t_job& job)
+  {
+    load(job.pieces, job.bars);
+    set_OptimizationType(e, job.type);
+    set_BladeWidth(e, job.blade);
+    set_MaxGarbageWaste(e, job.garbage);
+    set_MinReusedWaste(e, job.reused);
+    set_MaxPiecesPerBar(e, job.limit);
+    set_Width(e, 40);
   }
 
   t_outcome run()
@@ -392,20 +416,22 @@ TEST_F(BarOptimizer, AStopAtOnceKeepsACompletePlanAndAWholeRunDoesNoWorse)
   // where it is quick: the angled search and the waste band take seconds in
   // a checked build).
   struct t_case {
-    const char* name;
-    std::vector<t_piece_spec> pieces;
-    std::vector<t_bar_spec> bars;
-    std::int32_t blade = 3;
-    std::int32_t limit = 0;
-    std::int32_t garbage = 0;
-    std::int32_t reused = 0;
-    bool whole_run = true;
+    t_job job;
+    bool whole_run;
   };
   const t_case cases[] = {
-      {"several bar lengths", drawn_pieces(5, 200, 150, 1400), {{2000, 60}, {3000, 60}}},
-      {"a piece limit and two priorities", drawn_pieces(6, 200, 100, 900), {{1500, 20, 0}, {2500, 100, 1}}, 4, 3},
-      {"angled ends", drawn_pieces(7, 150, 200, 900, 45.0, 135.0), {{2000, 60}, {2600, 40}}, 4, 0, 0, 0, false},
-      {"waste bounds", drawn_pieces(9, 200, 150, 900), {{2000, 100}, {2400, 30}}, 3, 0, 30, 400, false},
+      {{"several bar lengths", drawn_pieces(5, 200, 150, 1400), {{2000, 60}, {3000, 60}}}, true},
+      {{"a piece limit and two priorities",
+        drawn_pieces(6, 200, 100, 900),
+        {{1500, 20, 0}, {2500, 100, 1}},
+        0,
+        4,
+        0,
+        0,
+        3},
+       true},
+      {{"angled ends", drawn_pieces(7, 150, 200, 900, 45.0, 135.0), {{2000, 60}, {2600, 40}}, 0, 4}, false},
+      {{"waste bounds", drawn_pieces(9, 200, 150, 900), {{2000, 100}, {2400, 30}}, 0, 3, 30, 400}, false},
   };
   enum class t_stop { first_look, first_tick, never };
   struct t_stopper {
@@ -423,24 +449,19 @@ TEST_F(BarOptimizer, AStopAtOnceKeepsACompletePlanAndAWholeRunDoesNoWorse)
       SCOPED_TRACE(when == t_stop::first_look
                        ? "stopped at the first look"
                        : (when == t_stop::first_tick ? "stopped at the first tick" : "whole run"));
-      load(c.pieces, c.bars);
-      set_BladeWidth(e, c.blade);
-      set_MaxPiecesPerBar(e, c.limit);
-      set_MaxGarbageWaste(e, c.garbage);
-      set_MinReusedWaste(e, c.reused);
-      set_Width(e, 40);
+      load(c.job);
       t_stopper look{&e, when == t_stop::first_look};
       t_stopper tick{&e, when == t_stop::first_tick};
       e.bar_progress = {stop_once, &look};
       e.progress = {stop_once, &tick};
       const t_outcome o = run();
-      EXPECT_EQ(o.placed, static_cast<int>(c.pieces.size()));
+      EXPECT_EQ(o.placed, static_cast<int>(c.job.pieces.size()));
       std::vector<int> stock = o.bar_stock;
       std::sort(stock.begin(), stock.end());
       EXPECT_EQ(std::adjacent_find(stock.begin(), stock.end()), stock.end());
       return o;
     };
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.job.name);
     const t_outcome at_once = run_stopped(t_stop::first_look);
     run_stopped(t_stop::first_tick);
     if (c.whole_run) {
@@ -472,20 +493,10 @@ TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
 
 TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
 {
-  struct t_case {
-    const char* name;
-    std::vector<t_piece_spec> pieces;
-    std::vector<t_bar_spec> bars;
-    std::int32_t type = 0;
-    std::int32_t blade = 3;
-    std::int32_t garbage = 0;
-    std::int32_t reused = 0;
-    std::int32_t limit = 0;
-  };
   std::vector<t_piece_spec> many_kinds;
   for (int k = 0; k < 40; ++k)
     many_kinds.push_back({static_cast<std::int32_t>(101 + 7 * k), 3});
-  const t_case cases[] = {
+  const t_job cases[] = {
       {"cost with unequal prices",
        {{700, 6}, {450, 9}, {300, 5}},
        {{2000, 10, 0, 5.0}, {3000, 10, 0, 6.0}, {2500, 10, 0, 5.5}},
@@ -500,13 +511,7 @@ TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    load(c.pieces, c.bars);
-    set_OptimizationType(e, c.type);
-    set_BladeWidth(e, c.blade);
-    set_MaxGarbageWaste(e, c.garbage);
-    set_MinReusedWaste(e, c.reused);
-    set_MaxPiecesPerBar(e, c.limit);
-    set_Width(e, 40);
+    load(c);
     const t_outcome o = run();
     int demand = 0;
     get_NumberOfDemandPieces(e, demand);
