@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/batch.h"
+#include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
@@ -89,20 +91,6 @@ protected:
     }
     s.toggles = window->results_panel->result_toggles.size();
     return s;
-  }
-
-  // Project > Open on `path`, every section the file holds.
-  void open_by_project_command(const std::string& path)
-  {
-    t_dialog_answers dialogs;
-    dialogs.then([](wxDialog&) { return static_cast<int>(project_open_code); });
-    dialogs.then([path](wxDialog& dialog) {
-      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
-      return static_cast<int>(wxID_OK);
-    });
-    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });
-    click(*window->start_page->project_button);
-    EXPECT_EQ(dialogs.unanswered(), 0u);
   }
 
   void expect_same(const t_shown& read, const t_shown& expected)
@@ -185,8 +173,8 @@ TEST_F(BarResults, ASavedBarJobReopensAsItWasSaved)
 // A reopened plan marks exactly the parts its results leave short, bars
 // included, whether the project is named at start or opened with the
 // Project command: a mixed job (sheets and bars) run from the window and
-// saved reopens with no red row; the same plan with one more bar piece
-// asked for marks that part's row alone.
+// saved, or run in batch mode, reopens with no red row; the same plan with
+// one more bar piece asked for marks that part's row alone.
 TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
 {
   // The rectangular example with the bar example's parts and stock.
@@ -207,6 +195,8 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
   mixed.technical_parameters.linear.optimization_level = 1;
   const std::string job = home("mixed.xml");
   ASSERT_TRUE(save_project_xml(job, every, mixed));
+  const std::string batch_output = home("mixed_batch.xml");
+  ASSERT_EQ(run_command_line_batch({job, batch_output}, stderr), static_cast<int>(t_batch_exit::all_placed));
 
   start({job});
   {
@@ -238,7 +228,8 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
     const std::string& path;
     std::vector<int> red;
   };
-  const t_case cases[] = {{"Complete", saved, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}};
+  const t_case cases[] = {
+      {"Complete", saved, {}}, {"BatchOutput", batch_output, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}};
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
     start({c.path});
@@ -249,7 +240,7 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
     finish_window_program();
 
     start({});
-    open_by_project_command(c.path);
+    open_project_by_command(c.path);
     ASSERT_FALSE(the_project->bar_results.empty());
     EXPECT_EQ(red_rows(), c.red) << "opened with the Project command";
     reporter.answer_next(t_message_answer::no);

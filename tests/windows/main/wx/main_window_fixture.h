@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/filedlg.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dialogs/wx/file_choice.h"
+#include "dialogs/wx/project_dialogs.h"
 #include "grids/wx/table_grids.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
+#include "windows/main/wx/start_page.h"
 #include "wx/window_test.h"
 
 template <class t_base = ::testing::Test>
@@ -72,6 +78,24 @@ protected:
     window->parts_page->parts_modified = true;
     window->parts_page->show_parts_file();
     window->update_parts_save_button();
+  }
+
+  // Project > Open on `path` as a user does it, the sections dialog
+  // answered with its own choice (every section the file holds).
+  void open_project_by_command(const std::string& path)
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return static_cast<int>(project_open_code); });
+    dialogs.then([path](wxDialog& dialog) {
+      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+      return static_cast<int>(wxID_OK);
+    });
+    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });
+    wxButton& project = *window->start_page->project_button;
+    wxCommandEvent event(wxEVT_BUTTON, project.GetId());
+    event.SetEventObject(&project);
+    project.ProcessWindowEvent(event);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
   }
 
   // The parts table's rows marked as short (red), top to bottom.

@@ -227,25 +227,38 @@ TEST_F(SettingsCommands, TheBarAndNestingCutsSurviveARestartAndCutTheBars)
   EXPECT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
 }
 
-// A project's cut is the program's from then on: shown in the dialog and
-// kept at exit.
+// A project's cut is the program's from then on, whether the project is
+// named at start or opened with the Project command: shown in the dialog
+// and kept at exit.
 TEST_F(SettingsCommands, AProjectOpenedWithACutCarriesIt)
 {
-  start({KETRANO_BAR_EXAMPLE_PROJECT});
-  EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
-  reporter.answer_next(t_message_answer::no);  // the project's parts are not kept in a file of their own
-  ASSERT_TRUE(close());
-  finish_window_program();
+  for (const bool by_command : {false, true}) {
+    SCOPED_TRACE(by_command ? "Project > Open" : "named at start");
+    remove_program_folders();
+    seed_interface_settings(false);
+    if (by_command) {
+      start({});
+      open_project_by_command(KETRANO_BAR_EXAMPLE_PROJECT);
+    } else {
+      start({KETRANO_BAR_EXAMPLE_PROJECT});
+    }
+    EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
+    reporter.answer_next(t_message_answer::no);  // the project's parts are not kept in a file of their own
+    ASSERT_TRUE(close());
+    finish_window_program();
 
-  start({});
-  EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
-  t_dialog_answers dialogs;
-  dialogs.then([](wxDialog& dialog) {
-    EXPECT_EQ(dynamic_cast<t_technical_settings_ktro_window&>(dialog).linear_cutter_thickness_text->GetValue(), "3");
-    return static_cast<int>(wxID_CANCEL);
-  });
-  click_settings();
-  EXPECT_EQ(dialogs.unanswered(), 0u);
+    start({});
+    EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog& dialog) {
+      EXPECT_EQ(dynamic_cast<t_technical_settings_ktro_window&>(dialog).linear_cutter_thickness_text->GetValue(), "3");
+      return static_cast<int>(wxID_CANCEL);
+    });
+    click_settings();
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+    ASSERT_TRUE(close());
+    finish_window_program();
+  }
 }
 
 // The font dialog answered with `chosen` after a click on `button`, then
