@@ -293,6 +293,8 @@ TEST_F(ShapeEditorWindow, ClearIsOfferedOnceADialogHasAddedAShape)
     press(button, {number_answer({})});
     ASSERT_EQ(editor->drawing.entry_count(), 1u);
     EXPECT_TRUE(editor->clear_button->IsEnabled());
+    if (button == editor->l_button)
+      save_screenshot(capture_window(*editor), "shape_editor_clear_offered");
     press(editor->clear_button);
   }
 }

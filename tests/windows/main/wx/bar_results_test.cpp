@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,20 +230,22 @@ TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
     std::vector<int> red;
   };
   const t_case cases[] = {
-      {"Complete", saved, {}}, {"BatchOutput", batch_output, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}};
-  for (const t_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start({c.path});
+      {"Complete", saved, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}, {"BatchOutput", batch_output, {}}};
+  // Each plan is named at start, then the next one is opened with the
+  // Project command in the same window: a mark left from the plan before
+  // would show.
+  const std::size_t count = std::size(cases);
+  for (std::size_t i = 0; i < count; ++i) {
+    const t_case& named = cases[i];
+    const t_case& opened = cases[(i + 1) % count];
+    SCOPED_TRACE(std::string(named.name) + " named at start, then " + opened.name + " opened");
+    start({named.path});
     ASSERT_FALSE(the_project->bar_results.empty());
-    EXPECT_EQ(red_rows(), c.red) << "named at start";
-    reporter.answer_next(t_message_answer::no);
-    ASSERT_TRUE(close());
-    finish_window_program();
-
-    start({});
-    open_project_by_command(c.path);
+    EXPECT_EQ(red_rows(), named.red) << "named at start";
+    reporter.answer_next(t_message_answer::no);  // the parts read are not kept in a file of their own
+    open_project_by_command(opened.path);
     ASSERT_FALSE(the_project->bar_results.empty());
-    EXPECT_EQ(red_rows(), c.red) << "opened with the Project command";
+    EXPECT_EQ(red_rows(), opened.red) << "opened with the Project command";
     reporter.answer_next(t_message_answer::no);
     ASSERT_TRUE(close());
     finish_window_program();
