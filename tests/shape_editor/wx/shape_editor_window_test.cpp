@@ -293,8 +293,14 @@ TEST_F(ShapeEditorWindow, ClearIsOfferedOnceADialogHasAddedAShape)
     press(button, {number_answer({})});
     ASSERT_EQ(editor->drawing.entry_count(), 1u);
     EXPECT_TRUE(editor->clear_button->IsEnabled());
-    if (button == editor->l_button)
+    if (button == editor->l_button) {
+      // The theme fades a button in: the picture waits for the fade's end.
+      for (int i = 0; i < 10; ++i) {
+        wxMilliSleep(50);
+        pump_events();
+      }
       save_screenshot(capture_window(*editor), "shape_editor_clear_offered");
+    }
     press(editor->clear_button);
   }
 }
