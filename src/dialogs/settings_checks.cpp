@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/wide_string.h"
+#include "project/value_ranges.h"
+
 int shown_fraction_index(std::int32_t stored)
 {
   return std::clamp<std::int32_t>(stored, 0, k_fraction_choices - 1);
@@ -37,7 +40,13 @@ t_fields_check check_dimension_fields(std::vector<std::wstring>& texts, int frac
       text = L"0";
     t_fraction value;
     std::wstring normal;
-    const t_dimension_check outcome = check_non_negative_dimension_text(text, fraction_index, value, normal);
+    t_dimension_check outcome = check_non_negative_dimension_text(text, fraction_index, value, normal);
+    // A value the parameters file would refuse on the next start would cost
+    // every setting it holds.
+    std::string stored;
+    if (outcome == t_dimension_check::valid &&
+        !(wide_to_utf8(normal, stored) && number_text_in_range(stored.c_str(), t_number_range::length_or_zero)))
+      outcome = t_dimension_check::out_of_range;
     if (outcome != t_dimension_check::valid) {
       result.refused_field = static_cast<int>(i);
       result.outcome = outcome;

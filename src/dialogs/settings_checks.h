@@ -40,4 +40,6 @@ struct t_fields_check {
 // with trailing blanks removed that is empty becomes "0" (when
 // `blank_is_zero`), a valid text is replaced by its normal form, and the
 // check stops at the first refused text, leaving the later ones as typed.
+// A value the parameters file does not keep (beyond the integer scale, or
+// above 0 but below the smallest stored length) is refused as out of range.
 t_fields_check check_dimension_fields(std::vector<std::wstring>& texts, int fraction_index, bool blank_is_zero);

@@ -24,6 +24,24 @@ std::vector<int> unplaced_part_positions(const t_project_document& project)
   for (const t_bar_result& bar : project.bar_results)
     for (const t_bar_piece& piece : bar.pieces)
       take(piece.part_index, bar.quantity);
+  // A bar piece from a file written before bar pieces kept their part's
+  // position names none: it counts for the parts it matches (the bar's
+  // material, length, texts, end angles and colour), first come first.
+  for (const t_bar_result& bar : project.bar_results)
+    for (const t_bar_piece& piece : bar.pieces) {
+      if (piece.part_index != -1)
+        continue;
+      long long left = std::max(bar.quantity, 0);
+      for (std::size_t i = 0; i < parts.size() && left > 0; ++i) {
+        const t_part& part = parts[i];
+        if (remaining[i] <= 0 || !part.is_linear() || !wide_strings_equal(part.material, bar.material) ||
+            !piece.matches_part(part))
+          continue;
+        const long long counted = std::min(left, remaining[i]);
+        remaining[i] -= counted;
+        left -= counted;
+      }
+    }
   std::vector<int> unplaced;
   for (std::size_t i = 0; i < remaining.size(); ++i)
     if (remaining[i] > 0)

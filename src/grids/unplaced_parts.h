@@ -11,5 +11,6 @@ struct t_project_document;
 // quantity the results do not all hold. Every result counts, each as many
 // times as its quantity: rectangular and nested sheets, and bars. A part not
 // in use was not asked for and is never listed; pieces that point outside
-// the list are skipped.
+// the list are skipped. A bar piece that names no part (-1, as read from a
+// file that did not keep it) counts for the parts in use it matches.
 std::vector<int> unplaced_part_positions(const t_project_document& project);

@@ -294,6 +294,9 @@ void write_bar_piece_xml(const t_bar_piece& piece, pugi::xml_node element)
   append_int_element(element, "color", piece.color);
   append_int_element(element, "id", piece.id);
   append_fraction_element(element, "start_x", piece.start_x);
+  // Which part the piece was cut for, as a sheet piece keeps its row: a
+  // reopened plan marks exactly the parts it leaves short.
+  append_int_element(element, "part_index", piece.part_index);
 }
 
 void read_bar_piece_xml(t_bar_piece& piece, const pugi::xml_node& element)
@@ -312,6 +315,7 @@ void read_bar_piece_xml(t_bar_piece& piece, const pugi::xml_node& element)
   piece.color = read_int_element(element, "color", 0xffffff);
   piece.id = read_int64_element(element, "id", -1);
   piece.start_x = read_fraction(element, "start_x");
+  piece.part_index = read_int_element(element, "part_index", -1);
 }
 
 bool write_bar_result_xml(const t_bar_result& bar, pugi::xml_node element)

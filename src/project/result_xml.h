@@ -5,11 +5,12 @@
 // nested sheet, and the delimited text of one rectangular sheet.
 //
 // Writers store every field a reader takes back: besides the older keys a
-// placed piece keeps its grain, manual turn, edge bands and grinding, and a
-// nested piece its rotation step and nesting depth. Numbers never go through
-// the process locale. Element counts written in the file ("num_pieces",
-// "count") are never trusted: arrays are sized from the child elements
-// present.
+// placed piece keeps its grain, manual turn, edge bands and grinding, a
+// nested piece its rotation step and nesting depth, and a bar piece the
+// position of its part ("part_index"; -1 from older files, which lack it).
+// Numbers never go through the process locale. Element counts written in
+// the file ("num_pieces", "count") are never trusted: arrays are sized from
+// the child elements present.
 //
 // Readers fill a freshly constructed record; a missing key keeps its default
 // and a number that does not read gives the default too. They return false

@@ -93,6 +93,13 @@ TEST(SettingsChecks, FieldsAreCheckedInOrderUpToTheFirstRefused)
       {"BlankToleranceIsZero", {L""}, 3, false, -1, t_dimension_check::valid, {L"0"}},
       {"NegativeTolerance", {L"-1"}, 3, false, 0, t_dimension_check::out_of_range, {L"-1"}},
       {"Infinity", {L"inf"}, 3, false, 0, t_dimension_check::not_a_number, {L"inf"}},
+      // What the parameters file would refuse on the next start, costing
+      // every setting: beyond the integer scale, or above 0 and below the
+      // smallest length it keeps. A value that shows as 0 is stored as 0.
+      {"BeyondTheScale", {L"1", L"214748365"}, 3, true, 1, t_dimension_check::out_of_range, {L"1", L"214748365"}},
+      {"BelowTheSmallestKept", {L"0.000005"}, 3, true, 0, t_dimension_check::out_of_range, {L"0.000005"}},
+      {"SmallestKept", {L"0.00001", L"214748364"}, 3, true, -1, t_dimension_check::valid, {L"0.00001", L"214748364"}},
+      {"ShownAsZero", {L"0.0000001"}, 3, true, -1, t_dimension_check::valid, {L"0"}},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);

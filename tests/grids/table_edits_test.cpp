@@ -202,6 +202,54 @@ TEST(UnplacedPartsRule, InUseAndSomeOfItsQuantityNotPlacedByAnyEngine)
   }
 }
 
+// Bar pieces read from a file that did not keep their parts' positions
+// count for the bar parts in use they match: same material, length, texts,
+// end angles and colour, first come first, identical rows in turn.
+TEST(UnplacedPartsRule, BarPiecesThatNameNoPartCountForThePartsTheyMatch)
+{
+  struct t_bar_part {
+    double length;
+    const wchar_t* material;
+    int quantity;
+    bool in_use;
+  };
+  const t_bar_part demand[] = {
+      {1000, L"tube", 2, true},  // 0: both cut
+      {1000, L"rod", 1, true},   // 1: a tube piece is not a rod piece
+      {500, L"tube", 2, true},   // 2: one of two cut
+      {700, L"tube", 1, true},   // 3, 4: identical rows, both cut by
+      {700, L"tube", 1, true},   //       one pattern cut twice
+      {800, L"tube", 1, false},  // 5: not asked for, cut all the same
+  };
+  t_project_document project;
+  for (const t_bar_part& d : demand) {
+    t_part part;
+    part.length.set_double(d.length);
+    part.material.assign_wide(d.material);
+    part.quantity = d.quantity;
+    part.use_it = d.in_use ? 1 : 0;
+    project.parts.parts.push_back(std::move(part));
+  }
+  const auto add_bar = [&](const wchar_t* material, int quantity, std::vector<double> lengths) {
+    auto bar = std::make_unique<t_bar_result>();
+    bar->material.assign_wide(material);
+    bar->quantity = quantity;
+    for (double length : lengths) {
+      t_bar_piece piece;
+      piece.length.set_double(length);
+      bar->pieces.push_back(piece);
+    }
+    project.bar_results.append(std::move(bar));
+  };
+  add_bar(L"tube", 1, {1000, 1000, 500, 800});
+  add_bar(L"tube", 2, {700});
+  EXPECT_EQ(unplaced_part_positions(project), (std::vector<int>{1, 2}));
+
+  // A piece that names its part counts for that part only.
+  project.bar_results[0].pieces[0].part_index = 2;
+  EXPECT_EQ(unplaced_part_positions(project), (std::vector<int>{0, 1}));
+}
+
 // The table marks exactly the rows of those parts, filled rows counted
 // past a free one.
 TEST(UnplacedPartsRule, TheTableMarksTheSameParts)

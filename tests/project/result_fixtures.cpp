@@ -332,6 +332,7 @@ void expect_same_bar(const t_bar_result& a, const t_bar_result& b)
     expect_same_text(p.customer, q.customer, "bar piece customer");
     EXPECT_EQ(p.priority, q.priority);
     EXPECT_EQ(p.id, q.id);
+    EXPECT_EQ(p.part_index, q.part_index);
     EXPECT_EQ(p.color, q.color);
     expect_same_fraction(p.start_x, q.start_x, "start_x");
   }

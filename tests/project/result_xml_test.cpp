@@ -42,7 +42,10 @@ protected:
 TEST_F(ResultXml, EveryResultKindSurvivesARoundTrip)
 {
   const t_sheet_result sheet = sample_sheet_result();
-  const t_bar_result bar = sample_bar_result();
+  t_bar_result bar = sample_bar_result();
+  // The parts the pieces were cut for.
+  bar.pieces[0].part_index = 2;
+  bar.pieces[1].part_index = 0;
   const t_shaped_sheet_result shaped = sample_shaped_result();
   pugi::xml_document doc;
   write_sheet_result_xml(sheet, doc.append_child("sheet"));
@@ -69,7 +72,6 @@ TEST_F(ResultXml, EveryResultKindSurvivesARoundTrip)
   EXPECT_TRUE(bar.equals(bar_read));
   EXPECT_TRUE(shaped.equals(shaped_read, 1e-6));
   EXPECT_EQ(bar_read.stock_index, -1);
-  EXPECT_EQ(bar_read.pieces[0].part_index, -1);
 }
 
 TEST_F(ResultXml, OlderSheetFormsAndMissingKeys)
@@ -122,6 +124,7 @@ TEST_F(ResultXml, OlderBarFormsAndMissingKeys)
   EXPECT_EQ(b.pieces[1].a1, 90);
   EXPECT_EQ(b.pieces[1].original_a2, 90);
   EXPECT_EQ(b.pieces[1].id, -1);
+  EXPECT_EQ(b.pieces[0].part_index, -1) << "an older file names no part";
 }
 
 TEST_F(ResultXml, HolesAndMirrorFlagOfNestedSheets)

@@ -33,25 +33,35 @@ t_fraction parsed_fraction(const wxTextCtrl& field)
   return value;
 }
 
-// Checks the fields in order, writes back the texts checked, and on a
-// refused one tells the user and gives that field the focus.
-bool check_fields(const std::vector<wxTextCtrl*>& fields, int fraction_index, bool blank_is_zero)
+// A dimension field as the check names it: the part of the dialog it
+// stands in and its own label, since two fields may share a label.
+struct t_named_field {
+  wxTextCtrl* field;
+  int place;  // message naming the page or box
+  int label;  // message naming the field
+};
+
+// Checks the fields in order and writes back the texts checked. On a
+// refused one the user is told which field holds what, and its index is
+// returned (-1 when all pass); the caller brings it into view and gives it
+// the focus.
+int check_fields(const std::vector<t_named_field>& fields, int fraction_index, bool blank_is_zero)
 {
   std::vector<std::wstring> texts;
-  for (const wxTextCtrl* field : fields)
-    texts.push_back(field->GetValue().ToStdWstring());
+  for (const t_named_field& f : fields)
+    texts.push_back(f.field->GetValue().ToStdWstring());
   const t_fields_check check = check_dimension_fields(texts, fraction_index, blank_is_zero);
   const std::size_t checked = check.refused_field < 0 ? fields.size() : static_cast<std::size_t>(check.refused_field);
   for (std::size_t i = 0; i < checked; ++i)
-    fields[i]->ChangeValue(wxString(texts[i]));
+    fields[i].field->ChangeValue(wxString(texts[i]));
   if (check.refused_field < 0)
-    return true;
-  wxTextCtrl* refused = fields[checked];
-  refused->ChangeValue(wxString(check.refused_text));
-  report_message(std::string(message_texts[msg_invalid_number]) + ": " + wxString(check.refused_text).utf8_string(),
+    return -1;
+  const t_named_field& refused = fields[checked];
+  refused.field->ChangeValue(wxString(check.refused_text));
+  report_message(std::string(message_texts[msg_invalid_number]) + ": " + message_texts[refused.place] + "| " +
+                     message_texts[refused.label] + ": " + wxString(check.refused_text).utf8_string(),
                  "Message", t_message_icon::error);
-  refused->SetFocus();
-  return false;
+  return check.refused_field;
 }
 
 void end_dialog(wxDialog& dialog, int code)
@@ -152,7 +162,10 @@ void t_technical_settings_multi_stage_window::set_labels()
 bool t_technical_settings_multi_stage_window::check_values()
 {
   // An empty tolerance is read as 0 by the check itself.
-  return check_fields({height_tolerance_text}, fraction_index, false);
+  if (check_fields({{height_tolerance_text, msg_multiple_stages, msg_tolerance_for_height}}, fraction_index, false) < 0)
+    return true;
+  height_tolerance_text->SetFocus();
+  return false;
 }
 
 void t_technical_settings_multi_stage_window::on_show(wxShowEvent& event)
@@ -254,6 +267,19 @@ void t_technical_settings_ktro_window::create_others_page()
                    k_slider_highest_level, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL);
   optimization_box->Add(optimization_level_slider, 0, wxEXPAND | wxALL, 5);
   column->Add(optimization_box, 0, wxEXPAND | wxALL, 5);
+
+  // One box per optimiser, each with its cut: the box says which.
+  const auto add_cutter_box = [&](const char* caption, wxStaticBoxSizer*& box, wxStaticText*& label,
+                                  wxTextCtrl*& field) {
+    box = new wxStaticBoxSizer(wxHORIZONTAL, others_page, caption);
+    label = new wxStaticText(box->GetStaticBox(), wxID_ANY, "Cut thickness");
+    field = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1));
+    box->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    box->Add(field, 0, wxALL, 3);
+    column->Add(box, 0, wxEXPAND | wxALL, 5);
+  };
+  add_cutter_box("Bars", linear_box, linear_cutter_thickness_label, linear_cutter_thickness_text);
+  add_cutter_box("True shape", true_shape_box, cutter_diameter_label, cutter_diameter_text);
   others_page->SetSizer(column);
 }
 
@@ -302,6 +328,20 @@ void t_technical_settings_ktro_window::get_fraction_choice(t_technical_parameter
   parameters.round_to_fractional_index = shown_fraction_index(fraction_choice->GetSelection());
 }
 
+void t_technical_settings_ktro_window::set_bar_and_nesting_cutters(const t_technical_parameters& parameters)
+{
+  linear_cutter_thickness_text->ChangeValue(fraction_text(parameters.linear.cutter_thickness));
+  t_fraction diameter;
+  diameter.set_double(parameters.true_shape.cutter_diameter);
+  cutter_diameter_text->ChangeValue(fraction_text(diameter));
+}
+
+void t_technical_settings_ktro_window::get_bar_and_nesting_cutters(t_technical_parameters& parameters) const
+{
+  parameters.linear.cutter_thickness = parsed_fraction(*linear_cutter_thickness_text);
+  parameters.true_shape.cutter_diameter = parsed_fraction(*cutter_diameter_text).to_double();
+}
+
 void t_technical_settings_ktro_window::set_labels()
 {
   SetTitle(text(msg_settings));
@@ -324,7 +364,12 @@ void t_technical_settings_ktro_window::set_labels()
   for (wxBoxSizer* row : rows)
     row->Layout();
   optimization_box->GetStaticBox()->SetLabel(text(msg_optimization));
+  linear_box->GetStaticBox()->SetLabel(text(msg_bars));
+  true_shape_box->GetStaticBox()->SetLabel(text(msg_true_shape));
+  linear_cutter_thickness_label->SetLabel(text(msg_cut_thickness));
+  cutter_diameter_label->SetLabel(text(msg_cut_thickness));
   rectangular_page->Layout();
+  others_page->Layout();
   GetSizer()->SetSizeHints(this);
 }
 
@@ -335,10 +380,23 @@ void t_technical_settings_ktro_window::enable_additional_button()
 
 bool t_technical_settings_ktro_window::check_values()
 {
+  const std::vector<t_named_field> fields = {
+      {cutter_thickness_text, msg_rectangular, msg_cut_thickness},
+      {minimal_break_size_text, msg_rectangular, msg_minimal_break_size},
+      {maximal_cut_length_text, msg_rectangular, msg_maximal_cut_length},
+      {minimal_useful_size_text, msg_rectangular, msg_minimal_useful_size},
+      {linear_cutter_thickness_text, msg_bars, msg_cut_thickness},
+      {cutter_diameter_text, msg_true_shape, msg_cut_thickness},
+  };
   // The rounding chosen on screen, which need not be the stored one.
-  return check_fields(
-      {cutter_thickness_text, minimal_break_size_text, maximal_cut_length_text, minimal_useful_size_text},
-      fraction_choice->GetSelection(), true);
+  const int refused = check_fields(fields, fraction_choice->GetSelection(), true);
+  if (refused < 0)
+    return true;
+  // The refused field may stand on the page not shown.
+  wxTextCtrl* field = fields[static_cast<std::size_t>(refused)].field;
+  notebook->SetSelection(others_page->IsDescendant(field) ? 1 : 0);
+  field->SetFocus();
+  return false;
 }
 
 void t_technical_settings_ktro_window::on_show(wxShowEvent& event)

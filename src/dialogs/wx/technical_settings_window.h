@@ -2,9 +2,12 @@
 // The technical settings dialog and its multi-stage options dialog. Both
 // edit a copy: the technical dialog holds its own copy of the rectangular
 // parameters, which the multi-stage dialog fills; the caller reads the copy
-// back only after OK. The dimension fields are checked when OK is pressed,
-// one after another in screen order; the first refused field keeps the
-// focus and the dialog stays open.
+// back only after OK. Besides the rectangular optimiser's settings, its
+// Others page holds the cut of the bar optimiser and the cutter of the
+// nesting, so that every optimiser cuts with the kerf the user set. The
+// dimension fields are checked when OK is pressed, one after another in
+// screen order; the refusal names the field, which is brought into view and
+// keeps the focus, and the dialog stays open.
 //
 // Outside a modal showing OK leaves its code as the dialog's return code
 // (GetReturnCode), so a test can press it without ShowModal.
@@ -67,8 +70,12 @@ public:
   void get_rectangular_parameters(t_rectangular_parameters& parameters) const;
   void set_fraction_choice(const t_technical_parameters& parameters);
   void get_fraction_choice(t_technical_parameters& parameters) const;
+  // The bar optimiser's cut thickness (linear section) and the nesting's
+  // cutter diameter (true-shape section); nothing else of the record.
+  void set_bar_and_nesting_cutters(const t_technical_parameters& parameters);
+  void get_bar_and_nesting_cutters(t_technical_parameters& parameters) const;
   void set_labels();
-  // The four dimension fields in screen order; true when all pass.
+  // The six dimension fields in screen order, both pages; true when all pass.
   bool check_values();
 
   void on_show(wxShowEvent& event);
@@ -92,6 +99,12 @@ public:
   wxButton* additional_button = nullptr;
   wxStaticBoxSizer* optimization_box = nullptr;
   wxSlider* optimization_level_slider = nullptr;
+  wxStaticBoxSizer* linear_box = nullptr;
+  wxStaticText* linear_cutter_thickness_label = nullptr;
+  wxTextCtrl* linear_cutter_thickness_text = nullptr;
+  wxStaticBoxSizer* true_shape_box = nullptr;
+  wxStaticText* cutter_diameter_label = nullptr;
+  wxTextCtrl* cutter_diameter_text = nullptr;
   // Created on the first press of the additional-options button.
   t_technical_settings_multi_stage_window* multi_stage_settings_dialog = nullptr;
 

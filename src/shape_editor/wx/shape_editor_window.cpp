@@ -373,6 +373,8 @@ void t_manual_draw_shapes_window::add_entry(t_drawing_entry entry)
   rebuild_view_drawing();
   fit_view();
   canvas->Refresh(false);
+  // Clear has something to clear now.
+  update_command_buttons();
 }
 
 // ---- Shape buttons -------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #pragma once
 // Saving the parts into the file they came from when that file is a whole
-// project. A project opened from the command line or with the project
-// command becomes the parts' file; writing a bare parts file over it would
-// throw away its stock, technical parameters, results and comment. So the
-// parts go into the project's own "parts" section and the rest stays as it
-// was.
+// project. Opening a project never makes it the parts' file, but the
+// parts' own Open reads the parts of a project file, and Save as may name
+// one; writing a bare parts file over it would throw away its stock,
+// technical parameters, results and comment. So the parts go into the
+// project's own "parts" section and the rest stays as it was.
 
 #include <string>
 

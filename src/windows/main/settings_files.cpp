@@ -90,7 +90,7 @@ std::string save_settings_at_exit(const t_interface_settings& settings, bool int
   }
   if (technical_may_overwrite) {
     const std::string path = folders.technical_settings_path();
-    if (!save_technical_parameters_file(parameters, path, false, true, true))
+    if (!save_technical_parameters_file(parameters, path, true, true, true))
       messages += "Cannot save technical settings! " + path + "\n";
   }
   if (!messages.empty())

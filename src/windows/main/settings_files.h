@@ -44,8 +44,9 @@ t_settings_file_outcome load_technical_parameters_at_start(t_technical_parameter
                                                            const t_program_folders& folders);
 
 // Writes interface.xml (with the interface layout's switches off, on, on)
-// and technical.xml (rectangular, true-shape and DXF sections, not the
-// linear one), each only when `may_overwrite` says so, each atomically.
+// and technical.xml (every section: the bar optimiser's too, so that its
+// cut survives a restart), each only when `may_overwrite` says so, each
+// atomically.
 // Returns the messages for the user about files that could not be written,
 // one per line; empty when both were written or skipped.
 std::string save_settings_at_exit(const t_interface_settings& settings, bool interface_may_overwrite,

@@ -200,7 +200,7 @@ TEST_F(TechnicalSettingsDialog, TheFirstRefusedFieldIsToldAndKeepsTheFocus)
   dialog->maximal_cut_length_text->SetValue("abc");
   EXPECT_FALSE(press_ok(*dialog));
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Invalid number: -0.5");
+  EXPECT_EQ(reporter.messages[0].text, "Invalid number: Rectangular| Cut thickness: -0.5");
   EXPECT_EQ(reporter.messages[0].caption, "Message");
   pump_events();
   EXPECT_EQ(focus_after_settling(dialog->cutter_thickness_text), dialog->cutter_thickness_text);
@@ -212,7 +212,7 @@ TEST_F(TechnicalSettingsDialog, TheFirstRefusedFieldIsToldAndKeepsTheFocus)
   dialog->minimal_break_size_text->SetValue("1 1/64");
   EXPECT_FALSE(press_ok(*dialog));
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, "Invalid number: abc");
+  EXPECT_EQ(reporter.messages[0].text, "Invalid number: Rectangular| Maximal cut length: abc");
   pump_events();
   EXPECT_EQ(focus_after_settling(dialog->maximal_cut_length_text), dialog->maximal_cut_length_text);
   EXPECT_EQ(dialog->cutter_thickness_text->GetValue(), "0");
@@ -235,6 +235,68 @@ TEST_F(TechnicalSettingsDialog, TheFirstRefusedFieldIsToldAndKeepsTheFocus)
   t_technical_parameters technical;
   dialog->get_fraction_choice(technical);
   EXPECT_EQ(technical.round_to_fractional_index, 1);
+}
+
+TEST_F(TechnicalSettingsDialog, TheOthersPageHoldsTheBarAndNestingCuts)
+{
+  t_technical_parameters technical;
+  technical.linear.cutter_thickness = fraction("3 1/8");
+  technical.true_shape.cutter_diameter = 2.5;
+  fill(stored_record());
+  dialog->set_bar_and_nesting_cutters(technical);
+  dialog->Show();
+  EXPECT_EQ(dialog->linear_cutter_thickness_text->GetValue(), "3 1/8");
+  EXPECT_EQ(dialog->cutter_diameter_text->GetValue(), "2.5");
+  EXPECT_EQ(dialog->linear_box->GetStaticBox()->GetLabel(), "Bars");
+  EXPECT_EQ(dialog->true_shape_box->GetStaticBox()->GetLabel(), "True shape");
+  EXPECT_EQ(dialog->cutter_diameter_label->GetLabel(), "Cut thickness");
+
+  // Each is checked as a dimension after the Rectangular page's fields,
+  // and a refused one is named and brought into view.
+  struct t_case {
+    const char* name;
+    const char* thickness;
+    const char* diameter;
+    const char* message;  // empty when OK passes
+    wxTextCtrl* t_technical_settings_ktro_window::*refused;
+  };
+  const t_case cases[] = {
+      {"NegativeThickness", "-3", "x", "Invalid number: Bars| Cut thickness: -3",
+       &t_technical_settings_ktro_window::linear_cutter_thickness_text},
+      {"DiameterNotANumber", "3", "x", "Invalid number: True shape| Cut thickness: x",
+       &t_technical_settings_ktro_window::cutter_diameter_text},
+      {"DiameterBeyondTheScale", "3", "300000000", "Invalid number: True shape| Cut thickness: 300000000",
+       &t_technical_settings_ktro_window::cutter_diameter_text},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reporter.messages.clear();
+    dialog->notebook->SetSelection(0);
+    dialog->linear_cutter_thickness_text->SetValue(c.thickness);
+    dialog->cutter_diameter_text->SetValue(c.diameter);
+    EXPECT_FALSE(press_ok(*dialog));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, c.message);
+    EXPECT_EQ(dialog->notebook->GetSelection(), 1);
+    pump_events();
+    EXPECT_EQ(focus_after_settling(dialog->*c.refused), dialog->*c.refused);
+  }
+
+  // Blank is 0; both are rounded with the choice on screen.
+  reporter.messages.clear();
+  dialog->linear_cutter_thickness_text->SetValue(" ");
+  dialog->cutter_diameter_text->SetValue("1 1/64");
+  dialog->fraction_choice->SetSelection(2);
+  ASSERT_TRUE(press_ok(*dialog));
+  EXPECT_TRUE(reporter.messages.empty());
+  EXPECT_EQ(dialog->linear_cutter_thickness_text->GetValue(), "0");
+  EXPECT_EQ(dialog->cutter_diameter_text->GetValue(), "1 1/8");
+  t_technical_parameters read = technical;
+  read.linear.minimal_useful_size = fraction("7");
+  dialog->get_bar_and_nesting_cutters(read);
+  EXPECT_EQ(read.linear.cutter_thickness.to_double(), 0.0);
+  EXPECT_EQ(read.true_shape.cutter_diameter, 1.125);
+  EXPECT_EQ(read.linear.minimal_useful_size.to_double(), 7.0) << "nothing else of the record is touched";
 }
 
 TEST_F(TechnicalSettingsDialog, TheAdditionalButtonFollowsTheOptimizationType)
@@ -362,6 +424,14 @@ TEST(TechnicalSettingsPictures, BothDialogs)
   wxImage picture = capture_window(*dialog);
   save_screenshot(picture, "technical_settings_dialog");
   EXPECT_GE(picture.GetWidth(), 300);
+  EXPECT_GE(distinct_colours(picture), 4);
+  technical.linear.cutter_thickness.set_double(3);
+  technical.true_shape.cutter_diameter = 1.5;
+  dialog->set_bar_and_nesting_cutters(technical);
+  dialog->notebook->SetSelection(1);
+  EXPECT_EQ(dialog->linear_box->GetStaticBox()->GetLabel(), wxString::FromUTF8(message_texts[msg_bars]));
+  picture = capture_window(*dialog);
+  save_screenshot(picture, "technical_settings_others_page");
   EXPECT_GE(distinct_colours(picture), 4);
 
   auto* multi = new t_technical_settings_multi_stage_window(dialog, "Multiple stages", wxDefaultPosition, wxDefaultSize,

@@ -284,6 +284,27 @@ TEST_F(ShapeEditorWindow, ACircleOfTheDialogsDefaultsIsFittedToTheCanvas)
   EXPECT_EQ(editor->drawing.entry_count(), 1u);
 }
 
+// Clear is offered as soon as a dialog has added a shape, without a click
+// in the drawing first.
+TEST_F(ShapeEditorWindow, ClearIsOfferedOnceADialogHasAddedAShape)
+{
+  for (wxButton* button : {editor->circle_button, editor->l_button}) {
+    ASSERT_FALSE(editor->clear_button->IsEnabled());
+    press(button, {number_answer({})});
+    ASSERT_EQ(editor->drawing.entry_count(), 1u);
+    EXPECT_TRUE(editor->clear_button->IsEnabled());
+    if (button == editor->l_button) {
+      // The theme fades a button in: the picture waits for the fade's end.
+      for (int i = 0; i < 10; ++i) {
+        wxMilliSleep(50);
+        pump_events();
+      }
+      save_screenshot(capture_window(*editor), "shape_editor_clear_offered");
+    }
+    press(editor->clear_button);
+  }
+}
+
 TEST_F(ShapeEditorWindow, EveryShapeButtonAppendsItsShape)
 {
   struct t_case {

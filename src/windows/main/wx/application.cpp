@@ -93,8 +93,8 @@ void first_start()
 
 // A project named on the command line: its parts, stock, technical
 // parameters and results, bar results included. The user is told when it
-// cannot be read; nothing changes then.
-void open_command_line_project(const std::string& path)
+// cannot be read; nothing changes then, and false is returned.
+bool open_command_line_project(const std::string& path)
 {
   t_project_document& project = *the_project;
   std::string error;
@@ -106,7 +106,7 @@ void open_command_line_project(const std::string& path)
     report_message(std::string(message_texts[msg_error_loading_file]) + "\n" + path +
                        (error.empty() ? std::string() : "\n" + error),
                    message_texts[msg_error], t_message_icon::error);
-    return;
+    return false;
   }
   const int processors = online_processors();
   t_technical_parameters& parameters = project.technical_parameters;
@@ -119,9 +119,7 @@ void open_command_line_project(const std::string& path)
   the_project->request_stop();
   validate_interface_fonts();
   view_drawing.results_from_file = true;
-  // The file is the parts' file: Save writes there, and closing asks
-  // nothing until the parts change.
-  the_main_window->parts_page->parts_file_path = path;
+  return true;
 }
 
 // On the whole screen: maximised where a window manager does that, and in
@@ -201,10 +199,16 @@ bool start_window_program(int argc, char** argv)
   const std::string stock_path = window_program.folders.stock_file_path();
   if (is_regular_file(stock_path))
     load_stock_file(the_project->stock, stock_path);
-  if (argc == 2)
-    open_command_line_project(argv[1]);
+  const bool project_named = argc == 2 && open_command_line_project(argv[1]);
 
   the_main_window->prepare_first_show();
+  // As with the Project command, the project is not the parts' file: a
+  // parts save there would leave its results behind the parts. The parts
+  // read from it belong to no file until saved, so Save asks for a name
+  // and closing asks whether to keep them; the project file is written only
+  // by a project save.
+  if (project_named && the_project->parts.size() > 0)
+    the_main_window->parts_page->mark_parts_modified();
   show_on_whole_screen(*the_main_window);
   return true;
 }

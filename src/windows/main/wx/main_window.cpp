@@ -120,10 +120,10 @@ void t_main_ktro_window::prepare_first_show()
   restore_table_layout();
   restore_display_options();
   fill_tables_from_project();
-  // Whatever the tables start with is unchanged: a project named on the
-  // command line is the parts' file, and the example of a first start,
-  // though in no file, holds nothing the user typed, so neither Clear nor
-  // closing asks to save it until the user changes it.
+  // Whatever the tables start with is unchanged: the example of a first
+  // start, though in no file, holds nothing the user typed, so neither
+  // Clear nor closing asks to save it until the user changes it. Parts
+  // read from a project named on the command line are marked afterwards.
   parts_page->parts_modified = false;
   stock_page->stock_modified = false;
   parts_page->show_parts_file();

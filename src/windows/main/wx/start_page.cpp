@@ -87,11 +87,13 @@ void t_start_page::on_technical_settings_clicked(wxCommandEvent&)
   t_technical_parameters& parameters = host_.start_project().technical_parameters;
   technical_settings_dialog->set_rectangular_parameters(parameters.rectangular);
   technical_settings_dialog->set_fraction_choice(parameters);
+  technical_settings_dialog->set_bar_and_nesting_cutters(parameters);
   technical_settings_dialog->CentreOnParent(wxBOTH);
   if (technical_settings_dialog->ShowModal() != wxID_OK)
     return;
   technical_settings_dialog->get_fraction_choice(parameters);
   technical_settings_dialog->get_rectangular_parameters(parameters.rectangular);
+  technical_settings_dialog->get_bar_and_nesting_cutters(parameters);
   // Results made with the old settings no longer stand; the file is
   // written at exit.
   host_.start_results_dropped();

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controller/batch.h"
+#include "controller/batch_arguments.h"
 #include "controller/run_controller.h"
 #include "dialogs/wx/file_choice.h"
 #include "dialogs/wx/project_dialogs.h"
@@ -27,9 +30,11 @@
 #include "drawing/wx/sheet_pictures.h"
 #include "drawing/wx/sheet_printouts.h"
 #include "project/project_document.h"
+#include "project/project_file.h"
 #include "project_test_support.h"
 #include "result_fixtures.h"
 #include "settings/interface_settings.h"
+#include "settings/project_header.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
 #include "windows/main/wx/main_window.h"
@@ -164,6 +169,87 @@ TEST_F(BarResults, ASavedBarJobReopensAsItWasSaved)
   // Opened from the command line.
   start({saved});
   expect_same(shown(), expected);
+}
+
+// A reopened plan marks exactly the parts its results leave short, bars
+// included, whether the project is named at start or opened with the
+// Project command: a mixed job (sheets and bars) run from the window and
+// saved, or run in batch mode, reopens with no red row; the same plan with
+// one more bar piece asked for marks that part's row alone.
+TEST_F(BarResults, AReopenedPlanMarksExactlyThePartsItLeavesShort)
+{
+  // The rectangular example with the bar example's parts and stock.
+  t_project_document mixed, bars;
+  t_project_sections every;
+  clear_project_sections(every);
+  every.parts_chosen = every.stock_chosen = every.parameters_chosen = every.results_chosen = 1;
+  ASSERT_TRUE(load_project_xml(KETRANO_EXAMPLE_PROJECT, every, mixed));
+  ASSERT_TRUE(load_project_xml(KETRANO_BAR_EXAMPLE_PROJECT, every, bars));
+  const int first_bar_part = mixed.parts.size();
+  for (const t_part& part : bars.parts.parts)
+    mixed.parts.parts.push_back(part);
+  for (const t_stock& entry : bars.stock.stock)
+    mixed.stock.stock.push_back(entry);
+  mixed.technical_parameters.linear = bars.technical_parameters.linear;
+  // A quick run: the plan need only place every piece.
+  mixed.technical_parameters.rectangular.optimization_level = 1;
+  mixed.technical_parameters.linear.optimization_level = 1;
+  const std::string job = home("mixed.xml");
+  ASSERT_TRUE(save_project_xml(job, every, mixed));
+  const std::string batch_output = home("mixed_batch.xml");
+  ASSERT_EQ(run_command_line_batch({job, batch_output}, stderr), static_cast<int>(t_batch_exit::all_placed));
+
+  start({job});
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
+    click(*window->start_page->start_button);
+  }
+  ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+  ASSERT_FALSE(the_project->bar_results.empty());
+  ASSERT_FALSE(the_project->sheet_results.empty());
+  ASSERT_TRUE(red_rows().empty());
+  const std::string saved = home("mixed_saved.xml");
+  ASSERT_TRUE(save_project_xml(saved, every, *the_project));
+  // Parts read from a project belong to no file: closing offers to save
+  // them, here and below.
+  reporter.answer_next(t_message_answer::no);
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  // The same plan with one more piece of the first bar part asked for.
+  t_project_document short_plan;
+  ASSERT_TRUE(load_project_xml(saved, every, short_plan));
+  short_plan.parts.parts[static_cast<std::size_t>(first_bar_part)].quantity += 1;
+  const std::string short_path = home("mixed_short.xml");
+  ASSERT_TRUE(save_project_xml(short_path, every, short_plan));
+
+  struct t_case {
+    const char* name;
+    const std::string& path;
+    std::vector<int> red;
+  };
+  const t_case cases[] = {
+      {"Complete", saved, {}}, {"OneBarPieceShort", short_path, {first_bar_part}}, {"BatchOutput", batch_output, {}}};
+  // Each plan is named at start, then the next one is opened with the
+  // Project command in the same window: a mark left from the plan before
+  // would show.
+  const std::size_t count = std::size(cases);
+  for (std::size_t i = 0; i < count; ++i) {
+    const t_case& named = cases[i];
+    const t_case& opened = cases[(i + 1) % count];
+    SCOPED_TRACE(std::string(named.name) + " named at start, then " + opened.name + " opened");
+    start({named.path});
+    ASSERT_FALSE(the_project->bar_results.empty());
+    EXPECT_EQ(red_rows(), named.red) << "named at start";
+    reporter.answer_next(t_message_answer::no);  // the parts read are not kept in a file of their own
+    open_project_by_command(opened.path);
+    ASSERT_FALSE(the_project->bar_results.empty());
+    EXPECT_EQ(red_rows(), opened.red) << "opened with the Project command";
+    reporter.answer_next(t_message_answer::no);
+    ASSERT_TRUE(close());
+    finish_window_program();
+  }
 }
 
 TEST_F(BarResults, ThePrintoutHasAPagePerBarAndThePicturesShowTheBars)

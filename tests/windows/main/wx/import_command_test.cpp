@@ -102,7 +102,7 @@ const t_labels example_labels = {"john", "mike", "jenny"};
 // the mapping are there.
 TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
 {
-  start();
+  start_with_parts_from_their_file();
   ASSERT_EQ(labels_in_table(), example_labels);
   the_project->technical_parameters.rectangular.optimization_level = 1;
   the_project->prepare_run();
@@ -169,7 +169,7 @@ TEST_F(ImportCommand, ImportedPartsAndTheMappingSurviveARestart)
 // parts, their file, their mark and the results.
 TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
 {
-  start();
+  start_with_parts_from_their_file();
   const std::string file = window->parts_page->parts_file_path;
   const std::string good = write_file("good.csv", "600;400\n300;200\n");
   const std::string broken = write_file("broken.csv", "600;400\n300;\"200\n");
@@ -223,7 +223,7 @@ TEST_F(ImportCommand, AnImportThatGivesNoPartChangesNothing)
 // the refused cell is named, and the parts stay.
 TEST_F(ImportCommand, ARefusedRowIsReportedWithItsCellAndNothingIsImported)
 {
-  start();
+  start_with_parts_from_their_file();
   const std::string csv = write_file("refused.csv", "\"a\nb\";600;400\nc;abc;5\n");
   answer_file(csv);
   dialogs.then([](wxDialog& shown) {
@@ -246,7 +246,7 @@ TEST_F(ImportCommand, ARefusedRowIsReportedWithItsCellAndNothingIsImported)
 // cell, an empty row, non-ASCII letters.
 TEST_F(ImportCommand, ASpreadsheetsCsvExportImportsIntoTheSameParts)
 {
-  start();
+  start_with_parts_from_their_file();
   answer_file(std::string(KETRANO_TEST_DATA_DIR) + "/import/libreoffice_cut_list.csv");
   answer_import([](t_import_data_window& dialog) {
     ASSERT_EQ(dialog.table.row_count(), 4u);

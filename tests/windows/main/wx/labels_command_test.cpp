@@ -115,7 +115,7 @@ TEST_F(LabelsCommand, CancelKeepsTheLayout)
 
 TEST_F(LabelsCommand, PreviewShowsTheLabelsAndTheLayoutSurvivesARestart)
 {
-  start();
+  start_with_parts_from_their_file();
   t_dialog_answers dialogs;
   dialogs.then(choose_layout(&t_adhesive_labels_window::preview_button));
   click_label();

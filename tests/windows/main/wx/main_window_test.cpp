@@ -81,14 +81,14 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
   EXPECT_EQ(window->parts_page->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
 
   // The project from the command line: its parts and stock listed, the
-  // file the parts' file with nothing changed, no results.
+  // parts in no file of their own and not yet saved, no results.
   EXPECT_EQ(the_project->parts.size(), 3);
   EXPECT_EQ(window->parts_page->parts_grid->GetCellValue(0, the_settings->parts_columns.Label), "john");
   EXPECT_EQ(window->stock_page->stock_grid->GetCellValue(0, the_settings->stock_columns.Label), "window");
-  EXPECT_EQ(window->parts_page->parts_file_path, test_home() + "/example_project.xml");
-  EXPECT_EQ(window->parts_page->parts_file_label->GetLabel().utf8_string(), window->parts_page->parts_file_path);
-  EXPECT_FALSE(window->parts_page->parts_modified);
-  EXPECT_FALSE(window->parts_page->save_parts_button->IsEnabled());
+  EXPECT_TRUE(window->parts_page->parts_file_path.empty());
+  EXPECT_TRUE(window->parts_page->parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(window->parts_page->parts_modified);
+  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
   EXPECT_FALSE(window->results_panel->accept_button->IsEnabled());
   EXPECT_FALSE(window->results_panel->statistics_button->IsEnabled());
   EXPECT_TRUE(window->results_panel->result_toggles.empty());

@@ -5,12 +5,14 @@
 // through a save and a restart.
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 
 #include <sstream>
 #include <string>
 #include <variant>
 
+#include "dialogs/wx/file_choice.h"
 #include "drawing/results_view.h"
 #include "settings/interface_settings.h"
 #include "shape_editor/wx/shape_editor_window.h"
@@ -121,21 +123,38 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
   save_screenshot(picture, "parts_table_shape");
   EXPECT_GE(distinct_colours(picture), 3);
 
-  // Saved with the parts, read back after a restart, and the editor opens
+  // Saved with the parts (into a file of their own: the project they came
+  // from is not theirs), read back after a restart, and the editor opens
   // on it with its outline and holes.
-  const std::string path = window->parts_page->parts_file_path;
-  ASSERT_FALSE(path.empty());
+  const std::string path = test_home() + "/shaped_parts.xml";
   {
-    t_dialog_answers no_dialog_expected;
+    t_dialog_answers dialogs;
+    dialogs.then([path](wxDialog& dialog) {
+      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+      return static_cast<int>(wxID_OK);
+    });
     wxCommandEvent save(wxEVT_BUTTON, window->parts_page->save_parts_button->GetId());
     save.SetEventObject(window->parts_page->save_parts_button);
     window->parts_page->save_parts_button->ProcessWindowEvent(save);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
   }
   EXPECT_FALSE(window->parts_page->parts_modified);
   ASSERT_TRUE(close());
   finish_window_program();
 
-  start({path});
+  // Opened again with the parts' Open.
+  start({});
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([path](wxDialog& dialog) {
+      answer_file_dialog(dynamic_cast<wxFileDialog&>(dialog), path);
+      return static_cast<int>(wxID_OK);
+    });
+    wxCommandEvent open(wxEVT_BUTTON, window->parts_page->open_parts_button->GetId());
+    open.SetEventObject(window->parts_page->open_parts_button);
+    window->parts_page->open_parts_button->ProcessWindowEvent(open);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
   const t_part& read = the_project->parts.parts.at(0);
   ASSERT_TRUE(read.has_outer_shape());
   ASSERT_TRUE(read.shape->has_holes());
@@ -151,7 +170,7 @@ TEST_F(PartShapeCommand, OkWritesTheShapeIntoTheRowAndItSurvivesARestart)
 
 TEST_F(PartShapeCommand, CancelOrADrawingWithoutAClosedContourChangesNothing)
 {
-  start();
+  start_with_parts_from_their_file();
   const t_parts_column_map& columns = the_settings->parts_columns;
   const std::string length = cell(1, columns.Length);
   const std::string plate = write_plate_dxf();

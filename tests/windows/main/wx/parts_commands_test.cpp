@@ -273,7 +273,7 @@ TEST_F(PartsCommands, OpenAndNewStopWhenUnsavedPartsWereNotSaved)
 // behind it has a tooltip; they come back when it closes.
 TEST_F(PartsCommands, NoTooltipStaysOnScreenWhileAFileDialogIsUp)
 {
-  start();
+  start_with_parts_from_their_file();
   wxButton* import = window->parts_page->import_parts_button;
   ASSERT_EQ(import->GetToolTipText(), "csv");
   ASSERT_TRUE(hover_until_tooltip(*import)) << "the toolkit showed no tooltip for the pointer";

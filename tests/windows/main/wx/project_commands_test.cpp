@@ -221,32 +221,51 @@ TEST_F(ProjectCommands, TheSelectorRunsTheChosenCommandAndNothingOnEscapeOrTheCl
 
 // ---- The parts' file ----------------------------------------------------------------
 
-TEST_F(ProjectCommands, AProjectFromTheCommandLineIsThePartsFileAndItsOtherSectionsSurviveAPartsSave)
+// A project named on the command line is opened as Project > Open opens
+// it: the parts belong to no file and are not saved yet, the parts Save
+// asks for a name, and so does Yes at closing; the project file is written
+// only by a project save and stays byte for byte as it was.
+TEST_F(ProjectCommands, AProjectFromTheCommandLineIsNotThePartsFile)
 {
   start();
   const std::string path = home("example_project.xml");
-  ASSERT_EQ(window->parts_page->parts_file_path, path);
-  EXPECT_FALSE(window->parts_page->parts_modified);
+  const std::string project_bytes = read_text_file(path);
+  t_parts_page& page = *window->parts_page;
+  EXPECT_TRUE(page.parts_file_path.empty());
+  EXPECT_TRUE(page.parts_file_label->GetLabel().empty());
+  EXPECT_TRUE(page.parts_modified);
+  EXPECT_TRUE(page.save_parts_button->IsEnabled());
   const t_parts_column_map& columns = the_settings->parts_columns;
-  type_into(*window->parts_page->parts_grid, 0, columns.Length, "777");
-  EXPECT_TRUE(window->parts_page->parts_modified);
-  EXPECT_TRUE(window->parts_page->save_parts_button->IsEnabled());
+  type_into(*page.parts_grid, 0, columns.Quantity, "7");
   {
-    // Save writes to the project at once: no name is asked.
-    t_dialog_answers no_dialog_expected;
-    click(*window->parts_page->save_parts_button);
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("own_parts")));
+    click(*page.save_parts_button);
+    EXPECT_EQ(dialogs.unanswered(), 0u);
   }
-  EXPECT_FALSE(window->parts_page->parts_modified);
   EXPECT_TRUE(reporter.messages.empty());
-  t_project_document read;
-  ASSERT_TRUE(load_project_xml(path, every_section(), read));
-  EXPECT_EQ(read.parts.parts[0].length.whole, 777);
-  EXPECT_EQ(read.stock.size(), the_project->stock.size()) << "the stock of the project is still in it";
-  t_project_probe probe;
-  ASSERT_TRUE(probe_project_xml(path, probe));
-  EXPECT_TRUE(probe.technical_parameters);
-  // Nothing changed since: closing asks nothing (a question would fail).
-  EXPECT_TRUE(close());
+  EXPECT_EQ(page.parts_file_path, home("own_parts.xml"));
+  EXPECT_FALSE(page.parts_modified);
+  EXPECT_EQ(read_text_file(path), project_bytes);
+  t_parts_list saved;
+  ASSERT_TRUE(load_parts_file(saved, home("own_parts.xml")));
+  EXPECT_EQ(saved.parts.at(0).quantity, 7);
+  ASSERT_TRUE(close());
+  finish_window_program();
+
+  // Started again on the project: Yes at closing asks for a name too.
+  start({path});
+  type_into(*window->parts_page->parts_grid, 0, the_settings->parts_columns.Quantity, "9");
+  {
+    t_dialog_answers dialogs;
+    dialogs.then(file_answer(home("at_exit")));
+    reporter.answer_next(t_message_answer::yes);
+    ASSERT_TRUE(close());
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+  }
+  EXPECT_EQ(read_text_file(path), project_bytes);
+  ASSERT_TRUE(load_parts_file(saved, home("at_exit.xml")));
+  EXPECT_EQ(saved.parts.at(0).quantity, 9);
 }
 
 // ---- About and Save by sections ------------------------------------------------------
@@ -289,6 +308,9 @@ TEST_F(ProjectCommands, SaveWritesTheChosenSectionsUnderANameWithXmlAdded)
 {
   start();
   window->invalidate_results();
+  // The header names the parts' own file.
+  const std::string parts_file = home("my_parts.xml");
+  window->parts_page->make_parts_file_current(parts_file);
   t_dialog_answers dialogs;
   dialogs.then(selector_answer(project_save_code));
   dialogs.then(sections_answer([](t_project_save_load_options_window& d) {
@@ -312,10 +334,9 @@ TEST_F(ProjectCommands, SaveWritesTheChosenSectionsUnderANameWithXmlAdded)
   EXPECT_TRUE(probe.technical_parameters);
   EXPECT_FALSE(probe.results);
   const std::string file = read_text_file(home("by_sections.xml"));
-  EXPECT_NE(file.find("<demand_file_name>" + window->parts_page->parts_file_path + "</demand_file_name>"),
-            std::string::npos);
+  EXPECT_NE(file.find("<demand_file_name>" + parts_file + "</demand_file_name>"), std::string::npos);
   EXPECT_EQ(file.find("<interface_settings>"), std::string::npos);
-  EXPECT_EQ(window->parts_page->parts_file_path, home("example_project.xml")) << "saving a project changes no path";
+  EXPECT_EQ(window->parts_page->parts_file_path, parts_file) << "saving a project changes no path";
 }
 
 // ---- Open ------------------------------------------------------------------------------
@@ -387,6 +408,9 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
   ASSERT_EQ(the_project->sheet_results.size(), 1);
   window->show_result_layout(0);
   ASSERT_NE(window->pressed_result_toggle(), nullptr);
+  // Parts with a file of their own, which a failed Open must not take.
+  const std::string parts_file = home("parts_of_mine.xml");
+  window->parts_page->make_parts_file_current(parts_file);
   const std::string parts_before = parts_text(the_project->parts);
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,7 +427,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text.rfind("Error loading file.\n" + path, 0), 0u) << reporter.messages[0].text;
     EXPECT_NE(reporter.messages[0].text.find(c.refusal), std::string::npos) << reporter.messages[0].text;
-    EXPECT_EQ(window->parts_page->parts_file_path, hidden);
+    EXPECT_EQ(window->parts_page->parts_file_path, parts_file);
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
     EXPECT_EQ(the_project->sheet_results.size(), 1) << "the results stay";
     EXPECT_NE(window->pressed_result_toggle(), nullptr);
@@ -560,6 +584,7 @@ TEST_F(ProjectCommands, Pictures)
     };
   };
   t_dialog_answers dialogs;
+  reporter.answer_next(t_message_answer::no);  // the parts read at start are not saved
   dialogs.then(picture("project_selector", project_open_code));
   dialogs.then(file_answer(hidden));
   dialogs.then(picture("project_sections", wxID_CANCEL));

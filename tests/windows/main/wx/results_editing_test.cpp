@@ -239,17 +239,6 @@ protected:
     EXPECT_FALSE(panel->HasCapture());
   }
 
-  // The parts table's rows marked as short (red), top to bottom.
-  std::vector<int> red_rows() const
-  {
-    const t_parts_grid& grid = *window->parts_page->parts_grid;
-    std::vector<int> rows;
-    for (int r = 0; r < grid.GetNumberRows(); ++r)
-      if (grid.cells().text_colour(r, grid.columns().Length) == t_text_colour::red)
-        rows.push_back(r);
-    return rows;
-  }
-
   t_dialog_answers dialogs;
   t_results_page* page = nullptr;
   t_sheet_view_panel* panel = nullptr;
@@ -623,6 +612,9 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
   start({path});
   EXPECT_EQ(window->parts_page->unplaced_parts, expected);
   EXPECT_EQ(red_rows(), expected);
+  // Parts read from a project belong to no file: closing offers to save
+  // them.
+  reporter.answer_next(t_message_answer::no);
   ASSERT_TRUE(close());
   finish_window_program();
 
@@ -634,6 +626,7 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
     return static_cast<int>(wxID_OK);
   });
   dialogs.then([](wxDialog&) { return static_cast<int>(wxID_OK); });  // every section
+  reporter.answer_next(t_message_answer::no);                         // the parts read at start are not saved
   window->start_page->open_project();
   EXPECT_EQ(dialogs.unanswered(), 0u);
   ASSERT_FALSE(the_project->sheet_results.empty());

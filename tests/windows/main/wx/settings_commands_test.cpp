@@ -5,7 +5,10 @@
 
 #include <wx/fontdlg.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "controller/run_controller.h"
 #include "dialogs/wx/interface_settings_window.h"
@@ -141,6 +144,123 @@ TEST_F(SettingsCommands, ALevelAboveTheSliderSurvivesAnUntouchedOk)
   EXPECT_EQ(the_project->technical_parameters.rectangular.optimization_level, 1000);
 }
 
+// A bar job typed into the tables: three pieces of 1000 from one bar of
+// 6000, run from the window. The pieces' starts along the bar, in order.
+std::vector<double> run_typed_bar_job(t_main_ktro_window& window)
+{
+  const t_parts_column_map& parts = the_settings->parts_columns;
+  const t_stock_column_map& stock = the_settings->stock_columns;
+  wxGrid& parts_grid = *window.parts_page->parts_grid;
+  wxGrid& stock_grid = *window.stock_page->stock_grid;
+  const std::pair<int, const char*> part_cells[] = {
+      {parts.Length, "1000"}, {parts.Width, "0"}, {parts.Quantity, "3"}, {parts.Material, "tube"}};
+  for (const auto& [column, text] : part_cells)
+    parts_grid.SetCellValue(0, column, text);
+  const std::pair<int, const char*> stock_cells[] = {
+      {stock.Length, "6000"}, {stock.Width, "0"}, {stock.Quantity, "1"}, {stock.Material, "tube"}};
+  for (const auto& [column, text] : stock_cells)
+    stock_grid.SetCellValue(0, column, text);
+  t_dialog_answers progress;
+  progress.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
+  wxButton* start = window.start_page->start_button;
+  wxCommandEvent event(wxEVT_BUTTON, start->GetId());
+  event.SetEventObject(start);
+  start->ProcessWindowEvent(event);
+  std::vector<double> starts;
+  for (const t_bar_result& bar : the_project->bar_results)
+    for (const t_bar_piece& piece : bar.pieces)
+      starts.push_back(piece.start_x.to_double());
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+// The bar optimiser's cut and the nesting's cutter are set in the dialog,
+// refused there when invalid, kept in the settings file at exit, and the
+// next start plans a bar job typed in the window with that cut.
+TEST_F(SettingsCommands, TheBarAndNestingCutsSurviveARestartAndCutTheBars)
+{
+  start({});
+  give_results();
+  {
+    t_dialog_answers dialogs;
+    dialogs.then([this](wxDialog& dialog) {
+      auto& settings = dynamic_cast<t_technical_settings_ktro_window&>(dialog);
+      settings.linear_cutter_thickness_text->SetValue("-3");
+      settings.cutter_diameter_text->SetValue("2 1/2");
+      EXPECT_EQ(answer_by_pressing_ok(settings), wxID_CANCEL);
+      EXPECT_EQ(settings.notebook->GetSelection(), 1) << "the refused field is shown";
+      EXPECT_EQ(reporter.messages.size(), 1u);
+      settings.linear_cutter_thickness_text->SetValue("3");
+      return answer_by_pressing_ok(settings);
+    });
+    click_settings();
+    ASSERT_EQ(dialogs.unanswered(), 0u);
+  }
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages[0].text, "Invalid number: Bars| Cut thickness: -3");
+  EXPECT_TRUE(the_project->sheet_results.empty()) << "results made with the old cut are dropped";
+  const auto expect_chosen = [] {
+    const t_technical_parameters& p = the_project->technical_parameters;
+    EXPECT_EQ(fraction_to_narrow_text(p.linear.cutter_thickness), "3");
+    EXPECT_EQ(p.true_shape.cutter_diameter, 2.5);
+  };
+  expect_chosen();
+  ASSERT_TRUE(close());
+  finish_window_program();
+  EXPECT_NE(read_text_file(test_settings_folder() + "technical.xml").find("<linear>"), std::string::npos);
+
+  start({});
+  expect_chosen();
+  {
+    t_dialog_answers again;
+    again.then([](wxDialog& dialog) {
+      auto& settings = dynamic_cast<t_technical_settings_ktro_window&>(dialog);
+      EXPECT_EQ(settings.linear_cutter_thickness_text->GetValue(), "3");
+      EXPECT_EQ(settings.cutter_diameter_text->GetValue(), "2.5");
+      return static_cast<int>(wxID_CANCEL);
+    });
+    click_settings();
+    EXPECT_EQ(again.unanswered(), 0u);
+  }
+  // Pieces of 1000 three apart, not edge to edge.
+  EXPECT_EQ(run_typed_bar_job(*window), (std::vector<double>{0, 1003, 2006}));
+  EXPECT_EQ(reporter.messages.size(), 1u) << reporter.messages.back().text;
+}
+
+// A project's cut is the program's from then on, whether the project is
+// named at start or opened with the Project command: shown in the dialog
+// and kept at exit.
+TEST_F(SettingsCommands, AProjectOpenedWithACutCarriesIt)
+{
+  for (const bool by_command : {false, true}) {
+    SCOPED_TRACE(by_command ? "Project > Open" : "named at start");
+    remove_program_folders();
+    seed_interface_settings(false);
+    if (by_command) {
+      start({});
+      open_project_by_command(KETRANO_BAR_EXAMPLE_PROJECT);
+    } else {
+      start({KETRANO_BAR_EXAMPLE_PROJECT});
+    }
+    EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
+    reporter.answer_next(t_message_answer::no);  // the project's parts are not kept in a file of their own
+    ASSERT_TRUE(close());
+    finish_window_program();
+
+    start({});
+    EXPECT_EQ(fraction_to_narrow_text(the_project->technical_parameters.linear.cutter_thickness), "3");
+    t_dialog_answers dialogs;
+    dialogs.then([](wxDialog& dialog) {
+      EXPECT_EQ(dynamic_cast<t_technical_settings_ktro_window&>(dialog).linear_cutter_thickness_text->GetValue(), "3");
+      return static_cast<int>(wxID_CANCEL);
+    });
+    click_settings();
+    EXPECT_EQ(dialogs.unanswered(), 0u);
+    ASSERT_TRUE(close());
+    finish_window_program();
+  }
+}
+
 // The font dialog answered with `chosen` after a click on `button`, then
 // the interface dialog ended with `answer`.
 void choose_in_interface_dialog(t_dialog_answers& dialogs, wxButton* t_interface_settings_window::*button,
@@ -177,7 +297,7 @@ TEST_F(SettingsCommands, CancelledFontsLeaveTheOptions)
 
 TEST_F(SettingsCommands, ChosenFontsApplyAndSurviveARestart)
 {
-  start();
+  start_with_parts_from_their_file();
   window->show_result_layout(0);
   const int rows_before = window->parts_page->parts_grid->GetDefaultRowSize();
   const int margin_before = the_settings->interface_options.image_margin_2d;

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(TableWindow, AStockEditIsThereAfterARestartWithADatedCopyInTheBackupFolder)
 {
-  start();
+  start_with_parts_from_their_file();
   const t_stock_column_map columns = the_settings->stock_columns;  // the settings go with the program
   const std::time_t before = std::time(nullptr);
   type_into(*window->stock_page->stock_grid, 0, columns.Quantity, "7");
