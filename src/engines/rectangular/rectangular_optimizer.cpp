@@ -246,12 +246,6 @@ void set_rect_number_of_stages(t_rectangular_optimizer& o, int value)
     o.parameters.number_of_stages = value <= 0 ? 2 : value;
 }
 
-void set_rect_mutation_rate(t_rectangular_optimizer& o, double value)
-{
-  if (!busy(o) && value >= 0 && value <= 1)
-    o.mutation_rate = value;
-}
-
 void set_rect_thread_count(t_rectangular_optimizer& o, int value)
 {
   if (!busy(o))
@@ -956,11 +950,6 @@ void run_rect_contour(t_rectangular_optimizer& o)
   o.follow_contour = 1;
   run_rect_job(o);
   o.follow_contour = 0;
-}
-
-void run_rect_without_strategy(t_rectangular_optimizer& o)
-{
-  run_rect_job(o);
 }
 
 // ---------------------------------------------------------------- getters
