@@ -130,6 +130,21 @@ void t_work_pool::worker_loop()
   }
 }
 
+void t_work_pool::watch()
+{
+  try {
+    progress_.call();
+  } catch (...) {
+    // The caller's progress function failed: the tasks end and the error
+    // reaches the caller once they have.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_)
+      failure_ = std::current_exception();
+    end_all_locked();
+  }
+  look_at_stop();
+}
+
 void t_work_pool::run()
 {
   look_at_stop();
@@ -143,8 +158,7 @@ void t_work_pool::run()
           break;
       }
       run_taken(task, entry);
-      progress_.call();
-      look_at_stop();
+      watch();
     }
   } else {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -152,8 +166,7 @@ void t_work_pool::run()
       settled_.wait_for(lock, std::chrono::milliseconds(watch_milliseconds),
                         [&] { return waiting_.empty() && running_.empty(); });
       lock.unlock();
-      progress_.call();
-      look_at_stop();
+      watch();
       lock.lock();
     }
   }

@@ -84,6 +84,8 @@ private:
   // Ends every task: the waiting ones are dropped (the lock held).
   void end_all_locked();
   void look_at_stop();
+  // One look of the pool's thread: progress, then the stop.
+  void watch();
 
   const std::atomic<bool>* stop_;
   t_notification progress_;

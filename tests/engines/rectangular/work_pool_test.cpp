@@ -21,6 +21,11 @@ void wait_for_end(const std::atomic<bool>& end)
     std::this_thread::yield();
 }
 
+void throw_from_progress(void*)
+{
+  throw std::logic_error("progress");
+}
+
 void count_call(void* data)
 {
   static_cast<std::atomic<int>*>(data)->fetch_add(1);
@@ -80,6 +85,10 @@ TEST(WorkPool, AFailedTaskEndsTheOthersAndItsErrorReachesTheCaller)
   pool.add({0, 0}, [&](const std::atomic<bool>&) { last_ran.store(true); });
   EXPECT_THROW(pool.run(), std::runtime_error);
   EXPECT_FALSE(last_ran.load());
+  // An error of the caller's progress function ends the tasks too.
+  t_work_pool watched(1, nullptr, {throw_from_progress, nullptr});
+  watched.add({0, 0}, [](const std::atomic<bool>& end) { wait_for_end(end); });
+  EXPECT_THROW(watched.run(), std::logic_error);
 }
 
 // A stop of the run, set here from inside a task, reaches the running task
