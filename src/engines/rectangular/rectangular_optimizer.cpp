@@ -556,15 +556,24 @@ void sort_rect_inputs(t_rectangular_optimizer& o)
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sheet_sizes;
   for (const auto& sheet : o.stock.items)
     sheet_sizes[{sheet.length, sheet.width}] += 1;
-  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> fits;
-  for (auto& part : o.parts.items) {
-    const auto [known, added] = fits.try_emplace({part.length, part.width}, 0);
-    if (added)
-      for (const auto& [size, count] : sheet_sizes)
-        if ((part.length <= size.first && part.width <= size.second) ||
-            (part.length <= size.second && part.width <= size.first))
-          known->second += count;
-    part.fit_count = known->second;
+  auto& parts = o.parts.items;
+  std::vector<std::int32_t> by_size(parts.size());
+  std::iota(by_size.begin(), by_size.end(), 0);
+  auto size_of = [&](std::int32_t i) {
+    const auto& part = parts[static_cast<std::size_t>(i)];
+    return std::make_pair(part.length, part.width);
+  };
+  std::sort(by_size.begin(), by_size.end(), [&](std::int32_t a, std::int32_t b) { return size_of(a) < size_of(b); });
+  for (std::size_t first = 0; first < by_size.size();) {
+    const auto [length, width] = size_of(by_size[first]);
+    std::int32_t fit = 0;
+    for (const auto& [size, count] : sheet_sizes)
+      if ((length <= size.first && width <= size.second) || (length <= size.second && width <= size.first))
+        fit += count;
+    std::size_t last = first;
+    while (last < by_size.size() && size_of(by_size[last]) == std::make_pair(length, width))
+      parts[static_cast<std::size_t>(by_size[last++])].fit_count = fit;
+    first = last;
   }
   o.sorted_parts = o.parts;
   o.part_order.resize(o.parts.items.size());

@@ -95,18 +95,34 @@ i64 sheet_lower_bound(const t_model& model)
 t_model make_model(const t_staged_job& job)
 {
   t_model model;
-  // Kinds in the order of their first part; found again by their sizes and
-  // turning rules, so that many kinds cost no more than their sorting.
-  std::map<std::tuple<std::int32_t, std::int32_t, std::uint8_t, std::uint8_t>, std::size_t> part_kind_at;
-  for (std::size_t i = 0; i < job.parts.size(); ++i) {
-    const auto& part = job.parts[i];
-    if (part.length <= 0 || part.width <= 0)
-      continue;
-    const auto [at, added] = part_kind_at.try_emplace(
-        std::make_tuple(part.length, part.width, part.allow_rotation, part.grain), model.part_kinds.size());
-    if (added)
-      model.part_kinds.push_back({part, {}, static_cast<double>(rect_area(part.length, part.width))});
-    model.part_kinds[at->second].parts.push_back(static_cast<std::int32_t>(i));
+  // Kinds in the order of their first part, each with its parts in order:
+  // the parts sorted by size and turning rules fall into runs of one kind,
+  // so that many kinds cost no more than their sorting.
+  auto key_of = [&](std::int32_t i) {
+    const auto& part = job.parts[static_cast<std::size_t>(i)];
+    return std::make_tuple(part.length, part.width, part.allow_rotation, part.grain);
+  };
+  std::vector<std::int32_t> by_kind;
+  for (std::size_t i = 0; i < job.parts.size(); ++i)
+    if (job.parts[i].length > 0 && job.parts[i].width > 0)
+      by_kind.push_back(static_cast<std::int32_t>(i));
+  std::stable_sort(by_kind.begin(), by_kind.end(),
+                   [&](std::int32_t a, std::int32_t b) { return key_of(a) < key_of(b); });
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // of by_kind, in the order of their first parts
+  for (std::size_t first = 0; first < by_kind.size();) {
+    std::size_t last = first + 1;
+    while (last < by_kind.size() && key_of(by_kind[last]) == key_of(by_kind[first]))
+      ++last;
+    runs.push_back({first, last});
+    first = last;
+  }
+  std::sort(runs.begin(), runs.end(),
+            [&](const auto& a, const auto& b) { return by_kind[a.first] < by_kind[b.first]; });
+  for (const auto& [first, last] : runs) {
+    const auto& part = job.parts[static_cast<std::size_t>(by_kind[first])];
+    model.part_kinds.push_back({part, {}, static_cast<double>(rect_area(part.length, part.width))});
+    model.part_kinds.back().parts.assign(by_kind.begin() + static_cast<std::ptrdiff_t>(first),
+                                         by_kind.begin() + static_cast<std::ptrdiff_t>(last));
   }
   std::int32_t first = 0;
   for (const auto last : job.group_last) {
@@ -1570,8 +1586,13 @@ const t_tree_solution& plan_to_report(const t_tree_problem& problem, const t_tre
   if (chains.best < 0)
     return quick;
   auto& found = chains.run(chains.best).best;
-  if (found.placed_area < quick.placed_area)
+  if (found.placed_area < quick.placed_area) {
+    // Completing adds sheets at most: a plan already on more sheet area
+    // than the quick plan cannot come out better than it.
+    if (found.sheet_area > quick.sheet_area)
+      return quick;
     complete_staged_plan(problem, found);
+  }
   return compare_tree_solutions(found, quick) <= 0 ? found : quick;
 }
 

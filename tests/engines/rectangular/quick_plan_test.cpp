@@ -61,20 +61,18 @@ TEST(QuickPlan, KeepsToTheGroupsTheSheetsInStockAndTheTurns)
   t_tree_problem problem;
   problem.kinds = {{300, 200, 6}, {900, 150, 2}, {2000, 2000, 1}, {150, 450, 3}};
   problem.values.assign(problem.kinds.size(), 1.0);
-  t_tree_sheet_kind small, large;
-  small.shape.length = 800;
-  small.shape.width = 500;
-  small.available = 2;
-  small.group = 0;
-  small.plain.assign(4, 1);
-  small.turned = {1, 1, 1, 0};
-  large.shape.length = 1200;
-  large.shape.width = 1000;
-  large.available = 3;
-  large.group = 1;
-  large.plain.assign(4, 1);
-  large.turned = {1, 1, 1, 0};
-  problem.sheets = {small, large};
+  // The last kind may not be turned on either sheet.
+  auto sheet_kind = [](int length, int width, int available, int group) {
+    t_tree_sheet_kind sheet;
+    sheet.shape.length = length;
+    sheet.shape.width = width;
+    sheet.available = available;
+    sheet.group = group;
+    sheet.plain.assign(4, 1);
+    sheet.turned = {1, 1, 1, 0};
+    return sheet;
+  };
+  problem.sheets = {sheet_kind(800, 500, 2, 0), sheet_kind(1200, 1000, 3, 1)};
   problem.settings.kerf = 4;
   problem.directions = {0};
   t_tree_solution plan;
