@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "engines/rectangular/staged_search.h"
 #include "registry.h"
+#include "seeded_jobs.h"
 
 namespace {
 
@@ -450,15 +450,7 @@ int run_many(const std::vector<std::string>& arguments)
   }
   std::vector<std::pair<int, int>> sizes(static_cast<std::size_t>(count), {size, size});
   if (rows > 0) {
-    std::mt19937 generator(static_cast<std::uint32_t>(rows));
-    std::uniform_int_distribution<int> length(40, 1500), width(40, 1000);
-    std::set<std::pair<int, int>> drawn;
-    sizes.clear();
-    while (static_cast<int>(sizes.size()) < rows) {
-      const std::pair<int, int> next{length(generator), width(generator)};
-      if (drawn.insert(next).second)
-        sizes.push_back(next);
-    }
+    sizes = seeded_distinct_sizes(rows);
     count = rows;
   }
   t_rectangular_optimizer o;

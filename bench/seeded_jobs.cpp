@@ -21,16 +21,24 @@ void fill_seeded_panels(t_run_controller& project)
   project.stock.stock.push_back(bench_stock(2800, 2070, panels, "board"));
 }
 
-void fill_seeded_distinct_rows(t_run_controller& project, int rows)
+std::vector<std::pair<int, int>> seeded_distinct_sizes(int rows)
 {
   std::mt19937 random(static_cast<std::uint32_t>(rows));
   std::uniform_int_distribution<int> length(40, 1500), width(40, 1000);
-  std::set<std::pair<int, int>> sizes;
+  std::set<std::pair<int, int>> drawn;
+  std::vector<std::pair<int, int>> sizes;
   while (static_cast<int>(sizes.size()) < rows) {
     const std::pair<int, int> size{length(random), width(random)};
-    if (sizes.insert(size).second)
-      project.parts.parts.push_back(bench_part(size.first, size.second, 1, "board"));
+    if (drawn.insert(size).second)
+      sizes.push_back(size);
   }
+  return sizes;
+}
+
+void fill_seeded_distinct_rows(t_run_controller& project, int rows)
+{
+  for (const auto& [length, width] : seeded_distinct_sizes(rows))
+    project.parts.parts.push_back(bench_part(length, width, 1, "board"));
   project.stock.stock.push_back(bench_stock(2800, 2070, rows, "board"));
 }
 
