@@ -19,6 +19,7 @@
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "engines/rectangular/staged_search.h"
 #include "registry.h"
+#include "seeded_jobs.h"
 
 namespace {
 
@@ -413,11 +414,13 @@ int run_classes(const std::vector<std::string>& arguments)
 
 // ---------------------------------------------------------------- many equal pieces
 
-// Many equal pieces on one sheet size: how run time grows with the count,
-// and how long a stop asked for after a while takes to end the run.
+// Many equal pieces on one sheet size (or, with rows=N, N pieces no two of
+// one size, drawn from a fixed seed): how run time grows with the count,
+// and how long a stop asked for after a while takes to end the optimiser's
+// run, the solution notification included.
 int run_many(const std::vector<std::string>& arguments)
 {
-  int count = 10000, size = 10, engine = 2, level = 1, threads = 4;
+  int count = 10000, size = 10, engine = 2, level = 1, threads = 4, rows = 0;
   int sheet_length = 2800, sheet_width = 2070;
   double stop_after = -1;
   for (std::size_t a = 1; a < arguments.size(); ++a) {
@@ -438,16 +441,24 @@ int run_many(const std::vector<std::string>& arguments)
       std::sscanf(value.c_str(), "%dx%d", &sheet_length, &sheet_width);
     else if (key == "stop")
       stop_after = std::atof(value.c_str());
+    else if (key == "rows")
+      rows = std::atoi(value.c_str());
     else {
       std::fprintf(stderr, "unknown option %s\n", arg.c_str());
       return 2;
     }
   }
+  std::vector<std::pair<int, int>> sizes(static_cast<std::size_t>(count), {size, size});
+  if (rows > 0) {
+    sizes = seeded_distinct_sizes(rows);
+    count = rows;
+  }
   t_rectangular_optimizer o;
   set_rect_part_count(o, count);
   set_rect_stock_count(o, count);
   for (int i = 0; i < count; ++i) {
-    set_rect_part_with_rotation(o, i, size, size, 1, i);
+    const auto [length, width] = sizes[static_cast<std::size_t>(i)];
+    set_rect_part_with_rotation(o, i, length, width, 1, i);
     set_rect_stock(o, i, sheet_length, sheet_width, 0, 0, 0, 0, 1.0, i, 0, rect_not_set);
   }
   set_rect_optimization_level(o, level);
@@ -481,8 +492,12 @@ int run_many(const std::vector<std::string>& arguments)
   const double wall = std::chrono::duration<double>(end - start).count();
   const double cpu = process_cpu_seconds() - cpu_start;
   const double latency = stop_after >= 0 && asked < end ? std::chrono::duration<double>(end - asked).count() : 0.0;
-  std::printf("%d pieces %dx%d, engine %d, level %d: %zu sheets, %d placed, wall %.3f s, cpu %.3f s", count, size, size,
-              engine, level, run.sheets.size(), run.placed, wall, cpu);
+  if (rows > 0)
+    std::printf("%d pieces of different sizes", count);
+  else
+    std::printf("%d pieces %dx%d", count, size, size);
+  std::printf(", engine %d, level %d: %zu sheets, %d placed, wall %.3f s, cpu %.3f s", engine, level, run.sheets.size(),
+              run.placed, wall, cpu);
   if (stop_after >= 0)
     std::printf(", stop after %.3f s took %.3f s", stop_after, latency);
   std::printf("\n");

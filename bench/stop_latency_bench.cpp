@@ -1,24 +1,57 @@
-// Stop latency: how long a run goes on after a stop is asked for, on each
-// engine at settings that make its steps long (nesting at a raster
-// resolution of 0.001, one hundred thousand sheet pieces, a large bar job,
-// all at the highest level). The run goes on its worker thread as in the
-// main window; the stop comes after it has run for a while, and the time
-// from the request to the end of the run is printed. "nesting_example" is
-// the true-shape example project with every quantity times 15, at level
-// 100: a large job of ordinary settings, whose run takes minutes.
-//   ketrano_bench stop_latency [nesting] [nesting_example] [rectangular] [linear] [after=SECONDS]
+// Stop latency through the road batch mode takes: each job is written to a
+// project file, and `ketrano INPUT OUTPUT.xml STOPFILE` is run in this
+// process; a stop file is made a given time after the run has begun (its
+// first progress report), and the time from the file's making to the end
+// of the run (before the output is saved) is measured. Every job is run
+// several times at each moment; the median and the worst time are printed,
+// and for every stopped run whether it placed every piece and whether its
+// layouts passed the checkers (read back from the output file).
+//
+//   ketrano_bench stop_latency [JOB...] [at=SECONDS,...] [repeats=N]
+//
+// Jobs (the first five when none is named), at a new project's settings
+// unless said otherwise:
+//   panels        2,500 panels in rows of a few sizes (edge to edge,
+//                 level 100, 2 threads)
+//   rows10000     10,000 part rows, no two of the same size
+//   rows30000     30,000 part rows, no two of the same size
+//   bars          3,000 bar pieces of 2,724 lengths on bars of 100000
+//   nesting255    the true-shape example project with every quantity
+//                 times 15 (255 pieces), at level 100
+//   nesting       40 parts turned by 45 degrees at a raster of 0.001,
+//                 level 200
+//   rectangular   100,000 equal pieces of 10 x 10, level 200
+//   linear        20,000 bar rows with decimals and a fine kerf, level 200
+// at= the moments of the stop after the run's start (default 1,10);
+// repeats= the runs per moment (default 5); engine= the rectangular
+// strategy of every job (0 edge to edge, 1 follow the contour, 2 multiple
+// stages; default: as the job has it); cut= a longest cut and `single`
+// strips one piece deep, which the staged search does not lay out (the
+// strategies' own searches then run).
 #include "bench_rows.h"
 #include "registry.h"
+#include "seeded_jobs.h"
 
+#include "checks/linear_checker.h"
+#include "checks/rectangular_checker.h"
+#include "checks/true_shape_checker.h"
 #include "controller/batch.h"
-#include "controller/run_worker.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,17 +77,14 @@ void fill_nesting_example(t_run_controller& project)
 {
   std::string error;
   if (!load_batch_project(KETRANO_EXAMPLES_DIR "/true_shape_project.xml", project, false, &error)) {
-    std::printf("nesting_example: the example project cannot be read: %s\n", error.c_str());
+    std::printf("nesting255: the example project cannot be read: %s\n", error.c_str());
     return;
   }
-  int pieces = 0, sheets = 0;
   for (t_part& part : project.parts.parts)
-    pieces += part.quantity *= 15;
+    part.quantity *= 15;
   for (t_stock& entry : project.stock.stock)
-    sheets += entry.quantity *= 15;
+    entry.quantity *= 15;
   project.technical_parameters.true_shape.optimization_level = 100;
-  std::printf("nesting_example: %d pieces, %d sheets, level 100, %ld threads\n", pieces, sheets,
-              static_cast<long>(project.technical_parameters.true_shape.num_threads));
 }
 
 void fill_rectangular(t_run_controller& project)
@@ -78,16 +108,27 @@ void fill_linear(t_run_controller& project)
   project.technical_parameters.linear.optimization_level = 200;
 }
 
-struct t_scenario {
+void fill_rows_10000(t_run_controller& project)
+{
+  fill_seeded_distinct_rows(project, 10000);
+}
+
+void fill_rows_30000(t_run_controller& project)
+{
+  fill_seeded_distinct_rows(project, 30000);
+}
+
+struct t_job {
   const char* name;
   void (*fill)(t_run_controller&);
+  bool chosen_by_default;
 };
 
-const t_scenario k_scenarios[] = {
-    {"nesting", fill_nesting},
-    {"nesting_example", fill_nesting_example},
-    {"rectangular", fill_rectangular},
-    {"linear", fill_linear},
+const t_job k_jobs[] = {
+    {"panels", fill_seeded_panels, true},       {"rows10000", fill_rows_10000, true},
+    {"rows30000", fill_rows_30000, true},       {"bars", fill_seeded_bars, true},
+    {"nesting255", fill_nesting_example, true}, {"nesting", fill_nesting, false},
+    {"rectangular", fill_rectangular, false},   {"linear", fill_linear, false},
 };
 
 double seconds(t_clock::duration d)
@@ -95,52 +136,385 @@ double seconds(t_clock::duration d)
   return std::chrono::duration<double>(d).count();
 }
 
-void measure(const t_scenario& scenario, double run_for)
+// ---------------------------------------------------------------- checks of the output
+
+// Lengths of the output in thousandths, as whole numbers for the checkers.
+constexpr double check_scale = 1000.0;
+
+std::int32_t units(const t_fraction& value)
 {
-  t_run_controller project;
-  scenario.fill(project);
-  t_run_worker worker;
-  const auto start = t_clock::now();
-  worker.start(project, {}, t_run_mode::threaded);
-  const auto stop_at = start + std::chrono::duration_cast<t_clock::duration>(std::chrono::duration<double>(run_for));
-  while (!worker.is_done() && t_clock::now() < stop_at)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (worker.is_done()) {
-    const t_run_outcome outcome = worker.finish();
-    std::printf("%-12s ended by itself after %.3f s (status %d) before the stop; use a shorter after=\n", scenario.name,
-                seconds(t_clock::now() - start), static_cast<int>(outcome.totals.status));
-    return;
+  return static_cast<std::int32_t>(std::llround(value.to_double() * check_scale));
+}
+
+// What the check of one output found.
+struct t_output_check {
+  bool all_placed = true;
+  bool valid = true;
+  std::string problems;
+};
+
+void check_sheets(const t_run_controller& output, const t_run_controller& input, std::map<int, long>& cut,
+                  t_output_check& check)
+{
+  const t_rectangular_parameters& p = input.technical_parameters.rectangular;
+  t_rect_check_job job;
+  job.cutter_thickness = units(p.cutter_thickness);
+  // Layouts that follow the contour have no cuts; staged ones keep their
+  // stages (the setting counts those after the first, 2 when unset, and
+  // trimming a piece to size is one more).
+  job.guillotine = p.which_optimization_engine != 1;
+  job.stage_limit = p.which_optimization_engine == 2 ? (p.number_of_stages <= 0 ? 2 : p.number_of_stages) + 2 : 0;
+  std::vector<t_layout_sheet> sheets;
+  int placed = 0;
+  for (const t_sheet_result& result : output.sheet_results)
+    for (int copy = 0; copy < result.quantity; ++copy) {
+      t_rect_stock stock;
+      stock.length = units(result.board.length);
+      stock.width = units(result.board.width);
+      stock.trim.top = units(result.board.trim.top_thick);
+      stock.trim.left = units(result.board.trim.left_thick);
+      stock.trim.bottom = units(result.board.trim.bottom_thick);
+      stock.trim.right = units(result.board.trim.right_thick);
+      stock.grain = result.board.grain;
+      stock.index = static_cast<std::int32_t>(job.stock.size());
+      t_layout_sheet sheet;
+      sheet.length = stock.length;
+      sheet.width = stock.width;
+      sheet.stock_index = stock.index;
+      job.stock.push_back(stock);
+      for (const t_placed_piece& piece : result.pieces) {
+        if (piece.row_index < 0 || piece.row_index >= input.parts.size()) {
+          check.valid = false;
+          check.problems += "a sheet piece names no part row\n";
+          continue;
+        }
+        const t_part& source = input.parts.parts[static_cast<std::size_t>(piece.row_index)];
+        t_rect_part part;
+        part.length = units(source.length);
+        part.width = units(source.width);
+        if (source.allow_rotation != 255)
+          part.allow_rotation = source.allow_rotation;
+        else
+          part.grain = source.grain;
+        part.index = static_cast<std::int32_t>(job.parts.size());
+        t_layout_piece layout;
+        layout.x1 = units(piece.top_corner.x);
+        layout.y1 = units(piece.top_corner.y);
+        layout.x2 = units(piece.bottom_corner.x);
+        layout.y2 = units(piece.bottom_corner.y);
+        layout.length = layout.x2 - layout.x1;
+        layout.width = layout.y2 - layout.y1;
+        layout.rotated = piece.rotated;
+        layout.part_index = part.index;
+        sheet.pieces.push_back(layout);
+        job.parts.push_back(part);
+        cut[piece.row_index] += 1;
+        ++placed;
+      }
+      for (const t_cut& c : result.cuts) {
+        t_layout_cut layout;
+        layout.x1 = units(c.top_x);
+        layout.y1 = units(c.top_y);
+        layout.x2 = units(c.bottom_x);
+        layout.y2 = units(c.bottom_y);
+        layout.thickness = units(c.thickness);
+        layout.level = c.level;
+        sheet.cuts.push_back(layout);
+      }
+      sheets.push_back(std::move(sheet));
+    }
+  const auto violations = check_rect_layout(job, sheets, placed);
+  if (!violations.empty()) {
+    check.valid = false;
+    check.problems += describe_violations(violations);
   }
-  const auto requested = t_clock::now();
-  worker.request_stop();
-  while (!worker.is_done())
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  const auto ended = t_clock::now();
-  const t_run_outcome outcome = worker.finish();
-  std::printf("%-12s stop asked after %.3f s, run ended %.3f s after the request (status %d, progress reports %lld)\n",
-              scenario.name, seconds(requested - start), seconds(ended - requested),
-              static_cast<int>(outcome.totals.status), static_cast<long long>(worker.progress_count()));
+}
+
+void check_bars(const t_run_controller& output, const t_run_controller& input, std::map<int, long>& cut,
+                t_output_check& check)
+{
+  t_linear_check_job job;
+  job.blade_width = units(input.technical_parameters.linear.cutter_thickness);
+  for (const t_bar_result& result : output.bar_results)
+    for (int copy = 0; copy < result.quantity; ++copy) {
+      t_linear_check_bar bar;
+      t_fraction usable = result.length;
+      usable.subtract(result.trim.left_thick);
+      usable.subtract(result.trim.right_thick);
+      bar.length = units(usable);
+      for (const t_bar_piece& piece : result.pieces) {
+        // A project file keeps no part index for bar pieces: the part is
+        // found again by what the piece carries of it.
+        int row = -1;
+        for (int i = 0; i < input.parts.size() && row < 0; ++i)
+          if (input.parts.parts[static_cast<std::size_t>(i)].is_linear() &&
+              piece.matches_part(input.parts.parts[static_cast<std::size_t>(i)]))
+            row = i;
+        if (row < 0) {
+          check.valid = false;
+          check.problems += "a bar piece matches no part row\n";
+          continue;
+        }
+        const t_part& source = input.parts.parts[static_cast<std::size_t>(row)];
+        t_linear_check_demand demand;
+        demand.length = units(source.length);
+        demand.angle_1 = source.angle_1;
+        demand.angle_2 = source.angle_2;
+        t_linear_check_piece placed;
+        placed.demand = static_cast<int>(job.demand.size());
+        placed.start = static_cast<double>(units(piece.start_x));
+        placed.end = placed.start + static_cast<double>(demand.length);
+        placed.angle_1 = piece.a1;
+        placed.angle_2 = piece.a2;
+        job.demand.push_back(demand);
+        bar.pieces.push_back(placed);
+        cut[row] += 1;
+      }
+      job.bars.push_back(std::move(bar));
+    }
+  for (const auto& violation : check_bar_layout(job)) {
+    check.valid = false;
+    check.problems += describe(violation) + "\n";
+  }
+}
+
+void check_nested(const t_run_controller& output, const t_run_controller& input, std::map<int, long>& cut,
+                  t_output_check& check)
+{
+  for (const t_shaped_sheet_result& result : output.shaped_sheet_results) {
+    const int index = result.sheet_shape.index;
+    if (index < 0 || index >= input.stock.size()) {
+      check.valid = false;
+      check.problems += "a nested sheet names no stock row\n";
+      continue;
+    }
+    const t_stock& entry = input.stock.stock[static_cast<std::size_t>(index)];
+    t_checked_region sheet;
+    if (entry.is_rectangular()) {
+      auto inner = std::make_unique<t_polygon>();
+      inner->allocate(4);
+      const double x1 = entry.trim.left_thick.to_double(), y1 = entry.trim.top_thick.to_double();
+      const double x2 = entry.length.to_double() - entry.trim.right_thick.to_double();
+      const double y2 = entry.width.to_double() - entry.trim.bottom_thick.to_double();
+      inner->vertices[0].set(0, x1, y1);
+      inner->vertices[1].set(1, x2, y1);
+      inner->vertices[2].set(2, x2, y2);
+      inner->vertices[3].set(3, x1, y2);
+      inner->update_area();
+      inner->update_bounds();
+      sheet.outer.polygon = std::move(inner);
+    } else {
+      sheet.outer = result.sheet_shape.main_shape;
+      for (const t_hole& hole : result.sheet_shape.holes)
+        sheet.holes.push_back(hole.shape);
+    }
+    std::vector<t_checked_region> pieces;
+    for (const t_shaped_piece& piece : result.pieces) {
+      t_checked_region region;
+      region.outer = piece.main_shape;
+      for (const t_hole& hole : piece.holes)
+        region.holes.push_back(hole.shape);
+      pieces.push_back(std::move(region));
+      cut[piece.index] += result.quantity;
+    }
+    const auto violations = check_true_shape_sheet(sheet, pieces, {});
+    if (!violations.empty()) {
+      check.valid = false;
+      check.problems += describe_true_shape_violations(violations);
+    }
+  }
+}
+
+t_output_check check_output(const std::string& path, const t_run_controller& input)
+{
+  t_output_check check;
+  t_run_controller output;
+  std::string error;
+  if (!load_batch_project(path, output, true, &error)) {
+    check.valid = check.all_placed = false;
+    check.problems = "the output cannot be read: " + error + "\n";
+    return check;
+  }
+  std::map<int, long> cut;
+  check_sheets(output, input, cut, check);
+  check_bars(output, input, cut, check);
+  check_nested(output, input, cut, check);
+  for (int i = 0; i < input.parts.size(); ++i) {
+    const t_part& part = input.parts.parts[static_cast<std::size_t>(i)];
+    const auto found = cut.find(i);
+    if (part.use_it && (found == cut.end() ? 0 : found->second) < part.quantity)
+      check.all_placed = false;
+  }
+  return check;
+}
+
+// ---------------------------------------------------------------- runs
+
+// One batch run stopped `after` seconds after its first progress report.
+struct t_stopped_run {
+  bool stopped = false;    // the stop came before the run ended
+  double run_seconds = 0;  // from the first progress report to the end of the run
+  double latency = 0;      // from the stop file to the end of the run
+  int exit_status = 0;
+};
+
+t_stopped_run run_stopped(const std::string& input, const std::string& output, const std::string& stop_file,
+                          double after)
+{
+  std::filesystem::remove(stop_file);
+  std::filesystem::remove(output);
+  std::atomic<bool> begun{false}, ended{false};
+  std::atomic<t_clock::rep> begun_at{0}, ended_at{0}, asked_at{0};
+  const auto now = [] { return t_clock::now().time_since_epoch().count(); };
+  std::thread stopper([&] {
+    while (!begun.load() && !ended.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = t_clock::time_point(t_clock::duration(begun_at.load())) +
+                       std::chrono::duration_cast<t_clock::duration>(std::chrono::duration<double>(after));
+    while (!ended.load() && t_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ended.load())
+      return;
+    asked_at.store(now());
+    if (std::FILE* file = std::fopen(stop_file.c_str(), "w"))
+      std::fclose(file);
+  });
+  std::FILE* errors = std::fopen("/dev/null", "w");
+  t_stopped_run run;
+  run.exit_status = run_command_line_batch(
+      {input, output, stop_file}, errors ? errors : stderr,
+      [&] {
+        if (!begun.load()) {
+          begun_at.store(now());
+          begun.store(true);
+        }
+      },
+      [&](t_batch_step step) {
+        if (step == t_batch_step::run_ended) {
+          ended_at.store(now());
+          ended.store(true);
+        }
+      });
+  ended.store(true);
+  stopper.join();
+  if (errors)
+    std::fclose(errors);
+  const auto at = [](t_clock::rep ticks) { return t_clock::time_point(t_clock::duration(ticks)); };
+  run.run_seconds = seconds(at(ended_at.load()) - at(begun_at.load()));
+  run.stopped = asked_at.load() != 0;
+  if (run.stopped)
+    run.latency = seconds(at(ended_at.load()) - at(asked_at.load()));
+  return run;
+}
+
+std::vector<double> parse_moments(const std::string& text)
+{
+  std::vector<double> moments;
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ','))
+    if (!item.empty())
+      moments.push_back(std::atof(item.c_str()));
+  return moments;
 }
 
 int stop_latency(const std::vector<std::string>& arguments)
 {
-  double run_for = 3.0;
-  std::vector<const t_scenario*> chosen;
+  std::vector<double> moments = {1, 10};
+  int repeats = 5;
+  int engine = -1;
+  double longest_cut = 0;
+  bool single_piece_strips = false;
+  std::vector<const t_job*> chosen;
   for (const std::string& argument : arguments) {
-    if (argument.rfind("after=", 0) == 0) {
-      run_for = std::atof(argument.c_str() + 6);
+    if (argument.rfind("at=", 0) == 0) {
+      moments = parse_moments(argument.substr(3));
       continue;
     }
-    for (const t_scenario& scenario : k_scenarios)
-      if (argument == scenario.name)
-        chosen.push_back(&scenario);
+    if (argument.rfind("repeats=", 0) == 0) {
+      repeats = std::max(1, std::atoi(argument.c_str() + 8));
+      continue;
+    }
+    if (argument.rfind("engine=", 0) == 0) {
+      engine = std::atoi(argument.c_str() + 7);
+      continue;
+    }
+    if (argument.rfind("cut=", 0) == 0) {
+      longest_cut = std::atof(argument.c_str() + 4);
+      continue;
+    }
+    if (argument == "single") {
+      single_piece_strips = true;
+      continue;
+    }
+    const auto job =
+        std::find_if(std::begin(k_jobs), std::end(k_jobs), [&](const t_job& j) { return argument == j.name; });
+    if (job == std::end(k_jobs)) {
+      std::fprintf(stderr, "unknown job or option %s\n", argument.c_str());
+      return 2;
+    }
+    chosen.push_back(&*job);
   }
   if (chosen.empty())
-    for (const t_scenario& scenario : k_scenarios)
-      chosen.push_back(&scenario);
-  for (const t_scenario* scenario : chosen)
-    measure(*scenario, run_for);
-  return 0;
+    for (const t_job& job : k_jobs)
+      if (job.chosen_by_default)
+        chosen.push_back(&job);
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("ketrano_stop_latency_" + std::to_string(static_cast<long>(::getpid())));
+  std::filesystem::create_directories(folder);
+  const std::string output = (folder / "output.xml").string(), stop_file = (folder / "stop").string();
+  std::printf("%-12s %7s %9s %9s %8s %10s %6s\n", "job", "stop s", "median s", "worst s", "stopped", "all placed",
+              "valid");
+  bool every_run_sound = true;
+  for (const t_job* job : chosen) {
+    t_run_controller project;
+    job->fill(project);
+    t_rectangular_parameters& rectangular = project.technical_parameters.rectangular;
+    if (engine >= 0)
+      rectangular.which_optimization_engine = engine;
+    if (longest_cut > 0)
+      rectangular.maximal_cut_length.set_double(longest_cut);
+    if (single_piece_strips)
+      rectangular.single_piece_strips = 1;
+    const std::string input = (folder / (std::string(job->name) + ".xml")).string();
+    std::string error;
+    if (!save_batch_project(input, project, &error)) {
+      std::printf("%-12s the project cannot be written: %s\n", job->name, error.c_str());
+      every_run_sound = false;
+      continue;
+    }
+    for (const double after : moments) {
+      std::vector<double> latencies;
+      int all_placed = 0, valid = 0;
+      double longest_run = 0;
+      for (int r = 0; r < repeats; ++r) {
+        const t_stopped_run run = run_stopped(input, output, stop_file, after);
+        longest_run = std::max(longest_run, run.run_seconds);
+        if (!run.stopped)
+          continue;
+        latencies.push_back(run.latency);
+        const t_output_check check = check_output(output, project);
+        all_placed += check.all_placed ? 1 : 0;
+        valid += check.valid ? 1 : 0;
+        if (!check.valid) {
+          every_run_sound = false;
+          std::printf("%-12s stop at %.1f s: INVALID LAYOUT\n%s", job->name, after, check.problems.c_str());
+        }
+      }
+      if (latencies.empty()) {
+        std::printf("%-12s %7.1f ended by itself within %.1f s every time\n", job->name, after, longest_run);
+        continue;
+      }
+      std::sort(latencies.begin(), latencies.end());
+      const std::size_t n = latencies.size();
+      const double median = n % 2 == 1 ? latencies[n / 2] : 0.5 * (latencies[n / 2 - 1] + latencies[n / 2]);
+      std::printf("%-12s %7.1f %9.3f %9.3f %5zu/%-2d %7d/%-2zu %3d/%-2zu\n", job->name, after, median, latencies.back(),
+                  n, repeats, all_placed, n, valid, n);
+      std::fflush(stdout);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return every_run_sound ? 0 : 1;
 }
 
 const t_bench_registration registration("stop_latency", stop_latency);

@@ -577,8 +577,8 @@ void prepare_candidate(t_block_candidate& cand, std::int32_t length, std::int32_
   cand.turnable_run.assign(size, 1);
 }
 
-void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type, const std::vector<t_rect_part>& parts,
-                    const t_rect_stock& sheet, t_random_generator& generator)
+void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type, const std::atomic<bool>& stop,
+                    const std::vector<t_rect_part>& parts, const t_rect_stock& sheet, t_random_generator& generator)
 {
   const int n = cand.piece_count;
   cand.twin = 0;
@@ -597,7 +597,7 @@ void initial_recipe(t_block_candidate& cand, int pair, int level, int sort_type,
   if (pair == 0)
     kind = level == 1 ? sort_type : 0;
   if (pair >= 5) {
-    shuffle_groups(parts, cand.order, n, generator);
+    shuffle_groups(parts, cand.order, n, generator, &stop);
   } else {
     sort_order_by_kind(kind, parts, cand.order, n);
   }
@@ -646,7 +646,7 @@ void run_block_search(t_block_search& search, t_strategy_sheet& result, const st
   seed_random_generator(generator, search.parameters.random_seed, search.parameters.random_seed);
   for (int k = 0; k < level; ++k) {
     auto& first = population[static_cast<std::size_t>(2 * k)];
-    initial_recipe(first, k, level, sort_type, parts, sheet, generator);
+    initial_recipe(first, k, level, sort_type, search.stop, parts, sheet, generator);
     auto& second = population[static_cast<std::size_t>(2 * k + 1)];
     second = first;
     second.twin = 1;
@@ -668,7 +668,8 @@ void run_block_search(t_block_search& search, t_strategy_sheet& result, const st
     drop_empty_wastes(scratch.wastes);
     cand.waste_count = static_cast<std::int32_t>(scratch.wastes.size());
   };
-  for (int i = 0; i < 2 * level; ++i) {
+  // A stop during the first population leaves the candidates built so far.
+  for (int i = 0; i < 2 * level && !search.stop.load(); ++i) {
     auto& cand = population[static_cast<std::size_t>(i)];
     build(cand);
     consider_best(cand);

@@ -418,8 +418,8 @@ void prepare(t_contour_candidate& c, i64 L, i64 W, int n)
   c.placed.assign(static_cast<std::size_t>(n), 255);
 }
 
-void seed_candidate(t_contour_candidate& c, int k, int x, int variant, const std::vector<t_rect_part>& parts,
-                    t_random_generator& generator)
+void seed_candidate(t_contour_candidate& c, int k, int x, int variant, const std::atomic<bool>& stop,
+                    const std::vector<t_rect_part>& parts, t_random_generator& generator)
 {
   const int n = c.piece_count;
   for (int j = 0; j < n; ++j) {
@@ -428,7 +428,7 @@ void seed_candidate(t_contour_candidate& c, int k, int x, int variant, const std
         turnable(parts[static_cast<std::size_t>(j)]) ? static_cast<std::uint8_t>(random_bit(generator)) : 0;
   }
   if (k >= 5) {
-    shuffle_groups(parts, c.order, n, generator);
+    shuffle_groups(parts, c.order, n, generator, &stop);
     return;
   }
   const int kind = k == 0 ? (x == 1 ? variant : 0) : k;
@@ -466,9 +466,10 @@ void evolve(t_contour_search& search, t_contour_candidate& best, const std::vect
     have_best = true;
     return true;
   };
-  for (int k = 0; k < x; ++k) {
+  // A stop during the first population leaves the candidates made so far.
+  for (int k = 0; k < x && !search.idle.load(); ++k) {
     auto& c = population[static_cast<std::size_t>(k)];
-    seed_candidate(c, k, x, variant, parts, generator);
+    seed_candidate(c, k, x, variant, search.idle, parts, generator);
     decode_contour_candidate(c, parts, kerf);
     consider(c);
   }

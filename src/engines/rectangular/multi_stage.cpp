@@ -733,7 +733,7 @@ void prepare(t_multi_stage_candidate& cand, const t_rect_stock& sheet, int n, st
   cand.twin_run.assign(size, 1);
 }
 
-void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_type,
+void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_type, const std::atomic<bool>& stop,
                        const std::vector<t_rect_part>& parts, const t_rect_stock& sheet, t_random_generator& generator)
 {
   const int n = cand.piece_count;
@@ -748,7 +748,7 @@ void initial_candidate(t_multi_stage_candidate& cand, int pair, int m, int sort_
     for (int i = 0; i < n; ++i)
       cand.turn[static_cast<std::size_t>(i)] =
           turnable(parts[static_cast<std::size_t>(i)]) ? static_cast<std::uint8_t>(random_bit(generator)) : 0;
-    shuffle_groups(parts, cand.order, n, generator);
+    shuffle_groups(parts, cand.order, n, generator, &stop);
   }
   compute_candidate_runs(cand, parts);
 }
@@ -787,7 +787,7 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
   seed_random_generator(generator, search.parameters.random_seed, search.parameters.random_seed);
   for (int j = 0; j < m; ++j) {
     auto& first = population[static_cast<std::size_t>(2 * j)];
-    initial_candidate(first, j, m, sort_type, parts, sheet, generator);
+    initial_candidate(first, j, m, sort_type, search.stop, parts, sheet, generator);
     first.pair = 0;
     auto& second = population[static_cast<std::size_t>(2 * j + 1)];
     second.order = first.order;
@@ -814,7 +814,8 @@ void multi_stage_search(t_multi_stage_search& search, t_strategy_sheet& result, 
     have_best = true;
     return true;
   };
-  for (int i = 0; i < 2 * m; ++i) {
+  // A stop during the first population leaves the candidates decoded so far.
+  for (int i = 0; i < 2 * m && !search.stop.load(); ++i) {
     decode(population[static_cast<std::size_t>(i)]);
     consider_best(population[static_cast<std::size_t>(i)]);
   }

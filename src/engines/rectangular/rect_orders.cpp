@@ -1,6 +1,7 @@
 #include "engines/rectangular/rect_orders.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "foundation/compare.h"
@@ -148,57 +149,51 @@ std::vector<t_part_run> build_groups(const std::vector<t_rect_part>& parts, int 
   return groups;
 }
 
-// Exchanges the blocks of groups g and g + 1 in the order and their records.
-void swap_group_blocks(std::vector<int>& order, std::vector<t_part_run>& groups, std::size_t g)
-{
-  const int start = groups[g].start;
-  const auto begin = order.begin() + start;
-  std::rotate(begin, begin + groups[g].count, begin + groups[g].count + groups[g + 1].count);
-  std::swap(groups[g], groups[g + 1]);
-  groups[g].start = start;
-  groups[g + 1].start = start + groups[g].count;
-}
-
 void identity(std::vector<int>& order, int n)
 {
   order.resize(static_cast<std::size_t>(std::max(n, 0)));
   std::iota(order.begin(), order.end(), 0);
 }
 
-template <typename MustSwap>
-void bubble_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n, MustSwap must_swap)
+// The order of the groups' blocks, group after group.
+void write_groups(const std::vector<t_part_run>& groups, std::vector<int>& order)
+{
+  std::size_t at = 0;
+  for (const auto& group : groups)
+    for (int k = 0; k < group.count; ++k)
+      order[at++] = group.start + k;
+}
+
+// Whole groups in a stable order, `before` telling which group comes first:
+// what exchanging neighbouring groups until none is out of order gives, in
+// n log n rather than n squared.
+template <typename Before>
+void sort_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n, Before before)
 {
   identity(order, n);
   if (n < 2)
     return;
   auto groups = build_groups(parts, n);
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (std::size_t g = 0; g + 1 < groups.size(); ++g)
-      if (must_swap(groups[g], groups[g + 1])) {
-        swap_group_blocks(order, groups, g);
-        swapped = true;
-      }
-  }
+  std::stable_sort(groups.begin(), groups.end(), before);
+  write_groups(groups, order);
 }
 
 }  // namespace
 
 void order_groups_by_count(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n)
 {
-  bubble_groups(parts, order, n, [](const t_part_run& a, const t_part_run& b) {
-    return b.count > a.count || (b.count == a.count && b.area > a.area);
+  sort_groups(parts, order, n, [](const t_part_run& a, const t_part_run& b) {
+    return a.count > b.count || (a.count == b.count && a.area > b.area);
   });
 }
 
 void order_groups_by_area(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n)
 {
-  bubble_groups(parts, order, n, [](const t_part_run& a, const t_part_run& b) { return b.area > a.area; });
+  sort_groups(parts, order, n, [](const t_part_run& a, const t_part_run& b) { return a.area > b.area; });
 }
 
 void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n,
-                    t_random_generator& generator)
+                    t_random_generator& generator, const std::atomic<bool>* stop)
 {
   identity(order, n);
   if (n < 2)
@@ -207,9 +202,17 @@ void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& ord
   const auto m = static_cast<int>(groups.size());
   if (m < 2)
     return;
-  const int swaps = m * (m - 1) / 2;
-  for (int s = 0; s < swaps; ++s)
-    swap_group_blocks(order, groups, static_cast<std::size_t>(random_int(generator, 0, m - 2)));
+  // m (m - 1) / 2 exchanges of neighbouring groups: with thousands of
+  // groups that is long, so the stop is looked at as they go; a shuffle
+  // cut short is still an order of every part.
+  const std::int64_t swaps = static_cast<std::int64_t>(m) * (m - 1) / 2;
+  for (std::int64_t s = 0; s < swaps; ++s) {
+    if (stop != nullptr && (s & 0xFFFF) == 0 && stop->load())
+      break;
+    const auto g = static_cast<std::size_t>(random_int(generator, 0, m - 2));
+    std::swap(groups[g], groups[g + 1]);
+  }
+  write_groups(groups, order);
 }
 
 void sort_order_by_kind(int kind, const std::vector<t_rect_part>& parts, std::vector<int>& order, int n)

@@ -2,6 +2,7 @@
 // Part orders, group orders, the driver's sorts and the searches' random
 // generator. Every search draws from its own seeded generator so that a run
 // with the same input and seed gives the same layouts on any thread.
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -32,8 +33,10 @@ void sort_order_by_length(const std::vector<t_rect_part>& parts, std::vector<int
 // equal length and width in list order) are moved together.
 void order_groups_by_count(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n);
 void order_groups_by_area(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n);
+// The shuffle exchanges neighbouring groups at random, as many times as
+// there are pairs of groups; a stop set on the way ends it early.
 void shuffle_groups(const std::vector<t_rect_part>& parts, std::vector<int>& order, int n,
-                    t_random_generator& generator);
+                    t_random_generator& generator, const std::atomic<bool>* stop = nullptr);
 
 // The genetic searches' starting orders by kind: 0 area, 1 group count,
 // 2 group area, 3 longer side, 4 shorter side; another kind leaves the order.

@@ -9,6 +9,7 @@
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_patterns.h"
 #include "engines/rectangular/staged_search.h"
+#include "engines/rectangular/work_pool.h"
 
 t_rectangular_optimizer::t_rectangular_optimizer()
 {
@@ -243,12 +244,6 @@ void set_rect_number_of_stages(t_rectangular_optimizer& o, int value)
 {
   if (!busy(o))
     o.parameters.number_of_stages = value <= 0 ? 2 : value;
-}
-
-void set_rect_mutation_rate(t_rectangular_optimizer& o, double value)
-{
-  if (!busy(o) && value >= 0 && value <= 1)
-    o.mutation_rate = value;
 }
 
 void set_rect_thread_count(t_rectangular_optimizer& o, int value)
@@ -561,15 +556,24 @@ void sort_rect_inputs(t_rectangular_optimizer& o)
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sheet_sizes;
   for (const auto& sheet : o.stock.items)
     sheet_sizes[{sheet.length, sheet.width}] += 1;
-  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> fits;
-  for (auto& part : o.parts.items) {
-    const auto [known, added] = fits.try_emplace({part.length, part.width}, 0);
-    if (added)
-      for (const auto& [size, count] : sheet_sizes)
-        if ((part.length <= size.first && part.width <= size.second) ||
-            (part.length <= size.second && part.width <= size.first))
-          known->second += count;
-    part.fit_count = known->second;
+  auto& parts = o.parts.items;
+  std::vector<std::int32_t> by_size(parts.size());
+  std::iota(by_size.begin(), by_size.end(), 0);
+  auto size_of = [&](std::int32_t i) {
+    const auto& part = parts[static_cast<std::size_t>(i)];
+    return std::make_pair(part.length, part.width);
+  };
+  std::sort(by_size.begin(), by_size.end(), [&](std::int32_t a, std::int32_t b) { return size_of(a) < size_of(b); });
+  for (std::size_t first = 0; first < by_size.size();) {
+    const auto [length, width] = size_of(by_size[first]);
+    std::int32_t fit = 0;
+    for (const auto& [size, count] : sheet_sizes)
+      if ((length <= size.first && width <= size.second) || (length <= size.second && width <= size.first))
+        fit += count;
+    std::size_t last = first;
+    while (last < by_size.size() && size_of(by_size[last]) == std::make_pair(length, width))
+      parts[static_cast<std::size_t>(by_size[last++])].fit_count = fit;
+    first = last;
   }
   o.sorted_parts = o.parts;
   o.part_order.resize(o.parts.items.size());
@@ -752,9 +756,10 @@ bool start_rect_run(t_rectangular_optimizer& o, t_saved_breaks& saved)
   return true;
 }
 
-// Reports `best_solution` through the solution notification, then empties
-// the job: every run needs its counts and records set again.
-void finish_rect_run(t_rectangular_optimizer& o, const t_saved_breaks& saved)
+// Reports `best_solution` through the solution notification (unless the
+// run failed), then empties the job: every run needs its counts and
+// records set again.
+void finish_rect_run(t_rectangular_optimizer& o, const t_saved_breaks& saved, bool report = true)
 {
   o.stock_group_last.clear();
   o.idle.store(true);
@@ -768,7 +773,8 @@ void finish_rect_run(t_rectangular_optimizer& o, const t_saved_breaks& saved)
   clear_layout_solution(o.pattern_solution);
   o.parameters.minimal_break_width = saved.width;
   o.parameters.minimal_break_length_2d = saved.length;
-  o.solution.call();
+  if (report)
+    o.solution.call();
   clear_layout_solution(o.best_solution);
   o.stock_order.clear();
   o.part_order.clear();
@@ -795,7 +801,8 @@ bool staged_search_fits(const t_rectangular_optimizer& o)
   return p.maximal_cut_length <= 0 && p.waste_type == 0 && (o.edge_to_edge != 0 || p.single_piece_strips == 0);
 }
 
-void run_staged(t_rectangular_optimizer& o)
+// The sorted job as the staged search takes it.
+t_staged_job staged_job(const t_rectangular_optimizer& o)
 {
   t_staged_job job;
   job.parts = o.sorted_parts.items;
@@ -812,11 +819,63 @@ void run_staged(t_rectangular_optimizer& o)
   job.level = o.parameters.optimization_level;
   job.stop = &o.idle;
   job.progress = o.active_progress;
-  for (auto* s : {&o.best_solution, &o.trial_solution}) {
-    s->num_stocks = o.stock.count();
-    s->num_parts = o.parts.count();
+  return job;
+}
+
+void size_rect_solution(const t_rectangular_optimizer& o, t_layout_solution& solution)
+{
+  solution.num_stocks = o.stock.count();
+  solution.num_parts = o.parts.count();
+}
+
+void run_staged(t_rectangular_optimizer& o)
+{
+  size_rect_solution(o, o.best_solution);
+  size_rect_solution(o, o.trial_solution);
+  run_staged_search(staged_job(o), o.best_solution);
+}
+
+// Whether the quick staged plan is a layout the selected strategy may
+// report: contour layouts take any pieces that keep the kerf apart (the
+// plan's cuts are dropped), staged and edge-to-edge ones need no cut
+// longer than a limit.
+bool quick_plan_fits(const t_rectangular_optimizer& o)
+{
+  return o.follow_contour != 0 || ((o.edge_to_edge != 0 || o.multi_stage != 0) && o.parameters.maximal_cut_length <= 0);
+}
+
+// The strategies' own searches, on a worker thread while this thread
+// reports progress every few milliseconds and passes a stop on to the
+// strategies, whose searches look at their own flags as they go. Where the
+// quick staged plan fits the strategy, it is made first and takes the
+// place of a result that places less: a stop at any moment leaves every
+// piece that fits placed.
+void run_strategy_trials(t_rectangular_optimizer& o)
+{
+  t_layout_solution quick;
+  const bool have_quick = quick_plan_fits(o);
+  if (have_quick) {
+    init_layout_solution(quick);
+    size_rect_solution(o, quick);
+    make_quick_staged_solution(staged_job(o), quick);
+    if (o.follow_contour != 0)
+      for (auto& sheet : quick.sheets)
+        sheet.cuts.clear();
   }
-  run_staged_search(job, o.best_solution);
+  const t_notification progress = o.active_progress;
+  // The strategies call their progress relay on the worker: progress
+  // reaches the caller from this thread only.
+  o.active_progress = t_notification{};
+  {
+    t_work_pool pool(1, &o.idle, progress);
+    pool.set_stop_relay([&o] { stop_strategy(o.strategy); });
+    pool.add({0, 0}, [&o](const std::atomic<bool>&) { run_rect_trials(o); });
+    pool.run();
+  }
+  o.active_progress = progress;
+  if (have_quick && quick.covered_area > o.best_solution.covered_area + 0.0001)
+    copy_layout_solution(o.best_solution, quick);
+  clear_layout_solution(quick);
 }
 
 }  // namespace
@@ -826,10 +885,17 @@ void run_rect_job(t_rectangular_optimizer& o)
   t_saved_breaks saved;
   if (!start_rect_run(o, saved))
     return;
-  if (staged_search_fits(o))
-    run_staged(o);
-  else
-    run_rect_trials(o);
+  try {
+    if (staged_search_fits(o))
+      run_staged(o);
+    else
+      run_strategy_trials(o);
+  } catch (...) {
+    // A run that fails reports nothing, but leaves the job idle and empty
+    // like every other run, so that the next run can be set up.
+    finish_rect_run(o, saved, false);
+    throw;
+  }
   finish_rect_run(o, saved);
 }
 
@@ -893,11 +959,6 @@ void run_rect_contour(t_rectangular_optimizer& o)
   o.follow_contour = 1;
   run_rect_job(o);
   o.follow_contour = 0;
-}
-
-void run_rect_without_strategy(t_rectangular_optimizer& o)
-{
-  run_rect_job(o);
 }
 
 // ---------------------------------------------------------------- getters

@@ -101,7 +101,6 @@ void set_rect_minimal_useful_size(t_rectangular_optimizer& o, int value);
 // them and pieces along each stack, three stages; a piece narrower than its
 // stack is trimmed to size on top of them.
 void set_rect_number_of_stages(t_rectangular_optimizer& o, int value);
-void set_rect_mutation_rate(t_rectangular_optimizer& o, double value);
 // Threads of the search, 1 to 256; the layouts are the same for any count.
 void set_rect_thread_count(t_rectangular_optimizer& o, int value);
 // Works at any time; during a run it asks the run to stop with the best
@@ -113,8 +112,6 @@ void run_rect_edge_to_edge(t_rectangular_optimizer& o);
 void run_rect_multi_stage(t_rectangular_optimizer& o);
 // Follow the contour of the pieces: layouts without cuts.
 void run_rect_contour(t_rectangular_optimizer& o);
-// Runs with no strategy selected: every sheet stays empty.
-void run_rect_without_strategy(t_rectangular_optimizer& o);
 // Whole sheets cut by repeated grid patterns first, then one trial of the
 // selected strategy on the parts and sheets left over; reported through the
 // solution notification like the other entries. Runs only when edge to edge

@@ -111,9 +111,8 @@ struct t_pattern {
 
 class t_dive {
 public:
-  t_dive(const t_tree_problem& problem, i64 budget, t_dive_setup setup, const std::atomic<bool>* stop,
-         const t_notification& progress)
-      : single_(problem), budget_(budget), rules_(setup.rules), reuse_(setup.reuse), stop_(stop), progress_(progress)
+  t_dive(const t_tree_problem& problem, i64 budget, t_dive_setup setup, const std::atomic<bool>* stop)
+      : single_(problem), budget_(budget), rules_(setup.rules), reuse_(setup.reuse), stop_(stop)
   {
     single_.sheets.resize(1);
     single_.sheets[0].available = 1;
@@ -517,7 +516,6 @@ private:
   {
     if (spent())
       return false;
-    progress_.call();
     if (pieces_left() == 0) {
       found_ = fixed_;
       return static_cast<i64>(found_.size()) <= goal_;
@@ -581,7 +579,6 @@ private:
   t_stack_rules rules_;
   bool reuse_;
   const std::atomic<bool>* stop_;
-  const t_notification& progress_;
   std::unique_ptr<t_staged_tree> tree_, rest_tree_;
   std::size_t n_ = 0;
   double sheet_area_ = 1;
@@ -663,8 +660,7 @@ bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lowe
 }
 
 bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan,
-                           t_sheet_pool* pool)
+                           const std::atomic<bool>* stop, t_tree_solution& plan, t_sheet_pool* pool)
 {
   if (problem.kinds.size() > static_cast<std::size_t>(t_pattern_master::k_max_rows) ||
       !plan_may_take_fewer_sheets(problem, lower_bound, plan))
@@ -674,7 +670,7 @@ bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bou
   for (const auto& setup : dive_setups) {
     if (static_cast<i64>(plan.sheets.size()) <= std::max<i64>(lower_bound, 1) || (stop != nullptr && stop->load()))
       break;
-    t_dive dive(problem, work, setup, stop, progress);
+    t_dive dive(problem, work, setup, stop);
     improved = dive.run(lower_bound, priced, plan) || improved;
     dive.add_root_columns(priced);
     if (pool != nullptr)

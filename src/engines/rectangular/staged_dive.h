@@ -39,5 +39,4 @@ bool plan_may_take_fewer_sheets(const t_tree_problem& problem, std::int64_t lowe
 // one; true then. Sheets below `lower_bound` are never aimed at. Every
 // sheet the dives priced goes into `pool` when there is one.
 bool dive_for_fewer_sheets(const t_tree_problem& problem, std::int64_t lower_bound, std::int64_t work,
-                           const std::atomic<bool>* stop, const t_notification& progress, t_tree_solution& plan,
-                           t_sheet_pool* pool = nullptr);
+                           const std::atomic<bool>* stop, t_tree_solution& plan, t_sheet_pool* pool = nullptr);

@@ -1,24 +1,23 @@
 #include "engines/rectangular/staged_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <tuple>
 
 #include "engines/rectangular/depth_plan.h"
 #include "engines/rectangular/pool_cover.h"
+#include "engines/rectangular/quick_plan.h"
 #include "engines/rectangular/rect_orders.h"
 #include "engines/rectangular/sheet_search.h"
 #include "engines/rectangular/staged_dive.h"
 #include "engines/rectangular/staged_tree.h"
 #include "engines/rectangular/strategy_state.h"
+#include "engines/rectangular/work_pool.h"
 
 namespace {
 
@@ -48,16 +47,6 @@ struct t_model {
   std::vector<int> directions;
   i64 lower_bound = -1;  // sheets no layout can do with; -1 when unknown
 };
-
-bool same_part_kind(const t_rect_part& a, const t_rect_part& b)
-{
-  return a.length == b.length && a.width == b.width && a.allow_rotation == b.allow_rotation && a.grain == b.grain;
-}
-
-bool same_sheet_kind(const t_rect_stock& a, const t_rect_stock& b)
-{
-  return a.length == b.length && a.width == b.width && rect_sides_equal(a.trim, b.trim) && a.grain == b.grain;
-}
 
 // The turns a part may take on a sheet: a part given with a rotation
 // permission keeps it on every sheet; grain rules apply to parts given with
@@ -106,30 +95,51 @@ i64 sheet_lower_bound(const t_model& model)
 t_model make_model(const t_staged_job& job)
 {
   t_model model;
-  for (std::size_t i = 0; i < job.parts.size(); ++i) {
-    const auto& part = job.parts[i];
-    if (part.length <= 0 || part.width <= 0)
-      continue;
-    auto it = std::find_if(model.part_kinds.begin(), model.part_kinds.end(),
-                           [&](const t_part_kind& k) { return same_part_kind(k.shape, part); });
-    if (it == model.part_kinds.end()) {
-      model.part_kinds.push_back({part, {}, static_cast<double>(rect_area(part.length, part.width))});
-      it = model.part_kinds.end() - 1;
-    }
-    it->parts.push_back(static_cast<std::int32_t>(i));
+  // Kinds in the order of their first part, each with its parts in order:
+  // the parts sorted by size and turning rules fall into runs of one kind,
+  // so that many kinds cost no more than their sorting.
+  auto key_of = [&](std::int32_t i) {
+    const auto& part = job.parts[static_cast<std::size_t>(i)];
+    return std::make_tuple(part.length, part.width, part.allow_rotation, part.grain);
+  };
+  std::vector<std::int32_t> by_kind;
+  for (std::size_t i = 0; i < job.parts.size(); ++i)
+    if (job.parts[i].length > 0 && job.parts[i].width > 0)
+      by_kind.push_back(static_cast<std::int32_t>(i));
+  std::stable_sort(by_kind.begin(), by_kind.end(),
+                   [&](std::int32_t a, std::int32_t b) { return key_of(a) < key_of(b); });
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // of by_kind, in the order of their first parts
+  for (std::size_t first = 0; first < by_kind.size();) {
+    std::size_t last = first + 1;
+    while (last < by_kind.size() && key_of(by_kind[last]) == key_of(by_kind[first]))
+      ++last;
+    runs.push_back({first, last});
+    first = last;
+  }
+  std::sort(runs.begin(), runs.end(),
+            [&](const auto& a, const auto& b) { return by_kind[a.first] < by_kind[b.first]; });
+  for (const auto& [first, last] : runs) {
+    const auto& part = job.parts[static_cast<std::size_t>(by_kind[first])];
+    model.part_kinds.push_back({part, {}, static_cast<double>(rect_area(part.length, part.width))});
+    model.part_kinds.back().parts.assign(by_kind.begin() + static_cast<std::ptrdiff_t>(first),
+                                         by_kind.begin() + static_cast<std::ptrdiff_t>(last));
   }
   std::int32_t first = 0;
   for (const auto last : job.group_last) {
     std::vector<int> group;
+    std::map<
+        std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t>,
+        int>
+        sheet_kind_at;
     for (std::int32_t m = first; m <= last; ++m) {
       const auto& sheet = job.stock[static_cast<std::size_t>(m)];
       if (sheet.length <= 0 || sheet.width <= 0)
         continue;
-      int found = -1;
-      for (const int g : group)
-        if (same_sheet_kind(model.sheet_kinds[static_cast<std::size_t>(g)].shape, sheet))
-          found = g;
-      if (found < 0) {
+      const auto [at, added] =
+          sheet_kind_at.try_emplace(std::make_tuple(sheet.length, sheet.width, sheet.trim.top, sheet.trim.left,
+                                                    sheet.trim.bottom, sheet.trim.right, sheet.grain),
+                                    static_cast<int>(model.sheet_kinds.size()));
+      if (added) {
         t_sheet_kind kind;
         kind.shape = sheet;
         kind.area = rect_area(sheet.length, sheet.width);
@@ -139,11 +149,10 @@ t_model make_model(const t_staged_job& job)
           kind.plain.push_back(plain);
           kind.turned.push_back(turned);
         }
-        found = static_cast<int>(model.sheet_kinds.size());
         model.sheet_kinds.push_back(std::move(kind));
-        group.push_back(found);
+        group.push_back(at->second);
       }
-      model.sheet_kinds[static_cast<std::size_t>(found)].records.push_back(m);
+      model.sheet_kinds[static_cast<std::size_t>(at->second)].records.push_back(m);
     }
     if (!group.empty())
       model.groups.push_back(std::move(group));
@@ -187,11 +196,6 @@ t_tree_problem make_problem(const t_model& model)
   problem.settings = model.settings;
   problem.directions = model.directions;
   return problem;
-}
-
-bool stop_requested(const t_staged_job& job)
-{
-  return job.stop != nullptr && job.stop->load();
 }
 
 // How a chain searches: the beam of its sheet builder, how strongly large
@@ -352,15 +356,16 @@ public:
   }
 
   // Passes until the work budget is spent (the first pass always runs),
-  // a stop is asked for, a lower chain reached the bound or this one does.
-  // The best plan is kept at every checkpoint the passes reach. True when
-  // the passes ran to their end and the best plan is still above the
-  // bound: the plans kept are then to be laid out on fewer sheets, one
-  // reduction per group of checkpoints (reductions()).
-  bool run_passes(std::int64_t budget, const std::vector<t_checkpoint>& points, const t_staged_job& job,
-                  const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
+  // the task's end flag is set (a stop, or a lower chain reached the
+  // bound) or this chain reaches the bound. The best plan is kept at every
+  // checkpoint the passes reach. True when the passes ran to their end and
+  // the best plan is still above the bound: the plans kept are then to be
+  // laid out on fewer sheets, one reduction per group of checkpoints
+  // (reductions()).
+  bool run_passes(std::int64_t budget, const std::vector<t_checkpoint>& points, const std::atomic<bool>& end,
+                  i64 lower_bound)
   {
-    auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
+    auto ended = [&]() { return end.load(); };
     kept_.clear();
     kept_version_.clear();
     int version = 0;
@@ -376,16 +381,23 @@ public:
       const std::int64_t work_before = work();
       set_values(pass);
       t_tree_solution plan;
-      build_plan(job, plan);
-      improve(plan);
+      build_plan(end, plan);
+      // A pass cut short by the end flag places only some of the pieces;
+      // whoever takes the chain's plan completes it.
+      if (ended()) {
+        if (!have_best_ || compare_tree_solutions(plan, best_) < 0) {
+          best_ = std::move(plan);
+          have_best_ = true;
+        }
+        return false;
+      }
+      improve(plan, end);
       if (!have_best_ || compare_tree_solutions(plan, best_) < 0) {
         best_ = plan;
         have_best_ = true;
         ++version;
       }
       correct_values(plan);
-      if (reports)
-        job.progress.call();
       keep(false);
       // A pass that tried no move has nothing to place: further passes
       // would not either.
@@ -420,10 +432,9 @@ public:
   // each on a chain of its own; the best plan of each is then the best of
   // `passes_best` and the plans the reduction found.
   void run_reduction(const t_tree_solution& passes_best, const t_tree_solution& start, std::size_t first,
-                     std::size_t last, const std::vector<t_checkpoint>& points, const t_staged_job& job,
-                     const std::atomic<int>* cutoff, int chain, i64 lower_bound, bool reports)
+                     std::size_t last, const std::vector<t_checkpoint>& points, const std::atomic<bool>& end,
+                     i64 lower_bound)
   {
-    auto ended = [&]() { return stop_requested(job) || (cutoff != nullptr && cutoff->load() < chain); };
     best_ = passes_best;
     have_best_ = true;
     // Each plan kept has its own random numbers, so that what happens
@@ -435,26 +446,22 @@ public:
                           seed_);
     const auto reach = static_cast<double>(points[last].reach);
     const auto since = reach - static_cast<double>(points[first].passes);
-    reduce(start, static_cast<std::int64_t>(reduce_share * (reach + since)), lower_bound, job, ended, reports);
+    reduce(start, static_cast<std::int64_t>(reduce_share * (reach + since)), lower_bound, end);
   }
 
   // Lays a plan out on fewer sheets, one sheet at a time, while the work
   // allows; the best plan takes every one found.
-  template <typename t_ended>
-  void reduce(const t_tree_solution& start, std::int64_t budget, i64 lower_bound, const t_staged_job& job,
-              const t_ended& ended, bool reports)
+  void reduce(const t_tree_solution& start, std::int64_t budget, i64 lower_bound, const std::atomic<bool>& end)
   {
     t_tree_solution current = start;
     const std::int64_t until = work() + budget;
-    while (!reached(lower_bound) && work() < until && !ended()) {
+    while (!reached(lower_bound) && work() < until && !end.load()) {
       t_tree_solution fewer;
-      if (!drop_one_sheet(current, until, lower_bound, job, ended, fewer))
+      if (!drop_one_sheet(current, until, lower_bound, end, fewer))
         return;
       current = std::move(fewer);
       if (compare_tree_solutions(current, best_) < 0)
         best_ = current;
-      if (reports)
-        job.progress.call();
     }
   }
 
@@ -474,6 +481,19 @@ private:
       w += tree->work();
     return w;
   }
+  // The options of each part kind on a sheet kind's frame in a direction,
+  // in their order there.
+  const std::vector<std::vector<int>>& options_of_kind(std::size_t s, int direction)
+  {
+    auto& of_kind = options_of_kind_[{s, direction}];
+    if (of_kind.empty()) {
+      of_kind.resize(whole_.kinds.size());
+      const auto& options = trees_[s]->options(0, direction);
+      for (std::size_t j = 0; j < options.size(); ++j)
+        of_kind[static_cast<std::size_t>(options[j].kind)].push_back(static_cast<int>(j));
+    }
+    return of_kind;
+  }
   i64 sheet_area(const t_tree_sheet& sheet) const
   {
     const auto& shape = whole_.sheets[static_cast<std::size_t>(sheet.sheet_kind)].shape;
@@ -491,7 +511,7 @@ private:
 
   // One sheet of kind s holding the most value of the pieces left.
   bool fill_sheet(std::size_t s, const std::vector<std::int32_t>& remaining, const std::vector<double>& values,
-                  const t_staged_job& job, t_tree_sheet& out, double& value)
+                  const std::atomic<bool>& end, t_tree_sheet& out, double& value)
   {
     auto& single = singles_[s];
     for (std::size_t k = 0; k < single.kinds.size(); ++k) {
@@ -499,7 +519,7 @@ private:
       single.values[k] = values[k];
     }
     t_tree_solution solution;
-    if (!trees_[s]->search(beam_, t_tree_goal::fill_one_sheet, job.stop, solution) || solution.sheets.empty())
+    if (!trees_[s]->search(beam_, t_tree_goal::fill_one_sheet, &end, solution) || solution.sheets.empty() || end.load())
       return false;
     out = std::move(solution.sheets[0]);
     out.sheet_kind = static_cast<int>(s);
@@ -510,7 +530,7 @@ private:
   // Sheets one after another, each the most valuable layout of the pieces
   // left over the sheet kinds of the first priority group that has any
   // sheet taking a piece.
-  void build_plan(const t_staged_job& job, t_tree_solution& plan)
+  void build_plan(const std::atomic<bool>& end, t_tree_solution& plan)
   {
     plan = t_tree_solution{};
     std::vector<std::int32_t> remaining(whole_.kinds.size());
@@ -525,7 +545,7 @@ private:
       std::size_t last = first;
       while (last < whole_.sheets.size() && whole_.sheets[last].group == whole_.sheets[first].group)
         ++last;
-      while (left > 0 && !stop_requested(job)) {
+      while (left > 0 && !end.load()) {
         t_tree_sheet best;
         double best_density = -1;
         for (std::size_t s = first; s < last; ++s) {
@@ -533,7 +553,7 @@ private:
             continue;
           t_tree_sheet candidate;
           double value = 0;
-          if (!fill_sheet(s, remaining, values_, job, candidate, value))
+          if (!fill_sheet(s, remaining, values_, end, candidate, value))
             continue;
           const double density = value / static_cast<double>(sheet_area(candidate));
           if (density > best_density) {
@@ -560,14 +580,14 @@ private:
   // strip; fullest sheets first, largest pieces first), or else by laying
   // it out anew together with one, two or three of the lightest other
   // sheets of its kind on one sheet fewer. Repeated while a sheet goes.
-  void improve(t_tree_solution& plan)
+  void improve(t_tree_solution& plan, const std::atomic<bool>& end)
   {
-    while (plan.sheets.size() > 1) {
+    while (plan.sheets.size() > 1 && !end.load()) {
       std::size_t victim = 0;
       for (std::size_t t = 1; t < plan.sheets.size(); ++t)
         if (plan.sheets[t].layout.area <= plan.sheets[victim].layout.area)
           victim = t;
-      if (!empty_into_gaps(plan, victim) && !repack_with_others(plan, victim))
+      if (!empty_into_gaps(plan, victim) && !repack_with_others(plan, victim, end))
         break;
     }
     count_tree_solution(plan, whole_.sheets);
@@ -599,11 +619,11 @@ private:
         const auto& sheet = plan.sheets[t];
         const auto s = static_cast<std::size_t>(sheet.sheet_kind);
         const auto& options = trees_[s]->options(0, sheet.direction);
-        for (std::size_t j = 0; j < options.size() && !placed; ++j)
-          if (options[j].kind == kind && insert_staged_piece(trees_[s]->frame(0, sheet.direction), options,
-                                                             whole_.settings, work[t], static_cast<int>(j))) {
+        for (const int j : options_of_kind(s, sheet.direction)[static_cast<std::size_t>(kind)])
+          if (insert_staged_piece(trees_[s]->frame(0, sheet.direction), options, whole_.settings, work[t], j)) {
             placed = true;
             changed[t] = 1;
+            break;
           }
       }
       if (!placed)
@@ -621,7 +641,7 @@ private:
     return true;
   }
 
-  bool repack_with_others(t_tree_solution& plan, std::size_t victim)
+  bool repack_with_others(t_tree_solution& plan, std::size_t victim, const std::atomic<bool>& end)
   {
     std::vector<std::size_t> targets;
     for (std::size_t t = 0; t < plan.sheets.size(); ++t)
@@ -652,8 +672,10 @@ private:
           single.values[q] = area_[q];
         single.sheets[0].available = k;
         t_tree_solution repacked;
-        const bool found = trees_[s]->search(repack_beam, t_tree_goal::place_all, nullptr, repacked);
+        const bool found = trees_[s]->search(repack_beam, t_tree_goal::place_all, &end, repacked);
         single.sheets[0].available = 1;
+        if (end.load())
+          return false;
         if (!found || repacked.placed_area < pool)
           continue;
         // The new sheets take the places of the first chosen ones; the rest
@@ -684,7 +706,7 @@ private:
   // pool keeps what is left; false when a sheet would end with a remainder
   // no saw can leave.
   bool refill_strips(const std::vector<std::size_t>& chosen, const std::vector<t_tree_sheet>& sheets, int s,
-                     std::vector<std::int32_t>& pool, const std::vector<double>& values, const t_staged_job& job,
+                     std::vector<std::int32_t>& pool, const std::vector<double>& values, const std::atomic<bool>& end,
                      std::vector<t_tree_sheet>& out)
   {
     const auto su = static_cast<std::size_t>(s);
@@ -751,7 +773,7 @@ private:
         }
         t_staged_tree tree(region);
         t_tree_solution filled;
-        const bool found = tree.search(reduce_beam, t_tree_goal::fill_one_sheet, job.stop, filled);
+        const bool found = tree.search(reduce_beam, t_tree_goal::fill_one_sheet, &end, filled);
         region_work_ += tree.work();
         if (found && !filled.sheets.empty()) {
           const auto& sub = tree.options(0, sheet.direction);
@@ -788,9 +810,8 @@ private:
   // find a place in turn. A move is kept unless the area left over grows
   // beyond the least it has been by more than a tolerance. True when
   // nothing is left over.
-  template <typename t_ended>
-  bool drop_one_sheet(const t_tree_solution& from, std::int64_t budget, i64 lower_bound, const t_staged_job& job,
-                      const t_ended& ended, t_tree_solution& out)
+  bool drop_one_sheet(const t_tree_solution& from, std::int64_t budget, i64 lower_bound, const std::atomic<bool>& end,
+                      t_tree_solution& out)
   {
     std::vector<t_tree_sheet> sheets = from.sheets;
     if (sheets.size() <= 1 || static_cast<i64>(sheets.size()) <= lower_bound)
@@ -820,7 +841,7 @@ private:
     std::vector<std::size_t> chosen;
     std::vector<t_tree_sheet> repacked;
     while (left_area > 0) {
-      if (sheets.empty() || work() >= budget || ended())
+      if (sheets.empty() || work() >= budget || end.load())
         return false;
       // Choosing, copying and writing out sheets costs time by itself,
       // however small the searches of a move are.
@@ -855,7 +876,7 @@ private:
       pool = left;
       bool found = false;
       if (strips) {
-        found = refill_strips(chosen, sheets, s, pool, values, job, repacked);
+        found = refill_strips(chosen, sheets, s, pool, values, end, repacked);
       } else {
         for (const auto t : chosen)
           for (const auto& piece : sheets[t].layout.pieces)
@@ -866,7 +887,7 @@ private:
         }
         single.sheets[0].available = static_cast<std::int32_t>(count);
         t_tree_solution solution;
-        found = trees_[su]->search(reduce_beam, t_tree_goal::fill_sheets, job.stop, solution);
+        found = trees_[su]->search(reduce_beam, t_tree_goal::fill_sheets, &end, solution);
         single.sheets[0].available = 1;
         repacked = std::move(solution.sheets);
         for (auto& sheet : repacked) {
@@ -942,47 +963,13 @@ private:
   std::int32_t seed_ = 0;
   int chain_ = 0;
   std::int64_t region_work_ = 0;  // moves of the searches over parts of sheets
+  std::map<std::pair<std::size_t, int>, std::vector<std::vector<int>>> options_of_kind_;
 };
 
-// Runs body(calling_thread) on up to `threads` threads, this one included.
-// The calling thread keeps reporting progress while the others finish, so
-// that a stop asked for in the progress notification still reaches them.
-void run_on_threads(int threads, const t_staged_job& job, const std::function<void(bool)>& body)
-{
-  std::vector<std::thread> workers;
-  std::atomic<int> running{0};
-  std::mutex done_mutex;
-  std::condition_variable done;
-  auto worker_body = [&]() {
-    body(false);
-    std::lock_guard<std::mutex> lock(done_mutex);
-    running.fetch_sub(1);
-    done.notify_all();
-  };
-  for (int t = 1; t < threads; ++t) {
-    running.fetch_add(1);
-    try {
-      workers.emplace_back(worker_body);
-    } catch (const std::system_error&) {
-      running.fetch_sub(1);
-      break;  // the threads that did start, and this one, do the work
-    }
-  }
-  body(true);
-  while (running.load() > 0) {
-    job.progress.call();
-    std::unique_lock<std::mutex> lock(done_mutex);
-    done.wait_for(lock, std::chrono::milliseconds(20), [&]() { return running.load() == 0; });
-  }
-  for (auto& worker : workers)
-    worker.join();
-}
-
-// A search that runs beside the whole settings: told whether it runs on the
-// calling thread (the one that may report progress) and the flag that ends
+// A search that runs beside the whole settings, told the flag that ends
 // it; true when its plan places every piece on no more sheets than the
 // bound.
-using t_side_search = std::function<bool(bool, const std::atomic<bool>*)>;
+using t_side_search = std::function<bool(const std::atomic<bool>&)>;
 
 // What search_whole_plans found: the best plan of the whole settings, the
 // first on a tie (none when no setting ended); and, when a search reached
@@ -996,20 +983,68 @@ struct t_whole_outcome {
 };
 constexpr int no_search = std::numeric_limits<int>::max();
 
-// Lays every piece out in one search per whole setting, the beam doubling
-// while the setting's share of `work` (one chain's budget) allows and its
-// plan is above the bound, or until the search for fewer sheets than
-// `chains_best` finds such a plan. The `sides` run on the same threads
-// (the column generations and the search over whole sheets, which keep to
-// one thread each).
+// The best plan of one whole setting, when it found one.
+struct t_setting_plan {
+  bool found = false;
+  t_tree_solution plan;
+};
+
+// One whole setting: every piece laid out in one search, the beam doubling
+// while the setting's share of `work` allows and its plan is above the
+// bound, or until the search for fewer sheets than `chains_best` finds
+// such a plan. True when its plan reaches the bound.
+bool search_whole_setting(const t_model& model, const t_tree_problem& problem, const t_whole_setting& setting, i64 work,
+                          const t_tree_solution& chains_best, i64 fewer_waste, const std::atomic<bool>& end,
+                          t_setting_plan& best)
+{
+  auto& [found, plan] = best;
+  t_tree_search_options how;
+  how.merge_equal = true;
+  how.ordered_stacks = setting.ordered_stacks;
+  how.sheet_weight = setting.sheet_weight;
+  if (setting.fewer_only)
+    how.waste_limit = fewer_waste;
+  t_tree_problem valued = problem;
+  if (setting.value_power != 1)
+    for (auto& v : valued.values)
+      v = std::pow(v, setting.value_power);
+  double share = setting.share;
+  if (setting.fewer_only && chains_best.sheets.size() > 1)
+    share = std::clamp(setting.few_sheets / static_cast<double>(chains_best.sheets.size() - 1), share, 4 * share);
+  const i64 budget = static_cast<i64>(share * static_cast<double>(work));
+  t_staged_tree tree(valued);
+  for (int beam = 1;; beam *= 2) {
+    const i64 before = tree.work();
+    t_tree_solution solution;
+    if (tree.search(beam, t_tree_goal::place_all, how, &end, solution) && !end.load() &&
+        (!setting.fewer_only ||
+         (solution.placed_area >= chains_best.placed_area && solution.sheets.size() < chains_best.sheets.size())) &&
+        (!found || compare_tree_solutions(solution, plan) < 0)) {
+      plan = std::move(solution);
+      found = true;
+    }
+    // The next beam, twice as wide, costs about twice as much.
+    const bool at_bound = found && plan_reaches(problem, plan, model.lower_bound);
+    if (at_bound)
+      return true;
+    if ((setting.fewer_only && found) || end.load() || tree.work() + 2 * (tree.work() - before) > budget ||
+        beam >= (1 << 20))
+      return false;
+  }
+}
+
+// Lays every piece out in one search per whole setting (one chain's
+// budget is `work`); the `sides` run beside them on the pool (the column
+// generations and the search over whole sheets, which keep to one thread
+// each).
 // Once a search reaches the bound, those that start after it end: their
 // plans could not have fewer sheets. The run then takes the plan of the
 // first search in that order that reaches the bound. Every search before
 // it runs to its end whatever the threads do, so which one that is, and
 // its plan, do not depend on the threads or their timing; when none
 // reaches the bound, every search runs to its end.
-t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job, i64 work,
-                                   const t_tree_solution& chains_best, const std::vector<t_side_search>& sides)
+t_whole_outcome search_whole_plans(const t_model& model, i64 work, const t_tree_solution& chains_best,
+                                   const std::vector<t_side_search>& sides, t_work_pool& pool)
 {
   const t_tree_problem problem = make_problem(model);
   constexpr int settings = static_cast<int>(sizeof whole_settings / sizeof whole_settings[0]);
@@ -1017,8 +1052,7 @@ t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job
   // wastes at most this much.
   const i64 fewer_waste =
       (static_cast<i64>(chains_best.sheets.size()) - 1) * model.sheet_kinds.front().area - chains_best.placed_area;
-  std::vector<t_tree_solution> plans(static_cast<std::size_t>(settings));
-  std::vector<char> found(static_cast<std::size_t>(settings), 0);
+  std::vector<t_setting_plan> plans(static_cast<std::size_t>(settings));
   // Tasks: a setting's number, or -1 - the number of a side search. The
   // searches for fewer sheets have the most work and start first, the last
   // setting (never less work than the one before) first of all, so that
@@ -1032,107 +1066,23 @@ t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job
   for (int w = 0; w < settings; ++w)
     if (!whole_settings[w].fewer_only)
       order.push_back(w);
-  const int tasks = static_cast<int>(order.size());
-  // Each task's own end flag: set when the run is asked to stop (passed on
-  // by a watcher) or when a task before it reaches the bound.
-  std::vector<std::atomic<bool>> ends(static_cast<std::size_t>(tasks));
   std::atomic<int> cutoff{no_search};
-  std::mutex cutoff_mutex;
   auto reached_bound = [&](int t) {
-    std::lock_guard<std::mutex> lock(cutoff_mutex);
-    if (t >= cutoff.load())
-      return;
-    cutoff.store(t);
-    for (int u = t + 1; u < tasks; ++u)
-      ends[static_cast<std::size_t>(u)].store(true);
+    int current = cutoff.load();
+    while (t < current && !cutoff.compare_exchange_weak(current, t)) {
+    }
+    pool.end_after(t);
   };
-  // The watcher looks at the run's flag every few milliseconds and wakes
-  // at once when the tasks are done.
-  bool finished = false;
-  std::mutex watch_mutex;
-  std::condition_variable watch;
-  std::thread watcher;
-  if (job.stop != nullptr) {
-    try {
-      watcher = std::thread([&]() {
-        std::unique_lock<std::mutex> lock(watch_mutex);
-        while (!finished) {
-          if (stop_requested(job)) {
-            for (auto& e : ends)
-              e.store(true);
-            return;
-          }
-          watch.wait_for(lock, std::chrono::milliseconds(5));
-        }
-      });
-    } catch (const std::system_error&) {
-      // Without a watcher the tasks read the run's flag only; a search
-      // after one that reached the bound then runs to its end, and its
-      // plan is still not taken.
-    }
-  }
-  const bool relayed = watcher.joinable() || job.stop == nullptr;
-  std::atomic<int> next{0};
-  run_on_threads(std::clamp(job.threads, 1, tasks), job, [&](bool calling_thread) {
-    while (true) {
-      const int t = next.fetch_add(1);
-      if (t >= tasks || stop_requested(job))
-        return;
-      if (t > cutoff.load())
-        continue;
-      const std::atomic<bool>* end = relayed ? &ends[static_cast<std::size_t>(t)] : job.stop;
+  for (int t = 0; t < static_cast<int>(order.size()); ++t)
+    pool.add({t, 0}, [&, t](const std::atomic<bool>& end) {
       const int w = order[static_cast<std::size_t>(t)];
-      if (w < 0) {
-        if (sides[static_cast<std::size_t>(-1 - w)](calling_thread, end))
-          reached_bound(t);
-        continue;
-      }
-      const auto& setting = whole_settings[w];
-      t_tree_search_options how;
-      how.merge_equal = true;
-      how.ordered_stacks = setting.ordered_stacks;
-      how.sheet_weight = setting.sheet_weight;
-      if (setting.fewer_only)
-        how.waste_limit = fewer_waste;
-      t_tree_problem valued = problem;
-      if (setting.value_power != 1)
-        for (auto& v : valued.values)
-          v = std::pow(v, setting.value_power);
-      double share = setting.share;
-      if (setting.fewer_only && chains_best.sheets.size() > 1)
-        share = std::clamp(setting.few_sheets / static_cast<double>(chains_best.sheets.size() - 1), share, 4 * share);
-      const i64 budget = static_cast<i64>(share * static_cast<double>(work));
-      t_staged_tree tree(valued);
-      auto& plan = plans[static_cast<std::size_t>(w)];
-      for (int beam = 1;; beam *= 2) {
-        const i64 before = tree.work();
-        t_tree_solution solution;
-        if (tree.search(beam, t_tree_goal::place_all, how, end, solution) && !end->load() &&
-            (!setting.fewer_only ||
-             (solution.placed_area >= chains_best.placed_area && solution.sheets.size() < chains_best.sheets.size())) &&
-            (found[static_cast<std::size_t>(w)] == 0 || compare_tree_solutions(solution, plan) < 0)) {
-          plan = std::move(solution);
-          found[static_cast<std::size_t>(w)] = 1;
-        }
-        if (calling_thread)
-          job.progress.call();
-        // The next beam, twice as wide, costs about twice as much.
-        const bool at_bound = found[static_cast<std::size_t>(w)] != 0 && plan_reaches(problem, plan, model.lower_bound);
-        if (at_bound)
-          reached_bound(t);
-        if (at_bound || (setting.fewer_only && found[static_cast<std::size_t>(w)] != 0) || end->load() ||
-            tree.work() + 2 * (tree.work() - before) > budget || beam >= (1 << 20))
-          break;
-      }
-    }
-  });
-  {
-    std::lock_guard<std::mutex> lock(watch_mutex);
-    finished = true;
-  }
-  watch.notify_all();
-  if (watcher.joinable())
-    watcher.join();
+      const bool at_bound = w < 0 ? sides[static_cast<std::size_t>(-1 - w)](end)
+                                  : search_whole_setting(model, problem, whole_settings[w], work, chains_best,
+                                                         fewer_waste, end, plans[static_cast<std::size_t>(w)]);
+      if (at_bound)
+        reached_bound(t);
+    });
+  pool.run();
   t_whole_outcome outcome;
   if (cutoff.load() != no_search) {
     const int w = order[static_cast<std::size_t>(cutoff.load())];
@@ -1141,19 +1091,19 @@ t_whole_outcome search_whole_plans(const t_model& model, const t_staged_job& job
     } else {
       outcome.found = true;
       outcome.whole_at_bound = true;
-      outcome.plan = std::move(plans[static_cast<std::size_t>(w)]);
+      outcome.plan = std::move(plans[static_cast<std::size_t>(w)].plan);
     }
     return outcome;
   }
   int best = -1;
   for (int w = 0; w < settings; ++w)
-    if (found[static_cast<std::size_t>(w)] != 0 &&
-        (best < 0 ||
-         compare_tree_solutions(plans[static_cast<std::size_t>(w)], plans[static_cast<std::size_t>(best)]) < 0))
+    if (plans[static_cast<std::size_t>(w)].found &&
+        (best < 0 || compare_tree_solutions(plans[static_cast<std::size_t>(w)].plan,
+                                            plans[static_cast<std::size_t>(best)].plan) < 0))
       best = w;
   if (best >= 0) {
     outcome.found = true;
-    outcome.plan = std::move(plans[static_cast<std::size_t>(best)]);
+    outcome.plan = std::move(plans[static_cast<std::size_t>(best)].plan);
   }
   return outcome;
 }
@@ -1229,14 +1179,14 @@ void write_solution(const t_staged_job& job, const t_model& model, const t_tree_
 // depends on nothing else, so a run at a higher level that has the same
 // column generation (see run_staged_search) finds the same plan.
 bool cover_from_pool(const t_tree_problem& problem, i64 lower_bound, const t_sheet_pool& priced, i64 work,
-                     const t_staged_job& job, t_tree_solution& plan)
+                     const std::atomic<bool>& end, t_tree_solution& plan)
 {
-  if (stop_requested(job) || !plan_may_take_fewer_sheets(problem, lower_bound, plan))
+  if (end.load() || !plan_may_take_fewer_sheets(problem, lower_bound, plan))
     return false;
   t_sheet_pool pool = priced;
   t_tree_solution fewer;
   if (!plan_from_pool(problem, static_cast<i64>(plan.sheets.size()) - 1, pool,
-                      static_cast<i64>(pool_cover_share * static_cast<double>(work)), job.stop, fewer))
+                      static_cast<i64>(pool_cover_share * static_cast<double>(work)), &end, fewer))
     return false;
   plan = std::move(fewer);
   return true;
@@ -1351,260 +1301,328 @@ std::vector<t_checkpoint> staged_checkpoints(int level, std::int64_t pieces)
   return points;
 }
 
-}  // namespace
-
-void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
-{
-  const t_model model = make_model(job);
+// What a run at the job's level does: its chains (twice the staged ones
+// when layouts have no stage limit), the work each may spend and the
+// checkpoints where they keep their plans.
+struct t_run_effort {
   std::int64_t pieces = 0;
+  t_staged_effort effort;
+  std::vector<t_checkpoint> points;
+  int chains = 1;
+};
+
+t_run_effort run_effort(const t_staged_job& job, const t_model& model)
+{
+  t_run_effort run;
   for (const auto& pk : model.part_kinds)
-    pieces += static_cast<std::int64_t>(pk.parts.size());
-  const auto effort = staged_effort(job.level, pieces);
-  const auto points = staged_checkpoints(job.level, pieces);
-  const int chains = effort.chains * (job.both_directions ? 2 : 1);
-  // A chain's passes, and then its reductions, each a task of its own so
-  // that the threads share the work evenly; the reductions of a chain start
-  // from what its passes kept and do not depend on one another.
-  struct t_chain_run {
-    bool has_best = false;
-    t_tree_solution best;
-    std::vector<t_tree_solution> kept;
-    std::vector<int> kept_version;
-    std::vector<std::pair<std::size_t, std::size_t>> groups;
-    std::vector<t_tree_solution> reduced;  // per group: the best of the passes' plan and the group's
-    std::vector<char> reduced_done;
-  };
-  std::vector<t_chain_run> runs(static_cast<std::size_t>(chains));
-  std::atomic<int> cutoff{chains};
-  auto reached_bound = [&](int c) {
-    int current = cutoff.load();
-    while (c < current && !cutoff.compare_exchange_weak(current, c)) {
-    }
-  };
-  // Layouts without a stage limit run the staged chains first and then
-  // the same chains again with strips either way on every sheet, so that
-  // they never come out worse than the staged ones.
-  auto make_chain = [&](int c) {
-    return t_chain(model, c % effort.chains, job.both_directions && c >= effort.chains, job.parameters.random_seed);
-  };
-  struct t_task {
-    int chain;
-    int group;  // -1: the chain's passes
-  };
-  // The lowest chain's task first: a chain that reaches the bound early
-  // spares the chains after it, and on one thread the chains run one
-  // after another as they always did.
-  std::vector<t_task> tasks;
-  for (int c = 0; c < chains; ++c)
-    tasks.push_back({c, -1});
-  std::mutex tasks_mutex;
-  std::condition_variable tasks_changed;
-  int running = 0;
-  auto run_task = [&](const t_task& task, bool calling_thread) {
-    const int c = task.chain;
-    auto& run = runs[static_cast<std::size_t>(c)];
-    if (c > cutoff.load() || stop_requested(job))
-      return;
-    t_chain chain = make_chain(c);
-    if (task.group < 0) {
-      const bool reduce = chain.run_passes(effort.work, points, job, &cutoff, c, model.lower_bound, calling_thread);
-      if (!chain.has_best())
-        return;
-      run.best = chain.best();
-      run.kept = chain.kept();
-      run.kept_version = chain.kept_version();
-      if (chain.reached(model.lower_bound))
-        reached_bound(c);
-      if (reduce) {
-        run.groups = chain.reductions();
-        run.reduced.resize(run.groups.size());
-        run.reduced_done.assign(run.groups.size(), 0);
-      }
-      run.has_best = true;
-      return;
-    }
-    const auto g = static_cast<std::size_t>(task.group);
-    const auto [first, last] = run.groups[g];
-    chain.run_reduction(run.best, run.kept[first], first, last, points, job, &cutoff, c, model.lower_bound,
-                        calling_thread);
-    run.reduced[g] = chain.best();
-    run.reduced_done[g] = 1;
-    if (chain.reached(model.lower_bound))
-      reached_bound(c);
-  };
-  auto work = [&](bool calling_thread) {
-    std::unique_lock<std::mutex> lock(tasks_mutex);
-    while (true) {
-      if (tasks.empty()) {
-        if (running == 0)
-          return;
-        // Tasks still running may add reductions.
-        tasks_changed.wait_for(lock, std::chrono::milliseconds(20));
-        if (calling_thread) {
-          lock.unlock();
-          job.progress.call();
-          lock.lock();
-        }
-        continue;
-      }
-      const auto next_task = std::min_element(tasks.begin(), tasks.end(), [](const t_task& x, const t_task& y) {
-        return x.chain != y.chain ? x.chain < y.chain : x.group < y.group;
-      });
-      const t_task task = *next_task;
-      tasks.erase(next_task);
-      ++running;
-      lock.unlock();
-      run_task(task, calling_thread);
-      lock.lock();
-      if (task.group < 0)
-        for (std::size_t g = 0; g < runs[static_cast<std::size_t>(task.chain)].groups.size(); ++g)
-          tasks.push_back({task.chain, static_cast<int>(g)});
-      --running;
-      tasks_changed.notify_all();
-    }
-  };
-  run_on_threads(std::clamp(job.threads, 1, std::max(1, chains)), job, work);
+    run.pieces += static_cast<std::int64_t>(pk.parts.size());
+  run.effort = staged_effort(job.level, run.pieces);
+  run.points = staged_checkpoints(job.level, run.pieces);
+  run.chains = run.effort.chains * (job.both_directions ? 2 : 1);
+  return run;
+}
 
-  // Each chain's result as if its reductions had run one after another:
-  // they stop at the first that reaches the bound, and a later plan wins
-  // only when it is better.
-  const t_tree_problem problem = make_problem(model);
-  for (auto& run : runs)
-    for (std::size_t g = 0; run.has_best && g < run.groups.size(); ++g) {
-      if (plan_reaches(problem, run.best, model.lower_bound))
-        break;
-      if (run.reduced_done[g] != 0 && compare_tree_solutions(run.reduced[g], run.best) < 0)
-        run.best = std::move(run.reduced[g]);
-    }
-  auto run_of = [&](int c) -> t_chain_run& { return runs[static_cast<std::size_t>(c)]; };
+// What a chain found: the best plan of its passes, the plans they kept at
+// the checkpoints, and the reductions of those plans, each the best of the
+// passes' plan and what the reduction found.
+struct t_chain_run {
+  bool has_best = false;
+  t_tree_solution best;
+  std::vector<t_tree_solution> kept;
+  std::vector<int> kept_version;
+  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  std::vector<t_tree_solution> reduced;
+  std::vector<char> reduced_done;
+};
 
-  // The best solution of the chains up to the first that reached the bound;
-  // on a tie the lower chain wins, so the threads' timing cannot matter.
-  const int last = std::min(cutoff.load(), chains - 1);
+// The chains' outcome: only the chains up to `last`, the first that reached
+// the bound (or the last chain), count; `best` is the one of them with the
+// best plan, the lower on a tie (-1 when none has a plan), so that the
+// threads' timing cannot matter.
+struct t_chains {
+  std::vector<t_chain_run> runs;
+  int last = 0;
+  int best = -1;
+
+  t_chain_run& run(int c) { return runs[static_cast<std::size_t>(c)]; }
+  const t_chain_run& run(int c) const { return runs[static_cast<std::size_t>(c)]; }
   // The chain up to `end` with the best plan, given by plan_of (null when
   // the chain has none); -1 when no chain has one.
-  auto best_chain = [&](int end, const auto& plan_of) {
+  template <typename t_plan_of>
+  int best_up_to(int end, const t_plan_of& plan_of) const
+  {
     int found = -1;
     const t_tree_solution* found_plan = nullptr;
     for (int c = 0; c <= end; ++c) {
-      const t_tree_solution* plan = run_of(c).has_best ? plan_of(c) : nullptr;
+      const t_tree_solution* plan = run(c).has_best ? plan_of(c) : nullptr;
       if (plan != nullptr && (found < 0 || compare_tree_solutions(*plan, *found_plan) < 0)) {
         found = c;
         found_plan = plan;
       }
     }
     return found;
-  };
-  const int best = best_chain(last, [&](int c) { return &run_of(c).best; });
-  // A plan still above the bound gets further tries: whole solutions laid
-  // out at once, and beside them column generation from the best staged
-  // plan of the chains at each checkpoint, so that layouts without a stage
-  // limit come out as the staged ones would or better. Checkpoints with
-  // the same plan start one column generation, with the work of the last
-  // of them. The best of all wins.
-  if (best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stop_requested(job) &&
-      static_cast<i64>(run_of(best).best.sheets.size()) > model.lower_bound) {
-    struct t_start {
-      int chain = -1;
-      std::size_t first = 0, last = 0;
-    };
-    std::vector<t_start> starts;
-    for (std::size_t j = 0; j < points.size(); ++j) {
-      // The staged chains a run at the checkpoint's level has.
-      const int staged = std::min({last, effort.chains - 1, staged_effort(points[j].level, pieces).chains - 1});
-      const int from = best_chain(staged, [&](int c) -> const t_tree_solution* {
-        const auto& plans = run_of(c).kept;
-        return j < plans.size() ? &plans[j] : nullptr;
-      });
-      if (from < 0)
-        continue;
-      const auto& versions = run_of(from).kept_version;
-      if (!starts.empty() && starts.back().chain == from && starts.back().last + 1 == j &&
-          versions[starts.back().last] == versions[j])
-        starts.back().last = j;
-      else
-        starts.push_back({from, j, j});
-    }
-    std::vector<t_tree_solution> dived(starts.size());
-    std::vector<char> fewer(starts.size(), 0);
-    std::vector<t_sheet_pool> pools(starts.size(), t_sheet_pool(model.part_kinds.size()));
-    std::vector<t_side_search> sides;
-    std::vector<const t_tree_solution*> side_plans;
-    // The longest first, so that the threads finish together.
-    for (std::size_t d = starts.size(); d-- > 0;) {
-      sides.push_back([&, d](bool calling_thread, const std::atomic<bool>* end) {
-        const auto& start = starts[d];
-        dived[d] = run_of(start.chain).kept[start.first];
-        fewer[d] =
-            !end->load() &&
-            dive_for_fewer_sheets(make_problem(model), model.lower_bound,
-                                  static_cast<std::int64_t>(dive_share * static_cast<double>(points[start.last].reach)),
-                                  end, calling_thread ? job.progress : t_notification{}, dived[d], &pools[d]);
-        return fewer[d] != 0 && plan_reaches(problem, dived[d], model.lower_bound);
-      });
-      side_plans.push_back(&dived[d]);
-    }
-    // The search over whole sheets starts from the chains' best plan and
-    // may take the sheets of every plan they kept. About as long as the
-    // longest column generation, it starts next after it.
-    t_tree_solution by_sheets = run_of(best).best;
-    bool sheets_fewer = false;
-    const std::size_t sheets_at = sides.empty() ? 0 : 1;
-    sides.insert(sides.begin() + static_cast<std::ptrdiff_t>(sheets_at), [&](bool, const std::atomic<bool>* end) {
-      std::vector<const t_tree_solution*> known;
-      for (int c = 0; c <= last; ++c)
-        for (const auto& kept : run_of(c).kept)
-          known.push_back(&kept);
-      sheets_fewer =
-          !end->load() &&
-          search_sheet_by_sheet(make_problem(model), model.lower_bound,
-                                static_cast<std::int64_t>(sheet_search_share * static_cast<double>(effort.work)), known,
-                                end, by_sheets);
-      return sheets_fewer && plan_reaches(problem, by_sheets, model.lower_bound);
-    });
-    side_plans.insert(side_plans.begin() + static_cast<std::ptrdiff_t>(sheets_at), &by_sheets);
-    // A plan on a sheet fewer that first deals the deep pieces out over the
-    // sheets; it gives up at once where there are none.
-    t_tree_solution by_depths;
-    bool depths_fewer = false;
-    sides.push_back([&](bool, const std::atomic<bool>* end) {
-      depths_fewer = !end->load() && plan_around_deep_pieces(
-                                         make_problem(model), static_cast<i64>(run_of(best).best.sheets.size()) - 1,
-                                         static_cast<std::int64_t>(depth_plan_share * static_cast<double>(effort.work)),
-                                         end, by_depths);
-      return depths_fewer && plan_reaches(problem, by_depths, model.lower_bound);
-    });
-    side_plans.push_back(&by_depths);
-    auto whole = search_whole_plans(model, job, effort.work, run_of(best).best, sides);
-    if (whole.side_at_bound >= 0) {
-      run_of(best).best = *side_plans[static_cast<std::size_t>(whole.side_at_bound)];
-    } else if (whole.whole_at_bound) {
-      run_of(best).best = std::move(whole.plan);
-    } else {
-      if (whole.found && compare_tree_solutions(whole.plan, run_of(best).best) < 0)
-        run_of(best).best = std::move(whole.plan);
-      for (std::size_t d = 0; d < starts.size(); ++d)
-        if (fewer[d] != 0 && compare_tree_solutions(dived[d], run_of(best).best) < 0)
-          run_of(best).best = std::move(dived[d]);
-      if (sheets_fewer && compare_tree_solutions(by_sheets, run_of(best).best) < 0)
-        run_of(best).best = std::move(by_sheets);
-      // Only for a sheet fewer, so that plans on as many sheets keep the
-      // layouts of the other searches.
-      if (depths_fewer && by_depths.sheets.size() < run_of(best).best.sheets.size())
-        run_of(best).best = std::move(by_depths);
-      // Covers from the sheets each column generation priced, one sheet
-      // fewer each at most, in the order of the checkpoints. All but the
-      // last: a run at a higher level has the same column generations from
-      // the same plans with the same work (the last may start from more
-      // checkpoints there, with more work), so its covers take the same
-      // steps from a plan on no more sheets, and end on no more sheets.
-      for (std::size_t d = 0; d + 1 < starts.size(); ++d)
-        cover_from_pool(problem, model.lower_bound, pools[d],
-                        static_cast<std::int64_t>(dive_share * static_cast<double>(points[starts[d].last].reach)), job,
-                        run_of(best).best);
-    }
   }
+};
+
+// The chains' passes and then their reductions, each a task of the pool so
+// that the threads share the work evenly; the reductions of a chain start
+// from what its passes kept and do not depend on one another. The lowest
+// chain's tasks come first: a chain that reaches the bound early spares
+// the chains after it, and on one thread the chains run one after another.
+t_chains run_chains(const t_model& model, const t_staged_job& job, const t_run_effort& run, t_work_pool& pool)
+{
+  t_chains chains;
+  chains.runs.resize(static_cast<std::size_t>(run.chains));
+  std::atomic<int> cutoff{run.chains};
+  auto reached_bound = [&](int c) {
+    int current = cutoff.load();
+    while (c < current && !cutoff.compare_exchange_weak(current, c)) {
+    }
+    pool.end_after(c);
+  };
+  // Layouts without a stage limit run the staged chains first and then
+  // the same chains again with strips either way on every sheet, so that
+  // they never come out worse than the staged ones.
+  auto make_chain = [&](int c) {
+    return t_chain(model, c % run.effort.chains, job.both_directions && c >= run.effort.chains,
+                   job.parameters.random_seed);
+  };
+  auto reduction = [&](int c, std::size_t g, const std::atomic<bool>& end) {
+    auto& chain_run = chains.run(c);
+    t_chain chain = make_chain(c);
+    const auto [first, last] = chain_run.groups[g];
+    chain.run_reduction(chain_run.best, chain_run.kept[first], first, last, run.points, end, model.lower_bound);
+    chain_run.reduced[g] = chain.best();
+    chain_run.reduced_done[g] = 1;
+    if (chain.reached(model.lower_bound))
+      reached_bound(c);
+  };
+  auto passes = [&](int c, const std::atomic<bool>& end) {
+    auto& chain_run = chains.run(c);
+    t_chain chain = make_chain(c);
+    const bool reduce = chain.run_passes(run.effort.work, run.points, end, model.lower_bound);
+    if (!chain.has_best())
+      return;
+    chain_run.best = chain.best();
+    chain_run.kept = chain.kept();
+    chain_run.kept_version = chain.kept_version();
+    if (chain.reached(model.lower_bound))
+      reached_bound(c);
+    if (reduce) {
+      chain_run.groups = chain.reductions();
+      chain_run.reduced.resize(chain_run.groups.size());
+      chain_run.reduced_done.assign(chain_run.groups.size(), 0);
+    }
+    chain_run.has_best = true;
+    for (std::size_t g = 0; g < chain_run.groups.size(); ++g)
+      pool.add({c, 1 + static_cast<int>(g)},
+               [&reduction, c, g](const std::atomic<bool>& task_end) { reduction(c, g, task_end); });
+  };
+  for (int c = 0; c < run.chains; ++c)
+    pool.add({c, 0}, [&passes, c](const std::atomic<bool>& end) { passes(c, end); });
+  pool.run();
+
+  // Each chain's result as if its reductions had run one after another:
+  // they stop at the first that reaches the bound, and a later plan wins
+  // only when it is better.
+  const t_tree_problem problem = make_problem(model);
+  for (auto& chain_run : chains.runs)
+    for (std::size_t g = 0; chain_run.has_best && g < chain_run.groups.size(); ++g) {
+      if (plan_reaches(problem, chain_run.best, model.lower_bound))
+        break;
+      if (chain_run.reduced_done[g] != 0 && compare_tree_solutions(chain_run.reduced[g], chain_run.best) < 0)
+        chain_run.best = std::move(chain_run.reduced[g]);
+    }
+  chains.last = std::min(cutoff.load(), run.chains - 1);
+  chains.best = chains.best_up_to(chains.last, [&](int c) { return &chains.run(c).best; });
+  return chains;
+}
+
+// Whether the chains' best plan is worth the searches for fewer sheets:
+// every piece placed on sheets of one kind, still above the bound.
+bool worth_fewer_sheets(const t_model& model, const t_staged_job& job, const t_chains& chains, const t_work_pool& pool)
+{
+  const bool stopped = pool.stopped() || (job.stop != nullptr && job.stop->load());
+  return chains.best >= 0 && model.lower_bound >= 0 && model.sheet_kinds.size() == 1 && !stopped &&
+         static_cast<i64>(chains.run(chains.best).best.sheets.size()) > model.lower_bound;
+}
+
+// A column generation's start: the best staged plan of the chains at the
+// checkpoints `first` to `last`, which kept the same plan.
+struct t_dive_start {
+  int chain = -1;
+  std::size_t first = 0, last = 0;
+};
+
+// The starts of the column generations, one per group of checkpoints that
+// kept the same best plan.
+std::vector<t_dive_start> dive_starts(const t_run_effort& run, const t_chains& chains)
+{
+  std::vector<t_dive_start> starts;
+  for (std::size_t j = 0; j < run.points.size(); ++j) {
+    // The staged chains a run at the checkpoint's level has.
+    const int staged =
+        std::min({chains.last, run.effort.chains - 1, staged_effort(run.points[j].level, run.pieces).chains - 1});
+    const int from = chains.best_up_to(staged, [&](int c) -> const t_tree_solution* {
+      const auto& plans = chains.run(c).kept;
+      return j < plans.size() ? &plans[j] : nullptr;
+    });
+    if (from < 0)
+      continue;
+    const auto& versions = chains.run(from).kept_version;
+    if (!starts.empty() && starts.back().chain == from && starts.back().last + 1 == j &&
+        versions[starts.back().last] == versions[j])
+      starts.back().last = j;
+    else
+      starts.push_back({from, j, j});
+  }
+  return starts;
+}
+
+// Further tries at a plan the chains left above the bound: whole solutions
+// laid out at once, and beside them column generation from the best staged
+// plan of the chains at each checkpoint, the search over whole sheets and
+// the plan around the deep pieces, so that layouts without a stage limit
+// come out as the staged ones would or better. Checkpoints with the same
+// plan start one column generation, with the work of the last of them. The
+// best of all replaces the chains' best plan.
+void search_for_fewer_sheets(const t_model& model, const t_run_effort& run, t_chains& chains, t_work_pool& pool)
+{
+  const t_tree_problem problem = make_problem(model);
+  auto& best = chains.run(chains.best).best;
+  const std::vector<t_dive_start> starts = dive_starts(run, chains);
+  std::vector<t_tree_solution> dived(starts.size());
+  std::vector<char> fewer(starts.size(), 0);
+  std::vector<t_sheet_pool> priced(starts.size(), t_sheet_pool(model.part_kinds.size()));
+  std::vector<t_side_search> sides;
+  std::vector<const t_tree_solution*> side_plans;
+  // The longest first, so that the threads finish together.
+  for (std::size_t d = starts.size(); d-- > 0;) {
+    sides.push_back([&, d](const std::atomic<bool>& end) {
+      const auto& start = starts[d];
+      dived[d] = chains.run(start.chain).kept[start.first];
+      fewer[d] =
+          !end.load() && dive_for_fewer_sheets(
+                             problem, model.lower_bound,
+                             static_cast<std::int64_t>(dive_share * static_cast<double>(run.points[start.last].reach)),
+                             &end, dived[d], &priced[d]);
+      return fewer[d] != 0 && plan_reaches(problem, dived[d], model.lower_bound);
+    });
+    side_plans.push_back(&dived[d]);
+  }
+  // The search over whole sheets starts from the chains' best plan and
+  // may take the sheets of every plan they kept. About as long as the
+  // longest column generation, it starts next after it.
+  t_tree_solution by_sheets = best;
+  bool sheets_fewer = false;
+  const std::size_t sheets_at = sides.empty() ? 0 : 1;
+  sides.insert(sides.begin() + static_cast<std::ptrdiff_t>(sheets_at), [&](const std::atomic<bool>& end) {
+    std::vector<const t_tree_solution*> known;
+    for (int c = 0; c <= chains.last; ++c)
+      for (const auto& kept : chains.run(c).kept)
+        known.push_back(&kept);
+    sheets_fewer =
+        !end.load() &&
+        search_sheet_by_sheet(problem, model.lower_bound,
+                              static_cast<std::int64_t>(sheet_search_share * static_cast<double>(run.effort.work)),
+                              known, &end, by_sheets);
+    return sheets_fewer && plan_reaches(problem, by_sheets, model.lower_bound);
+  });
+  side_plans.insert(side_plans.begin() + static_cast<std::ptrdiff_t>(sheets_at), &by_sheets);
+  // A plan on a sheet fewer that first deals the deep pieces out over the
+  // sheets; it gives up at once where there are none.
+  t_tree_solution by_depths;
+  bool depths_fewer = false;
+  sides.push_back([&](const std::atomic<bool>& end) {
+    depths_fewer =
+        !end.load() &&
+        plan_around_deep_pieces(problem, static_cast<i64>(best.sheets.size()) - 1,
+                                static_cast<std::int64_t>(depth_plan_share * static_cast<double>(run.effort.work)),
+                                &end, by_depths);
+    return depths_fewer && plan_reaches(problem, by_depths, model.lower_bound);
+  });
+  side_plans.push_back(&by_depths);
+  auto whole = search_whole_plans(model, run.effort.work, best, sides, pool);
+  if (whole.side_at_bound >= 0) {
+    best = *side_plans[static_cast<std::size_t>(whole.side_at_bound)];
+    return;
+  }
+  if (whole.whole_at_bound) {
+    best = std::move(whole.plan);
+    return;
+  }
+  if (whole.found && compare_tree_solutions(whole.plan, best) < 0)
+    best = std::move(whole.plan);
+  for (std::size_t d = 0; d < starts.size(); ++d)
+    if (fewer[d] != 0 && compare_tree_solutions(dived[d], best) < 0)
+      best = std::move(dived[d]);
+  if (sheets_fewer && compare_tree_solutions(by_sheets, best) < 0)
+    best = std::move(by_sheets);
+  // Only for a sheet fewer, so that plans on as many sheets keep the
+  // layouts of the other searches.
+  if (depths_fewer && by_depths.sheets.size() < best.sheets.size())
+    best = std::move(by_depths);
+  // Covers from the sheets each column generation priced, one sheet fewer
+  // each at most, in the order of the checkpoints, one after another on
+  // the pool. All but the last: a run at a higher level has the same
+  // column generations from the same plans with the same work (the last
+  // may start from more checkpoints there, with more work), so its covers
+  // take the same steps from a plan on no more sheets, and end on no more
+  // sheets.
+  pool.add({0, 0}, [&](const std::atomic<bool>& end) {
+    for (std::size_t d = 0; d + 1 < starts.size(); ++d)
+      cover_from_pool(problem, model.lower_bound, priced[d],
+                      static_cast<std::int64_t>(dive_share * static_cast<double>(run.points[starts[d].last].reach)),
+                      end, best);
+  });
+  pool.run();
+}
+
+// The plan a run reports: the searches' best where it is no worse than the
+// quick plan, its pieces left out laid out by the quick plan's rules when
+// a stop cut it short; otherwise the quick plan.
+const t_tree_solution& plan_to_report(const t_tree_problem& problem, const t_tree_solution& quick, t_chains& chains)
+{
+  if (chains.best < 0)
+    return quick;
+  auto& found = chains.run(chains.best).best;
+  if (found.placed_area < quick.placed_area) {
+    // Completing adds sheets at most: a plan already on more sheet area
+    // than the quick plan cannot come out better than it.
+    if (found.sheet_area > quick.sheet_area)
+      return quick;
+    complete_staged_plan(problem, found);
+  }
+  return compare_tree_solutions(found, quick) <= 0 ? found : quick;
+}
+
+}  // namespace
+
+// The run in its phases: the model of the job and the quick plan on the
+// calling thread, then the chains and the searches for fewer sheets as
+// tasks of the work pool, whose thread reports progress and passes a stop
+// on while they work.
+void run_staged_search(const t_staged_job& job, t_layout_solution& solution)
+{
+  const t_model model = make_model(job);
+  const t_tree_problem problem = make_problem(model);
+  // Made before any search, and in moments: a stop at any time leaves at
+  // least this plan, which places every piece that fits.
+  t_tree_solution quick;
+  complete_staged_plan(problem, quick);
+  const t_run_effort run = run_effort(job, model);
+  t_work_pool pool(std::clamp(job.threads, 1, 256), job.stop, job.progress);
+  t_chains chains = run_chains(model, job, run, pool);
+  if (worth_fewer_sheets(model, job, chains, pool))
+    search_for_fewer_sheets(model, run, chains, pool);
   reset_layout_solution(solution);
-  if (best >= 0)
-    write_solution(job, model, run_of(best).best, solution);
+  write_solution(job, model, plan_to_report(problem, quick, chains), solution);
+}
+
+void make_quick_staged_solution(const t_staged_job& job, t_layout_solution& solution)
+{
+  const t_model model = make_model(job);
+  t_tree_solution quick;
+  complete_staged_plan(make_problem(model), quick);
+  write_solution(job, model, quick, solution);
 }

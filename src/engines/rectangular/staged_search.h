@@ -61,5 +61,11 @@ std::int64_t sheet_count_lower_bound(const std::vector<t_bound_piece>& pieces, s
                                      std::int64_t kerf);
 
 // Fills the solution (its map sizes set by the caller) with the best layout
-// found. The solution's sheets name job parts and job stock records.
+// found. The solution's sheets name job parts and job stock records. The
+// searches run on `threads` workers while the calling thread reports
+// progress and looks at the stop; a stop at any moment leaves at least the
+// quick plan (quick_plan.h), which places every piece that fits.
 void run_staged_search(const t_staged_job& job, t_layout_solution& solution);
+
+// The quick plan alone as result sheets, in moments whatever the job's size.
+void make_quick_staged_solution(const t_staged_job& job, t_layout_solution& solution);

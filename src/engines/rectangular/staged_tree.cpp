@@ -349,12 +349,26 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
       std::max<i64>(1, goal == t_tree_goal::fill_one_sheet ? std::min(pieces_, pieces_per_sheet()) : pieces_);
   const auto beam =
       static_cast<std::size_t>(std::clamp<i64>(beam_width, 1, std::max<i64>(1, staged_node_budget / depth_bound)));
+  // Children are cut back to the beam as they come once there are this
+  // many: the best of a part of them that the beam keeps are the best of
+  // all that it keeps, so nothing changes but the memory, which would
+  // otherwise grow with the beam times the kinds.
+  const std::size_t cut_back_at = std::max<std::size_t>(4 * beam, 1 << 16);
 
   t_end best;
   std::vector<int> frames;
   int depth = 0;
+  // A depth of a wide beam over many kinds tries millions of moves: the
+  // stop is looked at every so many of them, not only between depths.
+  std::int64_t next_look = work_;
+  auto stopped = [&]() {
+    if (stop == nullptr || work_ < next_look)
+      return false;
+    next_look = work_ + stop_check_moves;
+    return stop->load();
+  };
   while (true) {
-    if (stop != nullptr && stop->load())
+    if (stopped())
       break;
     const auto& nodes = levels_[static_cast<std::size_t>(depth)];
     children_.clear();
@@ -383,6 +397,8 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
           if (best.better(goal, c.value, c.area, sheets, used))
             best = {true, depth, true, static_cast<std::int32_t>(i), children_.back(), c.value, c.area, sheets, used};
         }
+        if (children_.size() >= cut_back_at)
+          keep_best_children(beam);
       };
       if (n.move != t_staged_move::none) {
         // What the node leaves is worked out once; most moves do not fit.
@@ -421,8 +437,10 @@ bool t_staged_tree::search(int beam_width, t_tree_goal goal, const t_tree_search
             best = {true, depth, false, static_cast<std::int32_t>(i), t_child{}, n.value, n.area, sheets, used};
         }
       }
+      if (stopped())
+        break;
     }
-    if (children_.empty() || completes)
+    if (children_.empty() || completes || (stop != nullptr && stop->load()))
       break;
     keep_best_children(beam);
     if (levels_.size() < static_cast<std::size_t>(depth) + 2)

@@ -76,12 +76,17 @@ struct t_tree_search_options {
 // Nodes a search may keep over all its depths (about 90 MB).
 constexpr std::int64_t staged_node_budget = std::int64_t{1} << 20;
 
+// Moves a search tries between two looks at its stop flag: well under a
+// millisecond of work.
+constexpr std::int64_t stop_check_moves = std::int64_t{1} << 15;
+
 class t_staged_tree {
 public:
   explicit t_staged_tree(const t_tree_problem& problem);
   // One search with the given beam width over the problem's counts and
   // values as they are now; false when it found nothing to place (or was
-  // stopped before its first solution).
+  // stopped before its first solution). A stop ends it within moments with
+  // the best end met so far.
   bool search(int beam, t_tree_goal goal, const std::atomic<bool>* stop, t_tree_solution& out);
   bool search(int beam, t_tree_goal goal, const t_tree_search_options& how, const std::atomic<bool>* stop,
               t_tree_solution& out);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <utility>
 
 #include "rect_job_runner.h"
 
@@ -291,11 +293,44 @@ TEST(RectOptimizer, StopReturnsTheBestLayoutSoFarAndRestoresTheSettings)
     t_rectangular_optimizer o;
     const auto r = run_test_job(job, o);
     ASSERT_TRUE(r.notified);
-    EXPECT_GT(r.placed, 0);
+    EXPECT_EQ(r.placed, r.part_count);
     EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
     EXPECT_EQ(o.parameters.random_seed, 17);
     EXPECT_EQ(o.parameters.minimal_break_width, -1);
     EXPECT_EQ(o.parameters.minimal_break_length_2d, 7);
+    EXPECT_TRUE(o.idle.load());
+  }
+}
+
+void stop_at_first_progress(void* data)
+{
+  set_rect_idle(*static_cast<t_rectangular_optimizer*>(data));
+}
+
+// A stop at the first progress report, while the searches of a job of many
+// different pieces at a high level have barely begun, ends the run with
+// every piece placed on sheets that pass the checker: with the staged
+// search, and with the strategies' own searches (contour, strips one piece
+// deep).
+TEST(RectOptimizer, AStopInTheSearchesKeepsEveryPiecePlaced)
+{
+  std::mt19937 generator(29);
+  t_test_job job;
+  for (int i = 0; i < 150; ++i)
+    job.parts.push_back({20 + static_cast<int>(generator() % 400), 20 + static_cast<int>(generator() % 300), 1});
+  job.stock = {{1200, 800, {}, 150}};
+  job.kerf = 3;
+  job.level = 100;
+  job.progress = stop_at_first_progress;
+  for (const auto& [engine, single_piece] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{1, 0}, std::pair{2, 1}}) {
+    SCOPED_TRACE(engine * 10 + single_piece);
+    job.engine = engine;
+    job.single_piece = single_piece;
+    t_rectangular_optimizer o;
+    const auto r = run_test_job(job, o);
+    ASSERT_TRUE(r.notified);
+    EXPECT_EQ(r.placed, r.part_count);
+    EXPECT_TRUE(r.violations.empty()) << describe_violations(r.violations);
     EXPECT_TRUE(o.idle.load());
   }
 }

@@ -14,7 +14,7 @@
 TEST(StagedDive, LaysAPoorPlanOutOnFewerSheetsThatKeepTheRules)
 {
   expect_poor_plans_on_fewer_sheets([](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
-    return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+    return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, plan);
   });
 }
 
@@ -22,7 +22,7 @@ TEST(StagedDive, LeavesPlansAtTheBoundOrIncompleteAlone)
 {
   expect_plans_at_the_bound_or_incomplete_left_alone(
       [](const t_tree_problem& problem, std::int64_t bound, t_tree_solution& plan) {
-        return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, t_notification{}, plan);
+        return dive_for_fewer_sheets(problem, bound, 20000000, nullptr, plan);
       });
 }
 
@@ -94,7 +94,7 @@ TEST(StagedDive, ReachesTheBoundOnSheetsThatMustBeNearlyFull)
     SCOPED_TRACE(budget);
     std::vector<t_tree_solution> plans(2, start);
     for (auto& plan : plans)
-      ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, budget, nullptr, t_notification{}, plan));
+      ASSERT_TRUE(dive_for_fewer_sheets(problem, bound, budget, nullptr, plan));
     EXPECT_EQ(plans[0].sheets.size(), 5U);
     check_plan(problem, plans[0]);
     expect_same_plans(plans[0], plans[1]);

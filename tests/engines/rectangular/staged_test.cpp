@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <random>
 #include <string>
@@ -524,6 +525,55 @@ TEST(StagedSearch, ThousandsOfEqualPiecesGiveOneValidSheet)
     EXPECT_EQ(r.placed, 2400);
     EXPECT_EQ(r.sheets.size(), 1U);
   }
+}
+
+// A stop asked for before the searches begin leaves the quick plan, made
+// first: every piece placed on sheets that pass the checker, the same
+// sheets as the quick plan alone.
+TEST(StagedSearch, AStopBeforeTheSearchesKeepsTheQuickPlan)
+{
+  std::mt19937 generator(13);
+  t_staged_job job;
+  t_rect_check_job check;
+  check.cutter_thickness = 3;
+  constexpr int count = 80;
+  for (int i = 0; i < count; ++i) {
+    t_rect_part part;
+    init_rect_part(part);
+    part.length = 60 + static_cast<int>(generator() % 300);
+    part.width = 40 + static_cast<int>(generator() % 200);
+    part.allow_rotation = 1;
+    part.index = i;
+    part.id = i;
+    job.parts.push_back(part);
+    check.parts.push_back(part);
+    t_rect_stock sheet;
+    init_rect_stock(sheet);
+    sheet.length = 1000;
+    sheet.width = 600;
+    sheet.index = i;
+    job.stock.push_back(sheet);
+    check.stock.push_back(sheet);
+  }
+  job.group_last = {count - 1};
+  init_cut_parameters(job.parameters);
+  job.parameters.cutter_thickness = 3;
+  job.level = 100;
+  job.threads = 2;
+  std::atomic<bool> stop{true};
+  job.stop = &stop;
+  t_layout_solution stopped, quick;
+  for (auto* solution : {&stopped, &quick}) {
+    init_layout_solution(*solution);
+    solution->num_parts = solution->num_stocks = count;
+  }
+  run_staged_search(job, stopped);
+  make_quick_staged_solution(job, quick);
+  EXPECT_EQ(stopped.num_pieces, count);
+  EXPECT_TRUE(std::none_of(stopped.part_stock.begin(), stopped.part_stock.end(), [](int s) { return s < 0; }));
+  const auto violations = check_rect_layout(check, stopped.sheets, stopped.num_pieces);
+  EXPECT_TRUE(violations.empty()) << describe_violations(violations);
+  EXPECT_EQ(stopped.sheets.size(), quick.sheets.size());
 }
 
 }  // namespace
