@@ -1078,16 +1078,37 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   improvement.end_on_run_rows();
 }
 
+// Corners the exact fill looks at per sheet, in proportion to the level.
+uint64_t fill_nodes(int32_t level)
+{
+  return 200u * static_cast<uint64_t>(std::clamp(level, 1, 1000000));
+}
+
+// Work of the exact fill's corners per sheet and level below 100, in the
+// units it counts (outlines, vertices and pieces looked at). On parts of
+// many corners the fill is the longest step of a run that one thread
+// makes: the corners of level 50 took minutes on a strip of fifty such
+// parts. The bound holds a level's fill to a like time whatever the parts,
+// while the corners of parts of few corners cost so little that a sheet
+// cut from rectangles or simple polygons gets the level's corners, which
+// an exact tiling of its sheets needs. A unit took 12-38 ns of one thread
+// on the strips and Terashima sheets measured: level 50's bound is about
+// half a second of one thread for a sheet (three times that for a whole
+// sheet), and parts of many corners still get the lowest levels' corners.
+constexpr uint64_t fill_work_unit = 500'000;
+
 }  // namespace
 
-// On parts of many corners the exact fill is the longest step of a run that
-// one thread makes: minutes at the corners of level 50 on a strip of fifty
-// such parts. Below level 100, whose runs keep to a time, it looks at no
-// more corners than the lowest levels, which look at their own.
-int32_t fill_level(const t_nesting_engine& engine)
+t_corner_bound fill_bound(const t_nesting_engine& engine)
 {
   const int32_t level = std::max(engine.parameters.optimization_level, 1);
-  return level < coarse_rows_level ? std::min(level, sure_level) : level;
+  t_corner_bound bound;
+  bound.nodes = fill_nodes(level);
+  if (level < coarse_rows_level) {
+    bound.sure_nodes = fill_nodes(std::min(level, sure_level));
+    bound.work = static_cast<uint64_t>(level) * fill_work_unit;
+  }
+  return bound;
 }
 
 bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout)
