@@ -24,6 +24,13 @@
 //   400 x 300 sheets), "circles", two Terashima files and four strip files at
 //   several levels, with the speed-up of 4 threads over 1 at level 42.
 //
+// Every run takes the road of a user's batch run: the instance becomes a
+// project of a new project's settings (with the level, threads, seed and
+// rows set, one parts row per item with its quantity, the sheets as one
+// stock row), which is saved and then optimised by batch mode, `ketrano
+// in.xml out.xml stop`, in this process; the figures come from the output
+// file. The sheet optimiser's layout counts where batch mode keeps it.
+//
 // Options: budget=S (seconds per instance; strip default 60, terashima none),
 // cpu=S (a budget of S processor seconds of the whole process instead, such
 // as 240 for 60 s on 4 threads, when other work shares the machine),
@@ -32,7 +39,10 @@
 // terashima default 100 when no budget; mixed default 1,42,100), rules=R
 // (strip, gardeyn: level, budget or both, the default), threads=T (default 4), seed=N, rows=R (strip: rows across the
 // strip height, or across the length a full packing would take when that is
-// shorter; default 200), sample=K (terashima: every K-th instance).
+// shorter; default 200), sample=K (terashima: every K-th instance),
+// program=PATH (each project is optimised a second time by the program at
+// PATH in batch mode, in a process of its own, and its used length and
+// sheets must be the bench's to the last digit; a difference fails the run).
 //
 // Every layout is checked with the independent exact-geometry checker at a
 // millionth of the sheet's size (the strip's height): a cut gets the
@@ -57,9 +67,14 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "checks/true_shape_checker.h"
+#include "controller/batch.h"
+#include "controller/run_controller.h"
 #include "engines/nesting_parameters/nesting_parameters.h"
-#include "engines/true_shape/nesting_component.h"
 #include "registry.h"
 
 namespace {
@@ -69,16 +84,26 @@ struct t_bench_part {
   double circle_radius = 0;                        // > 0: a circle
   std::vector<std::vector<std::pair<double, double>>> holes;
   double step = 90;
+  int quantity = 1;
 };
 
 struct t_bench_instance {
   std::string name;
   double sheet_width = 0, sheet_height = 0;  // strip: length bound (x) and strip height (y)
   int sheet_count = 1;
-  bool strip = false;  // one sheet long in x, filled from the left; report the used length
-  int optimum = 0;     // known optimal sheet count (Terashima), 0 when unknown
-  std::vector<t_bench_part> parts;
+  bool strip = false;               // one sheet long in x, filled from the left; report the used length
+  int optimum = 0;                  // known optimal sheet count (Terashima), 0 when unknown
+  std::vector<t_bench_part> parts;  // one row each, as a user would type them
 };
+
+// Pieces to place: the rows' quantities.
+int piece_count(const t_bench_instance& inst)
+{
+  int count = 0;
+  for (const t_bench_part& p : inst.parts)
+    count += p.quantity;
+  return count;
+}
 
 // Empty when the benchmark data folder is missing (already said).
 std::string data_dir()
@@ -95,6 +120,15 @@ double polygon_area(const std::vector<std::pair<double, double>>& points)
     a += p.first * q.second - q.first * p.second;
   }
   return std::fabs(a) / 2.0;
+}
+
+// The area of every piece to place (circles left out).
+double pieces_area(const t_bench_instance& inst)
+{
+  double area = 0;
+  for (const t_bench_part& p : inst.parts)
+    area += p.quantity * polygon_area(p.outline);
+  return area;
 }
 
 bool read_terashima(const std::string& path, t_bench_instance& inst)
@@ -192,11 +226,10 @@ bool read_strip_json(const std::string& path, t_bench_instance& inst)
     }
     if (p.outline.size() > 3 && p.outline.front() == p.outline.back())
       p.outline.pop_back();
-    for (int k = 0; k < demand; ++k) {
-      inst.parts.push_back(p);
-      // Room for any orientation side by side.
-      total_width += std::max(max_x - min_x, max_y - min_y);
-    }
+    p.quantity = std::max(demand, 1);
+    inst.parts.push_back(p);
+    // Room for any orientation side by side.
+    total_width += p.quantity * std::max(max_x - min_x, max_y - min_y);
     pos = data;
   }
   inst.sheet_width = total_width;
@@ -236,28 +269,12 @@ t_bench_instance circles_instance()
   inst.sheet_width = 200;
   inst.sheet_height = 150;
   inst.sheet_count = 3;
-  for (int i = 0; i < 60; ++i) {
-    t_bench_part p;
-    p.circle_radius = 10;
-    p.step = 0;
-    inst.parts.push_back(std::move(p));
-  }
+  t_bench_part p;
+  p.circle_radius = 10;
+  p.step = 0;
+  p.quantity = 60;
+  inst.parts.push_back(std::move(p));
   return inst;
-}
-
-struct t_collected {
-  std::vector<t_nesting_result_sheet> sheets;
-  int32_t placed = 0;
-  t_nesting_component* component = nullptr;
-};
-
-void collect(void* data)
-{
-  auto* out = static_cast<t_collected*>(data);
-  out->placed = get_nesting_placed_count(*out->component);
-  const int32_t n = get_nesting_result_sheet_count(*out->component);
-  for (int32_t r = 0; r < n; ++r)
-    out->sheets.push_back(copy_nesting_result_sheet(*nesting_result_sheet(*out->component, r)));
 }
 
 struct t_run_settings {
@@ -298,31 +315,34 @@ double process_cpu_seconds()
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Calls stop_nesting once the budget has passed, unless the run ended before:
-// wall-clock seconds, or with cpu the processor time of the whole process
-// (all its threads), for measuring on a machine that others keep busy.
-class t_stop_timer {
+// Makes the stop file of a batch run once the budget has passed, unless the
+// run ended before: wall-clock seconds, or with cpu the processor time of
+// the whole process (all its threads), for measuring on a machine that
+// others keep busy. The batch stops at the file as a user's stop file stops
+// it.
+class t_stop_file_timer {
 public:
-  t_stop_timer(t_nesting_component& c, double seconds, bool cpu = false)
+  t_stop_file_timer(const std::filesystem::path& stop_file, double seconds, bool cpu = false)
   {
     if (seconds <= 0)
       return;
-    thread_ = std::thread([this, &c, seconds, cpu] {
+    thread_ = std::thread([this, stop_file, seconds, cpu] {
+      const auto stop = [&] { std::ofstream(stop_file) << "stop\n"; };
       std::unique_lock<std::mutex> lock(mutex_);
       if (!cpu) {
         if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done_; }))
-          stop_nesting(c);
+          stop();
         return;
       }
       const double until = process_cpu_seconds() + seconds;
       while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; }))
         if (process_cpu_seconds() >= until) {
-          stop_nesting(c);
+          stop();
           return;
         }
     });
   }
-  ~t_stop_timer()
+  ~t_stop_file_timer()
   {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -332,6 +352,8 @@ public:
     if (thread_.joinable())
       thread_.join();
   }
+  t_stop_file_timer(const t_stop_file_timer&) = delete;
+  t_stop_file_timer& operator=(const t_stop_file_timer&) = delete;
 
 private:
   std::mutex mutex_;
@@ -340,71 +362,90 @@ private:
   std::thread thread_;
 };
 
-t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
+// A polygon of the given points, closed, as a part's or a hole's contour.
+t_polygon* polygon_of(const std::vector<std::pair<double, double>>& points)
 {
-  t_nesting_component c;
-  init_nesting_component(c);
-  t_collected out;
-  out.component = &c;
-  c.finished_notification = {collect, &out};
-  set_nesting_optimization_level(c, run.level);
-  set_nesting_num_threads(c, run.threads);
-  set_nesting_random_seed(c, run.seed);
+  auto* polygon = new t_polygon;
+  polygon->allocate(static_cast<int32_t>(points.size()));
+  for (size_t k = 0; k < points.size(); ++k)
+    polygon->vertices[k].set(static_cast<int64_t>(k), points[k].first, points[k].second);
+  polygon->update_area();
+  polygon->update_bounds();
+  return polygon;
+}
+
+// A parts row as a user enters a true shape: its contour and holes, its
+// rotation step, and its extents as length and width.
+t_part part_of(const t_bench_part& p)
+{
+  t_part part;
+  part.quantity = p.quantity;
+  part.rotation_step = p.step;
+  part.shape = std::make_unique<t_shape_with_holes>();
+  if (p.circle_radius > 0) {
+    part.shape->main_shape->circle = std::make_unique<t_circle>();
+    part.shape->main_shape->circle->set(p.circle_radius, p.circle_radius, p.circle_radius);
+  } else {
+    part.shape->main_shape->init_polygon(polygon_of(p.outline));
+  }
+  for (const auto& hole : p.holes) {
+    t_shape shape;
+    shape.init_polygon(polygon_of(hole));
+    part.shape->add_hole(shape);
+  }
+  part.shape->update_bounds();
+  const t_bounds& box = *part.shape->main_shape->bounds();
+  part.length.set_double(box.max_x - box.min_x);
+  part.width.set_double(box.max_y - box.min_y);
+  return part;
+}
+
+// The instance as a project a user would make of it: a new project's
+// settings with the level, threads, seed and rows set, a strip laid long
+// in x and filled from the left, and its sheets as one stock row.
+void fill_project(const t_bench_instance& inst, const t_run_settings& run, t_project_document& project)
+{
+  t_nesting_parameters& n = project.technical_parameters.true_shape;
+  n.optimization_level = run.level;
+  n.num_threads = run.threads;
+  n.random_seed = run.seed;
   if (inst.strip) {
-    // The sheet lies long in x; the engine fills it from the left.
-    set_nesting_starting_corner(c, 0);
-    set_nesting_starting_direction(c, 1);
+    n.starting_corner = 0;
+    n.starting_direction = 1;
     // Rows run along the strip: they divide the shorter of its height and
     // the length a full packing would take, so that a strip shorter than it
     // is high gets rows as fine against its length as a long one does.
-    double area = 0;
-    for (const t_bench_part& p : inst.parts)
-      area += polygon_area(p.outline);
-    set_nesting_resolution(c, std::min(inst.sheet_height, area / inst.sheet_height) / run.rows);
+    n.resolution = std::min(inst.sheet_height, pieces_area(inst) / inst.sheet_height) / run.rows;
   } else {
-    set_nesting_resolution(c, std::max(inst.sheet_width, inst.sheet_height) / 200.0);
+    n.resolution = std::max(inst.sheet_width, inst.sheet_height) / 200.0;
   }
-  set_nesting_part_count(c, static_cast<int32_t>(inst.parts.size()));
-  const int sheets = inst.strip ? 1 : inst.sheet_count;
-  set_nesting_stock_count(c, sheets);
-  for (size_t i = 0; i < inst.parts.size(); ++i) {
-    const t_bench_part& p = inst.parts[i];
-    const auto pi = static_cast<int32_t>(i);
-    const auto holes = static_cast<int32_t>(p.holes.size());
-    if (p.circle_radius > 0) {
-      set_nesting_part_shape(c, pi, 1, 0, holes, 0, 0, 0, p.circle_radius, p.step, 0, 0, pi);
-    } else {
-      set_nesting_part_shape(c, pi, 0, static_cast<int32_t>(p.outline.size()), holes, 0, 0, 0, 0, p.step, 0, 0, pi);
-      for (size_t k = 0; k < p.outline.size(); ++k)
-        set_nesting_part_vertex(c, pi, static_cast<int32_t>(k), 0, p.outline[k].first, p.outline[k].second);
-    }
-    for (int32_t h = 0; h < holes; ++h) {
-      const auto& hole = p.holes[static_cast<size_t>(h)];
-      set_nesting_part_hole(c, pi, h, 0, static_cast<int32_t>(hole.size()), 1, 0, 0, 0, h);
-      for (size_t k = 0; k < hole.size(); ++k)
-        set_nesting_part_hole_vertex(c, pi, h, static_cast<int32_t>(k), 0, hole[k].first, hole[k].second);
-    }
-  }
-  for (int s = 0; s < sheets; ++s) {
-    set_nesting_stock_shape(c, s, 0, 4, 0, 0, 0, 0, 0, 0, s);
-    const double w = inst.sheet_width, h = inst.sheet_height;
-    set_nesting_stock_vertex(c, s, 0, 0, 0, 0);
-    set_nesting_stock_vertex(c, s, 1, 0, w, 0);
-    set_nesting_stock_vertex(c, s, 2, 0, w, h);
-    set_nesting_stock_vertex(c, s, 3, 0, 0, h);
-  }
-  t_figures f;
-  const double cpu_start = process_cpu_seconds();
-  const auto start = std::chrono::steady_clock::now();
-  {
-    t_stop_timer timer(c, run.budget, run.cpu_budget);
-    run_nesting(c, nullptr, nullptr);
-  }
-  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  f.cpu_seconds = process_cpu_seconds() - cpu_start;
-  f.load = machine_load();
-  destroy_nesting_component(c);
+  for (const t_bench_part& p : inst.parts)
+    project.parts.parts.push_back(part_of(p));
+  t_stock sheet;
+  sheet.length.set_double(inst.sheet_width);
+  sheet.width.set_double(inst.sheet_height);
+  sheet.quantity = inst.strip ? 1 : inst.sheet_count;
+  project.stock.stock.push_back(std::move(sheet));
+}
 
+// The rectangle of a piece the sheet optimiser placed, as a region.
+t_checked_region rectangle_region(const t_placed_piece& piece)
+{
+  t_bounds box;
+  box.init();
+  box.add_point(piece.top_corner.x.to_double(), piece.top_corner.y.to_double());
+  box.add_point(piece.bottom_corner.x.to_double(), piece.bottom_corner.y.to_double());
+  t_checked_region region;
+  region.outer.polygon = std::make_unique<t_polygon>();
+  region.outer.polygon->set_rectangle(box);
+  return region;
+}
+
+// Counts and checks the layouts of a batch output against the instance's
+// sheet: nested sheets and, where the sheet optimiser's layout was kept,
+// its sheets.
+void measure_output(const t_bench_instance& inst, const t_project_document& output, t_figures& f)
+{
   t_checked_region sheet;
   sheet.outer.polygon = std::make_unique<t_polygon>();
   {
@@ -415,16 +456,14 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
     sheet.outer.polygon->set_rectangle(box);
   }
   double placed_area = 0;
-  for (const t_nesting_result_sheet& r : out.sheets) {
-    std::vector<t_checked_region> pieces;
-    for (const t_nesting_placement& p : r.placements) {
-      t_checked_region piece = checked_region_of(p);
-      const t_bounds* b = piece.outer.bounds();
-      if (b)
+  const auto check = [&](std::vector<t_checked_region> pieces, int quantity) {
+    for (const t_checked_region& piece : pieces) {
+      if (const t_bounds* b = piece.outer.bounds())
         f.used_length = std::max(f.used_length, b->max_x);
-      placed_area += checked_region_area(piece);
-      pieces.push_back(std::move(piece));
+      placed_area += quantity * checked_region_area(piece);
     }
+    f.sheets += quantity;
+    f.placed += quantity * static_cast<int>(pieces.size());
     t_true_shape_check_options o;
     o.tolerance = 1e-6 * std::max(std::min(inst.sheet_width, inst.sheet_height), 1e-9);
     const auto v = check_true_shape_sheet(sheet, pieces, o);
@@ -433,12 +472,121 @@ t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
       f.violations += static_cast<int>(v.size());
       f.problems += describe_true_shape_violations(v);
     }
+  };
+  for (const t_shaped_sheet_result& r : output.shaped_sheet_results) {
+    std::vector<t_checked_region> pieces;
+    for (const t_shaped_piece& piece : r.pieces) {
+      t_checked_region region;
+      region.outer = piece.main_shape;
+      region.outer.update_bounds();
+      for (const t_hole& hole : piece.holes)
+        region.holes.push_back(hole.shape);
+      pieces.push_back(std::move(region));
+    }
+    check(std::move(pieces), r.quantity);
   }
-  f.sheets = static_cast<int>(out.sheets.size());
-  f.placed = out.placed;
+  for (const t_sheet_result& r : output.sheet_results) {
+    std::vector<t_checked_region> pieces;
+    for (const t_placed_piece& piece : r.pieces)
+      pieces.push_back(rectangle_region(piece));
+    check(std::move(pieces), r.quantity);
+  }
   const double used = inst.strip ? inst.sheet_height * f.used_length : f.sheets * inst.sheet_width * inst.sheet_height;
   f.utilisation = used > 0 ? placed_area / used : 0;
+}
+
+// Where the projects of the runs are written and read back.
+std::filesystem::path work_folder()
+{
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path f =
+        std::filesystem::temp_directory_path() / ("ketrano_true_shape_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+// Runs the instance as a user's batch run does: the project is saved,
+// optimised by the batch road (`ketrano in.xml out.xml stop`) and its output
+// read back and checked. A budget makes the stop file, as a user stops a
+// batch run.
+t_figures nest(const t_bench_instance& inst, const t_run_settings& run)
+{
+  const std::filesystem::path folder = work_folder();
+  const std::string input = (folder / "in.xml").string(), output = (folder / "out.xml").string();
+  const std::filesystem::path stop_file = folder / "stop";
+  std::error_code ignored;
+  std::filesystem::remove(stop_file, ignored);
+  std::filesystem::remove(output, ignored);
+  t_figures f;
+  {
+    t_run_controller project;
+    fill_project(inst, run, project);
+    std::string error;
+    if (!save_batch_project(input, project, &error)) {
+      f.valid = false;
+      f.problems = "cannot save the project: " + error + "\n";
+      return f;
+    }
+  }
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  const double cpu_start = process_cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  {
+    t_stop_file_timer timer(stop_file, run.budget, run.cpu_budget);
+    status = run_command_line_batch({input, output, stop_file.string()}, quiet != nullptr ? quiet : stderr);
+  }
+  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.cpu_seconds = process_cpu_seconds() - cpu_start;
+  f.load = machine_load();
+  if (quiet != nullptr)
+    std::fclose(quiet);
+  t_run_controller result;
+  std::string error;
+  if (status > static_cast<int>(t_batch_exit::ended_with_status) || !load_batch_project(output, result, true, &error)) {
+    f.valid = false;
+    f.problems = "the batch run failed (exit " + std::to_string(status) + ") " + error + "\n";
+    return f;
+  }
+  measure_output(inst, result, f);
   return f;
+}
+
+// Optimises the project of the last run once more with the program itself
+// in batch mode (`program in.xml out.xml`, a process of its own) and tells
+// whether its layout uses the bench's sheets and length, to the last digit;
+// `text` says what the program's run gave.
+bool program_agrees(const std::string& program, const t_bench_instance& inst, const t_figures& bench, std::string& text)
+{
+  const std::filesystem::path folder = work_folder();
+  const std::string input = (folder / "in.xml").string(), output = (folder / "program.xml").string();
+  std::error_code ignored;
+  std::filesystem::remove(output, ignored);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0)
+      ::dup2(quiet, STDERR_FILENO);
+    ::execl(program.c_str(), program.c_str(), input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  int status = 0;
+  t_run_controller result;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1 ||
+      !load_batch_project(output, result, true)) {
+    text = "the program's batch run failed";
+    return false;
+  }
+  t_figures f;
+  measure_output(inst, result, f);
+  char line[160];
+  std::snprintf(line, sizeof line, "program: %d sheets, length %.17g; bench: %d sheets, length %.17g", f.sheets,
+                f.used_length, bench.sheets, bench.used_length);
+  text = line;
+  return f.valid && f.sheets == bench.sheets && f.placed == bench.placed && f.used_length == bench.used_length;
 }
 
 double median_of(std::vector<double> values)
@@ -567,10 +715,7 @@ double reference_density(const std::map<std::string, double>& best, const t_benc
   if (known != best.end())
     return known->second;
   const double length = record_length(inst.name);
-  double area = 0;
-  for (const t_bench_part& p : inst.parts)
-    area += polygon_area(p.outline);
-  return length > 0 && inst.sheet_height > 0 ? 100.0 * area / (inst.sheet_height * length) : 0.0;
+  return length > 0 && inst.sheet_height > 0 ? 100.0 * pieces_area(inst) / (inst.sheet_height * length) : 0.0;
 }
 
 // The true-shape level a new project starts with.
@@ -587,6 +732,7 @@ struct t_options {
   bool budget_given = false;
   int sample = 1;
   std::string rules = "both";  // strip: level, budget or both
+  std::string program;         // the program to compare batch runs with; empty: none
 };
 
 std::vector<int> parse_levels(const std::string& text)
@@ -622,6 +768,8 @@ t_options parse_options(const std::vector<std::string>& args)
       o.run.rows = std::stod(a.substr(5));
     } else if (a.rfind("rules=", 0) == 0) {
       o.rules = a.substr(6);
+    } else if (a.rfind("program=", 0) == 0) {
+      o.program = a.substr(8);
     } else if (a.rfind("sample=", 0) == 0) {
       o.sample = std::max(1, std::stoi(a.substr(7)));
     } else {
@@ -710,15 +858,23 @@ int run_strip(t_options o)
       const double reference = reference_density(best, inst);
       const double density = 100.0 * f.utilisation;
       const double ratio = reference > 0 ? density / reference : 0.0;
-      std::printf("%-10s %4zu %5zu %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f %6.2f %8d\n", name.c_str(), k + 1,
-                  inst.parts.size(), f.placed, f.used_length, density, reference, ratio, f.seconds, f.cpu_seconds,
+      std::printf("%-10s %4zu %5d %6d %10.3f %8.2f %8.2f %7.4f %8.2f %8.2f %6.2f %8d\n", name.c_str(), k + 1,
+                  piece_count(inst), f.placed, f.used_length, density, reference, ratio, f.seconds, f.cpu_seconds,
                   f.load, f.violations);
       std::fflush(stdout);
-      if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
-        std::printf("%-10s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
+      if (!f.valid || f.placed != piece_count(inst)) {
+        std::printf("%-10s INVALID LAYOUT (%d of %d placed)\n%s", name.c_str(), f.placed, piece_count(inst),
                     f.problems.c_str());
         ++r.failures;
         continue;
+      }
+      // A run stopped by the budget ends where the time does: only the
+      // levels run to their own end can be run again alike.
+      std::string program_text;
+      if (!o.program.empty() && r.run.budget <= 0) {
+        const bool same = program_agrees(o.program, inst, f, program_text);
+        std::printf("%-10s %4zu %s: %s\n", name.c_str(), k + 1, same ? "same" : "DIFFERENT", program_text.c_str());
+        r.failures += same ? 0 : 1;
       }
       if (ratio > 0) {
         r.ratio_sum += ratio;
@@ -801,16 +957,22 @@ int run_terashima(t_options o)
     cpu += f.cpu_seconds;
     wall_max = std::max(wall_max, f.seconds);
     cpu_max = std::max(cpu_max, f.cpu_seconds);
-    if (!f.valid || f.placed != static_cast<int>(inst.parts.size())) {
-      std::printf("%-22s INVALID LAYOUT (%d of %zu placed)\n%s", name.c_str(), f.placed, inst.parts.size(),
+    if (!f.valid || f.placed != piece_count(inst)) {
+      std::printf("%-22s INVALID LAYOUT (%d of %d placed)\n%s", name.c_str(), f.placed, piece_count(inst),
                   f.problems.c_str());
       ++failures;
       continue;
     }
     const int over = f.sheets - inst.optimum;
-    std::printf("%-22s %5zu %6d %6d %7d %6d %8.2f %8.2f %6.2f\n", name.c_str(), inst.parts.size(), f.placed, f.sheets,
+    std::printf("%-22s %5d %6d %6d %7d %6d %8.2f %8.2f %6.2f\n", name.c_str(), piece_count(inst), f.placed, f.sheets,
                 inst.optimum, over, f.seconds, f.cpu_seconds, f.load);
     std::fflush(stdout);
+    if (!o.program.empty() && o.run.budget <= 0) {
+      std::string program_text;
+      const bool same = program_agrees(o.program, inst, f, program_text);
+      std::printf("%-22s %s: %s\n", name.c_str(), same ? "same" : "DIFFERENT", program_text.c_str());
+      failures += same ? 0 : 1;
+    }
     ++counted;
     sheets += f.sheets;
     optimum += inst.optimum;
@@ -876,8 +1038,8 @@ int run_mixed(t_options o)
         std::snprintf(buffer, sizeof buffer, "%.2f", measured_speedup(inst, run, f.seconds));
         speedup = buffer;
       }
-      std::printf("%-22s %5d %6zu %6d %8d %7d %8.2f %9.2f %10.3f %8.3f %8s\n", name.c_str(), level, inst.parts.size(),
-                  f.placed, static_cast<int>(inst.parts.size()) - f.placed, f.sheets, 100.0 * f.utilisation,
+      std::printf("%-22s %5d %6d %6d %8d %7d %8.2f %9.2f %10.3f %8.3f %8s\n", name.c_str(), level, piece_count(inst),
+                  f.placed, piece_count(inst) - f.placed, f.sheets, 100.0 * f.utilisation,
                   inst.strip ? f.used_length : 0.0, f.seconds, f.cpu_seconds, speedup.c_str());
       std::fflush(stdout);
     }
@@ -888,11 +1050,12 @@ int run_mixed(t_options o)
 int run_bench(const std::vector<std::string>& args)
 {
   const t_options o = parse_options(args);
-  if (o.mode == "strip" || o.mode == "gardeyn")
-    return run_strip(o);
-  if (o.mode == "terashima")
-    return run_terashima(o);
-  return run_mixed(o);
+  const int status = o.mode == "strip" || o.mode == "gardeyn" ? run_strip(o)
+                     : o.mode == "terashima"                  ? run_terashima(o)
+                                                              : run_mixed(o);
+  std::error_code ignored;
+  std::filesystem::remove_all(work_folder(), ignored);
+  return status;
 }
 
 t_bench_registration registration("true_shape", run_bench);

@@ -29,6 +29,12 @@ constexpr uint64_t whole_sheet_share = 3;
 // A corner of rectangles on a skyline costs a small part of the work of a
 // corner among polygons, and gets this many times the budget.
 constexpr uint64_t rectangle_corner_share = 16;
+// Where the work of a sheet's fill is bounded, the fill of all the sheets
+// together does no more than this many times a sheet's work, so that the
+// fill of a level keeps to a like time however many sheets a job takes:
+// enough for two whole sheets, the most that exact tilings were seen to
+// need; the corners a sheet is sure of are looked at whatever is left.
+constexpr uint64_t run_work_share = 2 * whole_sheet_share;
 
 using t_loop = std::vector<t_point>;
 
@@ -462,16 +468,26 @@ public:
       if (rectangles_ && sheet_is_box_ && sheet_.holes.empty())
         return tile_with_rectangles();
       whole_ = true;
-      deepen(limits_.nodes > UINT64_MAX / whole_sheet_share ? UINT64_MAX : limits_.nodes * whole_sheet_share);
+      deepen(bound(whole_sheet_share));
       if (found_whole_)
         return best_;
     }
     whole_ = false;
-    deepen(limits_.nodes);
+    deepen(bound(1));
     return best_;
   }
 
+  uint64_t spent() const { return spent_; }
+
 private:
+  // The limits times a share of corners (and of work, when given).
+  t_corner_bound bound(uint64_t share, uint64_t work_share = 0) const
+  {
+    const auto times = [](uint64_t v, uint64_t k) { return v > UINT64_MAX / k ? UINT64_MAX : v * k; };
+    return {times(limits_.nodes, share), times(limits_.work, work_share ? work_share : share),
+            times(limits_.sure_nodes, share)};
+  }
+
   // A whole sheet of rectangles only, searched on its skyline; when no
   // tiling is found, the fill with corners left empty.
   std::vector<t_fill_placement> tile_with_rectangles()
@@ -487,13 +503,16 @@ private:
       tiles.push_back(std::move(t));
     }
     t_tiling_limits limits;
-    const uint64_t share = whole_sheet_share * rectangle_corner_share;
-    limits.nodes = limits_.nodes > UINT64_MAX / share ? UINT64_MAX : limits_.nodes * share;
+    const t_corner_bound corners = bound(whole_sheet_share * rectangle_corner_share, whole_sheet_share);
+    limits.nodes = corners.nodes;
+    limits.work = corners.work;
+    limits.sure_nodes = corners.sure_nodes;
     limits.tolerance = tolerance_;
     limits.stop = limits_.stop;
     limits.report = limits_.report;
     const t_tiling_outcome tiling =
         tile_rectangle_sheet(sheet_box_.max_x - sheet_box_.min_x, sheet_box_.max_y - sheet_box_.min_y, tiles, limits);
+    spent_ += tiling.work;
     if (!tiling.placements.empty()) {
       for (const t_tiling_placement& t : tiling.placements) {
         const t_box b = box_of(pieces_[size_t(t.piece)].orientations[size_t(t.orientation)].outline);
@@ -505,13 +524,14 @@ private:
     if (limits_.stop && limits_.stop->load())
       return best_;
     whole_ = false;
-    deepen(limits_.nodes);
+    deepen(bound(1));
     return best_;
   }
 
   const t_fill_sheet& sheet_;
   const std::vector<t_fill_piece>& pieces_;
   const t_fill_limits& limits_;
+
   double tolerance_;
   double area_tolerance_ = 0;
   double stretch_margin_ = 0;
@@ -540,25 +560,31 @@ private:
   bool halted_ = false;
   bool cut_ = false;
   uint64_t nodes_ = 0;
-  uint64_t node_limit_ = 0;
+  // The work of the corners looked at; counted where const tests measure
+  // outlines against each other.
+  mutable uint64_t work_ = 0;
+  uint64_t spent_ = 0;  // the work of every search of the sheet so far
+  t_corner_bound bound_;
   std::vector<t_fill_placement> best_;
   double best_area_ = 0;
   double best_top_ = 0;
 
   // Searches with 0, 1, 2, ... deviations from the greedy choice until the
   // budget is spent or the whole tree was seen.
-  void deepen(uint64_t budget)
+  void deepen(const t_corner_bound& bound)
   {
     nodes_ = 0;
-    node_limit_ = budget;
+    work_ = 0;
+    bound_ = bound;
     halted_ = false;
     for (int allowance = 0;; ++allowance) {
       cut_ = false;
       open_sheet_corners();
       search(allowance);
       if (halted_ || found_whole_ || !cut_)
-        return;
+        break;
     }
+    spent_ += work_;
   }
 
   double top() const
@@ -588,9 +614,11 @@ private:
   {
     spans.clear();
     auto add_loop = [&](const t_loop& loop, const t_box& box, bool outside_is_taken) {
+      ++work_;
       if (!box_holds(box, q, tolerance_))
         return !outside_is_taken;
       const size_t n = loop.size();
+      work_ += n;
       for (size_t i = 0; i < n; ++i) {
         if (length(minus(loop[i], q)) > tolerance_)
           continue;
@@ -770,21 +798,35 @@ private:
     if (box.min_x < sheet_box_.min_x - tolerance_ || box.max_x > sheet_box_.max_x + tolerance_ ||
         box.min_y < sheet_box_.min_y - tolerance_ || box.max_y > sheet_box_.max_y + tolerance_)
       return false;
-    for (const t_placed& p : placed_)
+    // Outlines whose boxes meet are measured edge by edge and point by
+    // point against each other.
+    const auto measured = [&](const t_loop& other, const t_box& other_box) {
+      work_ += 1 + (boxes_meet(box, other_box, tolerance_) ? loop.size() + other.size() : 0);
+    };
+    for (const t_placed& p : placed_) {
+      measured(p.loop, p.box);
       if (overlaps_placed(loop, box, holes, hole_boxes, p, tolerance_))
         return false;
-    for (size_t h = 0; h < sheet_.holes.size(); ++h)
+    }
+    for (size_t h = 0; h < sheet_.holes.size(); ++h) {
+      measured(sheet_.holes[h], hole_boxes_[h]);
       if (overlap_with_boxes(loop, box, sheet_.holes[h], hole_boxes_[h], tolerance_))
         return false;
-    return sheet_is_box_ || polygon_within(loop, sheet_.outline, tolerance_);
+    }
+    if (sheet_is_box_)
+      return true;
+    work_ += loop.size() * sheet_.outline.size();
+    return polygon_within(loop, sheet_.outline, tolerance_);
   }
 
   // Whether q is a vertex of the sheet or of a placed piece.
   bool meets_vertex(const t_point& q) const
   {
     auto on = [&](const t_loop& loop, const t_box& box) {
+      ++work_;
       if (!box_holds(box, q, stretch_margin_))
         return false;
+      work_ += loop.size();
       return std::any_of(loop.begin(), loop.end(),
                          [&](const t_point& v) { return length(minus(v, q)) <= stretch_margin_; });
     };
@@ -816,6 +858,7 @@ private:
       if (used_[i] || shapes_[i].empty())
         continue;
       const auto piece = static_cast<int32_t>(i);
+      work_ += shapes_[i].front().angle.size() + run_lengths_[i].size();
       // Turning a piece changes neither its angles nor its runs.
       for (double a : shapes_[i].front().angle)
         m.angles.emplace_back(a, piece);
@@ -881,9 +924,11 @@ private:
                         std::max(from.x, from.x + ray.x), std::max(from.y, from.y + ray.y)};
     double nearest = 1.0;
     auto scan = [&](const t_loop& loop, const t_box& box) {
+      ++work_;
       if (box.max_x < ray_box.min_x || box.min_x > ray_box.max_x || box.max_y < ray_box.min_y ||
           box.min_y > ray_box.max_y)
         return;
+      work_ += loop.size();
       for (size_t i = 0; i < loop.size(); ++i) {
         const t_point& a = loop[i];
         const t_point edge = minus(loop[(i + 1) % loop.size()], a);
@@ -920,9 +965,11 @@ private:
         std::min(q.x, q.x + u.x * reach) - stretch_margin_, std::min(q.y, q.y + u.y * reach) - stretch_margin_,
         std::max(q.x, q.x + u.x * reach) + stretch_margin_, std::max(q.y, q.y + u.y * reach) + stretch_margin_};
     auto collect = [&](const t_loop& loop, const t_box& box) {
+      ++work_;
       if (box.max_x < ray_box.min_x || box.min_x > ray_box.max_x || box.max_y < ray_box.min_y ||
           box.min_y > ray_box.max_y)
         return;
+      work_ += loop.size();
       for (size_t i = 0; i < loop.size(); ++i) {
         const t_point a = minus(loop[i], q), b = minus(loop[(i + 1) % loop.size()], q);
         if (std::fabs(cross(u, a)) > stretch_margin_ || std::fabs(cross(u, b)) > stretch_margin_)
@@ -1127,6 +1174,7 @@ private:
       const std::vector<t_shape_data>& shapes = shapes_[static_cast<size_t>(i)];
       for (size_t o = 0; o < shapes.size(); ++o) {
         const t_shape_data& s = shapes[o];
+        work_ += s.outline.size();
         const size_t first = out.size();
         for (size_t k = 0; k < s.outline.size(); ++k) {
           const double angle = s.angle[k];
@@ -1152,6 +1200,7 @@ private:
           p.piece = i;
           p.orientation = static_cast<int32_t>(o);
           p.at = minus(corner.at, s.outline[k]);
+          work_ += s.outline.size();
           bool repeated = false;
           for (size_t c = first; c < out.size() && !repeated; ++c)
             repeated = length(minus(out[c].at, p.at)) <= tolerance_;
@@ -1185,7 +1234,7 @@ private:
     return out;
   }
 
-  bool halt() { return count_corner(nodes_, node_limit_, limits_.stop, limits_.report, halted_); }
+  bool halt() { return count_corner(nodes_, work_, bound_, limits_.stop, limits_.report, halted_); }
 
   // Depth-first below the current state, each choice other than the first
   // using up one of the allowed deviations. True ends the search. A corner
@@ -1283,16 +1332,13 @@ std::vector<t_fill_placement> fill_sheet_exactly(const t_fill_sheet& sheet, cons
   if (sheet.outline.size() < 3 || pieces.empty() || limits.nodes == 0)
     return {};
   t_sheet_filler filler(sheet, pieces, limits);
-  return filler.run();
+  std::vector<t_fill_placement> found = filler.run();
+  if (limits.spent)
+    *limits.spent += filler.spent();
+  return found;
 }
 
 namespace {
-
-// Corners looked at per sheet, in proportion to the level.
-uint64_t fill_nodes(int32_t level)
-{
-  return 200u * static_cast<uint64_t>(std::clamp(level, 1, 1000000));
-}
 
 bool same_outline(const t_loop& a, const t_loop& b, double tolerance)
 {
@@ -1431,6 +1477,11 @@ void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<voi
   results.part_sheet.assign(static_cast<size_t>(results.part_count), results.sheet_count);
   results.sheet_result.assign(static_cast<size_t>(results.sheet_count), results.sheet_count);
 
+  const t_corner_bound bound = fill_bound(engine);
+  const uint64_t run_work = bound.work > std::numeric_limits<uint64_t>::max() / run_work_share
+                                ? std::numeric_limits<uint64_t>::max()
+                                : bound.work * run_work_share;
+  uint64_t spent = 0;
   const auto positions = static_cast<int32_t>(engine.stock_order.size());
   int32_t k = 0;
   while (k >= 0 && k < positions && results.placed_total < results.part_count && !engine.stop_flag.load()) {
@@ -1442,7 +1493,11 @@ void keep_exact_fill_if_better(t_nesting_engine& engine, const std::function<voi
     for (int32_t index : list)
       pieces.push_back(all_pieces[static_cast<size_t>(index)]);
     t_fill_limits limits;
-    limits.nodes = fill_nodes(fill_level(engine));
+    limits.nodes = bound.nodes;
+    limits.sure_nodes = bound.sure_nodes;
+    if (bound.work != 0)
+      limits.work = std::clamp<uint64_t>((run_work - std::min(spent, run_work)) / whole_sheet_share, 1, bound.work);
+    limits.spent = &spent;
     limits.tolerance = tolerance;
     limits.stop = &engine.stop_flag;
     limits.report = report;

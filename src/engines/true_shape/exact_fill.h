@@ -59,6 +59,12 @@ struct t_fill_placement {
 
 struct t_fill_limits {
   uint64_t nodes = 1000;  // corners looked at, at most
+  // When above 0, the search also ends once the work of its corners (the
+  // outlines and vertices they measure) passes this, but not before it has
+  // looked at `sure_nodes` corners.
+  uint64_t work = 0;
+  uint64_t sure_nodes = 0;
+  uint64_t* spent = nullptr;  // when given, the work of the search is added to it
   double tolerance = 1e-9;
   const std::atomic<bool>* stop = nullptr;
   std::function<void()> report;  // called every few corners, where the stop is looked at too

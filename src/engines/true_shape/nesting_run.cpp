@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 #include "engines/true_shape/exact_check.h"
@@ -588,6 +589,35 @@ bool point_at_sheet_grids(const t_nesting_engine& engine, t_overlap_layout& layo
   return true;
 }
 
+// The rows of the engine's raster: their height and the grids built on
+// them. Grids go out of the engine and back in only through these.
+struct t_raster_rows {
+  double resolution = 0;
+  t_raster_grid_array sheets, parts, plain;
+};
+
+t_raster_rows copy_rows(const t_nesting_engine& engine)
+{
+  return {engine.parameters.resolution, engine.sheet_grids, engine.orientation_grids, engine.plain_orientation_grids};
+}
+
+t_raster_rows take_rows(t_nesting_engine& engine)
+{
+  return {engine.parameters.resolution, std::move(engine.sheet_grids), std::move(engine.orientation_grids),
+          std::move(engine.plain_orientation_grids)};
+}
+
+// Puts rows into the engine, and their length in columns into the context.
+// A layout whose sheets pointed at other grids must be pointed at these.
+void put_rows(t_nesting_engine& engine, t_raster_rows rows, t_overlap_context& context)
+{
+  engine.parameters.resolution = rows.resolution;
+  engine.sheet_grids = std::move(rows.sheets);
+  engine.orientation_grids = std::move(rows.parts);
+  engine.plain_orientation_grids = std::move(rows.plain);
+  context.row_columns = rows.resolution * engine.scale;
+}
+
 // The result sheets as grid items; false when a placement has no grid
 // position (none of the engine's layouts do that).
 bool layout_of_results(const t_nesting_engine& engine, const t_overlap_context& context, t_overlap_layout& layout)
@@ -760,30 +790,124 @@ constexpr double finer_start_loss = 0.03;
 // finer rows from the start is given.
 constexpr uint64_t finer_start_extra_work = 10;
 
-// The improvement phase over the finished result sheets: drops sheets
-// while all parts are placed, then shortens the last sheet. Above
-// level 100 a strip goes on being shortened on finer and finer rows,
-// each refinement starting from the layout the coarser rows ended on; the
-// shortest layout after contact is kept.
-void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
-                     const t_search_signals& signals)
-{
-  const t_nesting_parameters& p = engine.parameters;
-  t_nesting_results& results = engine.results;
-  if (results.sheets.empty())
-    return;
-  t_overlap_context context;
-  context.parts = &engine.parts;
-  const bool plain_search = p.cutter_type != 0 && !engine.plain_orientation_grids.empty();
-  context.search_grids = plain_search ? &engine.plain_orientation_grids : &engine.orientation_grids;
-  context.paint_grids = &engine.orientation_grids;
-  context.row_columns = p.resolution * engine.scale;
-  context.signals = signals;
-  t_overlap_layout layout;
-  if (signals.stopped() || !layout_of_results(engine, context, layout)) {
-    compact_results(engine);
-    return;
+// The improvement phase over the finished result sheets, phase by phase:
+// the result sheets become grid items; sheets are dropped while all parts
+// are placed; the least filled sheet is shortened, on rows half as high
+// when it is a strip whose parts lose much of their area to the rows.
+// Above level 100 a strip then goes on being shortened on finer and finer
+// rows, with level 100's layout as the one to beat. The improvement leaves
+// the engine on the rows and grids the run was prepared with, which the
+// exact fill and the overlap check that follow work on.
+class t_improvement {
+public:
+  t_improvement(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
+                const t_search_signals& signals)
+      : engine_(engine), p_(engine.parameters), results_(engine.results), pool_(pool), report_(report)
+  {
+    context_.parts = &engine.parts;
+    const bool plain_search = p_.cutter_type != 0 && !engine.plain_orientation_grids.empty();
+    context_.search_grids = plain_search ? &engine.plain_orientation_grids : &engine.orientation_grids;
+    context_.paint_grids = &engine.orientation_grids;
+    context_.row_columns = p_.resolution * engine.scale;
+    context_.signals = signals;
   }
+
+  // The result sheets as grid items, and the work the level allows; false
+  // when the run was stopped or its layout was not made on the grid.
+  bool take_results()
+  {
+    if (context_.signals.stopped() || !layout_of_results(engine_, context_, layout_))
+      return false;
+    set_budget();
+    return true;
+  }
+
+  // Empties sheets into the others while all parts are placed.
+  void save_sheets()
+  {
+    if (results_.placed_total == results_.part_count)
+      drop_sheets(context_, layout_, seed(), budget_, pool_, report_);
+  }
+
+  // Shortens the least filled sheet, which goes last, and makes the result
+  // sheets of the layout. A strip whose parts lose much to the rows is
+  // shortened on half rows. Levels up to 100 end here.
+  void shorten_last_sheet()
+  {
+    pick_last_sheet();
+    // Above level 100 the run's rows get what level 100 spends, the finer
+    // rows the rest.
+    if (refining())
+      budget_.limit = std::min(budget_.limit, budget_.used + coarse_moves());
+    // A strip of parts whose rows cost them much of their area (curved and
+    // slanted outlines on rows high against them) is improved on rows half
+    // as high, at every level alike, so that a higher level still never
+    // ends longer. Each move costs more, but the search no longer gives up
+    // what the rounding of the rows takes.
+    const bool finer_start = layout_.sheets.size() == 1 && raster_loss(engine_, context_, layout_) > finer_start_loss;
+    if (finer_start || refining())
+      run_rows_ = copy_rows(engine_);
+    // The layout the improvement starts from, for the levels above 100 to
+    // start again from on the run's rows.
+    if (refining() && finer_start) {
+      start_ = layout_;
+      start_budget_ = budget_;
+    }
+    started_finer_ = finer_start && shorten_on_half_rows();
+    shorten_sheet(context_, layout_, last_sheet_, seed(), budget_, pool_, report_);
+    results_of_layout(engine_, layout_, last_sheet_);
+  }
+
+  // Whether a strip goes on being shortened on finer rows: above level 100.
+  bool refining() const { return layout_.sheets.size() == 1 && p_.optimization_level > coarse_rows_level; }
+
+  // Above level 100: the layout of level 100 is kept as the one to beat,
+  // so that these levels never end longer than it; the strip is then
+  // shortened from the run's rows on finer and finer rows, and the
+  // shortest layout after contact is kept.
+  void refine_strip()
+  {
+    best_ = copy_nesting_results(results_);
+    best_length_ = last_sheet_length(engine_, results_);
+    if (started_finer_ && !context_.signals.stopped() && !start_again_on_run_rows()) {
+      results_ = std::move(best_);
+      return;
+    }
+    keep_results_if_shorter();
+    refine_rows_in_turn();
+    results_ = std::move(best_);
+  }
+
+  // Leaves the engine on the run's rows and grids, whatever rows the
+  // improvement ended on.
+  void end_on_run_rows()
+  {
+    if (run_rows_)
+      to_run_rows(false);
+  }
+
+private:
+  t_nesting_engine& engine_;
+  const t_nesting_parameters& p_;
+  t_nesting_results& results_;
+  t_search_pool& pool_;
+  const t_search_report& report_;
+  t_overlap_context context_;
+  t_overlap_layout layout_;
+  t_overlap_budget budget_;
+  uint64_t whole_ = 0;  // the level's moves
+  int32_t last_sheet_ = 0;
+  // The run's rows and grids while the improvement works on others.
+  std::optional<t_raster_rows> run_rows_;
+  bool started_finer_ = false;
+  t_overlap_layout start_;
+  t_overlap_budget start_budget_;
+  t_nesting_results best_;
+  double best_length_ = 0;
+
+  uint32_t seed() const { return static_cast<uint32_t>(p_.random_seed); }
+  uint64_t coarse_moves() const { return improvement_moves(coarse_rows_level, engine_.parts.count()); }
+
   // Below level 100 the work of the phase is bounded by the level as well as
   // its moves, so that a level takes a like time whatever the size and the
   // corners of the parts. A strip gets twice the level's moves (up to level
@@ -794,176 +918,197 @@ void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_sear
   // and every level higher makes at least as many. All three bounds grow
   // with the level and the attempts are the very ones of level 100, so a
   // higher level never ends longer.
-  const bool bounded = p.optimization_level < coarse_rows_level;
-  const int32_t level = std::max(p.optimization_level, 1);
-  const int32_t move_level =
-      bounded && engine.sheets.count() == 1 && level > 1 ? std::min(2 * level, coarse_rows_level) : level;
-  const uint64_t whole = improvement_moves(move_level, engine.parts.count());
-  t_overlap_budget budget;
-  budget.limit = whole;
-  if (bounded) {
-    budget.work_limit = bounded_work(level);
-    budget.sure_moves = improvement_moves(std::min(level, sure_level), engine.parts.count());
+  void set_budget()
+  {
+    const bool bounded = p_.optimization_level < coarse_rows_level;
+    const int32_t level = std::max(p_.optimization_level, 1);
+    const int32_t move_level =
+        bounded && engine_.sheets.count() == 1 && level > 1 ? std::min(2 * level, coarse_rows_level) : level;
+    whole_ = improvement_moves(move_level, engine_.parts.count());
+    budget_.limit = whole_;
+    if (bounded) {
+      budget_.work_limit = bounded_work(level);
+      budget_.sure_moves = improvement_moves(std::min(level, sure_level), engine_.parts.count());
+    }
+    budget_.first_attempt_moves = static_cast<uint64_t>(std::max(engine_.parts.count(), 10));
   }
-  budget.first_attempt_moves = static_cast<uint64_t>(std::max(engine.parts.count(), 10));
-  const auto seed = static_cast<uint32_t>(p.random_seed);
-  if (results.placed_total == results.part_count)
-    drop_sheets(context, layout, seed, budget, pool, report);
-  // The least filled sheet is the one to shorten; it goes last.
-  std::vector<double> filled(layout.sheets.size(), 0.0);
-  for (const t_grid_item& it : layout.items)
-    filled[static_cast<size_t>(it.sheet)] += engine.parts.records[static_cast<size_t>(it.part)].area;
-  const auto last_sheet = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
-  // Squeezing a strip is the whole job and gets the whole budget; on a job
-  // of several sheets it only shortens the remnant of the least filled one,
-  // which a tenth of the moves does nearly as well.
-  if (layout.sheets.size() > 1) {
-    budget.limit = std::min(budget.limit, budget.used + budget.limit / 10);
-    budget.sure_moves = std::min(budget.sure_moves, budget.used + budget.sure_moves / 10);
-    if (budget.work_limit != 0)
-      budget.work_limit = std::min(budget.work_limit, budget.work_used + budget.work_limit / 10);
+
+  // The least filled sheet is the one to shorten. Squeezing a strip is the
+  // whole job and gets the whole budget; on a job of several sheets it
+  // only shortens the remnant of the least filled one, which a tenth of the
+  // moves does nearly as well.
+  void pick_last_sheet()
+  {
+    std::vector<double> filled(layout_.sheets.size(), 0.0);
+    for (const t_grid_item& it : layout_.items)
+      filled[static_cast<size_t>(it.sheet)] += engine_.parts.records[static_cast<size_t>(it.part)].area;
+    last_sheet_ = static_cast<int32_t>(std::min_element(filled.begin(), filled.end()) - filled.begin());
+    if (layout_.sheets.size() > 1) {
+      budget_.limit = std::min(budget_.limit, budget_.used + budget_.limit / 10);
+      budget_.sure_moves = std::min(budget_.sure_moves, budget_.used + budget_.sure_moves / 10);
+      if (budget_.work_limit != 0)
+        budget_.work_limit = std::min(budget_.work_limit, budget_.work_used + budget_.work_limit / 10);
+    }
   }
-  // The coarse rows get what level 100 spends; finer rows the rest.
-  const bool refining = layout.sheets.size() == 1 && p.optimization_level > coarse_rows_level;
-  const uint64_t coarse_moves = improvement_moves(coarse_rows_level, engine.parts.count());
-  if (refining)
-    budget.limit = std::min(budget.limit, budget.used + coarse_moves);
-  // A strip of parts whose rows cost them much of their area (curved and
-  // slanted outlines on rows high against them) is improved on rows half
-  // as high, at every level alike, so that a higher level still never
-  // ends longer. Each move costs more, but the search no longer gives up
-  // what the rounding of the rows takes.
-  const bool finer_start = layout.sheets.size() == 1 && raster_loss(engine, context, layout) > finer_start_loss;
-  // What follows the improvement (the exact fill, the overlap check) runs
-  // on the rows the run was prepared with.
-  const double run_resolution = p.resolution;
-  t_raster_grid_array run_sheets, run_parts, run_plain;
-  const auto save_run_rows = [&] {
-    run_sheets = engine.sheet_grids;
-    run_parts = engine.orientation_grids;
-    run_plain = engine.plain_orientation_grids;
-  };
-  const auto back_to_run_rows = [&] {
-    engine.parameters.resolution = run_resolution;
-    engine.sheet_grids = std::move(run_sheets);
-    engine.orientation_grids = std::move(run_parts);
-    engine.plain_orientation_grids = std::move(run_plain);
-    context.row_columns = p.resolution * engine.scale;
-    context.refinements = 0;
-  };
-  if (finer_start || refining)
-    save_run_rows();
-  // The layout the improvement starts from, for the levels above 100 to
-  // start again from on the run's rows.
-  const t_overlap_layout start = refining && finer_start ? layout : t_overlap_layout{};
-  const t_overlap_budget start_budget = budget;
-  // The lanes search as on the rows they started on; only the rows halved
-  // after that count as refinements. A move on half rows is charged for
-  // twice the rows, so the same bound would make far fewer moves: the work
-  // left grows by a tenth, enough for the strips of slanted outlines to
-  // close as far as on the run's rows, and little enough that the slowest
-  // strips of a new project still end within half a minute on four threads.
-  const bool started_finer = finer_start && refine_rows(engine, context, layout);
-  if (started_finer) {
-    context.refinements = 0;
-    if (budget.work_limit > budget.work_used)
-      budget.work_limit += (budget.work_limit - budget.work_used) * finer_start_extra_work / 100;
+
+  // Halves the rows for the shortening that follows; false, on the rows as
+  // they were, when they may not be halved. The lanes search as on the rows
+  // they started on; only the rows halved after that count as refinements.
+  // A move on half rows is charged for twice the rows, so the same bound
+  // would make far fewer moves: the work left grows by a tenth, enough for
+  // the strips of slanted outlines to close as far as on the run's rows,
+  // and little enough that the slowest strips of a new project still end
+  // within half a minute on four threads.
+  bool shorten_on_half_rows()
+  {
+    if (!refine_rows(engine_, context_, layout_))
+      return false;
+    context_.refinements = 0;
+    if (budget_.work_limit > budget_.work_used)
+      budget_.work_limit += (budget_.work_limit - budget_.work_used) * finer_start_extra_work / 100;
+    return true;
   }
-  shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
-  results_of_layout(engine, layout, last_sheet);
-  if (!refining) {
-    if (finer_start)
-      back_to_run_rows();
+
+  // Puts the run's rows and grids back into the engine, keeping a copy of
+  // them when `again`: the one place the improvement swaps them back. A
+  // layout to be searched on them must be pointed at their sheet grids.
+  void to_run_rows(bool again)
+  {
+    put_rows(engine_, again ? t_raster_rows(*run_rows_) : std::move(*run_rows_), context_);
+    if (!again)
+      run_rows_.reset();
+    context_.refinements = 0;
+  }
+
+  // A strip first shortened on half rows starts again from the layout the
+  // improvement started from, on the run's rows, with the same work: a
+  // strip shortened on half rows and then halved four times more ends on
+  // rows so fine that the long runs of the highest levels lose more than
+  // the half rows gained them. False when the start layout finds no grid
+  // on the run's rows.
+  bool start_again_on_run_rows()
+  {
+    to_run_rows(true);
+    layout_ = start_;
+    if (!point_at_sheet_grids(engine_, layout_))
+      return false;
+    budget_ = start_budget_;
+    shorten_sheet(context_, layout_, last_sheet_, seed(), budget_, pool_, report_);
+    results_of_layout(engine_, layout_, last_sheet_);
+    return true;
+  }
+
+  void keep_results_if_shorter()
+  {
+    const double length = last_sheet_length(engine_, results_);
+    if (length < best_length_ - p_.precision) {
+      best_ = copy_nesting_results(results_);
+      best_length_ = length;
+    }
+  }
+
+  // Each refinement halves the rows and takes its share of the moves, the
+  // last one whatever is left. Whether the rows may be halved again is
+  // known only once the stage before has shortened the strip (a shorter
+  // strip has fewer rows to halve); when they may not, the rows reached go
+  // on with what is left.
+  void refine_rows_in_turn()
+  {
+    uint64_t spent = budget_.used;
+    context_.lanes = refined_lanes;
+    // Every shorter layout of the finer rows is slid into contact and kept
+    // when it is the shortest so far, as soon as it is found: a run stopped
+    // partway through a refinement keeps what that refinement gained.
+    const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
+      results_of_layout(engine_, shorter, last_sheet_);
+      keep_results_if_shorter();
+    };
+    // An attempt on finer rows that fails often ends with all parts in place
+    // but for two that meet by a column or so in a row or two: the rounding
+    // of the rows, which the raster cannot resolve. The search hands such a
+    // layout over with the pair excused (and later layouts while they keep
+    // it): one part of each pair moved out of the other in exact geometry,
+    // the layout is taken when the exact check finds it valid, and kept
+    // when it is the shortest so far.
+    const std::function<bool(const t_overlap_layout&)> finish_exactly = [&](const t_overlap_layout& near) {
+      t_overlap_layout plain = near;
+      plain.excused.clear();
+      const std::vector<t_item_overlap> left = layout_overlaps(context_, plain);
+      const double top = used_rows(context_, plain, last_sheet_) * p_.resolution;
+      bool valid = results_of_layout(engine_, plain, last_sheet_, &left, top);
+      for (size_t k = 0; valid && k < results_.sheets.size(); ++k)
+        valid = overlapping_placements(engine_, results_.sheets[k]).empty();
+      if (valid)
+        keep_results_if_shorter();
+      return valid;
+    };
+    for (int k = 0; spent < whole_ && !context_.signals.stopped(); ++k) {
+      const bool finer = k < max_refinements && refine_rows(engine_, context_, layout_);
+      if (!finer && k == 0)
+        break;
+      t_overlap_budget fine;
+      fine.first_attempt_moves = budget_.first_attempt_moves;
+      const uint64_t left = whole_ - spent;
+      const bool finest = !finer || k + 1 == max_refinements;
+      fine.limit = finest ? left : std::min(left, refinement_share[k] * coarse_moves());
+      shorten_sheet(context_, layout_, last_sheet_,
+                    static_cast<uint32_t>(mix_bits(seed() + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool_,
+                    report_, keep_if_shorter, finish_exactly);
+      spent += fine.used;
+      if (!finer)
+        break;
+    }
+  }
+};
+
+void improve_results(t_nesting_engine& engine, t_search_pool& pool, const t_search_report& report,
+                     const t_search_signals& signals)
+{
+  if (engine.results.sheets.empty())
+    return;
+  t_improvement improvement(engine, pool, report, signals);
+  if (!improvement.take_results()) {
+    compact_results(engine);
     return;
   }
-  // Above level 100 the layout of level 100 is kept as the one to beat,
-  // so that these levels never end longer than it. Refining goes on from
-  // the run's rows, though: a strip shortened on half rows and then halved
-  // four times more ends on rows so fine that the long runs of the highest
-  // levels lose more than the half rows gained them.
-  t_nesting_results best = copy_nesting_results(results);
-  double best_length = last_sheet_length(engine, results);
-  if (started_finer && !signals.stopped()) {
-    back_to_run_rows();
-    save_run_rows();
-    layout = start;
-    // The same sheets as when the start layout was taken, so each finds
-    // its grid again.
-    point_at_sheet_grids(engine, layout);
-    budget = start_budget;
-    shorten_sheet(context, layout, last_sheet, seed, budget, pool, report);
-    results_of_layout(engine, layout, last_sheet);
-  }
-  uint64_t spent = budget.used;
-  context.lanes = refined_lanes;
-  // Every shorter layout of the finer rows is slid into contact and kept
-  // when it is the shortest so far, as soon as it is found: a run stopped
-  // partway through a refinement keeps what that refinement gained.
-  const auto keep_results_if_shorter = [&] {
-    const double length = last_sheet_length(engine, results);
-    if (length < best_length - p.precision) {
-      best = copy_nesting_results(results);
-      best_length = length;
-    }
-  };
-  keep_results_if_shorter();
-  const std::function<void(const t_overlap_layout&)> keep_if_shorter = [&](const t_overlap_layout& shorter) {
-    results_of_layout(engine, shorter, last_sheet);
-    keep_results_if_shorter();
-  };
-  // An attempt on finer rows that fails often ends with all parts in place
-  // but for two that meet by a column or so in a row or two: the rounding of
-  // the rows, which the raster cannot resolve. The search hands such a
-  // layout over with the pair excused (and later layouts while they keep
-  // it): one part of each pair moved out of the other in exact geometry, the
-  // layout is taken when the exact check finds it valid, and kept when it is
-  // the shortest so far.
-  const std::function<bool(const t_overlap_layout&)> finish_exactly = [&](const t_overlap_layout& near) {
-    t_overlap_layout plain = near;
-    plain.excused.clear();
-    const std::vector<t_item_overlap> left = layout_overlaps(context, plain);
-    const double top = used_rows(context, plain, last_sheet) * p.resolution;
-    bool valid = results_of_layout(engine, plain, last_sheet, &left, top);
-    for (size_t k = 0; valid && k < results.sheets.size(); ++k)
-      valid = overlapping_placements(engine, results.sheets[k]).empty();
-    if (valid)
-      keep_results_if_shorter();
-    return valid;
-  };
-  // Each refinement takes its share and the last one whatever is left.
-  // Whether the rows may be halved again is known only once the stage
-  // before has shortened the strip (a shorter strip has fewer rows to
-  // halve); when they may not, the rows reached go on with what is left.
-  for (int k = 0; spent < whole && !signals.stopped(); ++k) {
-    const bool finer = k < max_refinements && refine_rows(engine, context, layout);
-    if (!finer && k == 0)
-      break;
-    t_overlap_budget fine;
-    fine.first_attempt_moves = budget.first_attempt_moves;
-    const uint64_t left = whole - spent;
-    const bool finest = !finer || k + 1 == max_refinements;
-    fine.limit = finest ? left : std::min(left, refinement_share[k] * coarse_moves);
-    shorten_sheet(context, layout, last_sheet,
-                  static_cast<uint32_t>(mix_bits(seed + 0x9e3779b9ull * static_cast<uint64_t>(k + 1))), fine, pool,
-                  report, keep_if_shorter, finish_exactly);
-    spent += fine.used;
-    if (!finer)
-      break;
-  }
-  results = std::move(best);
-  back_to_run_rows();
+  improvement.save_sheets();
+  improvement.shorten_last_sheet();
+  if (improvement.refining())
+    improvement.refine_strip();
+  improvement.end_on_run_rows();
 }
+
+// Corners the exact fill looks at per sheet, in proportion to the level.
+uint64_t fill_nodes(int32_t level)
+{
+  return 200u * static_cast<uint64_t>(std::clamp(level, 1, 1000000));
+}
+
+// Work of the exact fill's corners per sheet and level below 100, in the
+// units it counts (outlines, vertices and pieces looked at). On parts of
+// many corners the fill is the longest step of a run that one thread
+// makes: the corners of level 50 took minutes on a strip of fifty such
+// parts. The bound holds a level's fill to a like time whatever the parts,
+// while the corners of parts of few corners cost so little that a sheet
+// cut from rectangles or simple polygons gets the level's corners, which
+// an exact tiling of its sheets needs. A unit took 12-38 ns of one thread
+// on the strips and Terashima sheets measured: level 50's bound is about
+// half a second of one thread for a sheet (three times that for a whole
+// sheet), and parts of many corners still get the lowest levels' corners.
+constexpr uint64_t fill_work_unit = 500'000;
 
 }  // namespace
 
-// On parts of many corners the exact fill is the longest step of a run that
-// one thread makes: minutes at the corners of level 50 on a strip of fifty
-// such parts. Below level 100, whose runs keep to a time, it looks at no
-// more corners than the lowest levels, which look at their own.
-int32_t fill_level(const t_nesting_engine& engine)
+t_corner_bound fill_bound(const t_nesting_engine& engine)
 {
   const int32_t level = std::max(engine.parameters.optimization_level, 1);
-  return level < coarse_rows_level ? std::min(level, sure_level) : level;
+  t_corner_bound bound;
+  bound.nodes = fill_nodes(level);
+  if (level < coarse_rows_level) {
+    bound.sure_nodes = fill_nodes(std::min(level, sure_level));
+    bound.work = static_cast<uint64_t>(level) * fill_work_unit;
+  }
+  return bound;
 }
 
 bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap_layout& layout)
@@ -974,21 +1119,15 @@ bool refine_rows(t_nesting_engine& engine, t_overlap_context& context, t_overlap
     used = std::max(used, used_rows(context, layout, s));
   if (p.cutter_type != 0 || engine.scale <= 0 || 2.0 * used > max_sheet_rows || engine.stop_flag.load())
     return false;
-  const double coarse = p.resolution;
-  t_raster_grid_array sheet_grids = std::move(engine.sheet_grids);
-  t_raster_grid_array orientation_grids = std::move(engine.orientation_grids);
-  t_raster_grid_array plain_grids = std::move(engine.plain_orientation_grids);
   const t_overlap_layout before = layout;
+  t_raster_rows coarse = take_rows(engine);
+  // The layout pointed at the coarse grids, which go back as they were.
   const auto restore = [&] {
-    p.resolution = coarse;
-    engine.sheet_grids = std::move(sheet_grids);
-    engine.orientation_grids = std::move(orientation_grids);
-    engine.plain_orientation_grids = std::move(plain_grids);
-    context.row_columns = p.resolution * engine.scale;
+    put_rows(engine, std::move(coarse), context);
     layout = before;
     return false;
   };
-  p.resolution = coarse / 2;
+  p.resolution = coarse.resolution / 2;
   if (!build_sheet_grids(engine, nullptr) || !build_orientation_grids(engine, nullptr) || engine.stop_flag.load())
     return restore();
   context.row_columns = p.resolution * engine.scale;

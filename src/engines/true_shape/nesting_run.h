@@ -8,6 +8,7 @@
 
 #include "engines/true_shape/overlap_search.h"
 #include "engines/true_shape/population_search.h"
+#include "engines/true_shape/rectangle_tiling.h"
 
 // A notification slot: a plain function and the pointer handed back to it.
 struct t_engine_notification {
@@ -48,9 +49,10 @@ struct t_run_callbacks {
 // neither the finished notification nor the end function).
 void engine_run(t_nesting_engine& engine, const t_run_callbacks& callbacks);
 
-// The level that sets the corners the exact fill looks at: the run's level,
-// but no more than the lowest levels' below 100.
-int32_t fill_level(const t_nesting_engine& engine);
+// The corners the exact fill looks at per sheet, in proportion to the
+// level, and below level 100 the work they may cost, the corners of the
+// lowest levels looked at whatever their work.
+t_corner_bound fill_bound(const t_nesting_engine& engine);
 
 // The sheet loop over the stock order.
 void nest_stock_sheets(t_nesting_engine& engine, const t_run_callbacks& callbacks);

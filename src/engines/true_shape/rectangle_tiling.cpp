@@ -209,6 +209,7 @@ public:
         break;
     }
     outcome.nodes = nodes_;
+    outcome.work = work_;
     if (found_)
       outcome.placements = std::move(found_placements_);
     return outcome;
@@ -246,6 +247,7 @@ private:
   std::vector<t_side_sums> sums_;  // per depth: the sums of the unused pieces' sides
   std::vector<t_tiling_placement> found_placements_;
   uint64_t nodes_ = 0;
+  uint64_t work_ = 0;
   bool halted_ = false;
   bool cut_ = false;
   bool found_ = false;
@@ -260,7 +262,11 @@ private:
 
   bool same(double a, double b) const { return std::fabs(a - b) <= tolerance_; }
 
-  bool halt() { return count_corner(nodes_, limits_.nodes, limits_.stop, limits_.report, halted_); }
+  bool halt()
+  {
+    return count_corner(nodes_, work_, {limits_.nodes, limits_.work, limits_.sure_nodes}, limits_.stop, limits_.report,
+                        halted_);
+  }
 
   // Whether a free length can still be covered exactly by sides of unused
   // pieces, the shortest of which is `shortest`.
@@ -469,6 +475,7 @@ private:
       if ((j > 0 && skyline_[j - 1].height < s.height) ||
           (j + 1 < skyline_.size() && skyline_[j + 1].height < s.height))
         continue;
+      work_ += pieces_.size();
       size_t count = 0;
       kinds_seen_.assign(pieces_.size(), 0);
       for (size_t i = 0; i < pieces_.size() && count < fewest; ++i) {
@@ -511,11 +518,14 @@ private:
       sums_.resize(depth + 2);
     const std::vector<t_stretch> line = skyline_;
     int cost = 0;
+    work_ += pieces_.size() + corners_.size();
     for (const t_option& option : options) {
       if (cost > allowance) {
         cut_ = true;
         return false;
       }
+      // The sums of the sides left and the lines across the skyline.
+      work_ += pieces_.size() + skyline_.size() * skyline_.size();
       place(k, option.piece, option.orientation);
       used_[size_t(option.piece)] = 1;
       used_key_ ^= piece_keys_[size_t(option.piece)];
@@ -540,8 +550,8 @@ private:
 
 }  // namespace
 
-bool count_corner(uint64_t& nodes, uint64_t limit, const std::atomic<bool>* stop, const std::function<void()>& report,
-                  bool& halted)
+bool count_corner(uint64_t& nodes, uint64_t work, const t_corner_bound& bound, const std::atomic<bool>* stop,
+                  const std::function<void()>& report, bool& halted)
 {
   ++nodes;
   if ((nodes & 63u) == 0) {
@@ -550,7 +560,7 @@ bool count_corner(uint64_t& nodes, uint64_t limit, const std::atomic<bool>* stop
     if (stop && stop->load())
       halted = true;
   }
-  if (nodes > limit)
+  if (nodes > bound.nodes || (bound.work != 0 && nodes > bound.sure_nodes && work > bound.work))
     halted = true;
   return halted;
 }

@@ -32,6 +32,11 @@ struct t_tiling_placement {
 
 struct t_tiling_limits {
   uint64_t nodes = 1000;  // corners looked at, at most
+  // When above 0, the search also ends once the work of its corners (the
+  // pieces and skyline stretches they look at) passes this, but not
+  // before it has looked at `sure_nodes` corners.
+  uint64_t work = 0;
+  uint64_t sure_nodes = 0;
   // Lengths that differ by no more than this are equal; pieces' sides
   // that differ by more are told apart.
   double tolerance = 1e-9;
@@ -42,6 +47,7 @@ struct t_tiling_limits {
 struct t_tiling_outcome {
   std::vector<t_tiling_placement> placements;  // empty when no tiling was found
   uint64_t nodes = 0;                          // corners looked at
+  uint64_t work = 0;                           // what they cost, as the limits count it
 };
 
 // The shortest side among the unused pieces, and the shortest of another
@@ -55,11 +61,19 @@ struct t_shortest_unused {
 };
 t_shortest_unused shortest_unused(const std::vector<double>& sides, const std::vector<char>& used);
 
-// Counts one corner looked at: every few corners the report is called and
-// the stop looked at. Sets `halted` when the search must end (stopped, or
-// past the limit) and returns it.
-bool count_corner(uint64_t& nodes, uint64_t limit, const std::atomic<bool>* stop, const std::function<void()>& report,
-                  bool& halted);
+// The corners a search may look at and the work they may cost (see
+// t_tiling_limits).
+struct t_corner_bound {
+  uint64_t nodes = 0;
+  uint64_t work = 0;
+  uint64_t sure_nodes = 0;
+};
+
+// Counts one corner looked at, the search having done `work` so far: every
+// few corners the report is called and the stop looked at. Sets `halted`
+// when the search must end (stopped, or past its bound) and returns it.
+bool count_corner(uint64_t& nodes, uint64_t work, const t_corner_bound& bound, const std::atomic<bool>* stop,
+                  const std::function<void()>& report, bool& halted);
 
 // A tiling of the width x height sheet with some of the pieces, each used
 // at most once, that covers it without gap, if the search finds one within

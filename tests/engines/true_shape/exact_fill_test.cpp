@@ -168,8 +168,18 @@ TEST(ExactFill, PiecesCutFromTheSheetGoBackWithoutGap)
   }
   t_fill_limits limits;
   limits.nodes = 2000;
+  uint64_t spent = 0;
+  limits.spent = &spent;
   const std::vector<t_fill_placement> found = fill_sheet_exactly(sheet, pieces, limits);
   ASSERT_EQ(found.size(), pieces.size());
+  // The work is told; a bound on it ends the search past the corners it is
+  // sure of, here before the sheet is whole.
+  ASSERT_GT(spent, 0u);
+  t_fill_limits bounded = limits;
+  bounded.work = 1;
+  bounded.sure_nodes = 1;
+  bounded.spent = nullptr;
+  EXPECT_LT(fill_sheet_exactly(sheet, pieces, bounded).size(), pieces.size());
   std::vector<t_loop> placed;
   for (const t_fill_placement& f : found)
     placed.push_back(moved(

@@ -398,6 +398,34 @@ TEST(NestingRun, HigherLevelsNeverUseMoreSheetsNorALongerLastSheet)
   }
 }
 
+// The exact fill's bound per sheet never falls as the level rises: the
+// level's corners; below level 100 a bound on their work, which the
+// corners of the lowest levels are looked at whatever; from level 100 on
+// the corners alone. Up to level 5 the work bound never ends a search
+// before its corners do.
+TEST(NestingRun, TheExactFillsBoundGrowsWithTheLevel)
+{
+  t_nesting_engine engine;
+  // Without a work bound every corner is sure.
+  const auto work_of = [](const t_corner_bound& b) { return b.work == 0 ? UINT64_MAX : b.work; };
+  const auto sure_of = [](const t_corner_bound& b) { return b.work == 0 ? b.nodes : b.sure_nodes; };
+  t_corner_bound before{0, 1, 0};
+  for (int32_t level : {1, 2, 5, 6, 50, 99, 100, 101, 1000}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    engine.parameters.optimization_level = level;
+    const t_corner_bound bound = fill_bound(engine);
+    EXPECT_EQ(bound.nodes, 200u * static_cast<uint64_t>(level));
+    EXPECT_EQ(bound.work == 0, level >= 100);
+    if (level <= 5) {
+      EXPECT_GE(sure_of(bound), bound.nodes);
+    }
+    EXPECT_GE(bound.nodes, before.nodes);
+    EXPECT_GE(work_of(bound), work_of(before));
+    EXPECT_GE(sure_of(bound), sure_of(before));
+    before = bound;
+  }
+}
+
 // A plate 10 x 3.5 with a notch 6 x 1.5 cut into its side from y = 1,
 // and a bar that fills the notch exactly: on rows 1 high the bar cannot go
 // into the notch.

@@ -188,8 +188,9 @@ TEST(RectangleTiling, FindsATilingExactlyWhenThereIsOne)
   }
 }
 
-// The budget counts corners and nothing else: a larger one finds the same
-// tiling, a smaller one than it takes finds none, and the stop ends it.
+// The budget counts corners (and, when bounded, their work): a larger one
+// finds the same tiling, a smaller one than it takes finds none, and the
+// stop ends it.
 TEST(RectangleTiling, TheBudgetDecidesAndALargerOneFindsTheSame)
 {
   std::vector<t_tiling_piece> pieces;
@@ -211,6 +212,30 @@ TEST(RectangleTiling, TheBudgetDecidesAndALargerOneFindsTheSame)
   }
   limits.nodes = first.nodes - 1;
   EXPECT_TRUE(tile_rectangle_sheet(1000, 1000, pieces, limits).placements.empty());
+
+  // A bound on the work ends the search as one on the corners does, but
+  // never before the corners it is sure of.
+  ASSERT_GT(first.work, 0u);
+  struct t_work_case {
+    const char* name;
+    uint64_t work, sure_nodes;
+    bool found;
+  };
+  const t_work_case work_cases[] = {{"all the work it takes", first.work, 0, true},
+                                    {"half of it", first.work / 2, 0, false},
+                                    {"none, but sure of its corners", 1, first.nodes, true},
+                                    {"none, and sure of one corner less", 1, first.nodes - 1, false}};
+  limits.nodes = 200000;
+  for (const t_work_case& c : work_cases) {
+    limits.work = c.work;
+    limits.sure_nodes = c.sure_nodes;
+    const t_tiling_outcome bounded = tile_rectangle_sheet(1000, 1000, pieces, limits);
+    EXPECT_EQ(!bounded.placements.empty(), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(bounded.nodes, first.nodes) << c.name;
+    }
+  }
+  limits.work = limits.sure_nodes = 0;
 
   std::atomic<bool> stop{false};
   int reports = 0;
