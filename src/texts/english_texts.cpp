@@ -735,10 +735,13 @@ constexpr t_message_entry entries[] = {
     {msg_cannot_save_technical_settings, "Cannot save technical settings!"},
     {msg_cannot_read_version_file, "Cannot read version file!"},
     {msg_incomplete_version_number, "Incomplete version number! Please contact us at"},
+    {msg_a_contour_needs_three_corners, "A contour needs at least three corners that are not on one line"},
+    {msg_a_hole_must_lie_within_its_outline, "A hole must lie within the outline it belongs to"},
+    {msg_a_piece_must_lie_within_its_sheet, "A piece must lie within its sheet or bar"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 682);
+static_assert(std::size(entries) == 685);
 
 }  // namespace
 

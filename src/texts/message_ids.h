@@ -702,4 +702,8 @@ enum t_message_id : int {
   // What the update check could not read.
   msg_cannot_read_version_file = 706,
   msg_incomplete_version_number = 707,
+  // Why a reader refuses a contour or a placed piece of a file.
+  msg_a_contour_needs_three_corners = 708,
+  msg_a_hole_must_lie_within_its_outline = 709,
+  msg_a_piece_must_lie_within_its_sheet = 710,
 };
