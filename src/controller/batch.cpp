@@ -254,7 +254,8 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
   step(t_batch_step::run_ended);
   t_solution_totals& totals = outcome.totals;
   if (totals.status == t_run_status::failed) {
-    std::fprintf(errors, "ERROR: The optimisation failed: %s\n", outcome.error.c_str());
+    std::fprintf(errors, "ERROR: The optimisation failed: %s\n",
+                 outcome.error.empty() ? "unknown error" : outcome.error.c_str());
     return static_cast<int>(t_batch_exit::failure);
   }
   if (has_parts_no_engine_takes(project))

@@ -50,7 +50,7 @@ void t_run_worker::run(t_run_controller& project, const t_run_progress& progress
   } catch (const std::exception& error) {
     fail(project, error.what());
   } catch (...) {
-    fail(project, "unknown error");
+    fail(project, "");
   }
   done_.store(true, std::memory_order_release);
 }

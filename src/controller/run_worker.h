@@ -23,7 +23,7 @@ enum class t_run_mode {
 // What a run gave back.
 struct t_run_outcome {
   t_solution_totals totals;  // as the run returned them; status `failed` when an error ended it (no results then)
-  std::string error;         // what ended the run early; empty when it returned
+  std::string error;         // what ended the run early, as its exception said; empty when it said nothing
 };
 
 class t_run_worker {

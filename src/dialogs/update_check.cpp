@@ -138,9 +138,9 @@ std::string update_message_text(t_update_verdict verdict)
 {
   switch (verdict) {
   case t_update_verdict::cannot_connect: return message_texts[msg_cannot_connect_to_the_internet_please];
-  case t_update_verdict::cannot_read: return "Cannot read version file!";
+  case t_update_verdict::cannot_read: return message_texts[msg_cannot_read_version_file];
   case t_update_verdict::incomplete_version:
-    return std::string("Incomplete version number! Please contact us at ") + contact_address;
+    return std::string(message_texts[msg_incomplete_version_number]) + " " + contact_address;
   case t_update_verdict::up_to_date: return message_texts[msg_you_already_have_the_latest_version];
   case t_update_verdict::newer: break;
   }

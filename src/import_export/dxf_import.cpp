@@ -18,10 +18,18 @@
 #include <dl_dxf.h>
 
 #include "foundation/wide_string.h"
+#include "texts/message_table.h"
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
+
+// What a refusal or a warning tells: the table's message, then what it
+// names ("Group code and line: 90, 17").
+std::string told(t_message_id message, const std::string& what)
+{
+  return std::string(message_texts[message]) + " " + what;
+}
 
 // An ARC whose end angle comes round to its start angle sweeps a whole turn.
 bool is_full_turn(double start_degrees, double end_degrees)
@@ -132,7 +140,7 @@ t_dxf_import_result prepare(std::string_view text, std::string& out)
       if (value < 0 || value > dxf_max_count) {
         if (counts_are_read(type)) {
           result.status = t_dxf_import_status::count_too_large;
-          result.detail = "group " + std::to_string(code) + " on line " + std::to_string(line);
+          result.detail = told(msg_group_code_and_line, std::to_string(code) + ", " + std::to_string(line));
           return result;
         }
         value_line = "0";
@@ -339,7 +347,7 @@ public:
     if (!polyline_open)
       return;
     if (++point_count > dxf_max_expanded) {
-      refuse(t_dxf_import_status::too_many_entities, "the polylines hold too many vertices");
+      refuse(t_dxf_import_status::too_many_entities, message_texts[msg_the_polylines_hold_too_many_vertices]);
       return;
     }
     const t_point p = point(data.x, data.y, "VERTEX");
@@ -368,7 +376,7 @@ public:
     if (!spline_open)
       return;
     if (++point_count > dxf_max_expanded) {
-      refuse(t_dxf_import_status::too_many_entities, "the splines hold too many knots");
+      refuse(t_dxf_import_status::too_many_entities, message_texts[msg_the_splines_hold_too_many_knots]);
       return;
     }
     spline_knots.push_back(finite_or_refuse(data.k, "SPLINE"));
@@ -379,7 +387,7 @@ public:
     if (!spline_open)
       return;
     if (++point_count > dxf_max_expanded) {
-      refuse(t_dxf_import_status::too_many_entities, "the splines hold too many points");
+      refuse(t_dxf_import_status::too_many_entities, message_texts[msg_the_splines_hold_too_many_points]);
       return;
     }
     const t_point p = point(data.x, data.y, "SPLINE");
@@ -455,7 +463,8 @@ private:
     if (status != t_dxf_import_status::done)
       return false;
     if (++entity_count > dxf_max_entities) {
-      refuse(t_dxf_import_status::too_many_entities, "the file holds more than 2000000 entities");
+      refuse(t_dxf_import_status::too_many_entities,
+             told(msg_the_file_holds_more_entities_than, std::to_string(dxf_max_entities)));
       return false;
     }
     return true;
@@ -473,7 +482,7 @@ private:
   {
     if (std::isfinite(v) && std::fabs(v) <= dxf_max_coordinate)
       return v;
-    refuse(t_dxf_import_status::number_out_of_range, std::string("a number of a ") + kind + " entity is out of range");
+    refuse(t_dxf_import_status::number_out_of_range, told(msg_entity_holding_the_number, kind));
     return 0;
   }
 
@@ -717,23 +726,20 @@ int t_dxf_import_result::shape_count() const
 
 std::string t_dxf_import_result::description() const
 {
-  std::string text;
+  t_message_id message = msg_the_file_cannot_be_read_as_a_dxf;
   switch (status) {
-  case t_dxf_import_status::done: text = "The drawing was read."; break;
-  case t_dxf_import_status::cannot_open: text = "The file cannot be opened."; break;
-  case t_dxf_import_status::too_large: text = "The file is too large to be read as a DXF drawing."; break;
-  case t_dxf_import_status::binary: text = "The file is a binary DXF; save the drawing as ASCII DXF."; break;
-  case t_dxf_import_status::count_too_large: text = "The file is damaged: a count in it is too large."; break;
-  case t_dxf_import_status::too_many_entities: text = "The drawing holds too many entities."; break;
-  case t_dxf_import_status::number_out_of_range:
-    text = "The file is damaged: a number in it is not finite or too large.";
-    break;
-  case t_dxf_import_status::reader_failed: text = "The file cannot be read as a DXF drawing."; break;
-  case t_dxf_import_status::open_chain:
-    text = "The polygon is not closed! Try increasing DXF linking distance parameter.";
-    break;
-  case t_dxf_import_status::no_closed_contour: text = "The drawing holds no closed contour."; break;
+  case t_dxf_import_status::done: return {};
+  case t_dxf_import_status::cannot_open: message = msg_the_file_cannot_be_opened; break;
+  case t_dxf_import_status::too_large: message = msg_the_file_is_too_large_for_a_dxf; break;
+  case t_dxf_import_status::binary: message = msg_the_file_is_a_binary_dxf; break;
+  case t_dxf_import_status::count_too_large: message = msg_a_count_in_the_file_is_too_large; break;
+  case t_dxf_import_status::too_many_entities: message = msg_the_drawing_holds_too_many_entities; break;
+  case t_dxf_import_status::number_out_of_range: message = msg_a_number_in_the_file_is_out_of_range; break;
+  case t_dxf_import_status::reader_failed: message = msg_the_file_cannot_be_read_as_a_dxf; break;
+  case t_dxf_import_status::open_chain: message = msg_the_polygon_is_not_closed_try; break;
+  case t_dxf_import_status::no_closed_contour: message = msg_the_drawing_holds_no_closed_contour; break;
   }
+  std::string text = message_texts[message];
   if (!detail.empty())
     text += " (" + detail + ")";
   return text;
@@ -779,12 +785,12 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
   expansion.add(inserts, t_transform{}, "", 0);
   if (expansion.too_many) {
     result.status = t_dxf_import_status::too_many_entities;
-    result.detail = "block inserts make too many entities and points";
+    result.detail = message_texts[msg_block_inserts_make_too_many_entities];
     return result;
   }
   if (expansion.out_of_range) {
     result.status = t_dxf_import_status::number_out_of_range;
-    result.detail = "a block insert places entities out of range";
+    result.detail = message_texts[msg_a_block_insert_places_entities_out];
     return result;
   }
   auto warn = [&](bool when, std::string text_) {
@@ -792,18 +798,17 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
       result.warnings.push_back(std::move(text_));
   };
   warn(!expansion.self_inserting.empty(),
-       "Blocks that insert themselves were left out: " + join_names(expansion.self_inserting) + ".");
-  warn(!expansion.too_deep.empty(),
-       "Blocks nested more than 16 deep were left out: " + join_names(expansion.too_deep) + ".");
-  warn(!expansion.missing.empty(), "Inserts of undefined blocks were left out: " + join_names(expansion.missing) + ".");
-  warn(expansion.distorted_arcs > 0, std::to_string(expansion.distorted_arcs) +
-                                         " arcs or circles of blocks inserted with unequal scales were left out.");
+       told(msg_blocks_that_insert_themselves, join_names(expansion.self_inserting) + "."));
+  warn(!expansion.too_deep.empty(), told(msg_blocks_nested_too_deep, join_names(expansion.too_deep) + "."));
+  warn(!expansion.missing.empty(), told(msg_inserts_of_undefined_blocks, join_names(expansion.missing) + "."));
+  warn(expansion.distorted_arcs > 0,
+       told(msg_arcs_of_blocks_with_unequal_scales, std::to_string(expansion.distorted_arcs) + "."));
   warn(collector.refused_splines > 0,
-       std::to_string(collector.refused_splines) +
-           " splines were left out (defined by fit points only, or with knots that do not match).");
+       told(msg_splines_that_cannot_be_evaluated, std::to_string(collector.refused_splines) + "."));
   warn(collector.tilted_entities > 0,
-       std::to_string(collector.tilted_entities) + " entities outside the drawing plane were left out.");
-  warn(collector.mesh_polylines > 0, std::to_string(collector.mesh_polylines) + " polygon meshes were left out.");
+       told(msg_entities_outside_the_drawing_plane, std::to_string(collector.tilted_entities) + "."));
+  warn(collector.mesh_polylines > 0,
+       told(msg_polygon_meshes_were_left_out, std::to_string(collector.mesh_polylines) + "."));
 
   // Lines first, then arcs, then polylines: the order in which chaining
   // prefers pieces that are equally near.
@@ -824,8 +829,8 @@ t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_op
   if (assembled.open_chains > 0) {
     char gap[64];
     std::snprintf(gap, sizeof gap, "%g", assembled.largest_gap);
-    result.warnings.push_back(std::to_string(assembled.open_chains) +
-                              " chains of lines and arcs did not close; the widest gap is " + gap + ".");
+    result.warnings.push_back(
+        told(msg_chains_that_did_not_close, std::to_string(assembled.open_chains) + "; " + gap + "."));
   }
   if (result.shape_count() == 0) {
     result.status = t_dxf_import_status::no_closed_contour;

@@ -46,12 +46,12 @@ struct t_dxf_import_options {
 
 struct t_dxf_import_result {
   t_dxf_import_status status = t_dxf_import_status::done;
-  std::string detail;  // what was refused and where (English, UTF-8)
+  std::string detail;  // what was refused and where (UTF-8, in the loaded language)
   // The widest gap of a chain that did not close; with open_chain, the gap
   // of the last such chain.
   double gap = 0;
   int open_chains = 0;
-  // Things left out that the user should hear of (English, UTF-8):
+  // Things left out that the user should hear of (UTF-8, in the loaded language):
   // unsupported entities, splines that could not be evaluated, blocks that
   // insert themselves, chains that did not close.
   std::vector<std::string> warnings;
@@ -61,7 +61,8 @@ struct t_dxf_import_result {
 
   explicit operator bool() const { return status == t_dxf_import_status::done; }
   int shape_count() const;
-  // One English sentence for the user: the status, then the detail.
+  // What the user is told, in the loaded language: the status, then the
+  // detail in brackets; empty when the drawing was read.
   std::string description() const;
 };
 

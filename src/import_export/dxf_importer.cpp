@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "texts/message_table.h"
+
 void t_dxf_importer::set_all_layers(unsigned int all_layers)
 {
   if (!idle_)
@@ -15,7 +17,7 @@ t_dxf_import_result t_dxf_importer::import_file(const std::string& path)
   if (!idle_) {
     t_dxf_import_result busy;
     busy.status = t_dxf_import_status::reader_failed;
-    busy.detail = "another import is under way";
+    busy.detail = message_texts[msg_another_import_is_under_way];
     return busy;
   }
   idle_ = false;

@@ -64,7 +64,7 @@ public:
   // left out, and whether it held no closed contour at all. Its layers are
   // those of layers().
   const t_dxf_import_result& result() const { return result_; }
-  // One English sentence on the last import for the user.
+  // What the user is told of the last import, in the loaded language.
   std::string description() const { return result_.description(); }
   // The shapes of every layer during the end-of-import callback; empty
   // otherwise (import_file returned them).

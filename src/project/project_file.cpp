@@ -185,7 +185,7 @@ bool parse_project(const std::string& path, pugi::xml_document& doc, std::string
     return false;
   }
   if (!doc.child("data")) {
-    set_error(error, path + ": not a project file (no root \"data\")");
+    set_error(error, path + ": " + message_texts[msg_the_file_is_not_a_project_file]);
     return false;
   }
   return true;
@@ -286,7 +286,7 @@ bool read_project(const std::string& path, t_parts_list& parts, bool with_parts,
   // Everything is read into copies first and handed over only when the whole
   // file has read: a damaged file changes nothing.
   const auto damaged = [&](const char* section) {
-    set_error(error, path + ": damaged section \"" + section + "\"");
+    set_error(error, path + ": " + message_texts[msg_damaged_section] + " \"" + section + "\"");
     return false;
   };
   t_invalid_value invalid;

@@ -643,8 +643,67 @@ enum t_message_id : int {
   // Why Insert piece put nothing on the sheet.
   msg_the_piece_does_not_fit_into_the_free_area = 657,
   msg_the_sheet_cannot_be_edited = 658,
+  // Why a DXF drawing was not read; a detail may follow in brackets.
+  msg_the_file_cannot_be_opened = 659,
+  msg_the_file_is_too_large_for_a_dxf = 660,
+  msg_the_file_is_a_binary_dxf = 661,
+  msg_a_count_in_the_file_is_too_large = 662,
+  msg_the_drawing_holds_too_many_entities = 663,
+  msg_a_number_in_the_file_is_out_of_range = 664,
+  msg_the_file_cannot_be_read_as_a_dxf = 665,
+  msg_the_drawing_holds_no_closed_contour = 666,
+  msg_group_code_and_line = 667,
+  msg_entity_holding_the_number = 668,
+  msg_the_polylines_hold_too_many_vertices = 669,
+  msg_the_splines_hold_too_many_knots = 670,
+  msg_the_splines_hold_too_many_points = 671,
+  msg_the_file_holds_more_entities_than = 672,
+  msg_block_inserts_make_too_many_entities = 673,
+  msg_a_block_insert_places_entities_out = 674,
+  msg_another_import_is_under_way = 675,
+  // What a DXF import left out of the drawing; names or numbers follow.
+  msg_blocks_that_insert_themselves = 676,
+  msg_blocks_nested_too_deep = 677,
+  msg_inserts_of_undefined_blocks = 678,
+  msg_arcs_of_blocks_with_unequal_scales = 679,
+  msg_splines_that_cannot_be_evaluated = 680,
+  msg_entities_outside_the_drawing_plane = 681,
+  msg_polygon_meshes_were_left_out = 682,
+  msg_chains_that_did_not_close = 683,
+  // A true-shape piece moved by hand where it cannot be cut.
+  msg_the_piece_overlaps_another_piece = 684,
+  // Why a picture was not saved; the file name comes before.
+  msg_the_file_name_names_no_picture_format = 685,
+  msg_the_picture_cannot_be_encoded = 686,
+  msg_the_file_name_is_not_a_full_path = 687,
+  // Why a project file was not read; the file name comes before.
+  msg_the_file_is_not_a_project_file = 688,
+  msg_damaged_section = 689,
+  // An error that names no cause of its own.
+  msg_unknown_error = 690,
+  // Titles of the file dialogs.
+  msg_open_files = 691,
+  msg_save_files = 692,
+  msg_save_picture = 693,
+  msg_save_dxf = 694,
+  msg_load_parts = 695,
+  msg_save_parts = 696,
+  msg_import_parts = 697,
+  msg_export_parts = 698,
+  msg_export_stock = 699,
+  // The title of the print preview window.
+  msg_print_preview = 700,
+  // Why a file was not written or a choice was refused; a file name may follow.
+  msg_cannot_create_file = 701,
+  msg_comma_cannot_be_both_separators = 702,
+  msg_there_was_a_problem_printing = 703,
+  msg_cannot_save_interface_settings = 704,
+  msg_cannot_save_technical_settings = 705,
+  // What the update check could not read.
+  msg_cannot_read_version_file = 706,
+  msg_incomplete_version_number = 707,
   // Why a reader refuses a contour or a placed piece of a file.
-  msg_a_contour_needs_three_corners = 700,
-  msg_a_hole_must_lie_within_its_outline = 701,
-  msg_a_piece_must_lie_within_its_sheet = 702,
+  msg_a_contour_needs_three_corners = 708,
+  msg_a_hole_must_lie_within_its_outline = 709,
+  msg_a_piece_must_lie_within_its_sheet = 710,
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import_export/dxf_writer.h"
+#include "texts/message_table.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ std::string fixture(const std::string& name)
 
 t_dxf_import_result load(const std::string& name, bool all_layers = false, int closing_mode = 0)
 {
+  // What the import tells the user comes from the message table.
+  load_texts_english();
   t_dxf_import_options options;
   options.assembly.linking_distance = 0.01;
   options.assembly.all_layers = all_layers;

@@ -2,6 +2,7 @@
 // an import and the result it returns, the end-of-import callback and the
 // layers it holds only while that callback runs.
 #include "import_export/dxf_importer.h"
+#include "texts/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ TEST(DxfImporter, StatusGapAndShapesOfEachKindOfImport)
 
 TEST(DxfImporter, AFileWithoutClosedContourSaysSoBesideStatusZero)
 {
+  load_texts_english();
   t_dxf_importer importer;
   importer.import_file(fixture("square_gap.dxf"));
   EXPECT_EQ(importer.status(), t_dxf_importer::status_done);

@@ -157,7 +157,7 @@ void t_import_data_window::on_show(wxShowEvent& event)
 void t_import_data_window::on_separator_changed(wxCommandEvent&)
 {
   if (list_separator_box->GetSelection() == 1 && decimal_separator_box->GetSelection() == 1) {
-    report_message("Comma cannot be separator for both options!", message_texts[msg_error], t_message_icon::error);
+    report_message(message_texts[msg_comma_cannot_be_both_separators], message_texts[msg_error], t_message_icon::error);
     decimal_separator_box->SetSelection(0);
   }
   parts_ready = false;

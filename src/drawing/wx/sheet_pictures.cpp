@@ -16,6 +16,7 @@
 #include "project/shaped_result.h"
 #include "project/sheet_result.h"
 #include "settings/interface_options.h"
+#include "texts/message_table.h"
 
 namespace {
 
@@ -121,16 +122,16 @@ bool save_bitmap_to_file(const wxImage& picture, const std::string& path, std::s
 {
   const wxBitmapType type = bitmap_type(picture_format(path));
   if (type == wxBITMAP_TYPE_INVALID) {
-    set_error(error, "the file name's extension names no picture format (png, jpg, jpeg, bmp)");
+    set_error(error, message_texts[msg_the_file_name_names_no_picture_format]);
     return false;
   }
   if (!picture.IsOk() || !have_encoder(type)) {
-    set_error(error, "the picture cannot be encoded");
+    set_error(error, message_texts[msg_the_picture_cannot_be_encoded]);
     return false;
   }
   t_string_output_stream encoded;
   if (!picture.SaveFile(encoded, type)) {
-    set_error(error, "the picture cannot be encoded");
+    set_error(error, message_texts[msg_the_picture_cannot_be_encoded]);
     return false;
   }
   return write_file_atomically(path, encoded.bytes, error);
@@ -139,7 +140,7 @@ bool save_bitmap_to_file(const wxImage& picture, const std::string& path, std::s
 bool save_bitmap_to_file(const wxBitmap& picture, const std::string& path, std::string* error)
 {
   if (!picture.IsOk()) {
-    set_error(error, "the picture cannot be encoded");
+    set_error(error, message_texts[msg_the_picture_cannot_be_encoded]);
     return false;
   }
   return save_bitmap_to_file(picture.ConvertToImage(), path, error);

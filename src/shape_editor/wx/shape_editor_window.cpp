@@ -305,8 +305,9 @@ wxFileDialog& t_manual_draw_shapes_window::open_file_dialog()
 {
   // A polygon file (".xml") is opened by typing its name.
   if (open_file_dialog_ == nullptr)
-    open_file_dialog_ = new wxFileDialog(this, _("Open files"), wxString(), wxString(), "DXF files (.dxf)|*.dxf",
+    open_file_dialog_ = new wxFileDialog(this, wxString(), wxString(), wxString(), "DXF files (.dxf)|*.dxf",
                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+  open_file_dialog_->SetMessage(text(msg_open_files));
   return *open_file_dialog_;
 }
 
@@ -314,8 +315,9 @@ wxFileDialog& t_manual_draw_shapes_window::save_picture_file_dialog()
 {
   if (save_picture_file_dialog_ == nullptr)
     save_picture_file_dialog_ = new wxFileDialog(
-        this, _("Save picture"), wxString(), wxString(), "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
+        this, wxString(), wxString(), wxString(), "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  save_picture_file_dialog_->SetMessage(text(msg_save_picture));
   return *save_picture_file_dialog_;
 }
 
@@ -657,9 +659,9 @@ bool t_manual_draw_shapes_window::save_picture(const std::string& path)
   };
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/')
-    return report_failure("not a full path");
+    return report_failure(message_texts[msg_the_file_name_is_not_a_full_path]);
   if (picture_format(path) == t_picture_format::none)
-    return report_failure("the file name's extension names no picture format (png, jpg, jpeg, bmp)");
+    return report_failure(message_texts[msg_the_file_name_names_no_picture_format]);
   const t_bounds& b = view_drawing.bounds;
   // Bounded by both height and width: a long thin drawing is scaled down to
   // the widest picture the program makes.
@@ -703,7 +705,7 @@ void t_manual_draw_shapes_window::OnPrintImage_button_Clicked(wxCommandEvent&)
     return;
   t_printout_cad_window printout("Print", direction, view_drawing, options());
   if (print_with_printer(this, printout) == t_print_outcome::failed)
-    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+    report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error], t_message_icon::error);
 }
 
 void t_manual_draw_shapes_window::on_print_preview_image_button_clicked(wxCommandEvent&)
@@ -717,10 +719,13 @@ void t_manual_draw_shapes_window::on_print_preview_image_button_clicked(wxComman
   // frame is this window's child and goes with it.
   wxPreviewFrame* frame = show_print_preview(
       this, std::make_unique<t_printout_cad_window>("My printout", direction, view_drawing, options()),
-      std::make_unique<t_printout_cad_window>("My printout", direction, view_drawing, options()), "Print Preview",
-      [] { report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error); });
+      std::make_unique<t_printout_cad_window>("My printout", direction, view_drawing, options()),
+      wxString::FromUTF8(message_texts[msg_print_preview]), [] {
+        report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error],
+                       t_message_icon::error);
+      });
   if (frame == nullptr)
-    report_message("Error!", message_texts[msg_error], t_message_icon::error);
+    report_message(std::string(message_texts[msg_error]) + "!", message_texts[msg_error], t_message_icon::error);
 }
 
 // ---- Canvas ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "project/import_fields.h"
 #include "project/technical_parameters.h"
 #include "settings/interface_settings.h"
+#include "texts/message_table.h"
 
 namespace {
 
@@ -86,12 +87,13 @@ std::string save_settings_at_exit(const t_interface_settings& settings, bool int
     const std::string path = folders.interface_settings_path();
     std::string reason;
     if (!save_interface_settings_file(settings, path.c_str(), false, true, true, &reason))
-      messages += "Cannot save interface settings! " + path + (reason.empty() ? "" : ": " + reason) + "\n";
+      messages += std::string(message_texts[msg_cannot_save_interface_settings]) + " " + path +
+                  (reason.empty() ? "" : ": " + reason) + "\n";
   }
   if (technical_may_overwrite) {
     const std::string path = folders.technical_settings_path();
     if (!save_technical_parameters_file(parameters, path, true, true, true))
-      messages += "Cannot save technical settings! " + path + "\n";
+      messages += std::string(message_texts[msg_cannot_save_technical_settings]) + " " + path + "\n";
   }
   if (!messages.empty())
     messages.pop_back();

@@ -13,18 +13,6 @@
 
 namespace {
 
-// The shown message box, if any.
-GtkWindow* shown_message_box()
-{
-  GtkWindow* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* item = windows; item != nullptr; item = item->next)
-    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
-      found = GTK_WINDOW(item->data);
-  g_list_free(windows);
-  return found;
-}
-
 TEST(MessageBoxReporter, TheBoxCarriesItsCaptionAndReturnsTheAnswer)
 {
   struct t_case {
@@ -46,7 +34,7 @@ TEST(MessageBoxReporter, TheBoxCarriesItsCaptionAndReturnsTheAnswer)
     std::string text;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      GtkWindow* box = shown_message_box();
+      GtkWindow* box = GTK_WINDOW(shown_message_box());
       if (box == nullptr) {
         answer.StartOnce(20);  // not up yet
         return;

@@ -613,7 +613,8 @@ TEST_F(ShapeEditorWindow, EveryWarningOfASuccessfulImportIsShown)
     const char* said;
   };
   const t_case cases[] = {
-      {layered, 1, "4 chains of lines and arcs did not close; the widest gap is 20."},
+      {layered, 1,
+       "Chains of lines and arcs that did not close were left out; their number and the widest gap: 4; 20."},
       {dxf_folder + "nested_blocks.dxf", 0, "Blocks that insert themselves were left out: \"LOOP\"."},
   };
   editor->parameters.all_layers = false;  // layer mixing off

@@ -219,10 +219,14 @@ t_message_answer t_recording_reporter::show(const std::string& text, const std::
 wxImage capture_window(wxWindow& window)
 {
   pump_events();
+  return capture_widget(window.GetHandle());
+}
+
+wxImage capture_widget(WXWidget widget)
+{
   // Drawn by the toolkit into an image of our own, synchronously: the
   // screen is painted at the toolkit's own pace and cannot be read back
   // reliably. The pending size allocations are made first.
-  GtkWidget* widget = window.GetHandle();
   if (GTK_IS_CONTAINER(widget))
     gtk_container_check_resize(GTK_CONTAINER(widget));
   const int width = gtk_widget_get_allocated_width(widget);
@@ -243,6 +247,17 @@ wxImage capture_window(wxWindow& window)
     }
   cairo_surface_destroy(surface);
   return image;
+}
+
+WXWidget shown_message_box()
+{
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next)
+    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+      found = GTK_WIDGET(item->data);
+  g_list_free(windows);
+  return found;
 }
 
 std::string load_screenshot_language()

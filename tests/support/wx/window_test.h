@@ -127,6 +127,11 @@ private:
 // What the window shows on screen now (it must be shown; events are pumped
 // first so that it is painted).
 wxImage capture_window(wxWindow& window);
+// The same for a widget of the toolkit that no window of ours holds (a
+// message box, a menu while it pops up).
+wxImage capture_widget(WXWidget widget);
+// The toolkit's message box that is up now, or null.
+WXWidget shown_message_box();
 // The language the pictures are made in: KETRANO_SCREENSHOT_LANGUAGE, or
 // English. Loads its texts.
 std::string load_screenshot_language();

@@ -226,7 +226,7 @@ void finish_window_program()
         save_settings_at_exit(*the_settings, window_program.interface_may_overwrite, the_project->technical_parameters,
                               window_program.technical_may_overwrite, window_program.folders);
     if (!problems.empty())
-      report_message(problems, "Error", t_message_icon::error);
+      report_message(problems, message_texts[msg_error], t_message_icon::error);
   }
   settings_paths_known = false;
   view_drawing.destroy();
@@ -325,7 +325,7 @@ bool describe_current_exception(std::string& what)
     what = error.what();
     return true;
   } catch (...) {
-    what = "unknown error";
+    what = text_or(msg_unknown_error, "Unknown error");
     return false;
   }
 }

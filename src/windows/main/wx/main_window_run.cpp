@@ -112,8 +112,9 @@ void t_main_ktro_window::show_run_outcome()
   if (totals.status == t_run_status::failed) {
     // An error (out of memory ...) ended the run and left no results: the
     // user must not take the empty view for a finished run.
-    report_message(std::string(message_texts[msg_error]) + ": " + outcome.error, message_texts[msg_error],
-                   t_message_icon::error);
+    report_message(std::string(message_texts[msg_error]) + ": " +
+                       (outcome.error.empty() ? message_texts[msg_unknown_error] : outcome.error),
+                   message_texts[msg_error], t_message_icon::error);
   } else {
     const std::string message = run_outcome_message(totals, static_cast<int>(the_project->parts.size()),
                                                     static_cast<int>(the_project->stock.size()));

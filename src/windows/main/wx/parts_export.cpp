@@ -15,7 +15,7 @@ void t_parts_page::on_export_parts_button_clicked(wxCommandEvent&)
   init_parts_csv_options(options);
   if (!ask_table_csv_options(top, export_parts_csv_options_dialog, options))
     return;
-  const std::string path = ask_csv_file(top, export_parts_dialog, "Export parts", message_texts[msg_pieces_434]);
+  const std::string path = ask_csv_file(top, export_parts_dialog, msg_export_parts, message_texts[msg_pieces_434]);
   if (path.empty())
     return;
   // A half-typed row is pointed at, not written out.

@@ -23,10 +23,11 @@ void t_parts_page::on_import_parts_button_clicked(wxCommandEvent&)
     return;
   if (!import_parts_dialog)
     import_parts_dialog =
-        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Import parts", wxString(), wxString(),
+        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                        "CSV (.csv)|*.csv|Text (.txt)|*.txt|Tab separated(.tsv)|*.tsv",
                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*import_parts_dialog);
+  import_parts_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_import_parts]));
   if (show_file_dialog(*import_parts_dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(*import_parts_dialog);

@@ -55,13 +55,15 @@ void t_parts_page::on_adhesive_labels_clicked(wxCommandEvent&)
   adhesive_labels_dialog->get_layout(the_settings->demand_labels);
 
   if (answer == t_adhesive_labels_window::preview_code) {
-    if (show_print_preview(top, labels_printout(parts), labels_printout(parts), "Print Preview", [] {
-          report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
-        }) == nullptr)
-      report_message("Error!", message_texts[msg_error], t_message_icon::error);
+    if (show_print_preview(top, labels_printout(parts), labels_printout(parts),
+                           wxString::FromUTF8(message_texts[msg_print_preview]), [] {
+                             report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error],
+                                            t_message_icon::error);
+                           }) == nullptr)
+      report_message(std::string(message_texts[msg_error]) + "!", message_texts[msg_error], t_message_icon::error);
     return;
   }
   const std::unique_ptr<wxPrintout> printout = labels_printout(parts);
   if (print_with_printer(top, *printout) == t_print_outcome::failed)
-    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+    report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error], t_message_icon::error);
 }

@@ -75,10 +75,11 @@ long entered_number(wxNumberEntryDialog& dialog)
 wxFileDialog& t_parts_page::parts_load_dialog()
 {
   if (!load_parts_dialog)
-    load_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Load parts", wxString(), wxString(),
+    load_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                                        "XML files (.xml)|*.xml", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                                                        wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*load_parts_dialog);
+  load_parts_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_load_parts]));
   return *load_parts_dialog;
 }
 
@@ -155,10 +156,11 @@ void t_parts_page::on_save_parts_as_clicked(wxCommandEvent&)
 bool t_parts_page::save_parts_as()
 {
   if (!save_parts_dialog)
-    save_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save parts", wxString(), wxString(),
+    save_parts_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                                        "XML files (.xml)|*.xml", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                                        wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_parts_dialog);
+  save_parts_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_parts]));
   save_parts_dialog->SetFilename(
       wxString::FromUTF8(default_file_name(message_texts[msg_pieces_434], make_time_stamp_text())));
   if (show_file_dialog(*save_parts_dialog) != wxID_OK)
@@ -241,5 +243,5 @@ void t_parts_page::on_print_parts_button_clicked(wxCommandEvent&)
 {
   if (print_grid(wxGetTopLevelParent(this), *parts_grid, wxString::FromUTF8(message_texts[msg_pieces_434])) ==
       t_print_outcome::failed)
-    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+    report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error], t_message_icon::error);
 }

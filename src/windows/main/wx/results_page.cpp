@@ -703,13 +703,15 @@ void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
   t_interface_options& options = the_settings->interface_options;
   if (!save_picture_dialog) {
     save_picture_dialog =
-        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save picture", wxString(), wxString(),
+        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                        "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     save_picture_dialog->SetFilterIndex(std::clamp(options.save_image_filter_index, 0, 2));
   }
   open_in_file_dialog_folder(*save_picture_dialog);
-  save_picture_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
+  save_picture_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_picture]));
+  save_picture_dialog->SetFilename(
+      wxString::FromUTF8(default_file_name(message_texts[msg_sheet], make_time_stamp_text())));
   if (show_file_dialog(*save_picture_dialog) != wxID_OK)
     return;
   const int type = std::clamp(save_picture_dialog->GetFilterIndex(), 0, 2);
@@ -765,10 +767,11 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   export_dxf_options_dialog->get_options(options);
 
   if (!save_dxf_dialog)
-    save_dxf_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save DXF", wxString(), wxString(),
+    save_dxf_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                                      "AutoCad DXF(.dxf)|*.dxf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                                      wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_dxf_dialog);
+  save_dxf_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_dxf]));
   save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
   if (show_file_dialog(*save_dxf_dialog) != wxID_OK)
     return;
@@ -776,7 +779,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
   const std::string caption = message_texts[msg_error];
   // Nothing is ever written relative to the current folder.
   if (path.empty() || path.front() != '/') {
-    report_message("Cannot create file: " + path, caption, t_message_icon::error);
+    report_message(std::string(message_texts[msg_cannot_create_file]) + " " + path, caption, t_message_icon::error);
     return;
   }
   wxBusyCursor busy;
@@ -787,7 +790,7 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     const t_dxf_export_outcome outcome =
         export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
     if (!outcome.ok)
-      report_message("Cannot create file: " + outcome.failed_path +
+      report_message(std::string(message_texts[msg_cannot_create_file]) + " " + outcome.failed_path +
                          (outcome.error.empty() ? std::string() : "\n" + outcome.error),
                      caption, t_message_icon::error);
     return;
@@ -801,8 +804,9 @@ void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
     add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
   std::string reason;
   if (!writer.write_file(path, &reason))
-    report_message("Cannot create file: " + path + (reason.empty() ? std::string() : "\n" + reason), caption,
-                   t_message_icon::error);
+    report_message(std::string(message_texts[msg_cannot_create_file]) + " " + path +
+                       (reason.empty() ? std::string() : "\n" + reason),
+                   caption, t_message_icon::error);
 }
 
 void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
@@ -822,12 +826,14 @@ void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
   const t_project_document& project = host_.results_project();
   const t_interface_options& options = the_settings->interface_options;
   // One printout is shown, the other prints from the preview.
-  if (show_print_preview(
-          wxGetTopLevelParent(this),
-          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-          std::make_unique<t_printout_sheets_window>("My printout", direction, project, options), "Print Preview",
-          [] { report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error); }) == nullptr)
-    report_message("Error!", message_texts[msg_error], t_message_icon::error);
+  if (show_print_preview(wxGetTopLevelParent(this),
+                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
+                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
+                         wxString::FromUTF8(message_texts[msg_print_preview]), [] {
+                           report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error],
+                                          t_message_icon::error);
+                         }) == nullptr)
+    report_message(std::string(message_texts[msg_error]) + "!", message_texts[msg_error], t_message_icon::error);
 }
 
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
@@ -849,11 +855,13 @@ void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
   export_results_csv_options_dialog->get_options(options);
 
   if (!save_table_dialog)
-    save_table_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), "Save files", wxString(), wxString(),
+    save_table_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
                                                        "Excel (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                                        wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_table_dialog);
-  save_table_dialog->SetFilename(wxString::FromUTF8(default_file_name("Sheet", make_time_stamp_text())));
+  save_table_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_files]));
+  save_table_dialog->SetFilename(
+      wxString::FromUTF8(default_file_name(message_texts[msg_sheet], make_time_stamp_text())));
   if (show_file_dialog(*save_table_dialog) != wxID_OK)
     return;
   const std::string path = complete_file_name(chosen_path(*save_table_dialog), "csv");
@@ -1219,7 +1227,7 @@ void t_results_page::drop_shaped_piece()
   view_.drawing.bounds = kept;
   // The piece stays where it was put, but it cannot be cut there.
   if (!check_shaped_piece_on_sheet(*sheet, index).empty())
-    report_message(shaped_piece_misplaced_text, "Message", t_message_icon::warning);
+    report_message(message_texts[msg_the_piece_overlaps_another_piece], "Message", t_message_icon::warning);
 }
 
 bool t_results_page::begin_piece_drag(int x, int y)

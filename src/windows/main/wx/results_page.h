@@ -228,10 +228,6 @@ public:
   // Hand edits allowed now: results exist, "move_pieces" is on, the results
   // do not come from an opened file and the shown sheet is not accepted.
   bool editing_allowed();
-  // What a drop tells when the moved true-shape piece overlaps another piece
-  // or leaves the sheet (the piece stays where it was put).
-  static constexpr const char* shaped_piece_misplaced_text =
-      "The piece overlaps another piece or lies outside the sheet: the layout cannot be cut like this.";
   // Shows a pop-up menu at the pointer; the command follows through its id.
   // Tests replace it to choose the command themselves.
   std::function<void(wxMenu& menu)> pop_up_menu;

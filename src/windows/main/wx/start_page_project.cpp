@@ -84,10 +84,11 @@ void t_start_page::edit_project_comment()
 void t_start_page::open_project()
 {
   if (!open_project_dialog)
-    open_project_dialog = std::make_unique<wxFileDialog>(
-        wxGetTopLevelParent(this), "Open files", wxString(), wxString(), "XML files (.xml)|*.xml",
-        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    open_project_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
+                                                         "XML files (.xml)|*.xml", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                                                         wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*open_project_dialog);
+  open_project_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_open_files]));
   if (show_file_dialog(*open_project_dialog) != wxID_OK)
     return;
   const std::string path = chosen_path(*open_project_dialog);
@@ -208,10 +209,11 @@ void t_start_page::save_project()
 std::string t_start_page::choose_project_file_to_save()
 {
   if (!save_project_dialog)
-    save_project_dialog = std::make_unique<wxFileDialog>(
-        wxGetTopLevelParent(this), "Save files", wxString(), wxString(), "XML files (.xml)|*.xml",
-        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    save_project_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
+                                                         "XML files (.xml)|*.xml", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                         wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*save_project_dialog);
+  save_project_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_files]));
   save_project_dialog->SetFilename(wxString::FromUTF8(default_project_file_name()));
   if (show_file_dialog(*save_project_dialog) != wxID_OK)
     return std::string();

@@ -30,7 +30,7 @@ void t_stock_page::on_print_stock_button_clicked(wxCommandEvent&)
 {
   if (print_grid(wxGetTopLevelParent(this), *stock_grid, wxString::FromUTF8(message_texts[msg_stock_502])) ==
       t_print_outcome::failed)
-    report_message(printing_problem_text, message_texts[msg_error], t_message_icon::error);
+    report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error], t_message_icon::error);
 }
 
 void t_stock_page::on_export_stock_button_clicked(wxCommandEvent&)
@@ -40,7 +40,7 @@ void t_stock_page::on_export_stock_button_clicked(wxCommandEvent&)
   init_stock_csv_options(options);
   if (!ask_table_csv_options(top, export_stock_csv_options_dialog, options))
     return;
-  const std::string path = ask_csv_file(top, export_stock_dialog, "Export stock", message_texts[msg_stock_502]);
+  const std::string path = ask_csv_file(top, export_stock_dialog, msg_export_stock, message_texts[msg_stock_502]);
   if (path.empty())
     return;
   t_project_document& project = host_.stock_project();

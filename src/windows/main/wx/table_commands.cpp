@@ -26,13 +26,15 @@ bool ask_table_csv_options(wxWindow* parent, t_dialog*& dialog, t_csv_export_opt
   return true;
 }
 
-std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog, const char* title, const char* prefix)
+std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog, t_message_id title,
+                         const char* prefix)
 {
   if (!dialog)
     dialog =
-        std::make_unique<wxFileDialog>(parent, title, wxString(), wxString(), "CSV files (.csv)|*.csv",
+        std::make_unique<wxFileDialog>(parent, wxString(), wxString(), wxString(), "CSV files (.csv)|*.csv",
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   open_in_file_dialog_folder(*dialog);
+  dialog->SetMessage(wxString::FromUTF8(message_texts[title]));
   dialog->SetFilename(wxString::FromUTF8(default_file_name(prefix, make_time_stamp_text())));
   if (show_file_dialog(*dialog) != wxID_OK)
     return std::string();

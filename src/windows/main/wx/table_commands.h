@@ -12,6 +12,7 @@
 #include <string>
 
 #include "settings/interface_options.h"
+#include "texts/message_ids.h"
 
 // The options dialog of a table export, made on first use as a child of
 // `parent` and kept; Header ticked from the defaults in `options`. The
@@ -21,10 +22,10 @@
 template <class t_dialog>
 bool ask_table_csv_options(wxWindow* parent, t_dialog*& dialog, t_csv_export_options& options);
 
-// The file to export into, asked with the name `prefix` + "_" + time stamp
-// preset; ".csv" is added to a name without an extension. Empty when the
+// The file to export into, asked under the message `title` with the name
+// `prefix` + "_" + time stamp preset; ".csv" is added to a name without an extension. Empty when the
 // user cancelled, or when the path is not absolute (then the user was told).
-std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog, const char* title,
+std::string ask_csv_file(wxWindow* parent, std::unique_ptr<wxFileDialog>& dialog, t_message_id title,
                          const char* prefix);
 
 // A file that cannot be written is reported with its path and, when the

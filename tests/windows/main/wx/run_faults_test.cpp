@@ -264,7 +264,7 @@ TEST_F(RunFaults, AnExceptionThatCannotBeJudgedEndsTheProgramAfterOfferingToSave
   EXPECT_TRUE(ended);
   // The stock is kept as a close keeps it, without a question.
   ASSERT_EQ(reporter.messages.size(), 2u);
-  EXPECT_EQ(reporter.messages[0].text, "Error: unknown error");
+  EXPECT_EQ(reporter.messages[0].text, "Error: Unknown error");
   EXPECT_EQ(reporter.messages[1].text, message_texts[msg_do_you_want_to_save_the]);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 

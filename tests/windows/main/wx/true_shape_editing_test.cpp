@@ -306,7 +306,7 @@ TEST_F(TrueShapeEditing, DropOffTheSheetOrOntoAnotherPieceWarnsAndLeavesItThere)
   const int beyond = sheet_box.right - sheet_box.left + 20;
   drag(from, beyond, 0);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, t_results_page::shaped_piece_misplaced_text);
+  EXPECT_EQ(reporter.messages[0].text, message_texts[msg_the_piece_overlaps_another_piece]);
   EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(beyond), 1e-9);
   EXPECT_GT(left_of(sheet->pieces[0]), box_of(sheet->sheet_shape.main_shape).max_x);
 
@@ -318,7 +318,7 @@ TEST_F(TrueShapeEditing, DropOffTheSheetOrOntoAnotherPieceWarnsAndLeavesItThere)
   before = left_of(sheet->pieces[0]);
   drag(from, onto.x - from.x, onto.y - from.y);
   ASSERT_EQ(reporter.messages.size(), 2u);
-  EXPECT_EQ(reporter.messages[1].text, t_results_page::shaped_piece_misplaced_text);
+  EXPECT_EQ(reporter.messages[1].text, message_texts[msg_the_piece_overlaps_another_piece]);
   EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(onto.x - from.x), 1e-9);
   EXPECT_FALSE(check_shaped_piece_on_sheet(*sheet, 0).empty());
 }
