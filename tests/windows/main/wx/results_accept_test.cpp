@@ -260,8 +260,8 @@ protected:
     start_and_run();
     // The first rectangular layout shown, a right click on its largest waste.
     window->show_result_layout(static_cast<int>(the_project->shaped_sheet_results.size()));
-    ASSERT_NE(view_drawing.shown_sheet_result, nullptr);
-    sheet = view_drawing.shown_sheet_result;
+    ASSERT_NE(view_drawing.shown_layout.sheet(), nullptr);
+    sheet = view_drawing.shown_layout.sheet();
     waste = largest_waste(*sheet);
     ASSERT_GE(waste, 0);
     aim_at_waste(waste, 0.2, 0.2);
@@ -296,15 +296,15 @@ protected:
     the_settings->interface_options.move_pieces = 1;
     t_results_page* page = window->results_panel;
     std::vector<wxMenu*> popped;
-    page->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
+    page->editing->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
     const wxPoint at = waste_pixel(index, at_x, at_y);
     wxMouseEvent event(wxEVT_RIGHT_UP);
     event.SetEventObject(page->results_drawing_panel);
     event.SetPosition(at);
     page->results_drawing_panel->ProcessWindowEvent(event);
-    page->pop_up_menu = [](wxMenu&) {};
+    page->editing->pop_up_menu = [](wxMenu&) {};
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], page->insert_piece_menu.get());
+    EXPECT_EQ(popped[0], page->editing->insert_piece_menu.get());
     EXPECT_EQ(view_drawing.clicked_waste_index, index);
   }
 
@@ -431,12 +431,12 @@ TEST_F(InsertPiece, ACancelOrAPieceThatDoesNotGoInLeavesTheSheet)
   const t_case cases[] = {
       {"cancelled", "10", "10", wxID_CANCEL, "", ""},
       {"longer than the free area", longer, wide, wxID_OK,
-       t_results_page::insert_piece_no_room_text(text_fraction(longer), text_fraction(wide), target.length,
-                                                 target.width),
+       t_results_editing::insert_piece_no_room_text(text_fraction(longer), text_fraction(wide), target.length,
+                                                    target.width),
        message_texts[msg_insert_piece]},
       {"larger than the sheet", "100000", "10", wxID_OK,
-       t_results_page::insert_piece_no_room_text(text_fraction("100000"), text_fraction("10"), target.length,
-                                                 target.width),
+       t_results_editing::insert_piece_no_room_text(text_fraction("100000"), text_fraction("10"), target.length,
+                                                    target.width),
        message_texts[msg_insert_piece]},
       {"too many decimals for a scale", "1.23456789", "10", wxID_OK, "Scale out of range!", message_texts[msg_error]},
   };

@@ -48,17 +48,17 @@ protected:
     wxSizeEvent size(panel->GetSize(), panel->GetId());
     size.SetEventObject(panel);
     panel->ProcessWindowEvent(size);
-    sheet = view_drawing.shown_shaped_sheet_result;
+    sheet = view_drawing.shown_layout.shaped_sheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_GE(sheet->num_pieces(), 2);
-    page->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
+    page->editing->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
     wxCheckBox* box = page->manual_arrange_check;
     box->SetValue(true);
     wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
     event.SetEventObject(box);
     event.SetInt(1);
     box->ProcessWindowEvent(event);
-    ASSERT_TRUE(page->editing_allowed());
+    ASSERT_TRUE(page->editing->editing_allowed());
   }
 
   void mouse(wxEventType type, int x, int y, bool left_down = false)
@@ -226,7 +226,7 @@ TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
                                                       : M_PI * outline.circle->radius * outline.circle->radius);
 
   mouse(wxEVT_RIGHT_UP, at.x, at.y);
-  ASSERT_EQ(popped, page->delete_piece_menu.get());
+  ASSERT_EQ(popped, page->editing->delete_piece_menu.get());
   command(id_delete_piece);
 
   EXPECT_EQ(sheet->num_pieces(), pieces - 1);
@@ -306,7 +306,7 @@ TEST_F(TrueShapeEditing, DropOffTheSheetOrOntoAnotherPieceWarnsAndLeavesItThere)
   const int beyond = sheet_box.right - sheet_box.left + 20;
   drag(from, beyond, 0);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0].text, t_results_page::shaped_piece_misplaced_text);
+  EXPECT_EQ(reporter.messages[0].text, t_results_editing::shaped_piece_misplaced_text);
   EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(beyond), 1e-9);
   EXPECT_GT(left_of(sheet->pieces[0]), box_of(sheet->sheet_shape.main_shape).max_x);
 
@@ -318,7 +318,7 @@ TEST_F(TrueShapeEditing, DropOffTheSheetOrOntoAnotherPieceWarnsAndLeavesItThere)
   before = left_of(sheet->pieces[0]);
   drag(from, onto.x - from.x, onto.y - from.y);
   ASSERT_EQ(reporter.messages.size(), 2u);
-  EXPECT_EQ(reporter.messages[1].text, t_results_page::shaped_piece_misplaced_text);
+  EXPECT_EQ(reporter.messages[1].text, t_results_editing::shaped_piece_misplaced_text);
   EXPECT_NEAR(left_of(sheet->pieces[0]) - before, travel_x(onto.x - from.x), 1e-9);
   EXPECT_FALSE(check_shaped_piece_on_sheet(*sheet, 0).empty());
 }
