@@ -72,12 +72,13 @@ bool save_batch_project(const std::string& path, const t_project_document& proje
 
 namespace {
 
-// SIGTERM and SIGINT are held for the whole batch: from before the input
-// is read until after the output is saved. The handler only counts the
-// signal and asks the run under way, if any, to stop (lock-free atomics, so
-// safe in a handler); the batch looks at the count between its steps. A
-// signal therefore never kills a save half-way, nor a finished result
-// before it is saved.
+// SIGTERM and SIGINT are held for the whole batch: from the program's start
+// to its end (hold_batch_signals_from_start), or from before the input is
+// read until after the output is saved. The handler only counts the signal and asks the run
+// under way, if any, to stop (lock-free atomics, so safe in a handler, and
+// constant-initialised, so ready before any start-up code has run); the
+// batch looks at the count between its steps. A signal therefore never kills
+// a save half-way, nor a finished result before it is saved.
 std::atomic<t_run_worker*> signal_worker{nullptr};
 std::atomic<int> signals_received{0};
 static_assert(std::atomic<t_run_worker*>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
@@ -89,38 +90,69 @@ extern "C" void stop_on_signal(int)
     worker->request_stop();
 }
 
-// Holds the two signals while the object lives; afterwards they end the
-// process again as usual.
+// Installs the handler; what the signals did before goes to the two records
+// when given.
+void install_stop_handler(struct sigaction* old_term, struct sigaction* old_int)
+{
+  struct sigaction action {};
+  action.sa_handler = stop_on_signal;
+  sigemptyset(&action.sa_mask);
+  // A write of the save that a signal interrupts goes on.
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, old_term);
+  ::sigaction(SIGINT, &action, old_int);
+}
+
+// Set when the signals are held from the program's start for the batch to
+// come; that batch takes them over.
+std::atomic<bool> held_from_start{false};
+
+// Holds the two signals while the object lives; afterwards they do what they
+// did before. Signals held from the program's start are counted for this
+// batch and stay held after it: the program ends with the batch, and a
+// signal while it ends changes nothing any more.
 class t_stop_signals {
 public:
-  t_stop_signals()
+  t_stop_signals() : held_to_the_end_(held_from_start.exchange(false))
   {
+    if (held_to_the_end_)
+      return;
     signals_received.store(0);
-    struct sigaction action {};
-    action.sa_handler = stop_on_signal;
-    sigemptyset(&action.sa_mask);
-    // A write of the save that a signal interrupts goes on.
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &old_term_);
-    ::sigaction(SIGINT, &action, &old_int_);
+    install_stop_handler(&old_term_, &old_int_);
   }
   ~t_stop_signals()
   {
+    signal_worker.store(nullptr);
+    if (held_to_the_end_)
+      return;
     ::sigaction(SIGTERM, &old_term_, nullptr);
     ::sigaction(SIGINT, &old_int_, nullptr);
-    signal_worker.store(nullptr);
   }
   t_stop_signals(const t_stop_signals&) = delete;
   t_stop_signals& operator=(const t_stop_signals&) = delete;
 
-  // The run that a signal stops, or none.
-  void attach(t_run_worker* worker) { signal_worker.store(worker); }
+  // The run that a signal stops, or none. A signal that came before is
+  // passed on now: the worker keeps a stop asked before its run starts.
+  void attach(t_run_worker* worker)
+  {
+    signal_worker.store(worker);
+    if (worker != nullptr && received())
+      worker->request_stop();
+  }
   bool received() const { return signals_received.load() > 0; }
 
 private:
+  bool held_to_the_end_;
   struct sigaction old_term_ {};
   struct sigaction old_int_ {};
 };
+
+// The one wording of an output that was not written: its name, then the
+// system's reason.
+void report_not_saved(const std::string& path, const std::string& reason, std::FILE* errors)
+{
+  std::fprintf(errors, "ERROR: Cannot save %s: %s\n", path.c_str(), reason.c_str());
+}
 
 // Whether two names lead to one file (the same name, a link, another path).
 bool same_file(const std::string& a, const std::string& b)
@@ -151,14 +183,20 @@ int refuse_input(const t_batch_arguments& files, const std::string& problem, std
 {
   const std::string report = std::string(program_version_text()) + "\nERROR: " + problem + "\n";
   std::fputs(report.c_str(), errors);
-  std::string write_error;
+  std::string reason;
   if (!files.output.empty() && !same_file(files.output, files.input) &&
-      !write_file_atomically(files.output, report, &write_error))
-    std::fprintf(errors, "ERROR: Cannot write %s\n", write_error.c_str());
+      !write_file_atomically(files.output, report, &reason))
+    report_not_saved(files.output, reason, errors);
   return static_cast<int>(t_batch_exit::failure);
 }
 
 }  // namespace
+
+void hold_batch_signals_from_start()
+{
+  install_stop_handler(nullptr, nullptr);
+  held_from_start.store(true);
+}
 
 int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE* errors,
                            const std::function<void()>& observer,
@@ -224,7 +262,7 @@ int run_command_line_batch(const std::vector<std::string>& arguments, std::FILE*
 
   step(t_batch_step::saving);
   if (!save_batch_project(files.output, project, &reason)) {
-    std::fprintf(errors, "ERROR: Cannot save %s: %s\n", files.output.c_str(), reason.c_str());
+    report_not_saved(files.output, reason, errors);
     return static_cast<int>(t_batch_exit::failure);
   }
   // A signal after the run, or during the save, let the save finish; the

@@ -41,13 +41,22 @@ enum class t_batch_step {
   saving,     // the output is about to be written
 };
 
+// Holds SIGTERM and SIGINT for the batch that is to come, from the moment
+// of the call to the program's end: meant for the program's very start (the
+// executable's pre-initialisation, before any library's start-up code),
+// where only the system's loader has run. Async-signal-safe state only; the
+// next run_command_line_batch takes the signals over, with any that came,
+// and leaves them held when it returns.
+void hold_batch_signals_from_start();
+
 // `arguments` are the command-line arguments after the program name (at
 // least the input). Messages go to `errors`. Without an output named, or
 // with an input that cannot be read, nothing is optimised. An input that
 // cannot be read is never overwritten by the report, even when the output
 // names the same file.
 //
-// SIGTERM and SIGINT are held from the start to the end: one that comes
+// SIGTERM and SIGINT are held from the start to the end (from the program's
+// start when hold_batch_signals_from_start was called): one that comes
 // while the input is read ends the read at its next look (before every row
 // and result record, and either side of the parse) and the batch with the
 // stopped status before anything is written; during the run it stops the run as a stop file

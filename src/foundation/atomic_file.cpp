@@ -19,10 +19,12 @@ namespace {
 // any list worth streaming.
 constexpr std::size_t buffer_size = 1 << 20;
 
-void set_error(std::string* error, const std::string& what, int code)
+// The reason is the system's own text: the caller names the file, so the
+// reason does not name it again.
+void set_error(std::string* error, int code)
 {
   if (error != nullptr)
-    *error = what + ": " + std::strerror(code);
+    *error = std::strerror(code);
 }
 
 bool write_all(int fd, std::string_view content)
@@ -134,7 +136,7 @@ bool stream_file_atomically(const std::string& path, const std::function<bool(t_
       break;
   }
   if (fd < 0) {
-    set_error(error, "cannot create " + temporary, errno);
+    set_error(error, errno);
     return false;
   }
   bool ok = true;
@@ -171,9 +173,9 @@ bool stream_file_atomically(const std::string& path, const std::function<bool(t_
   if (!ok) {
     if (abandoned) {
       if (error != nullptr)
-        *error = "the save of " + path + " was abandoned";
+        *error = "the save was abandoned";
     } else {
-      set_error(error, "cannot write " + path, code);
+      set_error(error, code);
     }
     ::unlink(temporary.c_str());
   }

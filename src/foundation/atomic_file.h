@@ -13,7 +13,9 @@
 
 // Writes `content` to `path`, a UTF-8 file name. A file being replaced keeps
 // its permission bits; a new one gets the usual mode under the umask.
-// Returns false, with the reason in `error` when given, when any step fails;
+// Returns false, with the reason in `error` when given (the system's text,
+// such as "File too large", without the file's name, which the caller
+// says), when any step fails;
 // the target is then unchanged and no temporary file remains. Temporary
 // files of earlier saves of the same target whose process has ended (a
 // save that was killed) are removed first.

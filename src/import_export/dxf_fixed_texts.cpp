@@ -8,7 +8,7 @@
 
 namespace {
 
-// $ACADVER to $SPLINESEGS.
+// $ACADVER to $INSBASE.
 constexpr std::string_view header_head = R"(
 0 SECTION
 2 HEADER
@@ -22,20 +22,10 @@ constexpr std::string_view header_head = R"(
 10 0.0
 20 0.0
 30 0.0
-9 $EXTMIN
-10 2356.560278427558
-20 914.513448966437
-30 0.0
-9 $EXTMAX
-10 4917.959093983884
-20 2012.608655241562
-30 0.0
-9 $LIMMIN
-10 0.0
-20 0.0
-9 $LIMMAX
-10 420.0
-20 297.0
+)";
+
+// $ORTHOMODE to $SPLINESEGS.
+constexpr std::string_view header_modes = R"(
 9 $ORTHOMODE
 70 0
 9 $REGENMODE
@@ -1252,6 +1242,11 @@ void append_dxf_pairs(std::string& out, std::string_view compact)
 std::string_view dxf_header_head()
 {
   return header_head;
+}
+
+std::string_view dxf_header_modes()
+{
+  return header_modes;
 }
 
 std::string_view dxf_header_middle()

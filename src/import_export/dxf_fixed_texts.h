@@ -10,7 +10,8 @@
 // code, a line feed, the value, a line feed.
 void append_dxf_pairs(std::string& out, std::string_view compact);
 
-std::string_view dxf_header_head();        // SECTION HEADER, $ACADVER .. $SPLINESEGS
+std::string_view dxf_header_head();        // SECTION HEADER, $ACADVER .. $INSBASE
+std::string_view dxf_header_modes();       // $ORTHOMODE .. $SPLINESEGS
 std::string_view dxf_header_middle();      // $SURFTAB1 .. $LWDISPLAY
 std::string_view dxf_header_tail();        // $HYPERLINKBASE .. $OLESTARTUP, ENDSEC, SECTION TABLES
 std::string_view dxf_line_type_table();    // LTYPE

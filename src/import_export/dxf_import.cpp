@@ -89,7 +89,7 @@ long dxf_integer(std::string_view line)
 // library reads refuses the file; the same group elsewhere (a colour or a
 // flag of an object, which the library does not size anything from) is
 // handed on as 0.
-t_dxf_import_result prepare(std::string_view text, std::string* out)
+t_dxf_import_result prepare(std::string_view text, std::string& out)
 {
   t_dxf_import_result result;
   if (text.size() > dxf_max_file_bytes) {
@@ -101,8 +101,7 @@ t_dxf_import_result prepare(std::string_view text, std::string* out)
     result.status = t_dxf_import_status::binary;
     return result;
   }
-  if (out != nullptr)
-    out->reserve(text.size() + 1);
+  out.reserve(text.size() + 1);
   std::size_t position = 0, line = 0;
   std::string current;
   auto next_line = [&](std::string& into) {
@@ -139,13 +138,11 @@ t_dxf_import_result prepare(std::string_view text, std::string* out)
         value_line = "0";
       }
     }
-    if (out != nullptr) {
-      *out += code_line;
-      out->push_back('\n');
-      if (has_value) {
-        *out += value_line;
-        out->push_back('\n');
-      }
+    out += code_line;
+    out.push_back('\n');
+    if (has_value) {
+      out += value_line;
+      out.push_back('\n');
     }
   }
   return result;
@@ -742,15 +739,10 @@ std::string t_dxf_import_result::description() const
   return text;
 }
 
-t_dxf_import_result dxf_prescan(std::string_view text)
-{
-  return prepare(text, nullptr);
-}
-
 t_dxf_import_result import_dxf_text(std::string_view text, const t_dxf_import_options& options)
 {
   std::string reader_text;
-  t_dxf_import_result result = prepare(text, &reader_text);
+  t_dxf_import_result result = prepare(text, reader_text);
   if (!result)
     return result;
 

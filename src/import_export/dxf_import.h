@@ -65,12 +65,6 @@ struct t_dxf_import_result {
   std::string description() const;
 };
 
-// Checks raw file bytes before they are parsed: binary sentinel, size, and
-// the count groups 72 to 74, 76 and 90 to 98 of the entities whose counts
-// the DXF library reads (above the cap or negative: refused). done when
-// nothing is refused.
-t_dxf_import_result dxf_prescan(std::string_view text);
-
 // Reads the file at `path` (UTF-8) and assembles its contours.
 t_dxf_import_result import_dxf_file(const std::string& path, const t_dxf_import_options& options);
 // The same for the file's bytes already in memory.

@@ -134,6 +134,54 @@ std::vector<t_out_vertex> written_vertices(const t_dxf_contour& contour)
   return out;
 }
 
+// The box of what the file holds, for $EXTMIN and $EXTMAX: what a CAD
+// program's "zoom to extents" shows. Values that are not finite are written
+// as 0, so they count as 0 here too.
+class t_drawing_box {
+public:
+  void add(double x, double y)
+  {
+    x = std::isfinite(x) ? x : 0.0;
+    y = std::isfinite(y) ? y : 0.0;
+    min_x = empty() ? x : std::min(min_x, x);
+    min_y = empty() ? y : std::min(min_y, y);
+    max_x = empty() ? x : std::max(max_x, x);
+    max_y = empty() ? y : std::max(max_y, y);
+    filled_ = true;
+  }
+  // The edge from a to b that bends by the bulge: its ends, and the points
+  // of its circle at 0, 90, 180 and 270 degrees that it passes.
+  void add_edge(const t_out_vertex& a, const t_out_vertex& b)
+  {
+    add(a.x, a.y);
+    add(b.x, b.y);
+    const double bulge = a.bulge;
+    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12)
+      return;
+    const double f = (1 - bulge * bulge) / (4 * bulge);
+    const double cx = (a.x + b.x) / 2 - (b.y - a.y) * f;
+    const double cy = (a.y + b.y) / 2 + (b.x - a.x) * f;
+    const double r = std::hypot(a.x - cx, a.y - cy);
+    // Counter-clockwise from the start for a positive bulge, from the end
+    // for a negative one.
+    const t_out_vertex& from = bulge > 0 ? a : b;
+    const double start = std::atan2(from.y - cy, from.x - cx);
+    const double sweep = 4 * std::atan(std::fabs(bulge));
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const double angle = quarter * std::numbers::pi / 2;
+      const double along = std::remainder(angle - start, 2 * std::numbers::pi);
+      if ((along >= 0 ? along : along + 2 * std::numbers::pi) <= sweep)
+        add(cx + r * std::cos(angle), cy + r * std::sin(angle));
+    }
+  }
+  bool empty() const { return !filled_; }
+
+  double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+
+private:
+  bool filled_ = false;
+};
+
 }  // namespace
 
 double dxf_arc_sweep(bool clockwise, double start_angle, double end_angle)
@@ -328,10 +376,52 @@ std::string t_dxf_writer::file_text() const
     layer_handles.push_back(reserved < first_entity_handle ? reserved : next_handle++);
   }
 
+  t_drawing_box box;
+  for (const auto& outline : outlines)
+    for (std::size_t k = 0; outline.size() >= 2 && k < outline.size(); ++k)
+      box.add_edge(outline[k], outline[(k + 1) % outline.size()]);
+  for (const t_dxf_circle& circle : circles) {
+    box.add(circle.center_x - circle.radius, circle.center_y - circle.radius);
+    box.add(circle.center_x + circle.radius, circle.center_y + circle.radius);
+  }
+  for (const t_dxf_text& text : texts) {
+    // The box the text was given to fill, turned with it.
+    const double c = std::cos(radians(text.rotation));
+    const double s = std::sin(radians(text.rotation));
+    const double w = std::max(text.box_width, 0.0);
+    const double h = std::max(text.height, 0.0);
+    box.add(text.x, text.y);
+    box.add(text.x + w * c, text.y + w * s);
+    box.add(text.x - h * s, text.y + h * c);
+    box.add(text.x + w * c - h * s, text.y + w * s + h * c);
+  }
+
   std::string out;
   out.reserve(64 * 1024 + 200 * (texts.size() + circles.size()) + 120 * polylines.size());
   t_dxf_text_out dxf(out);
   append_dxf_pairs(out, dxf_header_head());
+  // The extents of what the file holds; a file without entities gets the
+  // CAD programs' own mark of an empty drawing (minimum above maximum) and
+  // the default A3 limits.
+  const auto corner = [&dxf](const char* name, double x, double y, bool with_z) {
+    dxf.text(9, name);
+    dxf.number(10, x);
+    dxf.number(20, y);
+    if (with_z)
+      dxf.number(30, 0.0);
+  };
+  if (box.empty()) {
+    append_dxf_pairs(out,
+                     "9 $EXTMIN\n10 1.0e+20\n20 1.0e+20\n30 1.0e+20\n9 $EXTMAX\n10 -1.0e+20\n20 -1.0e+20\n30 -1.0e+20");
+    corner("$LIMMIN", 0, 0, false);
+    corner("$LIMMAX", 420, 297, false);
+  } else {
+    corner("$EXTMIN", box.min_x, box.min_y, true);
+    corner("$EXTMAX", box.max_x, box.max_y, true);
+    corner("$LIMMIN", box.min_x, box.min_y, false);
+    corner("$LIMMAX", box.max_x, box.max_y, false);
+  }
+  append_dxf_pairs(out, dxf_header_modes());
   dxf.text(9, "$HANDSEED");
   dxf.text(5, hex_handle(next_handle));
   append_dxf_pairs(out, dxf_header_middle());

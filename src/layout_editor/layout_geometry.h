@@ -60,18 +60,4 @@ inline i64 extent_high(const t_layout_cut& cut)
   return is_horizontal(cut) ? cut.x2 : cut.y2;
 }
 
-// A rectangle's extent along a cut's direction and across it.
-template <class R>
-void extent_along(const t_layout_cut& cut, const R& r, i64& low, i64& high)
-{
-  low = is_horizontal(cut) ? r.x1 : r.y1;
-  high = is_horizontal(cut) ? r.x2 : r.y2;
-}
-template <class R>
-void extent_across(const t_layout_cut& cut, const R& r, i64& low, i64& high)
-{
-  low = is_horizontal(cut) ? r.y1 : r.x1;
-  high = is_horizontal(cut) ? r.y2 : r.x2;
-}
-
 }  // namespace layout_geometry

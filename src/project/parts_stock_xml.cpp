@@ -292,9 +292,17 @@ int read_rows(std::vector<t_record>& target, const pugi::xml_node& element, t_re
     const int position = static_cast<int>(records.size());
     if (stop && stop())
       return position;
-    if (!read_row(record, row))
-      return position;
     t_invalid_value found;
+    if (!read_row(record, row)) {
+      // The reader's refusal of a damaged contour, named where the text
+      // shows it.
+      if (!check_row_shape_element(row, found)) {
+        found.table = message_texts[table_word];
+        found.row = position + 1;
+        invalid = found;
+      }
+      return position;
+    }
     const bool in_range = check_row(row, record, found);
     if (in_range)
       pieces += record.quantity > 0 ? record.quantity : 0;

@@ -37,9 +37,10 @@ bool write_shaped_stock_list_xml(const t_stock_list& list, pugi::xml_node elemen
 // Replace the entries by the "row" children (other children are ignored);
 // each entry's row_index is its position. The up_to_date flag is not changed.
 // False, list unchanged, when a row holds a damaged shape, or a number
-// outside the ranges of project/value_ranges.h (then `invalid`, when given,
-// names the row and field), or the rows ask for more than
-// max_list_quantity pieces together.
+// outside the ranges of project/value_ranges.h or a contour that
+// project/contour_checks.h refuses (then `invalid`, when given, names the
+// row and field), or the rows ask for more than max_list_quantity pieces
+// together.
 // `stop`, when given, is asked before each row; once it answers true the
 // read ends, false with the list unchanged and `invalid` empty.
 bool read_parts_list_xml(t_parts_list& list, const pugi::xml_node& element, t_invalid_value* invalid = nullptr,

@@ -6,6 +6,7 @@
 #include "project/parts_stock_xml.h"
 #include "project/project_document.h"
 #include "project/rectangular_materials.h"
+#include "project/result_checks.h"
 #include "project/result_xml.h"
 #include "project/stock.h"
 #include "project/technical_parameters.h"
@@ -13,6 +14,7 @@
 #include "settings/interface_options.h"
 #include "settings/label_layout.h"
 #include "settings/project_header.h"
+#include "texts/message_table.h"
 
 #include <pugixml.hpp>
 
@@ -125,19 +127,31 @@ private:
   bool root_open_ = false;
 };
 
-// Reads every `name` child of results/`section` into new records; false at
-// the first damaged one, or once `stop` answers true.
-template <class T, class Read>
-bool read_results(const pugi::xml_node& results, const char* section, const char* name,
-                  std::vector<std::unique_ptr<T>>& out, Read read, const std::function<bool()>& stop)
+// Reads every `name` child of results/`section` into new records, each
+// checked by `check`; false at the first damaged or refused one (then named
+// in `invalid` as the section's record by its word, when the check finds
+// where), or once `stop` answers true.
+template <class T, class Read, class Check>
+bool read_results(const pugi::xml_node& results, const char* section, const char* name, int record_word,
+                  std::vector<std::unique_ptr<T>>& out, Read read, Check check, t_invalid_value& invalid,
+                  const std::function<bool()>& stop)
 {
   const pugi::xml_node element = results.child(section);
   for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name)) {
     if (stop && stop())
       return false;
     auto record = std::make_unique<T>();
-    if (!read(*record, child))
+    const bool read_whole = read(*record, child);
+    t_invalid_value found;
+    if (!check(child, *record, found) || !read_whole) {
+      if (found.found()) {
+        found.table = std::string("results/") + section;
+        found.row = static_cast<int>(out.size()) + 1;
+        found.row_word = record_word;
+        invalid = found;
+      }
       return false;
+    }
     out.push_back(std::move(record));
   }
   return true;
@@ -333,18 +347,19 @@ bool read_project(const std::string& path, t_parts_list& parts, bool with_parts,
   std::vector<std::unique_ptr<t_sheet_result>> new_sheets;
   std::vector<std::unique_ptr<t_bar_result>> new_bars;
   std::vector<std::unique_ptr<t_shaped_sheet_result>> new_shaped;
-  const auto damaged_results = [&](const char* section) { return stop_check() ? false : damaged(section); };
   if (const pugi::xml_node results = data.child("results")) {
     if (with_sheet_results &&
-        !read_results<t_sheet_result>(results, "rectangular", "sheet", new_sheets, read_sheet_result_xml, stop_check))
-      return damaged_results("results/rectangular");
+        !read_results<t_sheet_result>(results, "rectangular", "sheet", msg_sheet, new_sheets, read_sheet_result_xml,
+                                      check_sheet_result_record, invalid, stop_check))
+      return refused("results/rectangular");
     if (with_bar_results &&
-        !read_results<t_bar_result>(results, "linear", "bar", new_bars, read_bar_result_xml, stop_check))
-      return damaged_results("results/linear");
-    if (with_shaped_results &&
-        !read_results<t_shaped_sheet_result>(results, "true_shape", "sheet_true_shape", new_shaped,
-                                             read_shaped_sheet_result_xml, stop_check))
-      return damaged_results("results/true_shape");
+        !read_results<t_bar_result>(results, "linear", "bar", msg_bar, new_bars, read_bar_result_xml,
+                                    check_bar_result_record, invalid, stop_check))
+      return refused("results/linear");
+    if (with_shaped_results && !read_results<t_shaped_sheet_result>(
+                                   results, "true_shape", "sheet_true_shape", msg_sheet, new_shaped,
+                                   read_shaped_sheet_result_xml, check_shaped_sheet_result_record, invalid, stop_check))
+      return refused("results/true_shape");
   }
   // The last look before anything the caller holds is replaced.
   if (stop_check())

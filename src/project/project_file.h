@@ -84,11 +84,14 @@ bool save_project_xml(const std::string& path, const t_parts_list& parts, bool w
 //   each chosen kind;
 // - the header (when given) takes the file's comments, empty when missing.
 // Returns false, touching nothing, when the file is missing, does not parse,
-// has no root "data", or holds damaged content (a negative count, a damaged
-// contour); the reason goes to `error` when given. A file that was read
-// but holds a number out of range also fills `refused` when given (a
-// damaged or unreadable file leaves it empty), so a caller can tell the
-// two apart.
+// has no root "data", or holds damaged content; the reason goes to `error`
+// when given. A file that was read but holds a number out of range, a count
+// that disagrees with the elements present, a contour that encloses nothing
+// or a hole outside its outline (parts and stock rows, see
+// project/contour_checks.h), or a result record that no run could have made
+// (see project/result_checks.h) also fills `refused` when given with the
+// row or record and the element, so a caller can tell these from an
+// unreadable file.
 bool load_project_xml(const std::string& path, t_parts_list& parts, bool with_parts, t_stock_list& stock,
                       bool with_stock, t_technical_parameters& parameters, bool with_parameters,
                       t_rectangular_material_list* materials, bool with_materials, t_sheet_result_list& sheet_results,

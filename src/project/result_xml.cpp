@@ -47,27 +47,25 @@ void write_holes_xml(const std::vector<t_hole>& holes, pugi::xml_node parent)
     write_shape_xml(hole.shape, element.append_child("hole"));
 }
 
-// No "holes" keeps the holes; "holes" without a readable "count" gives none.
-// Otherwise the "hole" children are read, but never more than the count says;
-// a negative count is damage.
+// No "holes" keeps the holes. Otherwise the holes are the "hole" children
+// present; a "count" that says otherwise is damage.
 bool read_holes_xml(std::vector<t_hole>& holes, const pugi::xml_node& parent)
 {
   const pugi::xml_node element = parent.child("holes");
   if (!element)
     return true;
   holes.clear();
-  const std::int64_t count = read_int64_element(element, "count", 0);
-  if (count < 0)
-    return false;
   bool intact = true;
-  std::int64_t read = 0;
-  for (pugi::xml_node child = element.child("hole"); child && read < count; child = child.next_sibling("hole")) {
+  for (pugi::xml_node child = element.child("hole"); child; child = child.next_sibling("hole")) {
     t_hole hole;
     hole.init();
     intact = read_shape_xml(hole.shape, child) && intact;
     holes.push_back(std::move(hole));
-    ++read;
   }
+  const pugi::xml_node count = element.child("count");
+  if (count && *count.text().get() != '\0' &&
+      read_int64_element(element, "count", -1) != static_cast<std::int64_t>(holes.size()))
+    return false;
   return intact;
 }
 

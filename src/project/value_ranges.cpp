@@ -1,6 +1,7 @@
 #include "project/value_ranges.h"
 
 #include "foundation/geometry/shape.h"
+#include "project/contour_checks.h"
 #include "project/integer_scale.h"
 #include "project/part.h"
 #include "project/stock.h"
@@ -16,6 +17,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,12 +68,18 @@ bool whole_in(const std::string& text, double low, double high)
   return value >= low && value <= high;
 }
 
-bool fraction_in(const std::string& text, bool zero_allowed)
+// The value of a fraction text; not a number when the text is none.
+double fraction_value(const std::string& text)
 {
   t_fraction value;
   if (text.empty() || !parse_fraction_value_text(text.c_str(), value))
-    return false;
-  const double v = value.to_double();
+    return std::numeric_limits<double>::quiet_NaN();
+  return value.to_double();
+}
+
+bool fraction_in(const std::string& text, bool zero_allowed)
+{
+  const double v = fraction_value(text);
   return (zero_allowed && v == 0.0) || length_in_scale(v);
 }
 
@@ -82,7 +90,8 @@ std::string invalid_value_message(const t_invalid_value& value)
   std::string message = message_texts[msg_invalid_number];
   message += ": " + value.table + "| ";
   if (value.row > 0)
-    message += std::string(message_texts[msg_row]) + " " + std::to_string(value.row) + "| ";
+    message += std::string(message_texts[value.row_word >= 0 ? value.row_word : msg_row]) + " " +
+               std::to_string(value.row) + "| ";
   message += value.field + ": " + value.text;
   return message;
 }
@@ -102,6 +111,8 @@ bool number_text_in_range(const char* raw, t_number_range range)
   case t_number_range::precision: return real_in(text, 0, 1);
   case t_number_range::resolution: return real_in(text, smallest_stored_length, scale_limit);
   case t_number_range::distance: return real_in(text, 0, scale_limit);
+  case t_number_range::coordinate: return real_in(text, -scale_limit, scale_limit);
+  case t_number_range::measure: return std::isfinite(fraction_value(text));
   case t_number_range::not_negative: return real_in(text, 0, std::numeric_limits<double>::max());
   case t_number_range::turn: return real_in(text, 0, 360);
   case t_number_range::end_angle: return real_in(text, 0, 180, true);
@@ -116,6 +127,38 @@ bool check_number_element(const pugi::xml_node& parent, const char* key, t_numbe
   if (!child || number_text_in_range(child.text().get(), range) || trimmed_text(child.text().get()).empty())
     return true;
   invalid.field = key;
+  invalid.text = child.text().get();
+  return false;
+}
+
+std::string element_path(const std::string& path, const std::string& name)
+{
+  return path.empty() ? name : path + "/" + name;
+}
+
+std::string indexed_name(const char* name, int k)
+{
+  return std::string(name) + "[" + std::to_string(k) + "]";
+}
+
+bool check_number_elements(const pugi::xml_node& element, std::initializer_list<t_key_range> keys,
+                           t_invalid_value& invalid, const std::string& path)
+{
+  for (const t_key_range& entry : keys)
+    if (!check_number_element(element, entry.key, entry.range, invalid)) {
+      invalid.field = element_path(path, invalid.field);
+      return false;
+    }
+  return true;
+}
+
+bool check_required_number(const pugi::xml_node& parent, const char* key, t_number_range range,
+                           t_invalid_value& invalid, const std::string& path)
+{
+  const pugi::xml_node child = parent.child(key);
+  if (child && number_text_in_range(child.text().get(), range))
+    return true;
+  invalid.field = element_path(path, key);
   invalid.text = child.text().get();
   return false;
 }
@@ -163,52 +206,6 @@ std::string refused_shape_text(const pugi::xml_node& shape, double length, doubl
   return format_double_text(length) + " x " + format_double_text(width);
 }
 
-std::string extents_text(const t_shape* shape)
-{
-  const t_bounds* box = shape != nullptr ? shape->bounds() : nullptr;
-  const bool measured = box != nullptr && box->max_x >= box->min_x && box->max_y >= box->min_y;
-  return format_double_text(measured ? box->max_x - box->min_x : 0) + " x " +
-         format_double_text(measured ? box->max_y - box->min_y : 0);
-}
-
-// A contour of fewer than three corners encloses nothing: as an outline it is
-// no part, and as a hole it would be nested as no hole at all while the run
-// still counted the part as having one.
-bool check_contour_corners(const pugi::xml_node& row, const t_shape_with_holes& shape, const t_fraction& length,
-                           const t_fraction& width, t_invalid_value& invalid)
-{
-  if (shape_has_too_few_vertices(*shape.main_shape)) {
-    invalid.field = "shape";
-    invalid.text = refused_shape_text(row.child("shape"), length.to_double(), width.to_double());
-    return false;
-  }
-  if (shape.holes)
-    for (int i = 0; i < shape.holes->length; ++i) {
-      const t_shape* hole = shape.hole_at(i);
-      if (hole == nullptr || shape_has_too_few_vertices(*hole)) {
-        invalid.field = "shape/holes/hole";
-        invalid.text = extents_text(hole);
-        return false;
-      }
-    }
-  return true;
-}
-
-// Checks each (key, range) of the table on `element`; stops at the first
-// refused one.
-struct t_key_range {
-  const char* key;
-  t_number_range range;
-};
-
-bool check_keys(const pugi::xml_node& element, std::initializer_list<t_key_range> keys, t_invalid_value& invalid)
-{
-  for (const t_key_range& entry : keys)
-    if (!check_number_element(element, entry.key, entry.range, invalid))
-      return false;
-  return true;
-}
-
 // The sizes of a row: with a contour its coordinates (the sizes are its
 // extents), otherwise the length and width texts, or "width" and "height"
 // of older files. A row without a length has none.
@@ -216,22 +213,26 @@ bool check_sizes(const pugi::xml_node& row, const t_shape_with_holes* shape, con
                  const t_fraction& width, t_invalid_value& invalid)
 {
   if (shape != nullptr && shape->main_shape && !shape->main_shape->empty()) {
-    // The sizes are the contour's extents: a contour without area (all its
-    // points on one line) is no part.
+    std::vector<const t_shape*> holes;
+    for (int i = 0; shape->holes && i < shape->holes->length; ++i)
+      holes.push_back(shape->hole_at(i));
+    if (!check_outline_and_holes(*shape->main_shape, holes, "shape", invalid))
+      return false;
+    // The sizes are the contour's extents.
     if (!shape_within_scale(*shape) || !length_in_scale(length.to_double()) || !length_in_scale(width.to_double())) {
       invalid.field = "shape";
       invalid.text = refused_shape_text(row.child("shape"), length.to_double(), width.to_double());
       return false;
     }
-    return check_contour_corners(row, *shape, length, width, invalid);
+    return true;
   }
   // A length of 0 (or none) is a row not filled in yet, which the program
   // saves as it is; a run refuses it (check_rows_for_run).
   const bool older = static_cast<bool>(row.child("height"));
   const char* length_key = older ? "width" : "length";
   const char* width_key = older ? "height" : "width";
-  return check_keys(row, {{length_key, t_number_range::length_or_zero}, {width_key, t_number_range::length_or_zero}},
-                    invalid);
+  return check_number_elements(
+      row, {{length_key, t_number_range::length_or_zero}, {width_key, t_number_range::length_or_zero}}, invalid);
 }
 
 bool check_four_sides(const pugi::xml_node& element, std::initializer_list<const char*> keys, t_invalid_value& invalid)
@@ -263,32 +264,40 @@ bool shape_within_scale(const t_shape_with_holes& shape)
   return true;
 }
 
+bool check_row_shape_element(const pugi::xml_node& row, t_invalid_value& invalid)
+{
+  const pugi::xml_node shape = row.child("shape");
+  return !shape || check_shape_elements(shape, "shape", invalid);
+}
+
 bool check_part_row(const pugi::xml_node& row, const t_part& part, t_invalid_value& invalid)
 {
-  return check_sizes(row, part.shape.get(), part.length, part.width, invalid) &&
-         check_keys(row,
-                    {{"quantity", t_number_range::quantity},
-                     {"rotation_step", t_number_range::turn},
-                     {"angle_1", t_number_range::end_angle},
-                     {"angle_2", t_number_range::end_angle},
-                     {"color", t_number_range::whole}},
-                    invalid) &&
+  return check_row_shape_element(row, invalid) &&
+         check_sizes(row, part.shape.get(), part.length, part.width, invalid) &&
+         check_number_elements(row,
+                               {{"quantity", t_number_range::quantity},
+                                {"rotation_step", t_number_range::turn},
+                                {"angle_1", t_number_range::end_angle},
+                                {"angle_2", t_number_range::end_angle},
+                                {"color", t_number_range::whole}},
+                               invalid) &&
          check_four_sides(row.child("edge_band"), k_thickness_keys, invalid) &&
          check_four_sides(row.child("grinding"), k_thickness_keys, invalid);
 }
 
 bool check_stock_row(const pugi::xml_node& row, const t_stock& entry, t_invalid_value& invalid)
 {
-  return check_sizes(row, entry.shape.get(), entry.length, entry.width, invalid) &&
-         check_keys(row,
-                    {{"quantity", t_number_range::quantity},
-                     {"price", t_number_range::not_negative},
-                     {"priority", t_number_range::whole},
-                     {"trim_top", t_number_range::length_or_zero},
-                     {"trim_left", t_number_range::length_or_zero},
-                     {"trim_bottom", t_number_range::length_or_zero},
-                     {"trim_right", t_number_range::length_or_zero}},
-                    invalid) &&
+  return check_row_shape_element(row, invalid) &&
+         check_sizes(row, entry.shape.get(), entry.length, entry.width, invalid) &&
+         check_number_elements(row,
+                               {{"quantity", t_number_range::quantity},
+                                {"price", t_number_range::not_negative},
+                                {"priority", t_number_range::whole},
+                                {"trim_top", t_number_range::length_or_zero},
+                                {"trim_left", t_number_range::length_or_zero},
+                                {"trim_bottom", t_number_range::length_or_zero},
+                                {"trim_right", t_number_range::length_or_zero}},
+                               invalid) &&
          check_four_sides(row.child("trim"), k_thickness_keys, invalid);
 }
 
@@ -299,7 +308,7 @@ bool check_section(const pugi::xml_node& element, const char* name, std::initial
 {
   if (!element)
     return true;
-  if (check_keys(element, keys, invalid))
+  if (check_number_elements(element, keys, invalid))
     return true;
   invalid.table = std::string("technical_parameters") + (name[0] != '\0' ? "/" : "") + name;
   return false;

@@ -1,7 +1,7 @@
 #include "shape_editor/manual_drawing.h"
 
 #include "drawing/drawers.h"
-#include "shape_editor/contour_geometry.h"
+#include "foundation/geometry/contour_geometry.h"
 
 #include <algorithm>
 #include <utility>

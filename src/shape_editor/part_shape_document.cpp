@@ -6,7 +6,7 @@
 
 #include "project/part.h"
 #include "project/shape_tests.h"
-#include "shape_editor/contour_geometry.h"
+#include "foundation/geometry/contour_geometry.h"
 
 namespace {
 

@@ -681,10 +681,13 @@ constexpr t_message_entry entries[] = {
      "Nothing was inserted: the piece does not fit into the free area with the cuts around it. Length x width of "
      "the piece and of the free area:"},
     {msg_the_sheet_cannot_be_edited, "The sheet cannot be edited: nothing was inserted."},
+    {msg_a_contour_needs_three_corners, "A contour needs at least three corners that are not on one line"},
+    {msg_a_hole_must_lie_within_its_outline, "A hole must lie within the outline it belongs to"},
+    {msg_a_piece_must_lie_within_its_sheet, "A piece must lie within its sheet or bar"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 633);
+static_assert(std::size(entries) == 636);
 
 }  // namespace
 

@@ -643,4 +643,8 @@ enum t_message_id : int {
   // Why Insert piece put nothing on the sheet.
   msg_the_piece_does_not_fit_into_the_free_area = 657,
   msg_the_sheet_cannot_be_edited = 658,
+  // Why a reader refuses a contour or a placed piece of a file.
+  msg_a_contour_needs_three_corners = 700,
+  msg_a_hole_must_lie_within_its_outline = 701,
+  msg_a_piece_must_lie_within_its_sheet = 702,
 };

@@ -12,8 +12,12 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstdlib>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +37,11 @@ TEST(BatchHostileFiles, RefusedBeforeTheRunWithRowAndField)
   };
   const t_case cases[] = {
       // A contour vertex at 1e308 would have the raster grids fill the memory.
-      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape: 1e308"},
+      {"vertex_far_away", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/vertex[3]/y: 1e308"},
+      // A hole outside its part would be nested as no hole; a run used to
+      // start and end only with "not all placed".
+      {"hole_outside_part",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[1]: A hole must lie within the outline it belongs to"},
       {"cutter_diameter_huge", "Invalid number: technical_parameters/true_shape| cutter_diameter: 1e308"},
       // A billion pieces would be a billion records in every engine.
       {"quantity_billion", "Invalid number: PIECES| Row 2| quantity: 1000000000"},
@@ -88,7 +96,9 @@ TEST(BatchHostileFiles, AnUnreadableInputIsNeverOverwrittenByItsReport)
     SCOPED_TRACE(output);
     const t_program_run run = run_program({project, output});
     EXPECT_EQ(run.exit_status, failure);
-    EXPECT_NE(run.errors.find("ERROR: Cannot open input file!"), std::string::npos);
+    EXPECT_NE(run.errors.find("ERROR: Invalid number: PIECES| Row 2| shape/main_shape/polygon/num_vertices: 5"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(read_file(project), original);
   }
 }
@@ -110,6 +120,55 @@ TEST(BatchHostileFiles, NoSuccessWithoutAWrittenOutput)
   const t_program_run unsaved = run_program({folder.path("in.xml"), folder.path("no/such/folder/out.xml")});
   EXPECT_EQ(unsaved.exit_status, failure);
   EXPECT_NE(unsaved.errors.find("No such file or directory"), std::string::npos) << unsaved.errors;
+}
+
+// An output that cannot be saved, for whatever reason the system gives (a
+// file-size limit, which would otherwise end the program by SIGXFSZ, or a
+// missing folder), fails the batch with exit 2; the message names the file
+// once, with the system's reason; an earlier output stays whole and no
+// temporary file is left beside it.
+TEST(BatchHostileFiles, AnOutputThatCannotBeSavedIsNamedOnceWithTheSystemsReason)
+{
+  struct t_case {
+    const char* name;
+    bool readable_input;
+    const char* output;  // in the scratch folder
+    long long file_size_limit;
+    const char* reason;
+  };
+  const t_case cases[] = {
+      {"file-size limit", true, "out.xml", 2048, "File too large"},
+      {"missing folder", true, "no/such/folder/out.xml", 0, "No such file or directory"},
+      {"report of an unreadable input", false, "no/such/folder/out.xml", 0, "No such file or directory"},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_scratch_folder folder;
+    t_run_controller input;
+    input.parts.parts.push_back(make_part(1000, 0, 1, "steel"));
+    input.stock.stock.push_back(make_stock(2000, 0, 1, "steel"));
+    if (c.readable_input)
+      save_input(input, folder.path("in.xml"));
+    const std::string old_output = "an earlier run's output\n";
+    write_file(folder.path("out.xml"), old_output);
+    const std::string output = folder.path(c.output);
+    t_program_setting setting;
+    setting.file_size_limit = c.file_size_limit;
+    const t_program_run run = run_program({folder.path("in.xml"), output}, setting);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, failure);
+    const std::string line = "ERROR: Cannot save " + output + ": " + c.reason + "\n";
+    EXPECT_NE(run.errors.find(line), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(output), run.errors.rfind(output)) << run.errors;
+    EXPECT_EQ(read_file(folder.path("out.xml")), old_output);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path("")))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected =
+        c.readable_input ? std::vector<std::string>{"in.xml", "out.xml"} : std::vector<std::string>{"out.xml"};
+    EXPECT_EQ(files, expected);
+  }
 }
 
 // A signal may come at any moment of a batch that an ERP system or a
@@ -176,6 +235,43 @@ TEST(BatchHostileFiles, ASignalAtAnyMomentLeavesTheOldOutputWholeOrTheNewOneComp
       ASSERT_EQ(::sigaction(signal_number, nullptr, &current), 0);
       EXPECT_EQ(current.sa_handler, SIG_DFL);
     }
+  }
+}
+
+// A signal that comes while the program's shared libraries start, before
+// main and before any of the program's own start-up code but its first: a
+// batch holds it from there (it ends as a stopped batch, writing nothing),
+// while the windows keep the signal's usual effect. The preloaded library
+// raises the signal from its own start-up code.
+TEST(BatchHostileFiles, ASignalWhileTheLibrariesStartStopsABatchAndEndsAWindowStart)
+{
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number == SIGTERM ? "SIGTERM" : "SIGINT");
+    t_program_setting setting;
+    setting.environment = {
+        std::string("LD_PRELOAD=") + KETRANO_RAISE_AT_START_LIBRARY,
+        "KETRANO_RAISE_AT_START=" + std::to_string(signal_number),
+        // The sanitizers' runtime comes after the preloaded library.
+        std::string("ASAN_OPTIONS=") + (sanitizer_options != nullptr ? sanitizer_options : "") +
+            ":verify_asan_link_order=0",
+    };
+    t_scratch_folder folder;
+    t_run_controller input;
+    input.parts.parts.push_back(make_part(1000, 0, 1, "steel"));
+    input.stock.stock.push_back(make_stock(2000, 0, 1, "steel"));
+    save_input(input, folder.path("in.xml"));
+    const std::string old_output = "an earlier run's output\n";
+    write_file(folder.path("out.xml"), old_output);
+
+    const t_program_run batch = run_program({folder.path("in.xml"), folder.path("out.xml")}, setting);
+    EXPECT_EQ(batch.signal, 0);
+    EXPECT_EQ(batch.exit_status, ended_with_status) << batch.errors;
+    EXPECT_NE(batch.errors.find("stopped"), std::string::npos) << batch.errors;
+    EXPECT_EQ(read_file(folder.path("out.xml")), old_output);
+
+    const t_program_run window = run_program({}, setting);
+    EXPECT_EQ(window.signal, signal_number) << window.errors;
   }
 }
 

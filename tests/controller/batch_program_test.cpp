@@ -5,6 +5,8 @@
 #include "controller_fixtures.h"
 #include "program_runner.h"
 
+#include "engines/nesting_parameters/nesting_parameters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,6 +223,21 @@ TEST(BatchProgram, TheShippedExampleIsTheExampleProjectAndIsCutCompletely)
   const auto output = read_output(folder.path("result.xml"));
   ASSERT_TRUE(output->read);
   expect_valid_sheets(output->project, example);
+}
+
+}  // namespace
+
+namespace {
+
+// Shaped parts added to any shipped example nest at a new project's level.
+TEST(BatchProgram, EveryShippedExampleStoresTheNewProjectNestingLevel)
+{
+  for (const char* name : {"example_project.xml", "bar_project.xml", "true_shape_project.xml"}) {
+    SCOPED_TRACE(name);
+    t_run_controller loaded;
+    ASSERT_TRUE(load_batch_project(std::string(KETRANO_TEST_DATA_DIR) + "/../../examples/" + name, loaded));
+    EXPECT_EQ(loaded.technical_parameters.true_shape.optimization_level, new_project_nesting_level);
+  }
 }
 
 }  // namespace

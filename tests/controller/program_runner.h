@@ -6,10 +6,17 @@
 
 struct t_program_run {
   int exit_status = -1;  // -1 when the program did not exit normally
+  int signal = 0;        // the signal that ended it, when one did
   std::string errors;
 };
 
-t_program_run run_program(const std::vector<std::string>& arguments);
+// What a run may be given beside its arguments.
+struct t_program_setting {
+  std::vector<std::string> environment;  // entries added, "NAME=value"
+  long long file_size_limit = 0;         // bytes (RLIMIT_FSIZE); 0: as the tests run
+};
+
+t_program_run run_program(const std::vector<std::string>& arguments, const t_program_setting& setting = {});
 
 // A fresh folder for one test's files, removed with the object.
 class t_scratch_folder {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,15 +64,16 @@ TEST_F(AtomicFile, FailureLeavesTheTargetAndNoTemporaryFile)
   // A folder in the target's place cannot be renamed over.
   const std::string target = path("job.xml");
   fs::create_directories(fs::path(target) / "inside");
+  // The reason is the system's text alone: the caller names the file.
   std::string error;
   EXPECT_FALSE(write_file_atomically(target, "text", &error));
-  EXPECT_NE(error.find("job.xml"), std::string::npos) << error;
+  EXPECT_EQ(error, std::strerror(EISDIR));
   EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
   EXPECT_EQ(entries(), 1u);
 
   error.clear();
   EXPECT_FALSE(write_file_atomically(path("missing/job.xml"), "text", &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, std::strerror(ENOENT));
   EXPECT_FALSE(write_file_atomically("", "text", &error));
   EXPECT_FALSE(write_file_atomically(path("missing/job.xml"), "text"));  // no error text wanted
 }

@@ -3,13 +3,15 @@
 Passes when there is at least one file and every file reads, its audit finds
 no error and mends nothing, its handles are unique and below $HANDSEED, and every polyline's
 bulges are finite and at most 1 in size (arcs of more than half a circle are
-written as two halves).
+written as two halves), and the header's $EXTMIN and $EXTMAX hold every
+polyline and circle.
 """
 import math
 import pathlib
 import sys
 
 import ezdxf
+import ezdxf.bbox
 
 
 def file_handles(path):
@@ -44,7 +46,27 @@ def check(path):
         for x, y, bulge in polyline.get_points("xyb"):
             if not all(math.isfinite(v) for v in (x, y, bulge)) or abs(bulge) > 1 + 1e-9:
                 problems.append("polyline %s: vertex (%s, %s) bulge %s" % (polyline.dxf.handle, x, y, bulge))
+    problems += extents_problems(doc)
     return problems
+
+
+def extents_problems(doc):
+    """The header's extents must hold the drawn outlines, and be no larger
+    than what the file holds (texts aside, whose size a reader guesses)."""
+    drawn = ezdxf.bbox.extents(doc.modelspace().query("LWPOLYLINE CIRCLE"))
+    if not drawn.has_data:
+        return []
+    low = doc.header["$EXTMIN"]
+    high = doc.header["$EXTMAX"]
+    tolerance = 1e-6 + 1e-4 * max(drawn.size.x, drawn.size.y)
+    inside = all(low[k] <= drawn.extmin[k] + tolerance and drawn.extmax[k] <= high[k] + tolerance for k in (0, 1))
+    if not inside:
+        return ["extents (%s) .. (%s) do not hold the drawing's box %s .. %s" % (low, high, drawn.extmin, drawn.extmax)]
+    if not doc.modelspace().query("TEXT"):
+        if not all(abs(low[k] - drawn.extmin[k]) <= tolerance and abs(high[k] - drawn.extmax[k]) <= tolerance
+                   for k in (0, 1)):
+            return ["extents (%s) .. (%s) are not the drawing's box %s .. %s" % (low, high, drawn.extmin, drawn.extmax)]
+    return []
 
 
 def main():

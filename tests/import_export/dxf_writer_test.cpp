@@ -186,6 +186,62 @@ TEST(DxfWriter, TheInitialViewComesFromTheExtents)
   EXPECT_EQ(viewport_value(text, 12), "0.000000");
 }
 
+// The x and y of a point variable of the header, as written.
+std::string header_point(const std::string& text, const std::string& variable)
+{
+  const std::vector<t_group> groups = dxf_groups(text);
+  for (std::size_t i = 0; i + 2 < groups.size(); ++i)
+    if (groups[i].code == 9 && groups[i].value == variable)
+      return groups[i + 1].value + " " + groups[i + 2].value;
+  return "(absent)";
+}
+
+TEST(DxfWriter, TheHeaderExtentsAndLimitsAreTheBoxOfWhatTheFileHolds)
+{
+  struct t_case {
+    const char* name;
+    void (*fill)(t_dxf_writer&);
+    const char* min;  // $EXTMIN and $LIMMIN
+    const char* max;  // $EXTMAX and $LIMMAX
+  };
+  const t_case cases[] = {
+      {"a rectangle", [](t_dxf_writer& w) { w.add_rectangle_narrow("0", 10, 20, 110, 70); }, "10.000000 20.000000",
+       "110.000000 70.000000"},
+      // A half circle from (0, 0) to (20, 0) bulging below the chord: its
+      // lowest point lies 10 below the vertices.
+      {"an arc edge bulging out",
+       [](t_dxf_writer& w) {
+         w.begin_polyline_narrow("0", 0);
+         w.add_polyline_vertex(true, false, 0, 0, 180, 0);
+         w.add_polyline_vertex(false, false, 20, 0, 0, 0);
+         w.add_polyline_vertex(false, false, 20, 5, 0, 0);
+       },
+       "0.000000 -10.000000", "20.000000 5.000000"},
+      {"a circle and a text beyond it",
+       [](t_dxf_writer& w) {
+         w.add_circle_narrow("0", 0, -5, 5, 2);
+         w.add_text_narrow("0", "label", 0, 100, 200, 10, 40, 0);
+       },
+       "-7.000000 3.000000", "140.000000 210.000000"},
+      // Lines are kept but not written, so they take no room.
+      {"a line only", [](t_dxf_writer& w) { w.add_line_narrow("0", -500, -500, 500, 500); }, "1.0e+20 1.0e+20",
+       "-1.0e+20 -1.0e+20"},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_dxf_writer writer;
+    // The initial view is the caller's; it does not stand for the extents.
+    writer.set_extents(0, 0, 2800, 2070);
+    c.fill(writer);
+    const std::string text = writer.file_text();
+    EXPECT_EQ(header_point(text, "$EXTMIN"), c.min);
+    EXPECT_EQ(header_point(text, "$EXTMAX"), c.max);
+    const bool empty = std::string(c.min).starts_with("1.0e+20");
+    EXPECT_EQ(header_point(text, "$LIMMIN"), empty ? "0.000000 0.000000" : c.min);
+    EXPECT_EQ(header_point(text, "$LIMMAX"), empty ? "420.000000 297.000000" : c.max);
+  }
+}
+
 TEST(DxfWriter, NoNumberIsWrittenAsNanOrInfinity)
 {
   const double nan = std::nan(""), inf = HUGE_VAL;

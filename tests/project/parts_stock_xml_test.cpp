@@ -255,11 +255,12 @@ TEST(PartsAndStockXml, DamagedFilesFailAndLeaveTheList)
       {"<data><parts><row>", not_xml, -1},                          // cut short
       {"<data><stock><row/></stock></data>", wrong_content, -1},    // no parts element
       {"<other><parts><row/></parts></other>", wrong_content, -1},  // wrong root
-      // A polygon announcing more vertices than it holds, in the second row.
+      // A polygon announcing more vertices than it holds, in the second row:
+      // refused with the count named.
       {"<data><parts><row><length>5</length></row><row><shape><main_shape><polygon><num_vertices>1073741825</"
        "num_vertices>"
        "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape></row></parts></data>",
-       damaged_row, 1},
+       invalid_value, 1},
   };
   for (const t_case& c : cases) {
     SCOPED_TRACE(c.content);

@@ -1,9 +1,13 @@
 // Project files from a damaged or hostile source: element-level mutations of
-// a complete project, each loaded under the sanitizers. Every load must end
-// with true or false, never a crash, an overrun or a hang.
+// a complete project, each loaded under the sanitizers (every load must end
+// with true or false, never a crash, an overrun or a hang), and damaged
+// files that must be refused with the place of their fault.
 
 #include "project/project_file.h"
 
+#include "project/project_document.h"
+#include "project/value_ranges.h"
+#include "texts/message_table.h"
 #include "project/part.h"
 #include "project/rectangular_materials.h"
 #include "project/stock.h"
@@ -124,6 +128,81 @@ TEST(ProjectFileDamage, MutatedProjectsNeverCrash)
       ++loaded;
   }
   EXPECT_GT(loaded, 0);  // damage outside the numbers is read past with defaults
+}
+
+// Files damaged by hand or by another program, each named for its fault:
+// read with every section chosen, as Project > Open and the batch read
+// them, each is refused with the row or record and the element named, and
+// the project read into stays as it was.
+TEST(ProjectFileDamage, DamagedRowsAndRecordsAreRefusedWhereTheyStand)
+{
+  load_texts_english();
+  struct t_case {
+    const char* file;
+    const char* refusal;  // what the error must hold; empty: the file loads
+  };
+  const t_case cases[] = {
+      // A hole that would be nested as no hole at all.
+      {"hole_radius_negative", "Invalid number: PIECES| Row 2| shape/holes/hole[1]/circle/radius: -20"},
+      {"hole_radius_nan", "Invalid number: PIECES| Row 2| shape/holes/hole[1]/circle/radius: nan"},
+      {"hole_radius_zero", "Invalid number: PIECES| Row 2| shape/holes/hole[1]/circle/radius: 0"},
+      {"circle_radius_negative", "Invalid number: PIECES| Row 2| shape/main_shape/circle/radius: -50"},
+      // Counts are never trusted: one above the vertices present is a file
+      // cut short, and so are counts no file could mean.
+      {"vertex_count_above_vertices", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/num_vertices: 7"},
+      {"vertex_count_negative", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/num_vertices: -1"},
+      {"vertex_count_huge", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/num_vertices: 1000000000000"},
+      {"vertex_nan", "Invalid number: PIECES| Row 2| shape/main_shape/polygon/vertex[3]/x: nan"},
+      // Holes that enclose nothing, or lie where no hole can be cut.
+      {"hole_collinear",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[1]: A contour needs at least three corners that are not on "
+       "one line"},
+      {"hole_point_repeated",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[1]: A contour needs at least three corners that are not on "
+       "one line"},
+      {"hole_outside_part",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[1]: A hole must lie within the outline it belongs to"},
+      {"hole_larger_than_part",
+       "Invalid number: PIECES| Row 2| shape/holes/hole[2]: A hole must lie within the outline it belongs to"},
+      {"stock_hole_radius_negative", "Invalid number: STOCK| Row 1| shape/holes/hole[1]/circle/radius: -150"},
+      // Results read back are drawn, exported and summed up as they stand.
+      {"bar_piece_past_end",
+       "Invalid number: results/linear| Bar 2| pieces/piece[3]: A piece must lie within its sheet or bar"},
+      {"bar_length_negative", "Invalid number: results/linear| Bar 1| length: -6000"},
+      {"bar_length_huge", "Invalid number: results/linear| Bar 1| length: 1e300"},
+      {"bar_length_nan", "Invalid number: results/linear| Bar 1| length: nan"},
+      {"bar_quantity_negative", "Invalid number: results/linear| Bar 2| quantity: -3"},
+      {"sheet_piece_past_edge",
+       "Invalid number: results/rectangular| Sheet 1| pieces/piece[2]: A piece must lie within its sheet or bar"},
+      {"sheet_quantity_negative", "Invalid number: results/rectangular| Sheet 1| quantity: -1"},
+      {"nested_hole_count_disagrees", "Invalid number: results/true_shape| Sheet 1| holes/count: 3"},
+      {"nested_piece_vertex_nan",
+       "Invalid number: results/true_shape| Sheet 1| pieces/piece[1]/main_shape/polygon/vertex[2]/y: nan"},
+      // Accepting a plan takes used-up stock rows out of the stock while the
+      // plan stays: its bars may name a material no stock row has.
+      {"bar_stock_used_up", ""},
+  };
+  t_project_sections sections;
+  sections.parts_chosen = sections.stock_chosen = sections.parameters_chosen = sections.results_chosen = 1;
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(KETRANO_TEST_DATA_DIR) + "/project/hostile/project_" + c.file + ".xml";
+    t_project_document project;
+    project.parts.parts.resize(3);
+    project.bar_results.append(std::make_unique<t_bar_result>(sample_bar_result()));
+    std::string error;
+    t_invalid_value refused;
+    const bool loaded = load_project_xml(path, sections, project, nullptr, &error, &refused);
+    if (c.refusal[0] == '\0') {
+      EXPECT_TRUE(loaded) << error;
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error, path + ": " + c.refusal);
+    EXPECT_EQ(invalid_value_message(refused), c.refusal);
+    EXPECT_EQ(project.parts.size(), 3);
+    EXPECT_EQ(project.bar_results.size(), 1);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "settings/project_header.h"
 #include "support/project_numeric_locale.h"
 
+#include "texts/message_table.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -413,28 +415,37 @@ TEST(ProjectFile, DamagedOrForeignFilesFailWithoutTouchingAnything)
   }
 }
 
-TEST(ProjectFile, HostileCountsAndTextsLoadWithDefaults)
+// Counts that disagree with the elements present and texts where numbers
+// belong are refused with the record that holds them, not read as defaults.
+TEST(ProjectFile, HostileCountsAndTextsAreRefusedWithTheirRecord)
 {
-  t_temporary_path path("hostile.xml");
-  write_whole_file(path.path(),
-                   "<data><results><rectangular><sheet><num_pieces>2147483647</num_pieces><num_cuts>-5</num_cuts>"
-                   "<pieces><piece><length>abc</length></piece></pieces><quantity>-3</quantity></sheet></rectangular>"
-                   "<linear><bar><num_pieces>-1</num_pieces><pieces/><id>1e999</id></bar></linear>"
-                   "<true_shape><sheet_true_shape><holes><count>99999</count></holes><pieces><piece/></pieces>"
-                   "</sheet_true_shape></true_shape></results></data>");
-  t_project p;
-  ASSERT_TRUE(p.load(path.path()));
-  ASSERT_EQ(p.sheets.size(), 1);
-  const auto& sheet = item<t_sheet_result>(p.sheets, 0);
-  EXPECT_EQ(sheet.num_pieces(), 1);
-  EXPECT_EQ(sheet.num_cuts(), 0);
-  EXPECT_EQ(sheet.quantity, -3);
-  EXPECT_EQ(sheet.pieces[0].length.to_double(), 0);
-  ASSERT_EQ(p.bars.size(), 1);
-  EXPECT_EQ(item<t_bar_result>(p.bars, 0).num_pieces(), 0);
-  ASSERT_EQ(p.shaped.size(), 1);
-  EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).sheet_shape.num_holes(), 0);
-  EXPECT_EQ(item<t_shaped_sheet_result>(p.shaped, 0).num_pieces(), 1);
+  load_texts_english();
+  struct t_case {
+    const char* results;
+    const char* refusal;
+  };
+  const t_case cases[] = {
+      {"<rectangular><sheet><board><length>2000</length><width>1000</width></board><num_pieces>2147483647</"
+       "num_pieces><pieces><piece><length>5</length><width>5</width></piece></pieces></sheet></rectangular>",
+       "results/rectangular| Sheet 1| num_pieces: 2147483647"},
+      {"<rectangular><sheet><board><length>2000</length><width>1000</width></board><pieces><piece><length>abc</"
+       "length></piece></pieces></sheet></rectangular>",
+       "results/rectangular| Sheet 1| pieces/piece[1]/length: abc"},
+      {"<linear><bar><length>6000</length><num_pieces>-1</num_pieces><pieces/></bar></linear>",
+       "results/linear| Bar 1| num_pieces: -1"},
+      {"<true_shape><sheet_true_shape><holes><count>99999</count></holes><pieces><piece/></pieces>"
+       "</sheet_true_shape></true_shape>",
+       "results/true_shape| Sheet 1| holes/count: 99999"},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    t_temporary_path path("hostile.xml");
+    write_whole_file(path.path(), std::string("<data><results>") + c.results + "</results></data>");
+    t_project p;
+    std::string error;
+    EXPECT_FALSE(p.load(path.path(), &error));
+    EXPECT_EQ(error, path.path() + ": Invalid number: " + c.refusal);
+  }
 }
 
 // The file is written piece by piece so that a large project is never held

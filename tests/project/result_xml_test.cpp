@@ -136,7 +136,7 @@ TEST_F(ResultXml, HolesAndMirrorFlagOfNestedSheets)
   EXPECT_TRUE(read_shaped_sheet_result_xml(s, doc.child("sheet_true_shape")));
   EXPECT_EQ(s.sheet_shape.num_holes(), 2);
   ASSERT_EQ(s.num_pieces(), 2);
-  EXPECT_EQ(s.pieces[0].num_holes(), 0);  // no count: no holes
+  EXPECT_EQ(s.pieces[0].num_holes(), 1);  // no count: the holes present
   EXPECT_EQ(s.pieces[0].mirrored, 0);
   EXPECT_EQ(s.pieces[1].mirrored, 0);
   EXPECT_EQ(s.pieces[1].index, -1);
@@ -144,32 +144,30 @@ TEST_F(ResultXml, HolesAndMirrorFlagOfNestedSheets)
 }
 
 // Files from a damaged or hostile source: each loads without a crash, with
-// the count of elements actually present, and reports damage it cannot
-// read past.
+// the holes actually present, and reports a count that disagrees with them,
+// or a contour it cannot read, as damage.
 TEST_F(ResultXml, DamagedNestedSheetsNeverOverrunAndReportDamage)
 {
   const char* circle = "<circle><center_x>1</center_x><center_y>1</center_y><radius>1</radius></circle>";
   struct {
     const char* what;
     std::string holes;
-    bool intact;
-    int holes_read;
+    int holes_present;
   } const cases[] = {
       {"count above the holes present",
-       "<holes><count>1000000000</count><hole>" + std::string(circle) + "</hole></holes>", true, 1},
+       "<holes><count>1000000000</count><hole>" + std::string(circle) + "</hole></holes>", 1},
       {"holes beyond the count",
        "<holes><count>1</count><hole>" + std::string(circle) + "</hole><hole>" + circle + "</hole><hole>" + circle +
            "</hole></holes>",
-       true, 1},
-      {"negative count", "<holes><count>-3</count><hole>" + std::string(circle) + "</hole></holes>", false, 0},
-      {"huge negative count", "<holes><count>-99999999999999999999</count></holes>", true, 0},
-      {"text for the count", "<holes><count>many</count><hole>" + std::string(circle) + "</hole></holes>", true, 0},
-      {"damaged hole contour", "<holes><count>1</count><hole><circle><radius>x</radius></circle></hole></holes>", false,
-       1},
+       3},
+      {"negative count", "<holes><count>-3</count><hole>" + std::string(circle) + "</hole></holes>", 1},
+      {"huge negative count", "<holes><count>-99999999999999999999</count></holes>", 0},
+      {"text for the count", "<holes><count>many</count><hole>" + std::string(circle) + "</hole></holes>", 1},
+      {"damaged hole contour", "<holes><count>1</count><hole><circle><radius>x</radius></circle></hole></holes>", 1},
       {"polygon with a lying vertex count",
        "<holes><count>1</count><hole><polygon><num_vertices>-5</num_vertices><vertex><x>0</x><y>0</y></vertex>"
        "</polygon></hole></holes>",
-       false, 1},
+       1},
   };
   for (const auto& c : cases) {
     const std::string xml = "<sheet_true_shape>" + c.holes + "<pieces><piece>" + c.holes +
@@ -177,14 +175,10 @@ TEST_F(ResultXml, DamagedNestedSheetsNeverOverrunAndReportDamage)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(xml.c_str())) << c.what;
     t_shaped_sheet_result s;
-    const bool intact = read_shaped_sheet_result_xml(s, doc.child("sheet_true_shape"));
-    if (c.intact)
-      EXPECT_TRUE(intact) << c.what;
-    else
-      EXPECT_FALSE(intact) << c.what;
-    EXPECT_LE(s.sheet_shape.num_holes(), c.holes_read) << c.what;
+    EXPECT_FALSE(read_shaped_sheet_result_xml(s, doc.child("sheet_true_shape"))) << c.what;
+    EXPECT_EQ(s.sheet_shape.num_holes(), c.holes_present) << c.what;
     ASSERT_EQ(s.num_pieces(), 1) << c.what;
-    EXPECT_LE(s.pieces[0].num_holes(), c.holes_read) << c.what;
+    EXPECT_EQ(s.pieces[0].num_holes(), c.holes_present) << c.what;
     EXPECT_EQ(s.pieces[0].offset_x, 0) << c.what;
     EXPECT_EQ(s.pieces[0].color, 0xffffff) << c.what;
   }

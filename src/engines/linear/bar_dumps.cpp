@@ -1,5 +1,5 @@
 // Diagnostic text dumps of the bar optimiser: the input replayed as calls,
-// a solution's figures, a bar, and a cutting pattern.
+// a bar, and a cutting pattern.
 
 #include "engines/linear/bar_dumps.h"
 
@@ -39,36 +39,6 @@ void print_solution_bar(std::FILE* f, const t_solution_bar& bar)
   std::fprintf(f, "utility=%lf\n", bar.utility);
   std::fprintf(f, "last_blade_thick=%lf\n", bar.last_blade_thick);
   std::fprintf(f, "waste_without_blade=%lf\n", bar.waste_without_blade);
-}
-
-bool write_bar_solution(const char* path, const t_bar_solution& s)
-{
-  t_file file(path);
-  if (file.f == nullptr)
-    return false;
-  std::FILE* f = file.f;
-  std::fprintf(f, "utilized_part_length=%lld\n", static_cast<long long>(s.utilized_part_length));
-  std::fprintf(f, "utilized_stock_length=%lld\n", static_cast<long long>(s.utilized_stock_length));
-  std::fprintf(f, "num_wastes=%d\n", s.num_wastes);
-  std::fprintf(f, "num_stock=%d\n", s.num_stock);
-  std::fprintf(f, "num_parts=%d\n", s.num_parts);
-  std::fprintf(f, "allocated_num_stock=%d\n", s.allocated_num_stock);
-  std::fprintf(f, "allocated_num_parts=%d\n", s.allocated_num_parts);
-  std::fprintf(f, "waste=%lf\n", s.waste);
-  std::fprintf(f, "cost=%lf\n", s.cost);
-  std::fprintf(f, "utility=%lf\n", s.utility);
-  std::fprintf(f, "waste_fara_lama=%lf\n", s.waste_fara_lama);
-  std::fprintf(f, "repository_index_where_a_demand_piece_is_placed=\n");
-  for (std::size_t i = 0; i < s.piece_stock.size(); ++i)
-    std::fprintf(f, "%d, %d\n", static_cast<int>(i), s.piece_stock[i]);
-  std::fprintf(f, "utilized_stocks=\n");
-  for (std::size_t i = 0; i < s.utilized_stocks.size(); ++i)
-    std::fprintf(f, "%d, %d\n", static_cast<int>(i), s.utilized_stocks[i]);
-  for (std::size_t b = 0; b < s.bars.size(); ++b) {
-    std::fprintf(f, "---------------Bar %d-------------------------\n", static_cast<int>(b));
-    print_solution_bar(f, s.bars[b]);
-  }
-  return file.close();
 }
 
 void print_cutting_pattern(std::FILE* f, const t_cutting_pattern& p, const char* title)

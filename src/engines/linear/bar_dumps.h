@@ -11,6 +11,5 @@
 // that replays the calls on an object named Varolin1.
 bool write_bar_sample_code(const t_bar_optimizer& e, const char* path, bool save_input, bool save_parameters,
                            bool save_results);
-bool write_bar_solution(const char* path, const t_bar_solution& s);
 void print_solution_bar(std::FILE* f, const t_solution_bar& bar);
 void print_cutting_pattern(std::FILE* f, const t_cutting_pattern& p, const char* title);

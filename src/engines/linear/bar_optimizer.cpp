@@ -31,6 +31,8 @@ std::uint64_t repository_id_of(const t_bar_optimizer& e, int index)
 void init_bar_optimizer(t_bar_optimizer& e)
 {
   e.stopped = 0;
+  e.stop_asked_ms = 0;
+  e.making_first_plan = 0;
   e.OptimizationType = 0;
   e.CutNotMatchedAngles = 0;
   e.MaxPiecesPerBar = 0;
@@ -451,12 +453,20 @@ void get_StockLengthRange(const t_bar_optimizer& e, std::int32_t& start, std::in
   step = e.range_step;
 }
 
+namespace {
+
+std::int64_t steady_ms()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 bool poll_bar_stop(t_bar_optimizer& e)
 {
   constexpr std::int64_t interval_ms = 20;
-  const std::int64_t now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count();
+  const std::int64_t now = steady_ms();
   if (now - e.last_poll_ms >= interval_ms) {
     e.last_poll_ms = now;
     e.bar_progress.call();
@@ -466,11 +476,17 @@ bool poll_bar_stop(t_bar_optimizer& e)
 
 bool bar_stop_asked(t_bar_optimizer& e)
 {
-  return poll_bar_stop(e) && e.stopped != 0;
+  if (!poll_bar_stop(e) || e.stopped == 0)
+    return false;
+  return e.making_first_plan == 0 || steady_ms() - e.stop_asked_ms.load() >= k_first_plan_grace_ms;
 }
 
 void stop_bar_optimizer(t_bar_optimizer& e)
 {
+  // The time of the first request counts; the time is stored before the
+  // flag, so whoever sees the flag sees a time.
+  std::int64_t none = 0;
+  e.stop_asked_ms.compare_exchange_strong(none, steady_ms());
   e.stopped = 1;
   e.idle = 1;
   stop_pattern_builder(e.builder);

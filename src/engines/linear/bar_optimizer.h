@@ -46,6 +46,11 @@ inline constexpr int k_max_bar_records = 10'000'000;
 struct t_bar_optimizer {
   // Set by stop_bar_optimizer from any thread; cleared when a run starts.
   std::atomic<std::uint8_t> stopped{0};
+  // When the stop of the run under way was asked for (steady clock, ms), 0
+  // before; set with `stopped`.
+  std::atomic<std::int64_t> stop_asked_ms{0};
+  // Set while the run makes its first plan (t_first_plan_work).
+  std::uint8_t making_first_plan = 0;
   std::int32_t OptimizationType = 0;  // 0 length, 1 cost, 2 value
   std::int32_t CutNotMatchedAngles = 0;
   std::int32_t MaxPiecesPerBar = 0;  // 0: no limit
@@ -219,8 +224,28 @@ void get_time_guard_fired(const t_bar_optimizer& e, int& n);
 // Returns whether the run is to end.
 bool poll_bar_stop(t_bar_optimizer& e);
 // Whether a stop was asked for (passing the bar progress notification on
-// when it is due); false outside a run.
+// when it is due); false outside a run. While the first plan is made, only a
+// stop that has waited k_first_plan_grace_ms counts.
 bool bar_stop_asked(t_bar_optimizer& e);
+
+// A run's first plan (the copies and orders of its lists, and the first-fit
+// plan each pass starts from) takes milliseconds on ordinary jobs and is what
+// a stop keeps when no search has done better: a stop asked for meanwhile
+// lets it finish, unless it is still not done this long after the stop.
+inline constexpr std::int64_t k_first_plan_grace_ms = 300;
+
+// Marks the run's work on its first plan while it lives.
+class t_first_plan_work {
+public:
+  explicit t_first_plan_work(t_bar_optimizer& e) : e_(e), outer_(e.making_first_plan) { e.making_first_plan = 1; }
+  ~t_first_plan_work() { e_.making_first_plan = outer_; }
+  t_first_plan_work(const t_first_plan_work&) = delete;
+  t_first_plan_work& operator=(const t_first_plan_work&) = delete;
+
+private:
+  t_bar_optimizer& e_;
+  std::uint8_t outer_;
+};
 void group_repository_by_priority(t_bar_optimizer& e, const std::vector<t_repository_bar>& bars);
 void group_demand_by_key(t_bar_optimizer& e, const std::vector<t_demand_piece>& pieces);
 void free_priority_groups(t_bar_optimizer& e);

@@ -111,8 +111,8 @@ bool fill_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
 
 void prepare_bar_orders(t_bar_optimizer& e, t_bar_orders& o, t_piece_list& pieces)
 {
-  // Sorting and copying very large lists takes a while: a stop asked for
-  // meanwhile leaves no bars to cut, since no strategy runs after it anyway.
+  // Sorting and copying very large lists takes a while: a stop that ends
+  // them leaves no bars to cut.
   if (!fill_bar_orders(e, o, pieces))
     o = t_bar_orders{};
 }
@@ -133,15 +133,20 @@ struct t_driver {
   std::int32_t exact_limit = 0;   // the exact fill's budget for this pass
   std::int64_t piece_length = 0;  // of every piece of the pass
   double bound = 0.0;             // no way of cutting every piece costs less
+  // The first-fit plan made before any search (make_first_plan). Without
+  // waste bounds it is a result like any other; with them it only stands in
+  // for a search that places less, since it leaves remainders of any length.
+  t_bar_solution first{};
+  bool first_is_a_result = true;
 
-  // A stop request, or a best solution that cuts every piece at the lower
-  // bound: no strategy can do better, so none runs any more.
-  bool stopped() const { return e.idle != 0 || at_bound(); }
-  bool at_bound() const
+  // A stop request, or a plan that cuts every piece at the lower bound: no
+  // strategy can do better, so none runs any more.
+  bool stopped() const { return e.idle != 0 || at_bound(best) || (first_is_a_result && at_bound(first)); }
+  bool at_bound(const t_bar_solution& s) const
   {
-    if (bound <= 0.0 || best.bars.empty() || best.utilized_part_length < piece_length)
+    if (bound <= 0.0 || s.bars.empty() || s.utilized_part_length < piece_length)
       return false;
-    const double cost = e.OptimizationType == 1 ? best.cost : static_cast<double>(best.utilized_stock_length);
+    const double cost = e.OptimizationType == 1 ? s.cost : static_cast<double>(s.utilized_stock_length);
     return cost <= bound * (1.0 + 1e-9);
   }
   void tick() { e.progress.call(); }
@@ -184,6 +189,72 @@ std::int32_t exact_limit_for(std::int64_t pieces, std::int64_t groups)
   if (product <= 0)
     return 1000000000;
   return static_cast<std::int32_t>(1000000000LL / product);
+}
+
+// Square-ended copies of the pieces, each longer by what the slanted cuts at
+// its ends may take beyond the blade: a square fit of the copies leaves room
+// for the real angles when the bars are laid out again. False when a stop
+// ended the copying.
+bool widen_for_angled_cuts(t_bar_optimizer& e, const t_piece_list& pieces, t_piece_list& widened)
+{
+  widened = pieces;
+  // A fractional space is rounded up: rounding down could leave too little
+  // room for the real angles when the bars are laid out again.
+  const double space = std::ceil(e.SpaceBetweenCuts - e.tolerance);
+  return for_each_record(widened.size(), &e, [&](std::size_t i) {
+    double c = 0.0;
+    if (e.BladeWidth != 0) {
+      const double s = sharpest_end_angle(pieces[i], e.tolerance);
+      const double q = e.BladeWidth / std::cos(degrees_to_radians(90.0 - s));
+      c = std::trunc(q);
+      if (q - c > e.tolerance)
+        c += 1.0;
+    }
+    const double grown = pieces[i].length + space + c - e.BladeWidth;
+    // A near-zero angle makes the slant enormous; such a copy fits no bar.
+    widened[i].length = grown >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                            ? std::numeric_limits<std::int32_t>::max()
+                            : static_cast<std::int32_t>(grown);
+    widened[i].angle_1 = 90.0;
+    widened[i].angle_2 = 90.0;
+  });
+}
+
+// The plan every pass starts from, before any search: each piece, in the
+// working order (longest first, or most valuable first when values count),
+// onto the first bar of the ascending order that takes it, with the kerf
+// and the piece limit. Pieces with angled ends are fitted as copies
+// lengthened by what their slanted cuts may take and then laid out again
+// with their real angles. It takes milliseconds where the search takes
+// minutes, so a stop at any moment keeps at least it.
+void make_first_plan(t_driver& d)
+{
+  t_bar_optimizer& e = d.e;
+  t_first_plan_work work(e);
+  if (d.square) {
+    d.run(23, [&] { fill_bars_first_fit(e, d.candidate, d.pieces, d.o.ascending); });
+  } else {
+    t_piece_list widened;
+    if (!widen_for_angled_cuts(e, d.pieces, widened))
+      return;
+    d.run(23, [&] {
+      fill_bars_first_fit(e, d.candidate, widened, d.o.ascending);
+      // The layout keeps a remainder out of the waste band as the
+      // strategies' layouts do.
+      e.builder.max_garbage_waste = e.MaxGarbageWaste;
+      e.builder.min_reused_waste = e.MinReusedWaste;
+      relayout_solution_bars(e, d.candidate);
+    });
+  }
+  d.first = std::move(d.candidate);
+}
+
+// The first plan in the strategy's place: for square pieces it is what the
+// first fits over the ascending order (18 and 23) give.
+void offer_first_plan(t_driver& d, int id)
+{
+  d.candidate = d.first;
+  d.keep(id);
 }
 
 // The cutting-pattern search (16), only where a bar may take any number of
@@ -384,10 +455,8 @@ void run_square_tail(t_driver& d)
     }
   }
   d.tick();
-  if (!d.stopped() && n <= k_many_pieces) {
-    d.run(18, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, asc, e.MaxPiecesPerBar, e.BladeWidth, &e); });
-    d.keep(18);
-  }
+  if (!d.stopped() && n <= k_many_pieces)
+    offer_first_plan(d, 18);
   d.tick();
   if (!d.stopped() && n <= k_many_pieces && !desc.empty() && desc.front().length != desc.back().length) {
     d.run(19, [&] { fill_bars_first_fit_open(d.candidate, d.pieces, desc, e.MaxPiecesPerBar, e.BladeWidth, &e); });
@@ -404,64 +473,67 @@ void run_square_tail(t_driver& d)
   }
   if (!d.stopped() && std::int64_t{e.OptimizationLevel} * 10 >= bars) {
     d.tick();
-    d.run(23, [&] { fill_bars_first_fit(e, d.candidate, d.pieces, asc); });
-    d.keep(23);
+    offer_first_plan(d, 23);
   }
 }
 
-// A pass that would end without bars while pieces and bars exist falls back
-// to one plain fill rather than leave every piece unplaced.
-void fall_back_to_plain_fill(t_driver& d)
+// The search's best gives way to the first plan where that is better; true
+// when it did.
+bool settle_with_first_plan(t_driver& d)
 {
-  t_bar_optimizer& e = d.e;
-  const auto& asc = d.o.ascending;
-  if (!d.best.bars.empty() || d.stopped() || d.pieces.empty() || asc.empty())
-    return;
-  if (d.square) {
-    d.run(23, [&] { fill_bars_first_fit(e, d.candidate, d.pieces, asc); });
-  } else {
-    e.builder.exact_fill_limit = d.exact_limit;
-    d.run(11, [&] { fill_bars_in_order(e, d.candidate, d.pieces, asc); });
-  }
-  if (!d.candidate.bars.empty())
-    d.take(d.square ? 23 : 11);
+  if (!better_solution(d.first, d.best, d.e.OptimizationType, d.e.tolerance))
+    return false;
+  if (!d.first_is_a_result && d.first.utilized_part_length <= d.best.utilized_part_length)
+    return false;
+  std::swap(d.best, d.first);
+  d.e.best_strategy_id = 23;
+  return true;
+}
+
+bool longest_first(const t_piece_list& pieces)
+{
+  return std::is_sorted(pieces.begin(), pieces.end(),
+                        [](const t_demand_piece& a, const t_demand_piece& b) { return a.length > b.length; });
 }
 
 void run_bar_strategies(t_bar_optimizer& e, t_bar_solution& best, const t_piece_list& pieces, const t_bar_orders& o)
 {
   t_driver d{e, best, pieces, o, {}, {}, true};
-  if (d.stopped())
-    return;
   set_solution_sizes(d.candidate, best.num_stock, best.num_parts, best.allocated_num_stock, best.allocated_num_parts);
-  reset_bar_solution(d.candidate);
   d.square = all_pieces_square(pieces);
+  d.first_is_a_result = e.MaxGarbageWaste == 0 && e.MinReusedWaste == 0;
   e.strategy_keep_switch = 0;
   int groups = 0;
   const bool one_length = single_bar_length(o.ascending, groups);
   d.n = static_cast<std::int64_t>(pieces.size());
   d.exact_limit = exact_limit_for(d.n, groups);
-  if (d.stopped())
-    return;
   for (const auto& p : pieces)
     d.piece_length += p.length;
-  d.bound = pattern_cost_bound(e, pieces, o.ascending);
+  make_first_plan(d);
+  if (!d.stopped()) {
+    d.bound = pattern_cost_bound(e, pieces, o.ascending);
+    reset_bar_solution(d.candidate);
 
-  // Past this many pieces only the tail's cheap strategies run.
-  bool tail = d.n > k_many_pieces;
-  if (e.MaxGarbageWaste != 0 || e.MinReusedWaste != 0) {
-    run_waste_limited(d, one_length);
-    tail = false;
-  } else if (!tail) {
-    tail = one_length ? run_one_length(d) : run_several_lengths(d);
+    // Past this many pieces only the tail's cheap strategies run.
+    bool tail = d.n > k_many_pieces;
+    if (!d.first_is_a_result) {
+      run_waste_limited(d, one_length);
+      tail = false;
+    } else if (!tail) {
+      tail = one_length ? run_one_length(d) : run_several_lengths(d);
+    }
+    if (tail && !d.stopped()) {
+      if (!d.square)
+        run_pool_tail(d);
+      else
+        run_square_tail(d);
+    }
   }
-  if (tail && !d.stopped()) {
-    if (!d.square)
-      run_pool_tail(d);
-    else
-      run_square_tail(d);
-  }
-  fall_back_to_plain_fill(d);
-  order_pieces_in_bars(e, best);
+  // The first plan's bars hold their pieces in the working order: when that
+  // is longest first, they already are in the order given to the others,
+  // and the pass over millions of them would only keep a stop waiting.
+  if (!settle_with_first_plan(d) || !longest_first(pieces))
+    order_pieces_in_bars(e, best);
 }
 
 // ---------------------------------------------------------------- run
@@ -473,28 +545,8 @@ void angle_pass(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orde
   // pieces would keep the stop waiting.
   if (bar_stop_asked(e))
     return;
-  t_piece_list widened = pieces;
-  // A fractional space is rounded up: rounding down could leave too little
-  // room for the real angles when the bars are laid out again.
-  const double space = std::ceil(e.SpaceBetweenCuts - e.tolerance);
-  const bool widened_all = for_each_record(widened.size(), &e, [&](std::size_t i) {
-    double c = 0.0;
-    if (e.BladeWidth != 0) {
-      const double s = sharpest_end_angle(pieces[i], e.tolerance);
-      const double q = e.BladeWidth / std::cos(degrees_to_radians(90.0 - s));
-      c = std::trunc(q);
-      if (q - c > e.tolerance)
-        c += 1.0;
-    }
-    const double grown = pieces[i].length + space + c - e.BladeWidth;
-    // A near-zero angle makes the slant enormous; such a copy fits no bar.
-    widened[i].length = grown >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
-                            ? std::numeric_limits<std::int32_t>::max()
-                            : static_cast<std::int32_t>(grown);
-    widened[i].angle_1 = 90.0;
-    widened[i].angle_2 = 90.0;
-  });
-  if (!widened_all)
+  t_piece_list widened;
+  if (!widen_for_angled_cuts(e, pieces, widened))
     return;
   t_bar_solution trial;
   set_solution_sizes(trial, sizes.num_stock, sizes.num_parts, sizes.allocated_num_stock, sizes.allocated_num_parts);
@@ -526,22 +578,46 @@ void merge_pass(t_bar_solution& target, t_bar_solution& pass)
   pass.bars.clear();
 }
 
-void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
+// The working orders and the empty result, made as part of the first plan.
+// False when a stop ended them: nothing is cut then.
+bool prepare_repository_run(t_bar_optimizer& e, t_piece_list& pieces, t_bar_orders& o)
 {
+  t_first_plan_work work(e);
   if (pieces.size() >= 2 && (bar_stop_asked(e) || !sort_pieces_by_length(pieces, &e)))
-    pieces.clear();  // stopped: nothing is cut
-  t_bar_orders o;
+    pieces.clear();
   prepare_bar_orders(e, o, pieces);
   group_repository_by_priority(e, o.ascending);
   group_demand_by_key(e, pieces);
-  // Stopped before anything could be cut: the result has no bars, and its
-  // maps of millions of entries are not worth the wait.
+  // The result's maps of millions of entries are not worth the wait then.
   if (bar_stop_asked(e))
-    return;
+    return false;
   set_solution_sizes(e.solution, static_cast<int>(o.ascending.size()), static_cast<int>(pieces.size()),
                      static_cast<int>(e.repository.size()), static_cast<int>(e.demand.size()));
   reset_bar_solution(e.solution);
-  if (o.ascending.empty() || pieces.empty())
+  return true;
+}
+
+// A later priority run's bars (positions [from, to) of every order) and the
+// pieces the runs before left; false when a stop ended the copying.
+bool prepare_priority_run(t_bar_optimizer& e, const t_piece_list& pieces, const t_bar_orders& o, std::size_t from,
+                          std::size_t to, t_bar_orders& po, t_piece_list& remaining)
+{
+  t_first_plan_work work(e);
+  bool copied =
+      copy_bars(o.ascending, from, to, po.ascending, &e) && copy_bars(o.descending, from, to, po.descending, &e);
+  if (e.OptimizationType == 1)
+    copied = copied && copy_bars(o.by_price, from, to, po.by_price, &e) &&
+             copy_bars(o.by_unit_price, from, to, po.by_unit_price, &e);
+  return copied && for_each_record(pieces.size(), &e, [&](std::size_t i) {
+           if (e.solution.piece_stock[pieces[i].index] == -1)
+             remaining.push_back(pieces[i]);
+         });
+}
+
+void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
+{
+  t_bar_orders o;
+  if (!prepare_repository_run(e, pieces, o) || o.ascending.empty() || pieces.empty())
     return;
   if (e.priority_run_ends.size() <= 1) {
     run_bar_strategies(e, e.solution, pieces, o);
@@ -557,18 +633,10 @@ void repository_mode(t_bar_optimizer& e, t_piece_list& pieces)
                        e.solution.allocated_num_parts);
     reset_bar_solution(pass);
     t_bar_orders po;
-    bool copied =
-        copy_bars(o.ascending, from, to, po.ascending, &e) && copy_bars(o.descending, from, to, po.descending, &e);
-    if (e.OptimizationType == 1)
-      copied = copied && copy_bars(o.by_price, from, to, po.by_price, &e) &&
-               copy_bars(o.by_unit_price, from, to, po.by_unit_price, &e);
-    from = to;
     t_piece_list remaining;
-    copied = copied && for_each_record(pieces.size(), &e, [&](std::size_t i) {
-               if (e.solution.piece_stock[pieces[i].index] == -1)
-                 remaining.push_back(pieces[i]);
-             });
-    if (!copied || remaining.empty())
+    const bool prepared = prepare_priority_run(e, pieces, o, from, to, po, remaining);
+    from = to;
+    if (!prepared || remaining.empty())
       break;  // a stop keeps the passes made
     run_bar_strategies(e, pass, remaining, po);
     if (!bar_stop_asked(e) && !all_pieces_square(remaining))
@@ -667,19 +735,23 @@ void range_mode(t_bar_optimizer& e, t_piece_list& pieces)
 
 void optimize_bars(t_bar_optimizer& e)
 {
+  e.stop_asked_ms = 0;
   e.stopped = 0;
   e.last_poll_ms = 0;  // the first poll of the run passes the notification on
   free_priority_groups(e);
   e.idle = 0;
   t_piece_list pieces;
   pieces.reserve(e.demand.size());
-  // The first look at a stop comes within the copy: ten million pieces take
-  // longer than a stop may wait.
-  if (!for_each_record(e.demand.size(), &e, [&](std::size_t i) {
-        if (e.demand[i].length > 0)  // refused or never set pieces stay unplaced
-          pieces.push_back(e.demand[i]);
-      }))
-    pieces.clear();  // stopped: nothing is cut
+  {
+    // The first look at a stop comes within the copy: ten million pieces
+    // take longer than a stop may wait.
+    t_first_plan_work work(e);
+    if (!for_each_record(e.demand.size(), &e, [&](std::size_t i) {
+          if (e.demand[i].length > 0)  // refused or never set pieces stay unplaced
+            pieces.push_back(e.demand[i]);
+        }))
+      pieces.clear();  // stopped: nothing is cut
+  }
   e.builder.random.seed(e.RandomSeed);
   e.builder.random_seed = e.RandomSeed;
   e.statistics.fill(t_strategy_statistics{});

@@ -3,6 +3,7 @@
 #include "engines/linear/bar_sorts.h"
 #include "foundation/compare.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -436,19 +437,87 @@ void close_bars(t_bar_solution& s, t_open_bars& o, bool refill_piece_map)
   s.waste_fara_lama = static_cast<double>(s.utilized_stock_length - s.utilized_part_length);
 }
 
+// Finds the first bar that takes a piece without walking every bar before
+// it: the room each bar offers to one more piece (-1 where the piece limit
+// is reached), and per block of bars the most of them, in a tree whose nodes
+// hold the most of their children. The first block with room enough holds
+// the bar. Rooms are whole lengths, so they are kept as such.
+class t_first_fit_index {
+public:
+  t_first_fit_index(const t_open_bars& o, std::int32_t limit) : o_(o), limit_(limit), room_(o.count)
+  {
+    for (std::size_t p = 0; p < o.count; ++p)
+      room_[p] = room_of(p);
+    const std::size_t blocks = (o.count + k_block - 1) / k_block;
+    while (leaves_ < blocks)
+      leaves_ *= 2;
+    most_.assign(2 * leaves_, -1);
+    for (std::size_t b = 0; b < blocks; ++b)
+      most_[leaves_ + b] = block_most(b);
+    for (std::size_t n = leaves_ - 1; n >= 1; --n)
+      most_[n] = std::max(most_[2 * n], most_[2 * n + 1]);
+  }
+
+  // The first bar that takes x; o.count when none does.
+  std::size_t first_taking(const t_demand_piece& x) const
+  {
+    if (most_[1] < x.length)
+      return o_.count;
+    std::size_t n = 1;
+    while (n < leaves_)
+      n = most_[2 * n] >= x.length ? 2 * n : 2 * n + 1;
+    const std::size_t from = (n - leaves_) * k_block;
+    for (std::size_t p = from; p < std::min(from + k_block, o_.count); ++p)
+      if (room_[p] >= x.length)
+        return p;
+    return o_.count;  // not reached: the block's most says one bar takes it
+  }
+
+  // After bar p took a piece.
+  void update(std::size_t p)
+  {
+    room_[p] = room_of(p);
+    std::size_t n = leaves_ + p / k_block;
+    most_[n] = block_most(p / k_block);
+    for (n /= 2; n >= 1; n /= 2)
+      most_[n] = std::max(most_[2 * n], most_[2 * n + 1]);
+  }
+
+private:
+  static constexpr std::size_t k_block = 16;
+
+  std::int32_t room_of(std::size_t p) const
+  {
+    return limit_ == 0 || o_.pieces(p) < limit_ ? static_cast<std::int32_t>(o_.waste(p)) : -1;
+  }
+  std::int32_t block_most(std::size_t b) const
+  {
+    std::int32_t most = -1;
+    for (std::size_t p = b * k_block; p < std::min((b + 1) * k_block, o_.count); ++p)
+      most = std::max(most, room_[p]);
+    return most;
+  }
+
+  const t_open_bars& o_;
+  std::int32_t limit_;
+  std::vector<std::int32_t> room_;
+  std::size_t leaves_ = 1;
+  std::vector<std::int32_t> most_;
+};
+
 // Each piece onto the first bar that takes it.
 void fill_first_fit(t_bar_solution& s, t_open_bars& o, const t_piece_list& pieces, std::int32_t piece_limit,
                     std::int32_t blade_width, t_bar_optimizer* run)
 {
+  t_first_fit_index index(o, piece_limit);
   for (const auto& x : pieces) {
-    if (run != nullptr && poll_bar_stop(*run))
+    if (run != nullptr && bar_stop_asked(*run))
       break;
-    for (std::size_t p = 0; p < o.count; ++p) {
-      if (o.can_take(p, x, piece_limit)) {
-        place_piece(s, o.bar(p), x, blade_width);
-        break;
-      }
-    }
+    const std::size_t p = index.first_taking(x);
+    if (p == o.count)
+      continue;
+    place_piece(s, o.bar(p), x, blade_width);
+    index.update(p);
   }
 }
 

@@ -585,17 +585,6 @@ std::int32_t get_angled_last_cut(const t_bar_pattern_builder& b)
   return b.angled_last_cut;
 }
 
-void set_pattern_spare(t_bar_pattern_builder& b, std::int32_t n)
-{
-  if (b.idle)
-    b.spare = n;
-}
-
-std::int32_t get_pattern_spare(const t_bar_pattern_builder& b)
-{
-  return b.spare;
-}
-
 void set_pattern_piece(t_bar_pattern_builder& b, int i, std::int32_t length, double angle_1, double angle_2)
 {
   if (i < 0 || static_cast<std::size_t>(i) >= b.pieces.size())

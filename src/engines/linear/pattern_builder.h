@@ -53,7 +53,6 @@ struct t_bar_pattern_builder {
   std::int32_t max_garbage_waste = 0;
   std::int32_t min_reused_waste = 0;
   std::int32_t last_blade = 0;
-  std::int32_t spare = 0;  // a setting nothing reads
 
   // Asked every `candidates_between_stop_checks` pieces looked at while the
   // candidates are chosen, while angled pieces are searched and while the
@@ -100,8 +99,6 @@ void set_exact_fill_limit(t_bar_pattern_builder& b, std::int32_t n);
 std::int32_t get_exact_fill_limit(const t_bar_pattern_builder& b);
 void set_angled_last_cut(t_bar_pattern_builder& b, std::int32_t n);  // only while idle
 std::int32_t get_angled_last_cut(const t_bar_pattern_builder& b);
-void set_pattern_spare(t_bar_pattern_builder& b, std::int32_t n);  // only while idle
-std::int32_t get_pattern_spare(const t_bar_pattern_builder& b);
 // Ignored out of range, without pieces, or with an angle outside [0, 180].
 void set_pattern_piece(t_bar_pattern_builder& b, int i, std::int32_t length, double angle_1, double angle_2);
 bool get_pattern_piece(const t_bar_pattern_builder& b, int i, std::int32_t& length, double& angle_1, double& angle_2);

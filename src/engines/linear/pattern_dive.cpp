@@ -197,6 +197,12 @@ private:
     if (++count < k_bars_between_stop_checks)
       return false;
     count = 0;
+    return stop_seen_now();
+  }
+  // The same at every call, for loops whose every step solves a knapsack:
+  // four thousand of those take seconds on large jobs.
+  bool stop_seen_now() const
+  {
     if (in_.progress)
       in_.progress();
     return in_.stop != nullptr && in_.stop->load() != 0;
@@ -1068,7 +1074,7 @@ bool t_diver::improve(i64 work_share)
     for (int round = 0; round < 200 && !success && work_ < stop_at && !out_of_budget(); ++round) {
       const std::size_t start = static_cast<std::size_t>(random_.next()) % trial.size();
       for (std::size_t step = 0; step < trial.size(); ++step) {
-        if (stop_seen(checked))
+        if (stop_seen_now())
           return improved;
         t_bar& b = trial[(start + step) % trial.size()];
         std::vector<t_knapsack_item> items;

@@ -26,12 +26,6 @@ void reset_cutting_pattern(t_cutting_pattern& p)
     q = 0;
 }
 
-bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern& b)
-{
-  return a.merged_stock == b.merged_stock && nearly_equal(a.shadow_cost, b.shadow_cost, 1e-6) &&
-         a.quantities == b.quantities;
-}
-
 namespace {
 
 constexpr double k_lp_tolerance = 1e-6;

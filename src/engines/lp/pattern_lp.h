@@ -21,7 +21,6 @@ struct t_cutting_pattern {
 
 t_cutting_pattern make_cutting_pattern(int kinds);
 void reset_cutting_pattern(t_cutting_pattern& p);
-bool cutting_patterns_equal(const t_cutting_pattern& a, const t_cutting_pattern& b);
 
 // Solves the pattern LP, then rounds by fixing the first fractional basic
 // pattern to its floor and solving again, up to `node_budget` nodes; when the

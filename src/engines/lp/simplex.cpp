@@ -5,19 +5,6 @@
 #include <cmath>
 #include <new>
 
-const char* lp_status_text(t_lp_status status)
-{
-  switch (status) {
-  case t_lp_status::optimal: return "optimal";
-  case t_lp_status::not_optimal: return "not optimal";
-  case t_lp_status::unbounded: return "unbounded";
-  case t_lp_status::infeasible: return "infeasible";
-  case t_lp_status::unsolved: return "unsolved";
-  case t_lp_status::too_large: return "too large";
-  }
-  return "unknown";
-}
-
 void t_simplex_solver::free_matrices()
 {
   a_.clear();

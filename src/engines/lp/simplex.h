@@ -50,8 +50,6 @@ enum class t_lp_status {
   too_large,    // the tableau would exceed the memory cap, or allocation failed
 };
 
-const char* lp_status_text(t_lp_status status);
-
 struct t_lp_solution {
   double objective = 0.0;
   std::vector<double> duals;         // one per row

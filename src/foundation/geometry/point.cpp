@@ -126,11 +126,6 @@ double vertex_point_distance(const t_polygon_vertex& a, const t_point& b)
   return point_distance(a.point(), b);
 }
 
-double point_coordinates_distance(const t_point& a, double x, double y)
-{
-  return point_distance(a, t_point{x, y});
-}
-
 double mirror_angle_x(double a)
 {
   return a <= 180 ? 180 - a : 540 - a;

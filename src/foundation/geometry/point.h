@@ -94,7 +94,6 @@ struct t_bounds {
 double point_distance(const t_point& a, const t_point& b);
 double vertex_distance(const t_polygon_vertex& a, const t_polygon_vertex& b);
 double vertex_point_distance(const t_polygon_vertex& a, const t_point& b);
-double point_coordinates_distance(const t_point& a, double x, double y);
 
 // Angle of the mirror image across the y axis (x negated).
 double mirror_angle_x(double a);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +25,34 @@ struct t_bar_spec {
   double price = 1.0;
 };
 
+// A job of a table of cases: its pieces and bars, and the settings that vary
+// between cases (every job is cut across a profile 40 wide).
+struct t_job {
+  const char* name;
+  std::vector<t_piece_spec> pieces;
+  std::vector<t_bar_spec> bars;
+  std::int32_t type = 0;
+  std::int32_t blade = 3;
+  std::int32_t garbage = 0;
+  std::int32_t reused = 0;
+  std::int32_t limit = 0;
+};
+
+// `count` pieces of lengths drawn from [from, to], some of them with the
+// given end angles.
+std::vector<t_piece_spec> drawn_pieces(unsigned seed, int count, int from, int to, double angle_1 = 90.0,
+                                       double angle_2 = 90.0)
+{
+  std::mt19937 random(seed);
+  std::vector<t_piece_spec> pieces;
+  for (int i = 0; i < count; ++i) {
+    const bool angled = i % 3 == 0;
+    pieces.push_back({from + static_cast<std::int32_t>(random() % static_cast<unsigned>(to - from + 1)), 1,
+                      angled ? angle_1 : 90.0, angled ? angle_2 : 90.0});
+  }
+  return pieces;
+}
+
 // What a finished notification saw.
 struct t_outcome {
   int finished_calls = 0;
@@ -31,6 +60,7 @@ struct t_outcome {
   int placed = 0;
   std::vector<t_linear_violation> violations;
   std::vector<std::int32_t> bar_priorities;
+  std::vector<int> bar_stock;                // repository index per bar
   std::vector<std::vector<int>> bar_pieces;  // demand indexes per bar
   std::int64_t used_stock = 0;               // total length of the bars cut
   int guard_fired = -1;                      // searches the processor-time guard ended
@@ -54,6 +84,7 @@ void on_finished(void* user)
     double price = 0;
     get_repository_piece(e, repository, length, price, priority, id);
     o->bar_priorities.push_back(priority);
+    o->bar_stock.push_back(repository);
     o->used_stock += length;
     std::vector<int> demand;
     for (int j = 0; j < pieces; ++j) {
@@ -95,6 +126,17 @@ protected:
     for (const auto& b : bars)
       for (int q = 0; q < b.quantity; ++q, ++k)
         SetRepositoryPiece2(e, k, b.length, b.price, b.priority, static_cast<std::uint64_t>(1000 + k));
+  }
+
+  void load(const t_job& job)
+  {
+    load(job.pieces, job.bars);
+    set_OptimizationType(e, job.type);
+    set_BladeWidth(e, job.blade);
+    set_MaxGarbageWaste(e, job.garbage);
+    set_MinReusedWaste(e, job.reused);
+    set_MaxPiecesPerBar(e, job.limit);
+    set_Width(e, 40);
   }
 
   t_outcome run()
@@ -365,6 +407,69 @@ TEST_F(BarOptimizer, StopFromTheProgressNotificationKeepsAValidResult)
   EXPECT_GT(o.bars, 0);
 }
 
+TEST_F(BarOptimizer, AStopAtOnceKeepsACompletePlanAndAWholeRunDoesNoWorse)
+{
+  // The stop comes from the owner's first notification, before anything is
+  // cut, or at the first tick between strategies. The run still ends with
+  // every piece on a bar, valid (checked in the finished notification), each
+  // stock bar used once; the same job run to its end uses no more stock (run
+  // where it is quick: the angled search and the waste band take seconds in
+  // a checked build).
+  struct t_case {
+    t_job job;
+    bool whole_run;
+  };
+  const t_case cases[] = {
+      {{"several bar lengths", drawn_pieces(5, 200, 150, 1400), {{2000, 60}, {3000, 60}}}, true},
+      {{"a piece limit and two priorities",
+        drawn_pieces(6, 200, 100, 900),
+        {{1500, 20, 0}, {2500, 100, 1}},
+        0,
+        4,
+        0,
+        0,
+        3},
+       true},
+      {{"angled ends", drawn_pieces(7, 150, 200, 900, 45.0, 135.0), {{2000, 60}, {2600, 40}}, 0, 4}, false},
+      {{"waste bounds", drawn_pieces(9, 200, 150, 900), {{2000, 100}, {2400, 30}}, 0, 3, 30, 400}, false},
+  };
+  enum class t_stop { first_look, first_tick, never };
+  struct t_stopper {
+    t_bar_optimizer* e;
+    bool armed;
+    int calls = 0;
+  };
+  const auto stop_once = [](void* user) {
+    auto* s = static_cast<t_stopper*>(user);
+    if (++s->calls == 1 && s->armed)
+      stop_bar_optimizer(*s->e);
+  };
+  for (const auto& c : cases) {
+    const auto run_stopped = [&](t_stop when) {
+      SCOPED_TRACE(when == t_stop::first_look
+                       ? "stopped at the first look"
+                       : (when == t_stop::first_tick ? "stopped at the first tick" : "whole run"));
+      load(c.job);
+      t_stopper look{&e, when == t_stop::first_look};
+      t_stopper tick{&e, when == t_stop::first_tick};
+      e.bar_progress = {stop_once, &look};
+      e.progress = {stop_once, &tick};
+      const t_outcome o = run();
+      EXPECT_EQ(o.placed, static_cast<int>(c.job.pieces.size()));
+      std::vector<int> stock = o.bar_stock;
+      std::sort(stock.begin(), stock.end());
+      EXPECT_EQ(std::adjacent_find(stock.begin(), stock.end()), stock.end());
+      return o;
+    };
+    SCOPED_TRACE(c.job.name);
+    const t_outcome at_once = run_stopped(t_stop::first_look);
+    run_stopped(t_stop::first_tick);
+    if (c.whole_run) {
+      EXPECT_LE(run_stopped(t_stop::never).used_stock, at_once.used_stock);
+    }
+  }
+}
+
 TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
 {
   load({{300, 3}, {500, 1}}, {});
@@ -388,20 +493,10 @@ TEST_F(BarOptimizer, LengthRangeTriesEachLengthAndLeavesOneBarPerResult)
 
 TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
 {
-  struct t_case {
-    const char* name;
-    std::vector<t_piece_spec> pieces;
-    std::vector<t_bar_spec> bars;
-    std::int32_t type = 0;
-    std::int32_t blade = 3;
-    std::int32_t garbage = 0;
-    std::int32_t reused = 0;
-    std::int32_t limit = 0;
-  };
   std::vector<t_piece_spec> many_kinds;
   for (int k = 0; k < 40; ++k)
     many_kinds.push_back({static_cast<std::int32_t>(101 + 7 * k), 3});
-  const t_case cases[] = {
+  const t_job cases[] = {
       {"cost with unequal prices",
        {{700, 6}, {450, 9}, {300, 5}},
        {{2000, 10, 0, 5.0}, {3000, 10, 0, 6.0}, {2500, 10, 0, 5.5}},
@@ -416,13 +511,7 @@ TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    load(c.pieces, c.bars);
-    set_OptimizationType(e, c.type);
-    set_BladeWidth(e, c.blade);
-    set_MaxGarbageWaste(e, c.garbage);
-    set_MinReusedWaste(e, c.reused);
-    set_MaxPiecesPerBar(e, c.limit);
-    set_Width(e, 40);
+    load(c);
     const t_outcome o = run();
     int demand = 0;
     get_NumberOfDemandPieces(e, demand);
@@ -432,13 +521,14 @@ TEST_F(BarOptimizer, EveryBranchOfTheDriverGivesAValidCompleteResult)
 
 TEST_F(BarOptimizer, NoStrategyRunsOnceABestSolutionMeetsTheBound)
 {
-  // Pairs of 600 + 400 fill bars of 1000 exactly: the first strategy cuts
-  // them at the bound (5 bars), so none of the later ones runs.
+  // Pairs of 600 + 400 fill bars of 1000 exactly: the first plan, a first
+  // fit made before any search, cuts them at the bound (5 bars), so no
+  // strategy runs.
   load({{600, 5}, {400, 5}}, {{1000, 10}});
   const t_outcome o = run();
   EXPECT_EQ(o.bars, 5);
-  EXPECT_EQ(e.best_strategy_id, 0);
-  for (int slot : {2, 4, 16, 18, 19, 22, 23}) {
+  EXPECT_EQ(e.best_strategy_id, 23);
+  for (int slot : {0, 2, 4, 16, 18, 19, 22}) {
     SCOPED_TRACE(slot);
     double seconds = 0.0;
     get_strategy_seconds(e, slot, seconds);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,41 @@ TEST(DirectFitting, PlacesPiecesAndClosesBars)
   fill_bars_first_fit_open(g.s, {piece(0, 100), piece(1, 100), piece(2, 100)}, bars, 2, 0);
   ASSERT_EQ(g.s.bars.size(), 2u);
   EXPECT_EQ(g.s.bars[0].num_utilized(), 2);
+}
+
+TEST(DirectFitting, FirstFitTakesTheFirstBarWithRoomOverManyBlocksOfBars)
+{
+  // Hundreds of bars of mixed lengths, a blade and a piece limit: each
+  // piece must go to the first bar in the order that has room for it and
+  // has not reached the limit, as a walk over the bars finds it.
+  std::mt19937 random(3);
+  t_piece_list pieces;
+  for (int i = 0; i < 900; ++i)
+    pieces.push_back(piece(i, 40 + static_cast<std::int32_t>(random() % 700)));
+  t_bar_list bars;
+  for (int i = 0; i < 250; ++i)
+    bars.push_back(bar(i, 300 + static_cast<std::int32_t>(random() % 1500)));
+  for (const std::int32_t limit : {0, 3}) {
+    SCOPED_TRACE(limit);
+    const std::int32_t blade = 5;
+    std::vector<double> room;
+    std::vector<int> count(bars.size(), 0);
+    for (const auto& b : bars)
+      room.push_back(b.length);
+    std::vector<std::int32_t> expected(pieces.size(), -1);
+    for (const auto& x : pieces)
+      for (std::size_t b = 0; b < bars.size(); ++b)
+        if (room[b] >= x.length && (limit == 0 || count[b] < limit)) {
+          room[b] = std::max(0.0, room[b] - x.length - blade);
+          ++count[b];
+          expected[x.index] = bars[b].index;
+          break;
+        }
+    t_fixture f(pieces, bars);
+    fill_bars_first_fit_open(f.s, pieces, bars, limit, blade);
+    EXPECT_EQ(f.s.piece_stock, expected);
+    ASSERT_GT(std::count(expected.begin(), expected.end(), -1), 0);  // some pieces find no room
+  }
 }
 
 TEST(DirectFitting, AStopAskedInTheBarNotificationEndsEveryFill)

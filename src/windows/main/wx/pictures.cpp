@@ -33,7 +33,6 @@ public:
   void pen(const wxColour& colour, double width) { gc_.SetPen(gc_.CreatePen(wxGraphicsPenInfo(colour).Width(width))); }
   void no_pen() { gc_.SetPen(*wxTRANSPARENT_PEN); }
   void brush(const wxColour& colour) { gc_.SetBrush(wxBrush(colour)); }
-  void no_brush() { gc_.SetBrush(*wxTRANSPARENT_BRUSH); }
 
   void rectangle(double x, double y, double w, double h) { gc_.DrawRectangle(x, y, w, h); }
   void rounded(double x, double y, double w, double h, double r) { gc_.DrawRoundedRectangle(x, y, w, h, r); }

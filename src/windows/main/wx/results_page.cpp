@@ -1,5 +1,6 @@
 #include "windows/main/wx/results_page.h"
 
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/wrapsizer.h>
 
@@ -303,6 +304,20 @@ void t_results_page::create_results_strip()
   results_list_sizer->Add(sample, 0, wxALL, 3);
   wxSize minimum = results_list_sizer->GetMinSize();
   wheel_step_ = std::max(1, sample->GetBestSize().GetWidth() / scroll_unit);
+  toggle_padding_ = sample->GetBestSize().GetWidth() - sample->GetCharWidth() * 8;
+  toggle_height_ = sample->GetBestSize().GetHeight();
+  // Rows come into sight as the strip scrolls or grows.
+  for (const wxEventTypeTag<wxScrollWinEvent>& type :
+       {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+    results_strip->Bind(type, [this](wxScrollWinEvent& event) {
+      event.Skip();
+      CallAfter([this] { fill_visible_result_rows(); });
+    });
+  results_strip->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { fill_visible_result_rows(); });
+  });
   minimum.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, results_strip);
   results_strip->SetMinClientSize(minimum);
   results_list_sizer->Clear(false);
@@ -311,12 +326,20 @@ void t_results_page::create_results_strip()
 
 // ---- Results list and view ---------------------------------------------------------
 
+namespace {
+
+constexpr std::size_t toggles_per_row = 64;
+
+}  // namespace
+
 void t_results_page::build_results_list()
 {
   if (!has_result_layouts(host_))
     return;
   t_project_document& project = host_.results_project();
   const int layouts = result_layout_count(project);
+  result_toggles.assign(static_cast<std::size_t>(layouts), nullptr);
+  const int char_width = results_strip->GetCharWidth();
   for (int k = 0; k < layouts; ++k) {
     const t_layout_position where = locate_layout(project, k);
     const std::size_t position = static_cast<std::size_t>(where.position);
@@ -327,19 +350,74 @@ void t_results_page::build_results_list()
     case t_layout_position::t_kind::bar: quantity = project.bar_results[position].quantity; break;
     case t_layout_position::t_kind::none: break;
     }
-    auto* toggle = new wxToggleButton(results_strip, k, wxString::FromUTF8(result_toggle_label(k, quantity)),
-                                      wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
-    toggle->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(quantity)));
-    toggle->Bind(wxEVT_TOGGLEBUTTON, &t_results_page::on_result_toggle_clicked, this);
-    // The wheel over a toggle scrolls the strip as it does over the gaps.
-    toggle->Bind(wxEVT_MOUSEWHEEL, &t_results_page::on_results_strip_wheel, this);
-    results_list_sizer->Add(toggle, 0, wxALL, 0);
-    result_toggles.push_back(toggle);
     result_quantities.push_back(quantity);
+    const std::size_t k_in_row = static_cast<std::size_t>(k) % toggles_per_row;
+    if (k_in_row == 0) {
+      auto* row = new wxPanel(results_strip);
+      row->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+      row->Bind(wxEVT_MOUSEWHEEL, &t_results_page::on_results_strip_wheel, this);
+      row->SetMinSize(wxSize(0, toggle_height_));
+      results_list_sizer->Add(row, 0, wxALL, 0);
+      result_rows.push_back(row);
+    }
+    // Room for the toggle until it is made.
+    wxPanel* row = result_rows.back();
+    const int label_width = static_cast<int>(result_toggle_label(k, quantity).size()) * char_width;
+    row->SetMinSize(wxSize(row->GetMinSize().GetWidth() + toggle_padding_ + label_width, toggle_height_));
   }
   results_strip->FitInside();
   results_strip->Layout();
+  fill_visible_result_rows();
   show_result_layout(0);
+}
+
+void t_results_page::fill_result_row(std::size_t row)
+{
+  if (row >= result_rows.size() || result_rows[row]->GetSizer()->GetItemCount() > 0)
+    return;
+  wxPanel* panel = result_rows[row];
+  const std::size_t first = row * toggles_per_row;
+  const std::size_t last = std::min(result_toggles.size(), first + toggles_per_row);
+  for (std::size_t k = first; k < last; ++k) {
+    const int index = static_cast<int>(k);
+    auto* toggle =
+        new wxToggleButton(panel, index, wxString::FromUTF8(result_toggle_label(index, result_quantities[k])),
+                           wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
+    toggle->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[k])));
+    toggle->Bind(wxEVT_TOGGLEBUTTON, &t_results_page::on_result_toggle_clicked, this);
+    // The wheel over a toggle scrolls the strip as it does over the gaps.
+    toggle->Bind(wxEVT_MOUSEWHEEL, &t_results_page::on_results_strip_wheel, this);
+    panel->GetSizer()->Add(toggle, 0, wxALL, 0);
+    result_toggles[k] = toggle;
+    if (index == shown_combined_index) {
+      toggle->SetValue(true);
+      pressed_result_toggle = toggle;
+    }
+  }
+  panel->SetMinSize(panel->GetSizer()->GetMinSize());
+  panel->Layout();
+  results_strip->FitInside();
+  results_strip->Layout();
+}
+
+void t_results_page::fill_visible_result_rows()
+{
+  if (results_strip == nullptr || result_rows.empty())
+    return;
+  const int width = results_strip->GetClientSize().GetWidth();
+  int unit = 1, unused = 1, view = 0;
+  results_strip->GetScrollPixelsPerUnit(&unit, &unused);
+  results_strip->GetViewStart(&view, &unused);
+  const int seen_from = view * unit - width, seen_to = view * unit + 2 * width;
+  // The rows stand side by side from the strip's start, each as wide as
+  // its toggles or the room kept for them.
+  int left = 0;
+  for (std::size_t row = 0; row < result_rows.size() && left <= seen_to; ++row) {
+    const int right = left + result_rows[row]->GetMinSize().GetWidth();
+    if (right >= seen_from)
+      fill_result_row(row);
+    left += result_rows[row]->GetMinSize().GetWidth();
+  }
 }
 
 void t_results_page::on_result_toggle_clicked(wxCommandEvent& event)
@@ -377,6 +455,8 @@ void t_results_page::show_result_layout(int index)
   }
   shown_combined_index = shown.empty() ? -1 : index;
   // The pressed toggle follows the shown layout, whoever asked for it.
+  if (shown_combined_index >= 0)
+    fill_result_row(static_cast<std::size_t>(shown_combined_index) / toggles_per_row);
   wxToggleButton* pressed = shown_combined_index >= 0 && shown_combined_index < static_cast<int>(result_toggles.size())
                                 ? result_toggles[static_cast<std::size_t>(shown_combined_index)]
                                 : nullptr;
@@ -423,6 +503,7 @@ void t_results_page::invalidate_results()
   view_.drawing.clear();
   shown_combined_index = -1;
   results_list_sizer->Clear(true);
+  result_rows.clear();
   result_toggles.clear();
   result_quantities.clear();
   pressed_result_toggle = nullptr;
@@ -490,6 +571,7 @@ void t_results_page::on_results_strip_wheel(wxMouseEvent& event)
   const int step = std::abs(rotation) < delta ? 1 : wheel_step_;
   const int moved = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? notches * step : -notches * step;
   results_strip->Scroll(std::max(0, x + moved), -1);
+  fill_visible_result_rows();
 }
 
 void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
@@ -670,5 +752,6 @@ void t_results_page::set_results_view_texts()
   display_options_sizer->Layout();
   editing->set_texts();
   for (std::size_t i = 0; i < result_toggles.size(); ++i)
-    result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
+    if (result_toggles[i] != nullptr)
+      result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
 }

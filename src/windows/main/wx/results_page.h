@@ -135,6 +135,10 @@ public:
   // The strip has one row of toggles: the vertical wheel scrolls it
   // sideways, as the horizontal one does.
   void on_results_strip_wheel(wxMouseEvent& event);
+  // The toggles of a row of the strip, made when first needed.
+  void fill_result_row(std::size_t row);
+  // Every row in sight, and one on either side of it.
+  void fill_visible_result_rows();
   // The file outputs and the statistics (t_results_outputs does them):
   // Save (Image), Save (DXF), Print, Save (Tabular) and Statistics.
   void on_save_image_button_clicked(wxCommandEvent& event);
@@ -164,9 +168,15 @@ public:
   wxScrolledWindow* results_strip = nullptr;
   wxBoxSizer* results_list_sizer = nullptr;
   wxToggleButton* pressed_result_toggle = nullptr;  // null until the first build
-  std::vector<wxToggleButton*> result_toggles;      // in combined-index order
-  std::vector<int> result_quantities;               // sheets cut with each toggle's layout
-  int shown_combined_index = -1;                    // of the layout drawn; -1 none
+  // In combined-index order; null until the row that holds it was seen.
+  std::vector<wxToggleButton*> result_toggles;
+  std::vector<int> result_quantities;  // sheets cut with each toggle's layout
+  // The toggles stand in rows of their own panels, made empty at the size
+  // their toggles will take and filled once scrolled into sight: the
+  // toolkit takes each toggle in time that grows with its siblings, and
+  // thousands of toggles took longer to make than the plan to read.
+  std::vector<wxPanel*> result_rows;
+  int shown_combined_index = -1;  // of the layout drawn; -1 none
   // Display options row.
   wxPanel* display_options_panel = nullptr;
   wxBoxSizer* display_options_sizer = nullptr;
@@ -207,4 +217,7 @@ private:
   t_results_page_host& host_;
   t_results_view& view_;
   int wheel_step_ = 1;  // scroll units the strip moves for one notch of the wheel
+  // A toggle's size beside its label's characters, for the rows not made yet.
+  int toggle_padding_ = 0;
+  int toggle_height_ = 0;
 };

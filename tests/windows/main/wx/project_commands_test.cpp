@@ -365,13 +365,23 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
   struct t_case {
     const char* name;
     const char* content;
-    bool probed;  // the sections dialog comes before the failure
+    bool probed;          // the sections dialog comes before the failure
+    const char* refusal;  // what the report names, after the file's name
   };
   const t_case cases[] = {
-      {"not XML", "<data><parts>", false},
-      {"another root", "<?xml version=\"1.0\"?><other/>", false},
-      {"a refused number", "<?xml version=\"1.0\"?><data><parts><row><length>1e300</length></row></parts></data>",
-       true},
+      {"not XML", "<data><parts>", false, ""},
+      {"another root", "<?xml version=\"1.0\"?><other/>", false, ""},
+      {"a refused number", "<?xml version=\"1.0\"?><data><parts><row><length>1e300</length></row></parts></data>", true,
+       "Invalid number: PIECES| Row 1| length: 1e300"},
+      {"a hole outside its part",
+       "<?xml version=\"1.0\"?><data><parts><row><shape><main_shape><circle><center_x>0</center_x><center_y>0</"
+       "center_y><radius>50</radius></circle></main_shape><holes><hole><circle><center_x>500</center_x><center_y>0</"
+       "center_y><radius>5</radius></circle></hole></holes></shape></row></parts></data>",
+       true, "Invalid number: PIECES| Row 1| shape/holes/hole[1]: A hole must lie within the outline it belongs to"},
+      {"a piece past its bar's end",
+       "<?xml version=\"1.0\"?><data><results><linear><bar><length>6000</length><pieces><piece><length>1000</"
+       "length><start_x>5500</start_x></piece></pieces><quantity>1</quantity></bar></linear></results></data>",
+       true, "Invalid number: results/linear| Bar 1| pieces/piece[1]: A piece must lie within its sheet or bar"},
   };
   start({hidden});
   ASSERT_EQ(the_project->sheet_results.size(), 1);
@@ -392,6 +402,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadChangesNothing)
     EXPECT_EQ(dialogs.unanswered(), 0u);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text.rfind("Error loading file.\n" + path, 0), 0u) << reporter.messages[0].text;
+    EXPECT_NE(reporter.messages[0].text.find(c.refusal), std::string::npos) << reporter.messages[0].text;
     EXPECT_EQ(window->parts_page->parts_file_path, hidden);
     EXPECT_EQ(parts_text(the_project->parts), parts_before);
     EXPECT_EQ(the_project->sheet_results.size(), 1) << "the results stay";

@@ -1,4 +1,4 @@
-#include "shape_editor/contour_geometry.h"
+#include "foundation/geometry/contour_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,6 +298,33 @@ bool contour_inside(const std::vector<t_contour_edge>& inner, const std::vector<
       if (edges_meet(e, f, tolerance))
         return false;
   return point_in_contour(inner.front().a, outer);
+}
+
+bool contour_within(const t_shape& inner, const t_shape& outer, double tolerance)
+{
+  const std::vector<t_contour_edge> inside = contour_edges(inner);
+  const std::vector<t_contour_edge> outline = contour_edges(outer);
+  if (inside.empty() || outline.empty())
+    return false;
+  const auto near_outline = [&](const t_point& p) {
+    for (const t_contour_edge& e : outline)
+      if (point_edge_distance(p, e) <= tolerance)
+        return true;
+    return false;
+  };
+  // Eight points along every edge: enough to find a contour that lies
+  // outside, or stands out of the outline, or encloses it.
+  constexpr int steps = 8;
+  for (const t_contour_edge& e : inside) {
+    for (int k = 0; k < steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      const t_point p = e.is_arc ? point_at(e, e.start + (e.clockwise ? -1 : 1) * e.sweep * t)
+                                 : t_point{e.a.x + (e.b.x - e.a.x) * t, e.a.y + (e.b.y - e.a.y) * t};
+      if (!point_in_contour(p, outline) && !near_outline(p))
+        return false;
+    }
+  }
+  return true;
 }
 
 double enclosed_area(const t_shape& shape)

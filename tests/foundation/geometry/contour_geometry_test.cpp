@@ -1,6 +1,6 @@
 // Inside, crossing and area for contours with arcs, read from the vertices
 // and the arcs' centres and directions.
-#include "shape_editor/contour_geometry.h"
+#include "foundation/geometry/contour_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +131,30 @@ TEST(ContourGeometry, EnclosedAreaCountsArcsByTheirDirection)
   EXPECT_NEAR(enclosed_area(circle_shape(0, 0, 2)), 4 * pi, 1e-12);
   EXPECT_EQ(enclosed_area(polygon_shape({{0, 0}, {10, 0}})), 0);
   EXPECT_EQ(enclosed_area(t_shape{}), 0);
+}
+
+TEST(ContourGeometry, AContourWithinAnotherTouchingItOrNot)
+{
+  const t_shape plate = slot(false);  // 0..20 x 0..10, round end out to x 25
+  struct t_case {
+    const char* what;
+    t_shape inner;
+    bool within;
+  };
+  const t_case cases[] = {
+      {"a square well inside", polygon_shape({{2, 2}, {6, 2}, {6, 6}, {2, 6}}), true},
+      {"a square on the plate's edge", polygon_shape({{0, 0}, {6, 0}, {6, 6}, {0, 6}}), true},
+      {"a circle in the round end", circle_shape(21, 5, 3), true},
+      {"a circle touching the round end", circle_shape(20, 5, 5), true},
+      {"a square wholly outside", polygon_shape({{40, 40}, {45, 40}, {45, 45}, {40, 45}}), false},
+      {"a square standing out of the top", polygon_shape({{2, 8}, {6, 8}, {6, 12}, {2, 12}}), false},
+      // Its corners are all outside: larger than the plate.
+      {"a square round the plate", polygon_shape({{-5, -5}, {30, -5}, {30, 15}, {-5, 15}}), false},
+      {"a circle larger than the plate", circle_shape(10, 5, 20), false},
+      {"nothing", t_shape{}, false},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(contour_within(c.inner, plate, 1e-6), c.within);
+  }
 }

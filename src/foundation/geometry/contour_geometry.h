@@ -1,8 +1,9 @@
 #pragma once
-// Distances, crossings and containment for the contours of the shape
-// editor's document. Every edge is read from the polygon's vertices and its
-// arc's centre and direction, not from the angles and end points stored in
-// the edge record, which the producers of a polygon do not always refresh.
+// Distances, crossings and containment of contours: the shape editor's
+// document and the readers' checks of the holes of true shapes. Every edge
+// is read from the polygon's vertices and its arc's centre and direction,
+// not from the angles and end points stored in the edge record, which the
+// producers of a polygon do not always refresh.
 
 #include <vector>
 
@@ -49,6 +50,13 @@ bool point_in_contour(const t_point& p, const std::vector<t_contour_edge>& edges
 // inside the outer one.
 bool contour_inside(const std::vector<t_contour_edge>& inner, const std::vector<t_contour_edge>& outer,
                     double tolerance);
+
+// Whether no point of the inner contour lies outside the outer one by more
+// than the tolerance: a hole within its outline passes, touching it or
+// not; one that lies elsewhere, stands out of the outline or is larger than
+// it fails. Points along every edge of the inner contour are looked at.
+// False when either contour is empty.
+bool contour_within(const t_shape& inner, const t_shape& outer, double tolerance);
 
 // The area the shape encloses (never negative); 0 for an empty shape.
 double enclosed_area(const t_shape& shape);
