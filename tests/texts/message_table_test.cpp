@@ -16,12 +16,15 @@ TEST(MessageTable, CapacitiesAndReservedIndices)
 {
   // Buffer sizes by how many messages have them; reserved indices have none.
   const std::map<int, int> expected_counts = {
-      {350, 489}, {100, 65}, {50, 23}, {200, 20}, {30, 14},  {150, 11},
+      {350, 489}, {100, 65}, {50, 23}, {200, 24}, {30, 14},  {150, 11},
       {300, 5},   {500, 5},  {250, 1}, {600, 1},  {1000, 1}, {64, 1},
   };
   const std::set<int> reserved = {77,  139, 140, 141, 142, 143, 144, 145, 207, 252, 273, 277, 361,
                                   392, 393, 394, 421, 503, 504, 507, 544, 583, 600, 601, 616, 617};
-  const auto is_reserved = [&reserved](int i) { return reserved.count(i) == 1 || (i >= 659 && i < 700); };
+  // Kept free for messages that other work adds.
+  const auto is_reserved = [&reserved](int i) {
+    return reserved.count(i) == 1 || (i >= 659 && i < 700) || (i > 702 && i < 720);
+  };
   std::map<int, int> counts;
   for (int i = 0; i < message_count; ++i) {
     EXPECT_EQ(message_is_reserved(i), is_reserved(i)) << i;
@@ -42,7 +45,7 @@ TEST(MessageTable, EnglishFillsEveryMessageExactly)
     EXPECT_STREQ(message_texts[e.index], e.text) << e.index;
     written.insert(e.index);
   }
-  EXPECT_EQ(written.size(), 636u);
+  EXPECT_EQ(written.size(), 640u);
   for (int i = 0; i < message_count; ++i) {
     if (message_is_reserved(i)) {
       EXPECT_STREQ(message_texts[i], "") << i;
