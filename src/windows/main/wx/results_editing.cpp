@@ -12,6 +12,7 @@
 #include "messages/message_reporter.h"
 #include "project/part.h"
 #include "project/project_document.h"
+#include "project/summarize_results.h"
 #include "settings/interface_settings.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/application.h"
@@ -134,8 +135,24 @@ double t_results_editing::sheet_y(int y) const
   return screen_to_drawing_y(y, view_.view_offset_y, panel_.GetClientSize().y, options().mirror != 0, view_.view_zoom);
 }
 
+void t_results_editing::summarize()
+{
+  // What the statistics show (the parts used, the remainders and scrap, the
+  // edge bands) follows the sheets as they are now. The edit has put its
+  // sheet back into the material statistics already, so the summaries are
+  // made from the results alone.
+  t_project_document& project = host_.results_project();
+  if (view_.shown_layout.shaped_sheet() != nullptr) {
+    summarize_true_shape_results(project);
+    return;
+  }
+  summarize_rectangular_results(project);
+  summarize_edge_band_usage(project);
+}
+
 void t_results_editing::edited()
 {
+  summarize();
   panel_.rebuild_drawing();
   host_.editing_sheet_edited();
 }
@@ -438,6 +455,7 @@ void t_results_editing::on_insert_piece_clicked(wxCommandEvent&)
   view_.clicked_waste_index = -1;
   switch (status) {
   case t_layout_insert_status::done:
+    summarize();
     host_.editing_piece_inserted(row);
     panel_.rebuild_drawing();
     break;

@@ -9,9 +9,11 @@
 //
 // Every edit of a rectangular sheet goes through the layout transfer
 // (layout_transfer.h), which keeps the sheet a guillotine layout, its
-// covered area, cost and the material statistics. Nothing is edited while a run
-// goes on, while the results come from an opened file, once the shown sheet
-// was accepted, or on a bar.
+// covered area, cost and the material statistics; after every edit the
+// project's summaries of the edited kind are made again from the results,
+// so the statistics show the sheets as they are now. Nothing is edited
+// while a run goes on, while the results come from an opened file, once the
+// shown sheet was accepted, or on a bar.
 //
 // GUI thread only.
 
@@ -145,8 +147,11 @@ private:
   // The sheet point under a pixel of the drawing panel.
   double sheet_x(int x) const;
   double sheet_y(int y) const;
-  // After an edit: the drawing made again at the zoom shown, the parts
-  // table's marks renewed.
+  // The summaries of the kind of the shown layout made again from the
+  // project's results.
+  void summarize();
+  // After an edit: the summaries made again, the drawing made again at the
+  // zoom shown, the parts table's marks renewed.
   void edited();
 
   wxWindow& page_;
