@@ -180,12 +180,13 @@ void t_results_outputs::print_preview()
 {
   if (!layout_to_write())
     return;
-  // The main window's child, whichever command asks first.
+  // The child of the window the page stands in (the main window), whichever
+  // command asks first.
   if (print_direction_dialog == nullptr)
     print_direction_dialog = new t_print_direction_selector_window(
-        the_main_window, wxString::FromUTF8(message_texts[msg_print]), wxDefaultPosition, wxDefaultSize, icon());
+        top_window(), wxString::FromUTF8(message_texts[msg_print]), wxDefaultPosition, wxDefaultSize, icon());
   print_direction_dialog->CentreOnParent(wxBOTH);
-  if (print_direction_dialog->ShowModal() != wxID_OK)
+  if (show_dialog_without_tooltips(*print_direction_dialog) != wxID_OK)
     return;
   const int direction = print_direction_dialog->get_direction();
   const t_project_document& project = source_.results_project();
