@@ -2,20 +2,49 @@
 
 #include <vector>
 
-#include "project/sheet_result.h"
+#include "project/layout_order.h"
+#include "project/project_document.h"
 
 t_results_view view_drawing;
+
+t_shaped_sheet_result* t_shown_layout::shaped_sheet() const
+{
+  const auto* shown = std::get_if<t_shaped_sheet_result*>(&record_);
+  return shown != nullptr ? *shown : nullptr;
+}
+
+t_sheet_result* t_shown_layout::sheet() const
+{
+  const auto* shown = std::get_if<t_sheet_result*>(&record_);
+  return shown != nullptr ? *shown : nullptr;
+}
+
+t_bar_result* t_shown_layout::bar() const
+{
+  const auto* shown = std::get_if<t_bar_result*>(&record_);
+  return shown != nullptr ? *shown : nullptr;
+}
+
+t_shown_layout shown_layout_at(t_project_document& project, int combined_index)
+{
+  const t_layout_position where = locate_layout(project, combined_index);
+  const auto position = static_cast<std::size_t>(where.position);
+  switch (where.kind) {
+  case t_layout_position::t_kind::shaped: return {project.shaped_sheet_results[position], where.position};
+  case t_layout_position::t_kind::rectangular: return {project.sheet_results[position], where.position};
+  case t_layout_position::t_kind::bar: return {project.bar_results[position], where.position};
+  case t_layout_position::t_kind::none: break;
+  }
+  return {};
+}
 
 void t_results_view::init()
 {
   drawing.init();
   dragged_piece = nullptr;
-  shown_sheet_result = nullptr;
-  shown_shaped_sheet_result = nullptr;
-  shown_bar_result = nullptr;
+  shown_layout = {};
   dragged_piece_shape.reset();
   dragged_piece_rectangle = {};
-  shown_result_index = -1;
   dragged_piece_index = -1;
   clicked_piece_index = -1;
   clicked_waste_index = -1;
@@ -34,15 +63,12 @@ void t_results_view::init()
 
 void t_results_view::destroy()
 {
-  shown_result_index = -1;
+  shown_layout = {};
   dragged_piece_index = -1;
   clicked_piece_index = -1;
   clicked_waste_index = -1;
   clicked_cut_index = -1;
   dragged_piece = nullptr;
-  shown_sheet_result = nullptr;
-  shown_shaped_sheet_result = nullptr;
-  shown_bar_result = nullptr;
   results_state = no_results_shown;
   results_from_file = false;
   view_offset_x = view_offset_y = 0;

@@ -5,6 +5,7 @@
 // `view_drawing`, used on the GUI thread only.
 
 #include <memory>
+#include <variant>
 
 #include "drawing/layered_drawing.h"
 #include "drawing/pixel_mapping.h"
@@ -14,6 +15,36 @@ struct t_placed_piece;
 struct t_sheet_result;
 struct t_shaped_sheet_result;
 struct t_bar_result;
+struct t_project_document;
+
+// The layout a view shows: one record of the project's result lists (never
+// owned), a true-shape sheet, a rectangular sheet or a bar, or none. It
+// stands for the view's shown_shaped_sheet_result, shown_sheet_result,
+// shown_bar_result and shown_result_index together, so that no two of them
+// can disagree.
+class t_shown_layout {
+public:
+  t_shown_layout() = default;
+  t_shown_layout(t_shaped_sheet_result& sheet, int position) : record_(&sheet), position_(position) {}
+  t_shown_layout(t_sheet_result& sheet, int position) : record_(&sheet), position_(position) {}
+  t_shown_layout(t_bar_result& bar, int position) : record_(&bar), position_(position) {}
+
+  // The record shown of each kind; null unless the layout is of that kind.
+  t_shaped_sheet_result* shaped_sheet() const;
+  t_sheet_result* sheet() const;
+  t_bar_result* bar() const;
+  bool empty() const { return std::holds_alternative<std::monostate>(record_); }
+  // The record's place in its own result list; -1 when nothing is shown.
+  int position() const { return position_; }
+
+private:
+  std::variant<std::monostate, t_shaped_sheet_result*, t_sheet_result*, t_bar_result*> record_;
+  int position_ = -1;
+};
+
+// The layout with this combined index among the project's results
+// (project/layout_order.h); none for an index outside them.
+t_shown_layout shown_layout_at(t_project_document& project, int combined_index);
 
 // What the results page holds, kept in t_results_view::results_state: it
 // decides the Accept button. A run with sheet results moves it from
@@ -30,15 +61,12 @@ struct t_results_view {
   t_layered_drawing drawing;  // the shown sheet's geometry and texts
 
   // Refer to records of the project's result lists; never owned.
-  t_placed_piece* dragged_piece = nullptr;                     // rectangular piece being dragged
-  t_sheet_result* shown_sheet_result = nullptr;                // null unless a rectangular sheet is shown
-  t_shaped_sheet_result* shown_shaped_sheet_result = nullptr;  // null unless a true-shape sheet is shown
-  t_bar_result* shown_bar_result = nullptr;                    // null unless a bar layout is shown (never edited)
+  t_placed_piece* dragged_piece = nullptr;  // rectangular piece being dragged
+  t_shown_layout shown_layout;              // bars are shown but never edited
 
   std::unique_ptr<t_screen_shape> dragged_piece_shape;  // outline of the true-shape piece being dragged
   t_pixel_rectangle dragged_piece_rectangle;            // pixel box of the rectangular piece being dragged
 
-  int shown_result_index = -1;           // of the shown sheet in its result list
   int dragged_piece_index = -1;          // piece under the last left-button press; -1 none
   int clicked_piece_index = -1;          // piece under the last right click; -1 none
   int clicked_waste_index = -1;          // waste under the last right click; -1 none
@@ -61,7 +89,8 @@ struct t_results_view {
 
   // Every member to its initial value.
   void init();
-  // Drops what the view refers to and owns: indices -1, pointers null,
+  // Drops what the view refers to and owns: indices -1, pointers null, no
+  // layout shown,
   // results_state and results_from_file cleared, view offsets and mouse
   // positions 0, the dragged outline deleted, the drawing emptied. Zooms,
   // edit scale and digits, the saved offsets and the dragged rectangle keep

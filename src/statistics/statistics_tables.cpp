@@ -3,10 +3,12 @@
 #include "foundation/fraction.h"
 #include "foundation/number_text.h"
 #include "project/project_document.h"
+#include "texts/message_table.h"
 
+#include <algorithm>
 #include <charconv>
-#include <vector>
 #include <clocale>
+#include <vector>
 
 namespace {
 
@@ -76,34 +78,51 @@ void add_waste_rows(t_text_rows& rows, const std::vector<t_waste_summary_entry>&
   }
 }
 
+// What the rows of one kind of figure add up to: the sheets' areas, or the
+// bars' lengths and cuts.
 struct t_material_totals {
-  t_fraction used_area, sheet_area, reused_waste, disposed_scrap, cut_length;
+  t_fraction used, stock, reused_waste, disposed_scrap;
+  t_fraction cut_length;  // sheets: the length of the cuts
+  long long cuts = 0;     // bars: the number of cuts
   double price = 0;
   long long parts = 0;
+  bool any = false;
 };
 
-void add_material_rows(t_text_rows& rows, t_material_totals& totals, const t_material_summary_list& list,
-                       char separator)
+std::string share_text(const t_fraction& used, const t_fraction& stock, char separator)
 {
-  for (const t_material_summary_entry& e : list.entries) {
-    std::vector<std::string> row(materials_columns);
-    row[materials_material] = e.material.to_multibyte();
-    row[materials_used_area] = fraction_text(e.covered_area, separator);
-    row[materials_reused_waste] = fraction_text(e.reusable_waste, separator);
-    row[materials_disposed_scrap] = fraction_text(e.garbage_waste, separator);
-    row[materials_sheet_area] = fraction_text(e.stock_area, separator);
-    row[materials_cut_length] = fraction_text(e.cut_length, separator);
-    row[materials_price] = format_double_g(e.cost, separator);
-    row[materials_parts] = std::to_string(e.piece_count);
-    rows.push_back(std::move(row));
-    totals.used_area.add(e.covered_area);
-    totals.sheet_area.add(e.stock_area);
-    totals.reused_waste.add(e.reusable_waste);
-    totals.disposed_scrap.add(e.garbage_waste);
-    totals.cut_length.add(e.cut_length);
-    totals.price += e.cost;
-    totals.parts += e.piece_count;
-  }
+  // No stock (nothing cut, or only zero-sized sheets) has no share to show:
+  // the cell stays empty rather than showing a division by zero.
+  const double whole = stock.to_double();
+  return whole != 0.0 ? format_double_g(100.0 * (used.to_double() / whole), separator) : std::string();
+}
+
+// One material's row; its figures go into the totals. `cuts` is the number
+// of cuts of a bar material, and -1 for a sheet material, whose cut column
+// holds the length of its cuts.
+void add_material_row(t_text_rows& rows, t_material_totals& totals, const t_material_summary_entry& e, long long cuts,
+                      char separator)
+{
+  std::vector<std::string> row(materials_columns);
+  row[materials_material] = e.material.to_multibyte();
+  row[materials_used_area] = fraction_text(e.covered_area, separator);
+  row[materials_used_percent] = share_text(e.covered_area, e.stock_area, separator);
+  row[materials_reused_waste] = fraction_text(e.reusable_waste, separator);
+  row[materials_disposed_scrap] = fraction_text(e.garbage_waste, separator);
+  row[materials_sheet_area] = fraction_text(e.stock_area, separator);
+  row[materials_cut_length] = cuts >= 0 ? std::to_string(cuts) : fraction_text(e.cut_length, separator);
+  row[materials_price] = format_double_g(e.cost, separator);
+  row[materials_parts] = std::to_string(e.piece_count);
+  rows.push_back(std::move(row));
+  totals.used.add(e.covered_area);
+  totals.stock.add(e.stock_area);
+  totals.reused_waste.add(e.reusable_waste);
+  totals.disposed_scrap.add(e.garbage_waste);
+  totals.cut_length.add(e.cut_length);
+  totals.cuts += std::max(cuts, 0LL);
+  totals.price += e.cost;
+  totals.parts += e.piece_count;
+  totals.any = true;
 }
 
 // The number of cuts made across the bars of a material and width.
@@ -116,32 +135,22 @@ long long bar_cut_count(const t_project_document& project, const t_material_summ
   return count;
 }
 
-void add_bar_material_rows(t_text_rows& rows, t_material_totals& totals, const t_project_document& project,
-                           char separator)
+using t_titles = std::array<t_statistics_title, materials_columns>;
+
+// The Other statistics rows of the sheets' or of the bars' figures, titled
+// as the Materials table titles them.
+void add_figures(std::vector<t_statistics_figure>& figures, const t_material_totals& totals, bool bars, char separator)
 {
-  for (const t_material_summary_entry& e : project.bar_material_summary.entries) {
-    std::vector<std::string> row(materials_columns);
-    row[materials_material] = e.material.to_multibyte();
-    row[materials_used_area] = fraction_text(e.covered_area, separator);
-    const double stock = e.stock_area.to_double();
-    if (stock != 0.0)
-      row[materials_used_percent] = format_double_g(100.0 * (e.covered_area.to_double() / stock), separator);
-    row[materials_reused_waste] = fraction_text(e.reusable_waste, separator);
-    row[materials_disposed_scrap] = fraction_text(e.garbage_waste, separator);
-    row[materials_sheet_area] = fraction_text(e.stock_area, separator);
-    const long long cuts = bar_cut_count(project, e);
-    row[materials_cut_length] = std::to_string(cuts);
-    row[materials_price] = format_double_g(e.cost, separator);
-    row[materials_parts] = std::to_string(e.piece_count);
-    rows.push_back(std::move(row));
-    totals.used_area.add(e.covered_area);
-    totals.sheet_area.add(e.stock_area);
-    totals.reused_waste.add(e.reusable_waste);
-    totals.disposed_scrap.add(e.garbage_waste);
-    totals.cut_length.add_double(static_cast<double>(cuts));
-    totals.price += e.cost;
-    totals.parts += e.piece_count;
-  }
+  const t_titles& titles = bars ? bar_materials_titles() : sheet_materials_titles();
+  figures.push_back({titles[materials_used_area], fraction_text(totals.used, separator)});
+  figures.push_back({titles[materials_sheet_area], fraction_text(totals.stock, separator)});
+  figures.push_back({titles[materials_used_percent], share_text(totals.used, totals.stock, separator)});
+  figures.push_back({{bars ? msg_all_reused_waste_of_the_bars : msg_all_reused_waste},
+                     fraction_text(totals.reused_waste, separator)});
+  figures.push_back({{bars ? msg_all_discarded_scrap_of_the_bars : msg_all_discarded_scrap},
+                     fraction_text(totals.disposed_scrap, separator)});
+  figures.push_back(
+      {titles[materials_cut_length], bars ? std::to_string(totals.cuts) : fraction_text(totals.cut_length, separator)});
 }
 
 }  // namespace
@@ -171,6 +180,42 @@ char numeric_locale_decimal_separator()
       conventions->decimal_point[1] != '\0')
     return '.';
   return conventions->decimal_point[0];
+}
+
+std::string statistics_title_text(const t_statistics_title& title)
+{
+  if (title.message < 0)
+    return std::string();
+  std::string text = message_texts[title.message];
+  return title.percent ? text + " %" : text;
+}
+
+const std::array<t_statistics_title, materials_columns>& sheet_materials_titles()
+{
+  static const t_titles titles = {{{msg_material},
+                                   {msg_total_used_area},
+                                   {msg_total_used_area, true},
+                                   {msg_reused_waste},
+                                   {msg_disposed_scrap},
+                                   {msg_area_of_utilized_sheets},
+                                   {msg_the_length_of_the_cut},
+                                   {msg_price},
+                                   {msg_number_of_utilized_parts}}};
+  return titles;
+}
+
+const std::array<t_statistics_title, materials_columns>& bar_materials_titles()
+{
+  static const t_titles titles = {{{msg_material},
+                                   {msg_total_used_length},
+                                   {msg_total_used_length, true},
+                                   {msg_reused_waste},
+                                   {msg_disposed_scrap},
+                                   {msg_length_of_utilized_bars},
+                                   {msg_number_of_cuts},
+                                   {msg_price},
+                                   {msg_number_of_utilized_parts}}};
+  return titles;
 }
 
 t_statistics_texts build_statistics_texts(const t_project_document& project, char separator)
@@ -226,30 +271,36 @@ t_statistics_texts build_statistics_texts(const t_project_document& project, cha
   add_waste_rows(texts.disposed_scrap, project.sheet_scrap.entries, separator);
   add_waste_rows(texts.disposed_scrap, project.bar_scrap.entries, separator);
 
-  t_material_totals totals;
-  add_material_rows(texts.materials, totals, project.sheet_material_summary, separator);
-  add_material_rows(texts.materials, totals, project.shaped_material_summary, separator);
-  // Lengths and areas do not add up: the overall figures are the sheets',
-  // or the bars' when the job cut bars alone.
-  t_material_totals bar_totals;
-  add_bar_material_rows(texts.materials, bar_totals, project, separator);
-  if (project.sheet_material_summary.entries.empty() && project.shaped_material_summary.entries.empty())
-    totals = bar_totals;
+  // Sheets are measured in areas, bars in lengths: each kind has its own
+  // titles and its own totals; only the price, the pieces and the time add
+  // up over the whole job.
+  t_material_totals sheets, bars;
+  for (const t_material_summary_entry& e : project.sheet_material_summary.entries)
+    add_material_row(texts.materials, sheets, e, -1, separator);
+  for (const t_material_summary_entry& e : project.shaped_material_summary.entries)
+    add_material_row(texts.materials, sheets, e, -1, separator);
+  const bool bar_rows = !project.bar_material_summary.entries.empty();
+  texts.materials_titles = sheets.any || !bar_rows ? sheet_materials_titles() : bar_materials_titles();
+  if (sheets.any && bar_rows) {
+    texts.materials_bar_titles_row = static_cast<int>(texts.materials.size());
+    std::vector<std::string> titles;
+    for (const t_statistics_title& title : bar_materials_titles())
+      titles.push_back(statistics_title_text(title));
+    texts.materials.push_back(std::move(titles));
+  }
+  for (const t_material_summary_entry& e : project.bar_material_summary.entries)
+    add_material_row(texts.materials, bars, e, bar_cut_count(project, e), separator);
 
-  texts.misc[misc_used_area] = fraction_text(totals.used_area, separator);
-  texts.misc[misc_sheet_area] = fraction_text(totals.sheet_area, separator);
-  // No sheet area (nothing cut, or only zero-sized sheets) has no share to
-  // show: the cell stays empty rather than showing a division by zero.
-  const double sheet_area = totals.sheet_area.to_double();
-  if (sheet_area != 0.0)
-    texts.misc[misc_used_percent] = format_double_g(100.0 * (totals.used_area.to_double() / sheet_area), separator);
-  texts.misc[misc_reused_waste] = fraction_text(totals.reused_waste, separator);
-  texts.misc[misc_disposed_scrap] = fraction_text(totals.disposed_scrap, separator);
-  texts.misc[misc_cut_length] = fraction_text(totals.cut_length, separator);
-  texts.misc[misc_price] = format_double_g(totals.price, separator);
-  texts.misc[misc_parts] = std::to_string(totals.parts);
-  texts.misc[misc_running_time] =
-      format_double_g(project.rectangular_seconds + project.true_shape_seconds + project.linear_seconds, separator) +
-      "s";
+  // A job without results shows the sheets' figures, all of them 0.
+  if (sheets.any || !bar_rows)
+    add_figures(texts.misc, sheets, false, separator);
+  if (bar_rows)
+    add_figures(texts.misc, bars, true, separator);
+  texts.misc.push_back({{msg_price}, format_double_g(sheets.price + bars.price, separator)});
+  texts.misc.push_back({{msg_number_of_utilized_parts}, std::to_string(sheets.parts + bars.parts)});
+  texts.misc.push_back(
+      {{msg_running_time},
+       format_double_g(project.rectangular_seconds + project.true_shape_seconds + project.linear_seconds, separator) +
+           "s"});
   return texts;
 }

@@ -5,10 +5,17 @@
 // are copied from the project's summaries of the last run
 // (project/summarize_results.h), true-shape results first, then rectangular
 // ones, then bars. A bar's length stands in the length column and its width
-// in the width column; in the materials table a bar material's used "area"
-// is the length of the pieces cut, its sheet "area" the length of the bars
-// used, and its cut length the number of cuts made across its bars. The
-// overall figures add up the sheets; a job of bars alone shows the bars'.
+// in the width column.
+//
+// Sheets are measured in areas, bars in lengths, and each figure is titled
+// with what it is: the Materials table titles its columns with the sheets'
+// figures (the covered area, the area of the sheets used, the length of the
+// cuts) or, in a job of bars alone, with the bars' (the length cut off the
+// bars, the length of the bars used, the number of cuts); in a job of both,
+// a row of the bars' titles stands before the bars' rows. The overall
+// figures have the sheets' rows and the bars' rows, each with its own title,
+// then the price, the number of pieces and the running time of the whole
+// job.
 //
 // Numbers are formatted without the process locale and get the caller's
 // decimal separator by replacement, so a table reads the same whatever
@@ -48,30 +55,16 @@ enum : int { cuts_length = 0, cuts_width, cuts_quantity, cuts_material, cuts_lab
 enum : int { waste_length = 0, waste_width, waste_quantity, waste_material, waste_texture, waste_columns };
 enum : int {
   materials_material = 0,
-  materials_used_area,
-  materials_used_percent,
-  materials_reused_waste,
-  materials_disposed_scrap,
-  materials_sheet_area,
-  materials_cut_length,
+  materials_used_area,       // the area the pieces cover; of bars, the length cut off them
+  materials_used_percent,    // that as a share of the next but two
+  materials_reused_waste,    // an area; of bars, a length
+  materials_disposed_scrap,  // an area; of bars, a length
+  materials_sheet_area,      // the area of the sheets used; of bars, their length
+  materials_cut_length,      // the length of the cuts; of bars, the number of cuts
   materials_price,
   materials_parts,
   materials_columns
 };
-// Rows of the Other statistics table.
-enum : int {
-  misc_used_area = 0,
-  misc_sheet_area,
-  misc_used_percent,
-  misc_reused_waste,
-  misc_disposed_scrap,
-  misc_cut_length,
-  misc_price,
-  misc_parts,
-  misc_running_time,
-  misc_rows
-};
-
 // The tables in notebook order; the Other statistics table is also the last
 // one the CSV file can hold.
 enum class t_statistics_table : int {
@@ -87,6 +80,25 @@ inline constexpr int k_statistics_tables = 7;
 
 using t_text_rows = std::vector<std::vector<std::string>>;
 
+// The title of a column or a row: a message of the message table, with " %"
+// after it when `percent` is set.
+struct t_statistics_title {
+  int message = -1;
+  bool percent = false;
+
+  bool operator==(const t_statistics_title&) const = default;
+};
+// The title as the user reads it, in the language loaded now.
+std::string statistics_title_text(const t_statistics_title& title);
+
+// A row of the Other statistics table.
+struct t_statistics_figure {
+  t_statistics_title title;
+  std::string value;
+
+  bool operator==(const t_statistics_figure&) const = default;
+};
+
 struct t_statistics_texts {
   t_text_rows utilized_parts;             // true-shape entries first; the Color cell holds no text
   std::vector<std::int32_t> part_colors;  // one per utilized_parts row, red in the lowest byte
@@ -94,9 +106,21 @@ struct t_statistics_texts {
   t_text_rows cuts;                       // one row per rectangular layout, then per bar layout
   t_text_rows reused_waste;
   t_text_rows disposed_scrap;
-  t_text_rows materials;                    // rectangular materials, then true-shape ones, then bar ones
-  std::array<std::string, misc_rows> misc;  // the Value column, by row
+  // The Materials table's column titles, and its rows: rectangular
+  // materials, then true-shape ones, then bar ones (a bar material per
+  // material and bar width).
+  std::array<t_statistics_title, materials_columns> materials_titles;
+  t_text_rows materials;
+  // The row holding the bars' column titles before their rows, in a job of
+  // sheets and bars; -1 when there is none.
+  int materials_bar_titles_row = -1;
+  // Other statistics, row by row.
+  std::vector<t_statistics_figure> misc;
 };
+
+// The Materials titles of the sheets' figures and of the bars'.
+const std::array<t_statistics_title, materials_columns>& sheet_materials_titles();
+const std::array<t_statistics_title, materials_columns>& bar_materials_titles();
 
 t_statistics_texts build_statistics_texts(const t_project_document& project, char decimal_separator);
 

@@ -738,10 +738,14 @@ constexpr t_message_entry entries[] = {
     {msg_a_contour_needs_three_corners, "A contour needs at least three corners that are not on one line"},
     {msg_a_hole_must_lie_within_its_outline, "A hole must lie within the outline it belongs to"},
     {msg_a_piece_must_lie_within_its_sheet, "A piece must lie within its sheet or bar"},
+    {msg_length_of_utilized_bars, "Length of utilized bars"},
+    {msg_number_of_cuts, "Number of cuts"},
+    {msg_all_reused_waste_of_the_bars, "All reused waste of the bars"},
+    {msg_all_discarded_scrap_of_the_bars, "All discarded scrap of the bars"},
 };
 
 static_assert(language_entries_are_valid(entries));
-static_assert(std::size(entries) == 685);
+static_assert(std::size(entries) == 689);
 
 }  // namespace
 

@@ -706,4 +706,9 @@ enum t_message_id : int {
   msg_a_contour_needs_three_corners = 708,
   msg_a_hole_must_lie_within_its_outline = 709,
   msg_a_piece_must_lie_within_its_sheet = 710,
+  // What the statistics name the figures of bars by.
+  msg_length_of_utilized_bars = 711,
+  msg_number_of_cuts = 712,
+  msg_all_reused_waste_of_the_bars = 713,
+  msg_all_discarded_scrap_of_the_bars = 714,
 };

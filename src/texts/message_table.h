@@ -11,7 +11,7 @@
 
 // Indices run from 0 to message_count - 1; indices without a message are
 // reserved and always hold the empty text.
-inline constexpr int message_count = 711;
+inline constexpr int message_count = 715;
 
 // Capacity of each message's buffer in bytes, the terminating zero included.
 // Capacities count bytes, not characters. Reserved indices have a one-byte
@@ -47,7 +47,8 @@ inline constexpr unsigned short message_capacities[message_count] = {
     350, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350,  350, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350,
     350, 350, 350, 350, 350, 350, 350, 100, 200, 200, 200, 200,  350, 350, 200, 350, 350, 350, 350, 350, 350, 350, 350,
     150, 150, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350,  350, 350, 350, 350, 350, 500, 350, 350, 350, 350, 150,
-    150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 350,  350, 350, 350, 350, 350, 350, 350, 350, 350,
+    150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 350,  350, 350, 350, 350, 350, 350, 350, 350, 350, 200, 200,
+    200, 200,
 };
 
 constexpr std::size_t message_capacity(int index)

@@ -24,9 +24,9 @@ private:
 TEST(ResultsView, StartsWithNothingShownAndDrawsTheEmptyDrawing)
 {
   const t_results_view& v = view_drawing;
-  EXPECT_EQ(v.shown_result_index, -1);
-  EXPECT_EQ(v.shown_sheet_result, nullptr);
-  EXPECT_EQ(v.shown_shaped_sheet_result, nullptr);
+  EXPECT_EQ(v.shown_layout.position(), -1);
+  EXPECT_EQ(v.shown_layout.sheet(), nullptr);
+  EXPECT_EQ(v.shown_layout.shaped_sheet(), nullptr);
   EXPECT_EQ(v.view_zoom, 1.0);
   EXPECT_EQ(v.view_fit_zoom, 1.0);
   EXPECT_EQ(v.layout_edit_digits, 3);
@@ -38,9 +38,10 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
   int deletions = 0;
   {
     t_results_view v;
+    t_sheet_result sheet;
     v.drawing.add_layer("draw");
     v.dragged_piece_shape = std::make_unique<t_counted_shape>(deletions);
-    v.shown_result_index = 4;
+    v.shown_layout = {sheet, 4};
     v.clicked_waste_index = 2;
     v.results_state = results_accepted;
     v.results_from_file = true;
@@ -52,7 +53,8 @@ TEST(ResultsView, DestroyDropsWhatItOwnsOnceAndKeepsTheViewScale)
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(v.dragged_piece_shape, nullptr);
     EXPECT_EQ(v.drawing.layer_count(), 0);
-    EXPECT_EQ(v.shown_result_index, -1);
+    EXPECT_TRUE(v.shown_layout.empty());
+    EXPECT_EQ(v.shown_layout.position(), -1);
     EXPECT_EQ(v.clicked_waste_index, -1);
     EXPECT_EQ(v.results_state, no_results_shown);
     EXPECT_FALSE(v.results_from_file);

@@ -2,6 +2,7 @@
 // sheet, the parts list and the material statistics stay consistent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,7 +12,9 @@
 #include "layout_editor/layout_transfer.h"
 #include "support/layout_editor/layout_invariants.h"
 #include "project/results.h"
+#include "project/summarize_results.h"
 #include "statistics/statistics_tables.h"
+#include "texts/message_table.h"
 
 namespace {
 
@@ -295,14 +298,25 @@ double kerf_area(const t_sheet_result& sheet)
 }
 
 // A hand edit measures the sheet's waste again as the run measured it: once
-// a piece is deleted, used area and waste (with the kerf, as the run counts
-// it) still make up the sheet, and the statistics' reused waste follows
-// the sheet instead of keeping the figure from before the edit.
-TEST(LayoutTransferEdits, WasteFiguresAddUpToTheSheetAfterAnEdit)
+// a piece is deleted or a part inserted, used area and waste (with the
+// kerf, as the run counts it) still make up the sheet. With the summaries
+// made again from the results, as the results page makes them after every
+// edit, the statistics' tables follow the sheets: the reused remainders add
+// up to their total, and the parts used count the pieces placed.
+TEST(LayoutTransferEdits, StatisticsFollowTheSheetsAfterAnEdit)
 {
-  for (const double kerf : {0.0, 4.0}) {
-    SCOPED_TRACE(kerf);
-    t_run_bench bench(kerf);
+  enum class t_edit { remove_piece, insert_part };
+  struct t_case {
+    const char* name;
+    double kerf;
+    t_edit edit;
+  };
+  const t_case cases[] = {{"piece removed, no kerf", 0, t_edit::remove_piece},
+                          {"piece removed, kerf 4", 4, t_edit::remove_piece},
+                          {"part inserted, kerf 4", 4, t_edit::insert_part}};
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_run_bench bench(c.kerf);
     t_sheet_result& sheet = bench.first_sheet();
     const t_fraction& minimal = bench.project.technical_parameters.rectangular.minimal_useful_size;
     const double sheet_area = sheet.board.length.to_double() * sheet.board.width.to_double();
@@ -318,17 +332,44 @@ TEST(LayoutTransferEdits, WasteFiguresAddUpToTheSheetAfterAnEdit)
 
     bench.choose_scale(sheet);
     const double waste_before = sheet.waste_surface.to_double();
-    const double piece = sheet.pieces[0].length.to_double() * sheet.pieces[0].width.to_double();
-    ASSERT_TRUE(remove_piece_at(bench.transfer, sheet, 0));
+    if (c.edit == t_edit::remove_piece) {
+      const double piece = sheet.pieces[0].length.to_double() * sheet.pieces[0].width.to_double();
+      ASSERT_TRUE(remove_piece_at(bench.transfer, sheet, 0));
+      EXPECT_GE(sheet.waste_surface.to_double(), waste_before + piece - 1e-6);
+    } else {
+      const int waste = largest_waste(sheet);
+      bench.view.clicked_waste_index = waste;
+      const t_waste& target = sheet.wastes[static_cast<std::size_t>(waste)];
+      t_part part = rectangle_part(50, 40, 1, "new");
+      std::int32_t row = -1;
+      ASSERT_EQ(insert_part_at_clicked_waste(bench.transfer, sheet, part, target.top_corner.x.to_double() + 1,
+                                             target.top_corner.y.to_double() + 1, row),
+                t_layout_insert_status::done);
+      EXPECT_LE(sheet.waste_surface.to_double(), waste_before - 50 * 40 + 1e-6);
+    }
     EXPECT_NEAR(adds_up(), sheet_area, 1e-6);
-    EXPECT_GE(sheet.waste_surface.to_double(), waste_before + piece - 1e-6);
     EXPECT_EQ(statistics_mismatch(bench.project), "");
 
+    summarize_rectangular_results(bench.project);
+    const t_statistics_texts texts = build_statistics_texts(bench.project, '.');
     double reusable = 0;
     for (const t_sheet_result& s : bench.project.sheet_results)
       reusable += (s.waste_surface.to_double() - s.garbage_waste.to_double()) * s.quantity;
-    const t_statistics_texts texts = build_statistics_texts(bench.project, '.');
-    EXPECT_NEAR(std::stod(texts.misc[misc_reused_waste]), reusable, 1e-3) << texts.misc[misc_reused_waste];
+    double remainders = 0;
+    for (const auto& row : texts.reused_waste)
+      remainders += std::stod(row[waste_length]) * std::stod(row[waste_width]) * std::stoi(row[waste_quantity]);
+    const auto total = std::find_if(texts.misc.begin(), texts.misc.end(), [](const t_statistics_figure& f) {
+      return f.title == t_statistics_title{msg_all_reused_waste};
+    });
+    ASSERT_NE(total, texts.misc.end());
+    EXPECT_NEAR(std::stod(total->value), reusable, 1e-3) << total->value;
+    EXPECT_NEAR(remainders, reusable, 1e-3);
+    long long placed = 0, counted = 0;
+    for (const t_sheet_result& s : bench.project.sheet_results)
+      placed += static_cast<long long>(s.num_pieces()) * s.quantity;
+    for (const auto& row : texts.utilized_parts)
+      counted += std::stoll(row[parts_quantity]);
+    EXPECT_EQ(counted, placed);
   }
 }
 

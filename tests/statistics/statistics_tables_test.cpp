@@ -6,6 +6,7 @@
 
 #include "project/project_document.h"
 #include "project/summarize_results.h"
+#include "texts/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -119,34 +120,130 @@ void add_true_shape(t_project_document& d)
   d.shaped_material_summary.entries.push_back(steel);
 }
 
+// Two bars of 1000 x 40 cut alike (pieces of 300 and 400, cuts at 310 and
+// 714, a remainder of 286) plus one bar of 1000 with a piece of 990: its
+// remainder of 10 is scrap.
+void add_bars(t_project_document& d)
+{
+  d.technical_parameters.linear.minimal_useful_size = fraction(100);
+  auto bar = std::make_unique<t_bar_result>();
+  bar->length = fraction(1000);
+  bar->width = fraction(40);
+  bar->quantity = 2;
+  bar->material = wide("Alu");
+  bar->label = wide("R");
+  t_bar_piece piece;
+  piece.start_x = fraction(10);
+  piece.length = fraction(300);
+  bar->pieces.push_back(piece);
+  piece.start_x = fraction(314);
+  piece.length = fraction(400);
+  bar->pieces.push_back(piece);
+  bar->utilized_length = fraction(700);
+  bar->waste = fraction(286);
+  bar->solution_cost = 5;
+  t_bar_result short_left = *bar;
+  d.bar_results.append(std::move(bar));
+  short_left.quantity = 1;
+  short_left.pieces.resize(1);
+  short_left.pieces[0].start_x = fraction(0);
+  short_left.pieces[0].length = fraction(990);
+  short_left.utilized_length = fraction(990);
+  short_left.waste = fraction(10);
+  short_left.garbage_waste = fraction(10);
+  d.bar_results.append(std::make_unique<t_bar_result>(short_left));
+  summarize_linear_results(d);
+  d.linear_seconds = 1.25;
+}
+
 using t_rows = std::vector<std::vector<std::string>>;
+using t_figures = std::vector<t_statistics_figure>;
+
+// The overall figures of the sheets or of the bars, then those of the whole
+// job.
+t_figures sheet_figures(const char* used, const char* area, const char* share, const char* reused, const char* scrap,
+                        const char* cut_length)
+{
+  return {{{msg_total_used_area}, used},        {{msg_area_of_utilized_sheets}, area},
+          {{msg_total_used_area, true}, share}, {{msg_all_reused_waste}, reused},
+          {{msg_all_discarded_scrap}, scrap},   {{msg_the_length_of_the_cut}, cut_length}};
+}
+
+t_figures bar_figures(const char* used, const char* length, const char* share, const char* reused, const char* scrap,
+                      const char* cuts)
+{
+  return {{{msg_total_used_length}, used},
+          {{msg_length_of_utilized_bars}, length},
+          {{msg_total_used_length, true}, share},
+          {{msg_all_reused_waste_of_the_bars}, reused},
+          {{msg_all_discarded_scrap_of_the_bars}, scrap},
+          {{msg_number_of_cuts}, cuts}};
+}
+
+t_figures job_figures(t_figures figures, const char* price, const char* parts, const char* time)
+{
+  figures.push_back({{msg_price}, price});
+  figures.push_back({{msg_number_of_utilized_parts}, parts});
+  figures.push_back({{msg_running_time}, time});
+  return figures;
+}
+
+template <class T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b)
+{
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 struct t_case {
   const char* name;
   std::function<void(t_project_document&)> fill;
   t_rows sheets, parts, cuts, reused, scrap, materials;
   std::vector<std::int32_t> colors;
-  std::array<std::string, misc_rows> misc;
+  bool bar_titles;     // the Materials table is titled with the bars' figures
+  int bar_titles_row;  // the row of the bars' titles in the Materials table, -1 none
+  t_figures misc;
 };
 
 const std::vector<std::string> oak_sheet = {"2000", "1000.5", "3", "Oak", "=", "L", "12.25", "2"};
 const std::vector<std::string> steel_sheet = {"1200", "600", "1", "Steel", "||", "L", "0.1", "2"};
+const std::vector<std::string> alu_bar = {"1000", "40", "3", "Alu", " ", "R", "0", "0"};
 const std::vector<std::string> oak_part = {"300", "100", "4", "Oak", " ", "P", "Çlient", ""};
 const std::vector<std::string> steel_part = {"50", "100", "7", "Steel", " ", "P", "Çlient", ""};
-const std::vector<std::string> oak_material = {"Oak", "750", "", "10", "2.5", "1000", "40 1/2", "2.5e+06", "4"};
-const std::vector<std::string> steel_material = {"Steel", "250", "", "0", "0", "1000", "0", "0.5", "7"};
+const t_rows alu_parts = {{"300", "40", "2", "Alu", " ", "", "", ""},
+                          {"400", "40", "2", "Alu", " ", "", "", ""},
+                          {"990", "40", "1", "Alu", " ", "", "", ""}};
+const std::vector<std::string> oak_material = {"Oak", "750", "75", "10", "2.5", "1000", "40 1/2", "2.5e+06", "4"};
+const std::vector<std::string> steel_material = {"Steel", "250", "25", "0", "0", "1000", "0", "0.5", "7"};
+// The bars' material: the length cut off the bars of the length bought,
+// their remainders and the number of cuts.
+const std::vector<std::string> alu_material = {"Alu", "2390", "79.6667", "572", "10", "3000", "5", "15", "5"};
+const std::vector<std::string> bar_titles = {"Material",
+                                             "Total used length",
+                                             "Total used length %",
+                                             "Reused waste",
+                                             "Disposed scrap",
+                                             "Length of utilized bars",
+                                             "Number of cuts",
+                                             "Price",
+                                             "Number of utilized parts"};
+const std::vector<std::string> oak_cuts = {"2000", "1000 1/2", "3", "Oak", "B1", "(0#12.5#2000#12 1/2)"};
+const t_rows alu_cuts = {{"1000", "40", "2", "Alu", "R", "(310#0#310#40)(714#0#714#40)"},
+                         {"1000", "40", "1", "Alu", "R", "(990#0#990#40)"}};
 
 const t_case cases[] = {
     {"rectangular_only",
      add_rectangular,
      {oak_sheet},
      {oak_part},
-     {{"2000", "1000 1/2", "3", "Oak", "B1", "(0#12.5#2000#12 1/2)"}},
+     {oak_cuts},
      {{"500", "250 1/4", "2", "Oak", ""}},
      {{"5.5", "250 1/4", "2", "Oak", ""}},
      {oak_material},
      {0x0000FF},
-     {"750", "1000", "75", "10", "2.5", "40 1/2", "2.5e+06", "4", "2.5s"}},
+     false,
+     -1,
+     job_figures(sheet_figures("750", "1000", "75", "10", "2.5", "40 1/2"), "2.5e+06", "4", "2.5s")},
     {"true_shape_only",
      add_true_shape,
      {steel_sheet},
@@ -156,7 +253,9 @@ const t_case cases[] = {
      {},
      {steel_material},
      {0xFFFFFF},
-     {"250", "1000", "25", "0", "0", "0", "0.5", "7", "0s"}},
+     false,
+     -1,
+     job_figures(sheet_figures("250", "1000", "25", "0", "0", "0"), "0.5", "7", "0s")},
     // True-shape entries lead the used lists; in Materials the rectangular
     // rows come first.
     {"both_kinds",
@@ -167,12 +266,47 @@ const t_case cases[] = {
      },
      {steel_sheet, oak_sheet},
      {steel_part, oak_part},
-     {{"2000", "1000 1/2", "3", "Oak", "B1", "(0#12.5#2000#12 1/2)"}},
+     {oak_cuts},
      {{"500", "250 1/4", "2", "Oak", ""}},
      {{"5.5", "250 1/4", "2", "Oak", ""}},
      {oak_material, steel_material},
      {0xFFFFFF, 0x0000FF},
-     {"1000", "2000", "50", "10", "2.5", "40 1/2", "2.5e+06", "11", "3.5s"}},
+     false,
+     -1,
+     job_figures(sheet_figures("1000", "2000", "50", "10", "2.5", "40 1/2"), "2.5e+06", "11", "3.5s")},
+    // A job of bars alone: every figure is titled as a length or a count.
+    {"bar_job",
+     add_bars,
+     {alu_bar},
+     alu_parts,
+     alu_cuts,
+     {{"286", "40", "2", "Alu", ""}},
+     {{"10", "40", "1", "Alu", ""}},
+     {alu_material},
+     {0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+     true,
+     -1,
+     job_figures(bar_figures("2390", "3000", "79.6667", "572", "10", "5"), "15", "5", "1.25s")},
+    // Sheets and bars: the bars' rows follow a row of their own titles; the
+    // overall figures have both kinds, and the pieces, the price and the
+    // time of the whole job.
+    {"mixed_job",
+     [](t_project_document& d) {
+       add_rectangular(d);
+       add_bars(d);
+     },
+     {oak_sheet, alu_bar},
+     t_rows{oak_part} + alu_parts,
+     t_rows{oak_cuts} + alu_cuts,
+     {{"500", "250 1/4", "2", "Oak", ""}, {"286", "40", "2", "Alu", ""}},
+     {{"5.5", "250 1/4", "2", "Oak", ""}, {"10", "40", "1", "Alu", ""}},
+     {oak_material, bar_titles, alu_material},
+     {0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+     false,
+     1,
+     job_figures(sheet_figures("750", "1000", "75", "10", "2.5", "40 1/2") +
+                     bar_figures("2390", "3000", "79.6667", "572", "10", "5"),
+                 "2.50002e+06", "9", "3.75s")},
     // No sheet area: the share has nothing to divide by and stays empty.
     {"zero_sheet_area",
      [](t_project_document& d) { d.sheet_material_summary.entries.push_back(material("Oak", 0, 0, 0, 0)); },
@@ -183,7 +317,9 @@ const t_case cases[] = {
      {},
      {{"Oak", "0", "", "10", "2.5", "0", "40 1/2", "0", "0"}},
      {},
-     {"0", "0", "", "10", "2.5", "40 1/2", "0", "0", "0s"}},
+     false,
+     -1,
+     job_figures(sheet_figures("0", "0", "", "10", "2.5", "40 1/2"), "0", "0", "0s")},
 };
 
 std::string with_comma(std::string text)
@@ -202,13 +338,21 @@ t_rows with_comma(t_rows rows)
   return rows;
 }
 
+t_figures with_comma(t_figures figures)
+{
+  for (t_statistics_figure& f : figures)
+    f.value = with_comma(f.value);
+  return figures;
+}
+
 void expect_case(const t_case& c, char separator)
 {
   SCOPED_TRACE(std::string(c.name) + " with '" + separator + "'");
+  load_texts_english();
   t_project_document d;
   c.fill(d);
   const t_statistics_texts t = build_statistics_texts(d, separator);
-  const auto expected = [separator](const t_rows& rows) { return separator == ',' ? with_comma(rows) : rows; };
+  const auto expected = [separator](const auto& rows) { return separator == ',' ? with_comma(rows) : rows; };
   EXPECT_EQ(t.utilized_sheets, expected(c.sheets));
   EXPECT_EQ(t.utilized_parts, expected(c.parts));
   EXPECT_EQ(t.part_colors, c.colors);
@@ -216,11 +360,9 @@ void expect_case(const t_case& c, char separator)
   EXPECT_EQ(t.reused_waste, expected(c.reused));
   EXPECT_EQ(t.disposed_scrap, expected(c.scrap));
   EXPECT_EQ(t.materials, expected(c.materials));
-  for (int row = 0; row < misc_rows; ++row)
-    EXPECT_EQ(t.misc[static_cast<std::size_t>(row)], separator == ','
-                                                         ? with_comma(c.misc[static_cast<std::size_t>(row)])
-                                                         : c.misc[static_cast<std::size_t>(row)])
-        << "misc row " << row;
+  EXPECT_EQ(t.materials_titles, c.bar_titles ? bar_materials_titles() : sheet_materials_titles());
+  EXPECT_EQ(t.materials_bar_titles_row, c.bar_titles_row);
+  EXPECT_EQ(t.misc, expected(c.misc));
 }
 
 // Switches LC_NUMERIC to a decimal-comma locale for its lifetime.
@@ -279,95 +421,4 @@ TEST(statistics_tables, texts_of_single_values)
   EXPECT_STREQ(statistics_grain_text(2), "||");
   EXPECT_STREQ(statistics_grain_text(3), " ");
   EXPECT_STREQ(statistics_grain_text(255), " ");
-}
-
-namespace {
-
-// Two bars of 1000 x 40 cut alike (pieces of 300 and 400, cuts at 310 and
-// 714, a remainder of 286) plus one bar of 1000 with a piece of 990: its
-// remainder of 10 is scrap.
-void add_bars(t_project_document& d)
-{
-  d.technical_parameters.linear.minimal_useful_size = fraction(100);
-  auto bar = std::make_unique<t_bar_result>();
-  bar->length = fraction(1000);
-  bar->width = fraction(40);
-  bar->quantity = 2;
-  bar->material = wide("Alu");
-  bar->label = wide("R");
-  t_bar_piece piece;
-  piece.start_x = fraction(10);
-  piece.length = fraction(300);
-  bar->pieces.push_back(piece);
-  piece.start_x = fraction(314);
-  piece.length = fraction(400);
-  bar->pieces.push_back(piece);
-  bar->utilized_length = fraction(700);
-  bar->waste = fraction(286);
-  bar->solution_cost = 5;
-  t_bar_result short_left = *bar;
-  d.bar_results.append(std::move(bar));
-  short_left.quantity = 1;
-  short_left.pieces.resize(1);
-  short_left.pieces[0].start_x = fraction(0);
-  short_left.pieces[0].length = fraction(990);
-  short_left.utilized_length = fraction(990);
-  short_left.waste = fraction(10);
-  short_left.garbage_waste = fraction(10);
-  d.bar_results.append(std::make_unique<t_bar_result>(short_left));
-  summarize_linear_results(d);
-  d.linear_seconds = 1.25;
-}
-
-}  // namespace
-
-TEST(statistics_tables, bars_stand_beside_the_sheets_and_make_the_totals_of_a_bar_job)
-{
-  t_project_document bars_only;
-  add_bars(bars_only);
-  const t_statistics_texts t = build_statistics_texts(bars_only, '.');
-  // The bars used per stock length and the pieces cut.
-  ASSERT_EQ(t.utilized_sheets.size(), 1u);
-  EXPECT_EQ(t.utilized_sheets[0][sheets_length], "1000");
-  EXPECT_EQ(t.utilized_sheets[0][sheets_width], "40");
-  EXPECT_EQ(t.utilized_sheets[0][sheets_quantity], "3");
-  EXPECT_EQ(t.utilized_parts.size(), 3u);
-  // One row of cuts per bar layout, across the bar.
-  ASSERT_EQ(t.cuts.size(), 2u);
-  EXPECT_EQ(t.cuts[0][cuts_quantity], "2");
-  EXPECT_EQ(t.cuts[0][cuts_cuts], "(310#0#310#40)(714#0#714#40)");
-  EXPECT_EQ(t.cuts[1][cuts_cuts], "(990#0#990#40)");
-  EXPECT_EQ(t.reused_waste.size(), 1u);
-  EXPECT_EQ(t.disposed_scrap.size(), 1u);
-  // The material: length used of length bought, remainders, and cuts.
-  ASSERT_EQ(t.materials.size(), 1u);
-  const std::vector<std::string>& alu = t.materials[0];
-  EXPECT_EQ(alu[materials_material], "Alu");
-  EXPECT_EQ(alu[materials_used_area], "2390");
-  EXPECT_EQ(alu[materials_sheet_area], "3000");
-  EXPECT_EQ(alu[materials_used_percent], "79.6667");
-  EXPECT_EQ(alu[materials_reused_waste], "572");
-  EXPECT_EQ(alu[materials_disposed_scrap], "10");
-  EXPECT_EQ(alu[materials_cut_length], "5");
-  EXPECT_EQ(alu[materials_parts], "5");
-  // A job of bars alone: the totals are the bars'.
-  EXPECT_EQ(t.misc[misc_used_area], "2390");
-  EXPECT_EQ(t.misc[misc_sheet_area], "3000");
-  EXPECT_EQ(t.misc[misc_used_percent], "79.6667");
-  EXPECT_EQ(t.misc[misc_cut_length], "5");
-  EXPECT_EQ(t.misc[misc_running_time], "1.25s");
-
-  // With sheets the totals stay the sheets', the bars follow their rows,
-  // and the running time is every optimiser's.
-  t_project_document mixed;
-  add_rectangular(mixed);
-  add_bars(mixed);
-  const t_statistics_texts m = build_statistics_texts(mixed, ',');
-  EXPECT_EQ(m.utilized_sheets.size(), 2u);
-  EXPECT_EQ(m.utilized_sheets[1][sheets_length], "1000");
-  EXPECT_EQ(m.cuts.size(), 3u);
-  ASSERT_EQ(m.materials.size(), 2u);
-  EXPECT_EQ(m.materials[1][materials_material], "Alu");
-  EXPECT_EQ(m.misc[misc_sheet_area], "1000");
-  EXPECT_EQ(m.misc[misc_running_time], "3,75s");
 }

@@ -589,7 +589,7 @@ TEST(LanguageFixture, MalformedAllowedAndOnlyInRowsAreRefused)
            "only_in\tß\t",             // an empty list
            "only_in\t\\empty\t3",      // the empty text
            "only_in\tß\t3 3",          // an index twice
-           "only_in\tß\t711",          // beyond the table
+           "only_in\tß\t715",          // beyond the table
            "only_in\tß\t3 x",          // not a number
        }) {
     SCOPED_TRACE(line);

@@ -16,7 +16,7 @@ TEST(MessageTable, CapacitiesAndReservedIndices)
 {
   // Buffer sizes by how many messages have them; reserved indices have none.
   const std::map<int, int> expected_counts = {
-      {350, 523}, {100, 65}, {50, 23}, {200, 20}, {30, 14},  {150, 25},
+      {350, 523}, {100, 65}, {50, 23}, {200, 24}, {30, 14},  {150, 25},
       {300, 5},   {500, 6},  {250, 1}, {600, 1},  {1000, 1}, {64, 1},
   };
   const std::set<int> reserved = {77,  139, 140, 141, 142, 143, 144, 145, 207, 252, 273, 277, 361,
@@ -41,7 +41,7 @@ TEST(MessageTable, EnglishFillsEveryMessageExactly)
     EXPECT_STREQ(message_texts[e.index], e.text) << e.index;
     written.insert(e.index);
   }
-  EXPECT_EQ(written.size(), 685u);
+  EXPECT_EQ(written.size(), 689u);
   for (int i = 0; i < message_count; ++i) {
     if (message_is_reserved(i)) {
       EXPECT_STREQ(message_texts[i], "") << i;

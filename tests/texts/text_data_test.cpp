@@ -45,7 +45,7 @@ TEST(TextData, AWellFormedFileReadsAsWritten)
   EXPECT_EQ(file.lines[2].line, 5);
   EXPECT_EQ(file.stored_count(), 7);
   EXPECT_EQ(file.absent_count(), 1);
-  EXPECT_EQ(file.to_write().size(), 685u - 8u);
+  EXPECT_EQ(file.to_write().size(), 689u - 8u);
 }
 
 // Each line holds one fault; the file must be refused with a message that
@@ -59,7 +59,7 @@ TEST(TextData, FaultsFailTheFile)
     int line;
     const char* message;
   } cases[] = {
-      {"beyond the table", "czech", "711\tx\n", 1, "not a message index"},
+      {"beyond the table", "czech", "715\tx\n", 1, "not a message index"},
       {"negative index", "czech", "-1\tx\n", 1, "not a message index"},
       {"no index", "czech", "abc\tx\n", 1, "not a message index"},
       {"reserved index", "czech", "1\tx\n77\tx\n", 2, "reserved index"},
@@ -188,7 +188,7 @@ TEST(TextData, SourceListsStoredTextsAndCountsWhatIsLeft)
   EXPECT_NE(source.find("{594, \"c:\\\\temp\"}"), std::string::npos) << source;
   EXPECT_EQ(source.find("{2,"), std::string::npos);
   EXPECT_NE(source.find("void load_texts_czech()"), std::string::npos);
-  EXPECT_NE(source.find("&czech_texts, 682}"), std::string::npos) << source;
+  EXPECT_NE(source.find("&czech_texts, 686}"), std::string::npos) << source;
   EXPECT_NE(registry_source({"czech", "arabic"}).find("&arabic_language,\n    &czech_language,"), std::string::npos);
 }
 

@@ -77,6 +77,11 @@ void open_in_file_dialog_folder(wxFileDialog& dialog)
 
 int show_file_dialog(wxFileDialog& dialog)
 {
+  return show_dialog_without_tooltips(dialog);
+}
+
+int show_dialog_without_tooltips(wxDialog& dialog)
+{
   const t_tooltips_taken taken(dialog);
   return dialog.ShowModal();
 }

@@ -29,6 +29,8 @@ void open_in_file_dialog_folder(wxFileDialog& dialog);
 // the toolkit hides it only when the pointer moves over its window again.
 // The tooltips come back when the dialog ends.
 int show_file_dialog(wxFileDialog& dialog);
+// The same for any other dialog the user opens with a click.
+int show_dialog_without_tooltips(wxDialog& dialog);
 
 // Records the path the dialog's answer chose; the next chosen_path reads it.
 void answer_file_dialog(wxFileDialog& dialog, const std::string& path);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include <wx/dc.h>
+
 #include "drawing/wx/print_preview.h"
 
 namespace {
@@ -232,30 +234,40 @@ void draw_grid_rows(wxGrid& grid, wxDC& dc, int content_height, int first_row, i
   last_row = std::min(last_row, grid.GetNumberRows() - 1);
 
   t_scaled_fonts fonts(scale);
-  // The renderers leave their own font, colours and a solid text background
-  // on the device context: every label sets its own again.
-  const wxFont label_font = fonts.get(dc.GetFont());
+  // The labels in the font the table shows them in, for which its columns
+  // are wide enough. The renderers leave their own font, colours and a
+  // solid text background on the device context: every label sets its own
+  // again.
+  const wxFont label_font = fonts.get(grid.GetLabelFont().IsOk() ? grid.GetLabelFont() : dc.GetFont());
   const wxColour label_colour = grid.GetLabelTextColour();
-  const auto use_label_look = [&] {
+  // A label keeps to its own cell, inside a little air on either side, as
+  // the table shows it: a long one never runs into its neighbour's.
+  const double air = std::max(1.0, 2 * s);
+  const auto draw_label = [&](const wxString& text, double left, double top, double width, double height) {
     dc.SetFont(label_font);
     dc.SetTextForeground(label_colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxRect inside(position(left + air), position(top), position(width - 2 * air), position(height));
+    if (inside.width <= 0)
+      return;
+    wxDCClipper clip(dc, inside);
+    dc.DrawText(text, inside.x, inside.y);
   };
-  use_label_look();
+  const double row_label_width = grid.GetRowLabelSize() * s;
+  const double column_label_height = grid.GetColLabelSize() * s;
 
-  double x = margin + grid.GetRowLabelSize() * s;
+  double x = margin + row_label_width;
   for (int c = 0; c < columns; ++c) {
     const int width = grid.GetColSize(c);
     if (width <= 0)
       continue;
-    dc.DrawText(grid.GetColLabelValue(c), position(x), position(margin));
+    draw_label(grid.GetColLabelValue(c), x, margin, width * s, column_label_height);
     x += width * s;
   }
 
-  double y = position(margin) + grid.GetColLabelSize() * s;
+  double y = position(margin) + column_label_height;
   for (int row = first_row; row <= last_row; ++row) {
-    use_label_look();
-    dc.DrawText(grid.GetRowLabelValue(row), position(margin), position(y));
+    draw_label(grid.GetRowLabelValue(row), margin, y, row_label_width, grid.GetRowSize(row) * s);
     x = position(margin) + grid.GetRowLabelSize() * s;
     for (int c = 0; c < columns; ++c) {
       const int width = grid.GetColSize(c);

@@ -49,13 +49,13 @@ private:
   int page_count_ = 0;
 };
 
-// Draws the column labels and rows first..last of `grid` on `dc`, whose
-// font is the table's: `content_height` is the device height of the labels
-// and those rows at the page's scale. The whole is shrunk by one factor,
-// never enlarged, until the table's width and that height fit between the
-// page's margins. Labels are plain text; a text cell is drawn by its
-// renderer, clipped to the cell; a check box is a square with a tick drawn
-// as lines. Hidden columns (width 0) are left out.
+// Draws the column labels and rows first..last of `grid` on `dc`:
+// `content_height` is the device height of the labels and those rows at the
+// page's scale. The whole is shrunk by one factor, never enlarged, until the
+// table's width and that height fit between the page's margins. Labels are
+// plain text in the table's label font, each clipped to its own cell; a
+// text cell is drawn by its renderer, clipped to the cell; a check box is a
+// square with a tick drawn as lines. Hidden columns (width 0) are left out.
 void draw_grid_rows(wxGrid& grid, wxDC& dc, int content_height, int first_row, int last_row,
                     const t_grid_print_page& page);
 

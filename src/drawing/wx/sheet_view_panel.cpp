@@ -42,20 +42,20 @@ t_sheet_view_panel::t_sheet_view_panel(wxWindow* parent, t_results_view& view, w
 
 bool t_sheet_view_panel::sheet_shown() const
 {
-  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr ||
-         view_.shown_bar_result != nullptr;
+  return !view_.shown_layout.empty();
 }
 
 // The view's drawing made from its shown sheet, without texts.
 void t_sheet_view_panel::build_shown_drawing()
 {
   view_.drawing.clear();
-  if (view_.shown_sheet_result != nullptr)
-    build_drawing(*view_.shown_sheet_result, view_.drawing, options().show_info_2d);
-  else if (view_.shown_shaped_sheet_result != nullptr)
-    build_drawing(*view_.shown_shaped_sheet_result, view_.drawing, options().show_info_2d);
-  else if (view_.shown_bar_result != nullptr)
-    build_drawing(*view_.shown_bar_result, view_.drawing, options().show_info_2d);
+  const t_shown_layout& shown = view_.shown_layout;
+  if (shown.sheet() != nullptr)
+    build_drawing(*shown.sheet(), view_.drawing, options().show_info_2d);
+  else if (shown.shaped_sheet() != nullptr)
+    build_drawing(*shown.shaped_sheet(), view_.drawing, options().show_info_2d);
+  else if (shown.bar() != nullptr)
+    build_drawing(*shown.bar(), view_.drawing, options().show_info_2d);
 }
 
 void t_sheet_view_panel::show_sheet()
@@ -100,13 +100,14 @@ void t_sheet_view_panel::relay_texts()
   wxMemoryDC dc(bitmap);
   t_dc_text_metrics metrics(dc);
   const t_interface_options& o = options();
-  if (view.shown_sheet_result != nullptr)
-    add_sheet_result_texts(metrics, *view.shown_sheet_result, view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
-  else if (view.shown_bar_result != nullptr)
-    add_bar_result_texts(metrics, *view.shown_bar_result, view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
+  const t_shown_layout& shown = view.shown_layout;
+  if (shown.sheet() != nullptr)
+    add_sheet_result_texts(metrics, *shown.sheet(), view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
+  else if (shown.bar() != nullptr)
+    add_bar_result_texts(metrics, *shown.bar(), view.drawing, o.show_info_2d, o.font, view.view_zoom, 1);
   else
-    add_shaped_sheet_result_texts(metrics, *view.shown_shaped_sheet_result, view.drawing, o.show_info_2d, o.font,
-                                  view.view_zoom, 1);
+    add_shaped_sheet_result_texts(metrics, *shown.shaped_sheet(), view.drawing, o.show_info_2d, o.font, view.view_zoom,
+                                  1);
 }
 
 void t_sheet_view_panel::paint(t_canvas& canvas, int width, int height) const

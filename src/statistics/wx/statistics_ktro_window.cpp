@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -29,59 +30,56 @@ wxString text(int message)
   return wxString::FromUTF8(message_texts[message]);
 }
 
-// What each table is: its grid, page title and column titles (message ids;
-// used_percent_title for "Total used area" followed by " %").
-constexpr int used_percent_title = -1;
+wxString title_text(const t_statistics_title& title)
+{
+  return wxString::FromUTF8(statistics_title_text(title));
+}
 
+// What each table is: its grid, page title and column titles. The Materials
+// table's titles name the sheets' figures or the bars' (fill_tables sets
+// them); the Other statistics rows are titled by what they hold.
 struct t_table_kind {
   wxGrid* t_statistics_ktro_window::*grid;
   t_statistics_table table;
   int page_title;
-  std::vector<int> column_titles;
+  std::vector<t_statistics_title> column_titles;
 };
 
 const std::vector<t_table_kind>& table_kinds()
 {
   using W = t_statistics_ktro_window;
   using T = t_statistics_table;
+  using t_titles = std::vector<t_statistics_title>;
   static const std::vector<t_table_kind> kinds = {
-      {&W::utilized_parts_grid,
-       T::utilized_parts,
-       msg_utilized_parts,
-       {msg_length_482, msg_width, msg_quantity, msg_material, msg_texture, msg_label, msg_customer, msg_color}},
-      {&W::utilized_stock_grid,
-       T::utilized_sheets,
-       msg_utilized_sheets,
-       {msg_length_482, msg_width, msg_quantity, msg_material, msg_texture, msg_label, msg_price, msg_priority}},
-      {&W::cuts_grid, T::cuts, msg_cuts, {msg_length_482, msg_width, msg_quantity, msg_material, msg_label, msg_cuts}},
-      {&W::reused_waste_grid,
-       T::reused_waste,
-       msg_reused_waste,
-       {msg_length_482, msg_width, msg_quantity, msg_material, msg_texture}},
-      {&W::garbage_waste_grid,
-       T::disposed_scrap,
-       msg_disposed_scrap,
-       {msg_length_482, msg_width, msg_quantity, msg_material, msg_texture}},
-      {&W::materials_grid,
-       T::materials,
-       msg_materials,
-       {msg_material, msg_total_used_area, used_percent_title, msg_reused_waste, msg_disposed_scrap,
-        msg_area_of_utilized_sheets, msg_the_length_of_the_cut, msg_price, msg_number_of_utilized_parts}},
-      {&W::misc_grid, T::misc, msg_other_statistics_436, {msg_value}},
+      {&W::utilized_parts_grid, T::utilized_parts, msg_utilized_parts,
+       t_titles{{msg_length_482},
+                {msg_width},
+                {msg_quantity},
+                {msg_material},
+                {msg_texture},
+                {msg_label},
+                {msg_customer},
+                {msg_color}}},
+      {&W::utilized_stock_grid, T::utilized_sheets, msg_utilized_sheets,
+       t_titles{{msg_length_482},
+                {msg_width},
+                {msg_quantity},
+                {msg_material},
+                {msg_texture},
+                {msg_label},
+                {msg_price},
+                {msg_priority}}},
+      {&W::cuts_grid, T::cuts, msg_cuts,
+       t_titles{{msg_length_482}, {msg_width}, {msg_quantity}, {msg_material}, {msg_label}, {msg_cuts}}},
+      {&W::reused_waste_grid, T::reused_waste, msg_reused_waste,
+       t_titles{{msg_length_482}, {msg_width}, {msg_quantity}, {msg_material}, {msg_texture}}},
+      {&W::garbage_waste_grid, T::disposed_scrap, msg_disposed_scrap,
+       t_titles{{msg_length_482}, {msg_width}, {msg_quantity}, {msg_material}, {msg_texture}}},
+      {&W::materials_grid, T::materials, msg_materials,
+       t_titles(sheet_materials_titles().begin(), sheet_materials_titles().end())},
+      {&W::misc_grid, T::misc, msg_other_statistics_436, t_titles{{msg_value}}},
   };
   return kinds;
-}
-
-// The titles of the Other statistics rows, by row.
-constexpr int misc_row_titles[misc_rows] = {
-    msg_total_used_area,     msg_area_of_utilized_sheets, used_percent_title, msg_all_reused_waste,
-    msg_all_discarded_scrap, msg_the_length_of_the_cut,   msg_price,          msg_number_of_utilized_parts,
-    msg_running_time,
-};
-
-wxString title_text(int message)
-{
-  return message == used_percent_title ? text(msg_total_used_area) + " %" : text(message);
 }
 
 // The width list of a table in the interface layout.
@@ -144,14 +142,13 @@ t_statistics_ktro_window::t_statistics_ktro_window(wxWindow* parent, const t_pro
   notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600), 0, "notebook");
   for (const t_table_kind& kind : table_kinds()) {
     auto* g = new wxGrid(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_RAISED, "grid");
-    const bool misc = kind.table == t_statistics_table::misc;
-    g->CreateGrid(misc ? misc_rows : 0, static_cast<int>(kind.column_titles.size()));
+    g->CreateGrid(0, static_cast<int>(kind.column_titles.size()));
     g->EnableEditing(false);
     g->EnableDragColMove(false);
     g->SetColMinimalAcceptableWidth(k_minimal_column_width);
     g->SetRowMinimalAcceptableHeight(20);
     this->*kind.grid = g;
-    notebook->AddPage(g, title_text(kind.page_title), kind.table == t_statistics_table::utilized_parts);
+    notebook->AddPage(g, title_text({kind.page_title}), kind.table == t_statistics_table::utilized_parts);
   }
   utilized_parts_grid->SetWindowVariant(wxWINDOW_VARIANT_LARGE);
   // The cut lists wrap at the column's width.
@@ -200,13 +197,11 @@ void t_statistics_ktro_window::set_labels()
   print_button->SetLabel(text(msg_print));
   int page = 0;
   for (const t_table_kind& kind : table_kinds()) {
-    notebook->SetPageText(static_cast<std::size_t>(page++), title_text(kind.page_title));
+    notebook->SetPageText(static_cast<std::size_t>(page++), title_text({kind.page_title}));
     wxGrid* g = this->*kind.grid;
     for (std::size_t c = 0; c < kind.column_titles.size(); ++c)
       g->SetColLabelValue(static_cast<int>(c), title_text(kind.column_titles[c]));
   }
-  for (int row = 0; row < misc_rows; ++row)
-    misc_grid->SetRowLabelValue(row, title_text(misc_row_titles[row]));
   Layout();
 }
 
@@ -228,7 +223,7 @@ void t_statistics_ktro_window::clear_tables()
 {
   for (const t_table_kind& kind : table_kinds()) {
     wxGrid* g = this->*kind.grid;
-    if (kind.table != t_statistics_table::misc && g->GetNumberRows() > 0)
+    if (g->GetNumberRows() > 0)
       g->DeleteRows(0, g->GetNumberRows());
   }
 }
@@ -260,8 +255,28 @@ void t_statistics_ktro_window::fill_tables()
   fill_rows(*garbage_waste_grid, texts.disposed_scrap);
   garbage_waste_grid->AutoSizeRows();
   fill_rows(*materials_grid, texts.materials);
-  for (int row = 0; row < misc_rows; ++row)
-    misc_grid->SetCellValue(row, 0, wxString::FromUTF8(texts.misc[static_cast<std::size_t>(row)]));
+  for (int c = 0; c < materials_columns; ++c)
+    materials_grid->SetColLabelValue(c, title_text(texts.materials_titles[static_cast<std::size_t>(c)]));
+  // The row of the bars' titles looks like the titles above it and has no
+  // number: the rows are numbered by material.
+  materials_bar_titles_row_ = texts.materials_bar_titles_row;
+  int number = 0;
+  for (int row = 0; row < materials_grid->GetNumberRows(); ++row) {
+    const bool titles = row == materials_bar_titles_row_;
+    materials_grid->SetRowLabelValue(row, titles ? wxString() : wxString::Format("%d", ++number));
+    if (!titles)
+      continue;
+    for (int c = 0; c < materials_columns; ++c) {
+      materials_grid->SetCellFont(row, c, materials_grid->GetLabelFont().Bold());
+      materials_grid->SetCellBackgroundColour(row, c, materials_grid->GetLabelBackgroundColour());
+    }
+  }
+
+  misc_grid->AppendRows(static_cast<int>(texts.misc.size()));
+  for (std::size_t row = 0; row < texts.misc.size(); ++row) {
+    misc_grid->SetRowLabelValue(static_cast<int>(row), title_text(texts.misc[row].title));
+    misc_grid->SetCellValue(static_cast<int>(row), 0, wxString::FromUTF8(texts.misc[row].value));
+  }
 }
 
 void t_statistics_ktro_window::restore_column_widths(t_interface_layout& layout)
@@ -312,6 +327,16 @@ void t_statistics_ktro_window::rebuild()
   apply_stock_column_visibility();
   for (const t_table_kind& kind : table_kinds())
     fit_column_titles(*(this->*kind.grid));
+  // The bars' titles in the Materials table are shown whole as well.
+  if (materials_bar_titles_row_ >= 0) {
+    wxMemoryDC dc;
+    dc.SetFont(materials_grid->GetCellFont(materials_bar_titles_row_, 0));
+    for (int c = 0; c < materials_grid->GetNumberCols(); ++c) {
+      const int needed = dc.GetTextExtent(materials_grid->GetCellValue(materials_bar_titles_row_, c)).GetWidth() + 12;
+      if (materials_grid->GetColSize(c) < needed)
+        materials_grid->SetColSize(c, needed);
+    }
+  }
   // The Other statistics rows are titled with long texts; a language's
   // longer words must not be cut at the left of the value column.
   fit_row_titles(*misc_grid);

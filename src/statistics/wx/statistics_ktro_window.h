@@ -1,8 +1,9 @@
 #pragma once
 // The statistics window: the statistics of the current result in seven
 // read-only tables, one per page of a notebook (the sheets and the parts
-// used, the cuts of every rectangular layout, the reusable remainders, the
-// disposed scrap, the totals per material and the overall figures). Every
+// used, the cuts of every layout, the reusable remainders, the disposed
+// scrap, the totals per material and the overall figures, each titled with
+// what it measures: areas of sheets, lengths of bars). Every
 // showing rebuilds its texts and tables from the project (the headless
 // tables of statistics/statistics_tables.h) and the column widths from the
 // interface layout; only save_column_widths, which the caller runs after
@@ -95,5 +96,6 @@ public:
 
 private:
   const t_project_document* project_;
+  int materials_bar_titles_row_ = -1;  // the Materials row of the bars' titles; -1 none
   wxIcon icon_;
 };

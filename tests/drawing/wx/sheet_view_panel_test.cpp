@@ -165,10 +165,10 @@ TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize
     project.run_optimization([] {});
     if (c.shaped) {
       ASSERT_FALSE(project.shaped_sheet_results.empty());
-      view.shown_shaped_sheet_result = &project.shaped_sheet_results[0];
+      view.shown_layout = {project.shaped_sheet_results[0], 0};
     } else {
       ASSERT_FALSE(project.sheet_results.empty());
-      view.shown_sheet_result = &project.sheet_results[0];
+      view.shown_layout = {project.sheet_results[0], 0};
     }
     for (unsigned char mirror : {1, 0}) {
       SCOPED_TRACE(mirror ? "y upward" : "y downward");
@@ -191,8 +191,7 @@ TEST_F(SheetViewPanel, ShowsEitherKindOfSheetFittedWithTextsAndFitsAgainOnResize
       EXPECT_EQ(view.saved_offset_x, view.view_offset_x);
       expect_fitted(paint(), mirror != 0);
     }
-    view.shown_sheet_result = nullptr;
-    view.shown_shaped_sheet_result = nullptr;
+    view.shown_layout = {};
     panel->show_sheet();
   }
 }
@@ -201,7 +200,7 @@ TEST_F(SheetViewPanel, APanelWithoutRoomDrawsNothingUntilItHasSome)
 {
   t_sheet_result sheet = board_of(1000, 600);
   add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door"));
-  view.shown_sheet_result = &sheet;
+  view.shown_layout = {sheet, 0};
   resize(30, 30);  // less than the margins
   panel->show_sheet();
   EXPECT_EQ(view.view_zoom, 0);
@@ -210,7 +209,7 @@ TEST_F(SheetViewPanel, APanelWithoutRoomDrawsNothingUntilItHasSome)
   resize(400, 300);
   EXPECT_GT(view.view_zoom, 0);
   expect_fitted(paint(), true);
-  view.shown_sheet_result = nullptr;
+  view.shown_layout = {};
 }
 
 TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
@@ -221,7 +220,7 @@ TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
   add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door", L"Smith", 0x3080c0));
   sheet.wastes.push_back(waste_of(404, 0, 596, 300));
   sheet.cuts.push_back(cut_of(400, 0, 400, 600));
-  view.shown_sheet_result = &sheet;
+  view.shown_layout = {sheet, 0};
 
   using t_option = unsigned char t_display_options_2d::*;
   struct t_case {
@@ -250,7 +249,7 @@ TEST_F(SheetViewPanel, EachDisplayOptionChangesThePicture)
     EXPECT_TRUE(c.shows(paint()));
     EXPECT_EQ(view.view_zoom, zoom);  // at the zoom shown
   }
-  view.shown_sheet_result = nullptr;
+  view.shown_layout = {};
 }
 
 }  // namespace
@@ -266,7 +265,7 @@ protected:
     label = new wxStaticText(frame, wxID_ANY, "         ");
     panel->set_coordinates_label(label);
     add_piece(sheet, placed_piece(0, 0, 400, 300, L"Door"));
-    view.shown_sheet_result = &sheet;
+    view.shown_layout = {sheet, 0};
     resize(640, 480);
     panel->show_sheet();
   }
@@ -357,7 +356,7 @@ TEST_F(SheetViewPanelPointer, LeftDragPansAndTheLabelShowsTheSheetPoint)
   send(wxEVT_MOTION, x0, y0);
   EXPECT_EQ(label->GetLabel(), "(0; 0)");
   // No sheet shown: no results, the pointer does nothing.
-  view.shown_sheet_result = nullptr;
+  view.shown_layout = {};
   send(wxEVT_MOTION, x0 + 50, y0);
   EXPECT_EQ(label->GetLabel(), "(0; 0)");
 }

@@ -37,9 +37,7 @@ t_main_ktro_window::t_main_ktro_window(const wxString& title, const wxPoint& pos
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"), run_timer(this, id_run_timer),
       run_coordinator(std::make_unique<t_project_run_job>(*the_project))
 {
-  view_drawing.shown_shaped_sheet_result = nullptr;
-  view_drawing.shown_sheet_result = nullptr;
-  view_drawing.shown_bar_result = nullptr;
+  view_drawing.shown_layout = {};
   create_main_layout();
 
   measure_picture_margin();

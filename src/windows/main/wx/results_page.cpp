@@ -2,46 +2,21 @@
 
 #include <wx/panel.h>
 #include <wx/settings.h>
-#include <wx/utils.h>
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
+#include <cstdlib>
 #include <optional>
 
-#include "messages/message_reporter.h"
-#include "dialogs/wx/export_csv_options_windows.h"
-#include "dialogs/wx/export_dxf_options_window.h"
-#include "dialogs/wx/file_choice.h"
-#include "dialogs/wx/image_saving_dialogs.h"
-#include "dialogs/wx/insert_piece_window.h"
-#include "dialogs/wx/print_direction_selector_window.h"
-#include "foundation/number_text.h"
-#include "drawing/pixel_mapping.h"
-#include "project/sheet_result.h"
-#include "project/shaped_result.h"
 #include "drawing/results_view.h"
-#include "drawing/wx/print_preview.h"
-#include "drawing/wx/sheet_pictures.h"
-#include "drawing/wx/sheet_printouts.h"
-#include "checks/shaped_sheet_check.h"
-#include "import_export/dxf_export.h"
-#include "layout_editor/layout_editor.h"
-#include "layout_editor/shaped_sheet_edits.h"
-#include "project/accept_results.h"
+#include "messages/message_reporter.h"
 #include "project/integer_scale.h"
+#include "project/accept_results.h"
 #include "project/layout_order.h"
-#include "project/part.h"
 #include "project/project_document.h"
-#include "project/results_csv.h"
 #include "settings/interface_settings.h"
-#include "statistics/wx/statistics_ktro_window.h"
 #include "texts/message_table.h"
-#include "windows/main/file_names.h"
 #include "windows/main/results_list.h"
-#include "windows/main/wx/application.h"
-#include "windows/main/wx/main_window.h"
 #include "windows/main/wx/pictures.h"
 
 namespace {
@@ -218,32 +193,6 @@ wxControl* control_of(const t_results_page& page, const t_display_control& row)
   return row.check != nullptr ? static_cast<wxControl*>(page.*row.check) : page.*row.button;
 }
 
-// ---- Pop-up menus of the drawing: one item each ----------------------------------------
-// Shown by the hand editing of the layouts, which comes later; their
-// commands say so until then. "Delete cut" keeps the text it is made with.
-struct t_popup_item {
-  std::unique_ptr<wxMenu> t_results_page::*menu;
-  int id;
-  t_text created;
-  t_text shown;
-  t_picture picture;
-  t_handler handler;
-};
-
-const t_popup_item popup_items[] = {
-    // on_delete_piece_clicked
-    {&t_results_page::delete_piece_menu, id_delete_piece, fixed("Delete piece"), message(msg_delete_piece),
-     t_picture::red_cross, &t_results_page::on_delete_piece_clicked},
-    {&t_results_page::insert_piece_menu, id_insert_piece, fixed("Insert piece"), message(msg_insert_piece),
-     t_picture::green_plus, &t_results_page::on_insert_piece_clicked},
-    // on_delete_cut_clicked
-    {&t_results_page::delete_cut_menu, id_delete_cut, fixed("Delete cut"), fixed("Delete cut"), t_picture::red_cross,
-     &t_results_page::on_delete_cut_clicked},
-    // on_change_cut_direction_clicked
-    {&t_results_page::change_direction_menu, id_change_direction, fixed("Change direction"),
-     message(msg_change_cut_direction), t_picture::turning_arrow, &t_results_page::on_change_cut_direction_clicked},
-};
-
 const t_interface_options& options()
 {
   static const t_interface_options defaults;
@@ -283,22 +232,14 @@ t_results_page::t_results_page(wxWindow* parent, t_results_page_host& host, t_re
   results_sizer->Add(coordinates_panel, 0, wxEXPAND);
   SetSizer(results_sizer);
 
-  create_popup_menus();
-
-  the_layout_editor = std::make_unique<t_layout_editor>();
-  layout_transfer.editor = the_layout_editor.get();
-  layout_transfer.view = &layout_edit_view;
-  // A run writes the result lists on its worker: no sheet is loaded then.
-  layout_transfer.run_in_progress = [this] { return host_.results_run_in_progress(); };
-  results_drawing_panel->set_editing(this);
-  pop_up_menu = [this](wxMenu& menu) { results_drawing_panel->PopupMenu(&menu); };
+  t_results_editing_host& editing_host = *this;
+  editing = std::make_unique<t_results_editing>(*this, *results_drawing_panel, editing_host, view_);
+  outputs = std::make_unique<t_results_outputs>(*this, host_, view_);
 }
 
-t_results_page::~t_results_page()
-{
-  // The panel goes after the page's members: it must not call back.
-  results_drawing_panel->set_editing(nullptr);
-}
+// The drawing panel goes after the page's members: the editing, which
+// leaves it first, tells it not to call back.
+t_results_page::~t_results_page() = default;
 
 void t_results_page::create_results_toolbar(wxPanel* panel)
 {
@@ -383,27 +324,7 @@ void t_results_page::create_results_strip()
   sample->Destroy();
 }
 
-void t_results_page::create_popup_menus()
-{
-  for (const t_popup_item& row : popup_items) {
-    auto& menu = this->*row.menu;
-    menu = std::make_unique<wxMenu>();
-    auto* item = new wxMenuItem(menu.get(), row.id, row.created.get());
-    item->SetBitmap(make_picture(row.picture, 16));
-    menu->Append(item);
-    // The drawing pops them up on the page, so their commands come here.
-    Bind(wxEVT_MENU, row.handler, this, row.id);
-  }
-}
-
 // ---- Results list and view ---------------------------------------------------------
-
-bool t_results_page::has_sheet_results() const
-{
-  if (host_.results_run_in_progress())
-    return false;
-  return result_layout_count(host_.results_project()) > 0;
-}
 
 namespace {
 
@@ -413,7 +334,7 @@ constexpr std::size_t toggles_per_row = 64;
 
 void t_results_page::build_results_list()
 {
-  if (!has_sheet_results())
+  if (!has_result_layouts(host_))
     return;
   t_project_document& project = host_.results_project();
   const int layouts = result_layout_count(project);
@@ -515,53 +436,24 @@ void t_results_page::show_result_layout(int index)
 {
   t_project_document& project = host_.results_project();
   const bool readable = !host_.results_run_in_progress();
-  const t_layout_position where = readable ? locate_layout(project, index) : t_layout_position{};
-  view_.shown_bar_result = nullptr;
+  view_.shown_layout = readable ? shown_layout_at(project, index) : t_shown_layout();
+  const t_shown_layout& shown = view_.shown_layout;
   // Bars are never arranged by hand.
-  manual_arrange_check->Enable(readable && where.kind != t_layout_position::t_kind::bar &&
-                               where.kind != t_layout_position::t_kind::none);
-  switch (where.kind) {
-  case t_layout_position::t_kind::shaped:
-    view_.shown_shaped_sheet_result = &project.shaped_sheet_results[static_cast<std::size_t>(where.position)];
-    view_.shown_sheet_result = nullptr;
-    view_.shown_result_index = where.position;
+  manual_arrange_check->Enable(!shown.empty() && shown.bar() == nullptr);
+  if (!shown.empty()) {
     // Sizes, wastes and customers are not written on nested sheets.
-    show_sizes_check->Hide();
-    show_waste_check->Hide();
-    show_customer_check->Hide();
+    const bool nested = shown.shaped_sheet() != nullptr;
+    show_sizes_check->Show(!nested);
+    show_waste_check->Show(!nested);
+    show_customer_check->Show(!nested);
     display_options_sizer->Layout();
-    break;
-  case t_layout_position::t_kind::rectangular: {
-    t_sheet_result& sheet = project.sheet_results[static_cast<std::size_t>(where.position)];
-    view_.shown_sheet_result = &sheet;
-    view_.shown_shaped_sheet_result = nullptr;
-    view_.shown_result_index = where.position;
+  }
+  if (t_sheet_result* sheet = shown.sheet(); sheet != nullptr) {
     t_fraction failing;
-    compute_integer_scale_for_sheet(sheet, project.technical_parameters, view_.layout_edit_scale,
+    compute_integer_scale_for_sheet(*sheet, project.technical_parameters, view_.layout_edit_scale,
                                     view_.layout_edit_digits, failing);
-    show_sizes_check->Show();
-    show_waste_check->Show();
-    show_customer_check->Show();
-    display_options_sizer->Layout();
-    break;
   }
-  case t_layout_position::t_kind::bar:
-    view_.shown_bar_result = &project.bar_results[static_cast<std::size_t>(where.position)];
-    view_.shown_sheet_result = nullptr;
-    view_.shown_shaped_sheet_result = nullptr;
-    view_.shown_result_index = where.position;
-    show_sizes_check->Show();
-    show_waste_check->Show();
-    show_customer_check->Show();
-    display_options_sizer->Layout();
-    break;
-  case t_layout_position::t_kind::none:
-    view_.shown_sheet_result = nullptr;
-    view_.shown_shaped_sheet_result = nullptr;
-    view_.shown_result_index = -1;
-    break;
-  }
-  shown_combined_index = where.kind == t_layout_position::t_kind::none ? -1 : index;
+  shown_combined_index = shown.empty() ? -1 : index;
   // The pressed toggle follows the shown layout, whoever asked for it.
   if (shown_combined_index >= 0)
     fill_result_row(static_cast<std::size_t>(shown_combined_index) / toggles_per_row);
@@ -581,8 +473,8 @@ void t_results_page::enable_save_tabular_button()
 {
   // Only rectangular sheets and bars have tables: on a nested layout there
   // is nothing to write.
-  save_tabular_button->Enable(has_sheet_results() &&
-                              (view_.shown_sheet_result != nullptr || view_.shown_bar_result != nullptr));
+  save_tabular_button->Enable(has_result_layouts(host_) &&
+                              (view_.shown_layout.sheet() != nullptr || view_.shown_layout.bar() != nullptr));
 }
 
 void t_results_page::show_pressed_result()
@@ -605,10 +497,7 @@ void t_results_page::add_shown_layout_texts()
 
 void t_results_page::invalidate_results()
 {
-  view_.shown_sheet_result = nullptr;
-  view_.shown_shaped_sheet_result = nullptr;
-  view_.shown_bar_result = nullptr;
-  view_.shown_result_index = -1;
+  view_.shown_layout = {};
   view_.dragged_piece = nullptr;
   view_.dragged_piece_index = -1;
   view_.drawing.clear();
@@ -644,7 +533,7 @@ void t_results_page::on_manual_arrange_checked(wxCommandEvent& event)
     return;
   }
   // Layouts that follow the pieces' contours or stages cannot be edited.
-  if (!edge_to_edge_layouts()) {
+  if (host_.results_project().technical_parameters.rectangular.which_optimization_engine != 0) {
     report_message(message_texts[msg_this_function_is_not_implemented_yet], message_texts[msg_info]);
     move_pieces = 0;
     manual_arrange_check->SetValue(false);
@@ -687,212 +576,27 @@ void t_results_page::on_results_strip_wheel(wxMouseEvent& event)
 
 void t_results_page::on_save_image_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
-    return;
-  t_choose_save_current_or_all_images_window& choice = images_choice_dialog_for(this);
-  choice.CentreOnParent(wxBOTH);
-  if (choice.ShowModal() != wxID_OK)
-    return;
-  t_image_size_window& size = image_size_dialog_for(this);
-  size.CentreOnParent(wxBOTH);
-  if (size.ShowModal() != wxID_OK)
-    return;
-
-  // The file types in the order of the dialog's list.
-  static const char* const extensions[] = {"png", "jpeg", "bmp"};
-  t_interface_options& options = the_settings->interface_options;
-  if (!save_picture_dialog) {
-    save_picture_dialog =
-        std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
-                                       "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
-    save_picture_dialog->SetFilterIndex(std::clamp(options.save_image_filter_index, 0, 2));
-  }
-  open_in_file_dialog_folder(*save_picture_dialog);
-  save_picture_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_picture]));
-  save_picture_dialog->SetFilename(
-      wxString::FromUTF8(default_file_name(message_texts[msg_sheet], make_time_stamp_text())));
-  if (show_file_dialog(*save_picture_dialog) != wxID_OK)
-    return;
-  const int type = std::clamp(save_picture_dialog->GetFilterIndex(), 0, 2);
-  const std::string path = complete_file_name(chosen_path(*save_picture_dialog), extensions[type]);
-  options.image_size_to_file = size.get_height();
-  options.save_all_images = choice.is_all_images_chosen() ? 1 : 0;
-
-  auto report_failure = [](const std::string& failed, const std::string& reason = std::string()) {
-    report_message(std::string(message_texts[msg_cannot_save_the_file]) + ": " + failed +
-                       (reason.empty() ? std::string() : "\n" + reason),
-                   message_texts[msg_error], t_message_icon::error);
-  };
-  // Nothing is ever written relative to the current folder.
-  if (path.empty() || path.front() != '/') {
-    report_failure(path);
-    return;
-  }
-  wxBusyCursor busy;
-  if (options.save_all_images != 0) {
-    const t_project_document& project = host_.results_project();
-    const t_sheet_pictures_outcome outcome =
-        save_all_sheet_images(path, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
-    if (!outcome.ok)
-      report_failure(outcome.failed_path, outcome.error);
-    return;
-  }
-  std::string reason;
-  const bool saved = view_.shown_shaped_sheet_result != nullptr
-                         ? save_shaped_sheet_image(*view_.shown_shaped_sheet_result, path, options, &reason)
-                     : view_.shown_bar_result != nullptr
-                         ? save_bar_image(*view_.shown_bar_result, path, options, &reason)
-                         : save_sheet_image(*view_.shown_sheet_result, path, options, &reason);
-  if (!saved)
-    report_failure(path, reason);
+  outputs->save_image();
 }
 
 void t_results_page::on_save_dxf_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
-    return;
-  t_project_document& project = host_.results_project();
-  t_dxf_export_options& options = the_settings->interface_options.dxf_export_options;
-  if (export_dxf_options_dialog == nullptr)
-    export_dxf_options_dialog =
-        new t_export_dxf_options_window(wxGetTopLevelParent(this), "DXF Options", wxPoint(50, 50), wxSize(450, 340),
-                                        app_icon != nullptr ? *app_icon : wxNullIcon);
-  export_dxf_options_dialog->set_options(options);
-  export_dxf_options_dialog->enable_all_diagrams_choice(result_layout_count(project));
-  export_dxf_options_dialog->CentreOnScreen(wxBOTH);
-  if (export_dxf_options_dialog->ShowModal() != wxID_OK)
-    return;
-  // Kept even when no file is chosen next.
-  export_dxf_options_dialog->get_options(options);
-
-  if (!save_dxf_dialog)
-    save_dxf_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
-                                                     "AutoCad DXF(.dxf)|*.dxf", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                                     wxDefaultPosition, wxDefaultSize, "filedlg");
-  open_in_file_dialog_folder(*save_dxf_dialog);
-  save_dxf_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_dxf]));
-  save_dxf_dialog->SetFilename(wxString::FromUTF8(default_file_name("DXF", make_time_stamp_text())));
-  if (show_file_dialog(*save_dxf_dialog) != wxID_OK)
-    return;
-  const std::string path = complete_file_name(chosen_path(*save_dxf_dialog), "dxf");
-  const std::string caption = message_texts[msg_error];
-  // Nothing is ever written relative to the current folder.
-  if (path.empty() || path.front() != '/') {
-    report_message(std::string(message_texts[msg_cannot_create_file]) + " " + path, caption, t_message_icon::error);
-    return;
-  }
-  wxBusyCursor busy;
-  if (options.export_all_diagrams != 0) {
-    // The files are named after the chosen one, without its extension.
-    const std::filesystem::path chosen(path);
-    const std::string base = (chosen.parent_path() / chosen.stem()).string();
-    const t_dxf_export_outcome outcome =
-        export_results_dxf(base, project.shaped_sheet_results, project.sheet_results, project.bar_results, options);
-    if (!outcome.ok)
-      report_message(std::string(message_texts[msg_cannot_create_file]) + " " + outcome.failed_path +
-                         (outcome.error.empty() ? std::string() : "\n" + outcome.error),
-                     caption, t_message_icon::error);
-    return;
-  }
-  t_dxf_writer writer;
-  if (view_.shown_shaped_sheet_result != nullptr)
-    add_shaped_sheet_to_dxf(writer, *view_.shown_shaped_sheet_result, options);
-  else if (view_.shown_bar_result != nullptr)
-    add_bar_to_dxf(writer, *view_.shown_bar_result, options);
-  else
-    add_sheet_to_dxf(writer, *view_.shown_sheet_result, options);
-  std::string reason;
-  if (!writer.write_file(path, &reason))
-    report_message(std::string(message_texts[msg_cannot_create_file]) + " " + path +
-                       (reason.empty() ? std::string() : "\n" + reason),
-                   caption, t_message_icon::error);
+  outputs->save_dxf();
 }
 
 void t_results_page::on_print_preview_image_button_clicked(wxCommandEvent&)
 {
-  if (the_settings == nullptr || host_.results_run_in_progress() || !layout_shown())
-    return;
-  // The main window's child, whichever command asks first: the shape
-  // editor's print commands reuse it.
-  if (print_direction_dialog == nullptr)
-    print_direction_dialog =
-        new t_print_direction_selector_window(the_main_window, text(msg_print), wxDefaultPosition, wxDefaultSize,
-                                              app_icon != nullptr ? *app_icon : wxNullIcon);
-  print_direction_dialog->CentreOnParent(wxBOTH);
-  if (print_direction_dialog->ShowModal() != wxID_OK)
-    return;
-  const int direction = print_direction_dialog->get_direction();
-  const t_project_document& project = host_.results_project();
-  const t_interface_options& options = the_settings->interface_options;
-  // One printout is shown, the other prints from the preview.
-  if (show_print_preview(wxGetTopLevelParent(this),
-                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-                         std::make_unique<t_printout_sheets_window>("My printout", direction, project, options),
-                         wxString::FromUTF8(message_texts[msg_print_preview]), [] {
-                           report_message(message_texts[msg_there_was_a_problem_printing], message_texts[msg_error],
-                                          t_message_icon::error);
-                         }) == nullptr)
-    report_message(std::string(message_texts[msg_error]) + "!", message_texts[msg_error], t_message_icon::error);
+  outputs->print_preview();
 }
 
 void t_results_page::on_save_tabular_button_clicked(wxCommandEvent&)
 {
-  // Rectangular sheets and bars have tables; the button is disabled on a
-  // true-shape layout.
-  if (host_.results_run_in_progress() || (view_.shown_sheet_result == nullptr && view_.shown_bar_result == nullptr))
-    return;
-  if (export_results_csv_options_dialog == nullptr)
-    export_results_csv_options_dialog =
-        new t_export_results_csv_options_window(wxGetTopLevelParent(this), "Options", wxPoint(50, 50), wxSize(450, 340),
-                                                app_icon != nullptr ? *app_icon : wxNullIcon);
-  t_results_csv_export_options options;
-  init_results_csv_options(options);
-  export_results_csv_options_dialog->set_content_choices(options);
-  export_results_csv_options_dialog->CentreOnScreen(wxBOTH);
-  if (export_results_csv_options_dialog->ShowModal() != wxID_OK)
-    return;
-  export_results_csv_options_dialog->get_options(options);
-
-  if (!save_table_dialog)
-    save_table_dialog = std::make_unique<wxFileDialog>(wxGetTopLevelParent(this), wxString(), wxString(), wxString(),
-                                                       "Excel (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                                       wxDefaultPosition, wxDefaultSize, "filedlg");
-  open_in_file_dialog_folder(*save_table_dialog);
-  save_table_dialog->SetMessage(wxString::FromUTF8(message_texts[msg_save_files]));
-  save_table_dialog->SetFilename(
-      wxString::FromUTF8(default_file_name(message_texts[msg_sheet], make_time_stamp_text())));
-  if (show_file_dialog(*save_table_dialog) != wxID_OK)
-    return;
-  const std::string path = complete_file_name(chosen_path(*save_table_dialog), "csv");
-  const std::string failed = std::string(message_texts[msg_cannot_save_the_file]) + ": " + path;
-  // Nothing is ever written relative to the current folder.
-  if (path.empty() || path.front() != '/') {
-    report_message(failed, message_texts[msg_error], t_message_icon::error);
-    return;
-  }
-  // All results, or the shown sheet or bar alone.
-  const bool one = options.all_results == 0;
-  const int sheet_index = one && view_.shown_sheet_result != nullptr ? view_.shown_result_index : -1;
-  const int bar_index = one && view_.shown_bar_result != nullptr ? view_.shown_result_index : -1;
-  std::string reason;
-  if (!export_results_csv(host_.results_project(), path.c_str(), options.list_separator, options.decimal_separator,
-                          options.pieces != 0, options.waste != 0, options.cuts != 0, sheet_index, &reason, bar_index))
-    report_message(failed + "\n" + reason, message_texts[msg_error], t_message_icon::error);
+  outputs->save_tabular();
 }
 
 void t_results_page::on_statistics_button_clicked(wxCommandEvent&)
 {
-  if (!has_sheet_results())
-    return;
-  const t_project_document& project = host_.results_project();
-  if (statistics_window == nullptr)
-    statistics_window = new t_statistics_ktro_window(wxGetTopLevelParent(this), project, "Statistics", wxPoint(50, 50),
-                                                     wxSize(450, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
-  statistics_window->use_project(project);
-  statistics_window->CentreOnScreen(wxBOTH);
-  if (statistics_window->ShowModal() == wxID_OK && the_settings != nullptr && the_settings->interface_layout != nullptr)
-    statistics_window->save_column_widths(*the_settings->interface_layout);
+  outputs->show_statistics();
 }
 
 void t_results_page::on_accept_results_clicked(wxCommandEvent&)
@@ -900,7 +604,7 @@ void t_results_page::on_accept_results_clicked(wxCommandEvent&)
   t_project_document& project = host_.results_project();
   switch (view_.results_state) {
   case run_results_shown:
-    if (!has_sheet_results())
+    if (!has_result_layouts(host_))
       return;
     {
       wxBusyCursor busy;
@@ -937,84 +641,21 @@ void t_results_page::on_accept_results_clicked(wxCommandEvent&)
   }
 }
 
-void t_results_page::on_insert_piece_clicked(wxCommandEvent&)
-{
-  // Pieces go by hand onto rectangular sheets only, never while a run
-  // writes the results, nor onto results read from a file or accepted.
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (sheet == nullptr || host_.results_run_in_progress() || view_.results_from_file || sheet->accepted != 0 ||
-      view_.clicked_waste_index < 0) {
-    view_.clicked_waste_index = -1;
-    return;
-  }
-  t_project_document& project = host_.results_project();
-  if (insert_piece_dialog == nullptr)
-    insert_piece_dialog =
-        new t_insert_piece_rectangular_window(wxGetTopLevelParent(this), project, "Insert piece", wxPoint(50, 50),
-                                              wxSize(450, 340), app_icon != nullptr ? *app_icon : wxNullIcon);
-  insert_piece_dialog->CentreOnParent(wxBOTH);
-  insert_piece_dialog->reset();
-  if (insert_piece_dialog->ShowModal() != wxID_OK) {
-    view_.clicked_waste_index = -1;
-    return;
-  }
-  t_part part;
-  insert_piece_dialog->get_part(part);
-  const int waste = view_.clicked_waste_index;
-  const t_waste clicked = waste < sheet->num_wastes() ? sheet->wastes[static_cast<std::size_t>(waste)] : t_waste();
+// ---- What the hand editing asks of the page ---------------------------------------------
 
-  transfer();
-  layout_edit_view.clicked_piece_index = -1;
-  layout_edit_view.dragged_piece_index = -1;
-  layout_edit_view.clicked_waste_index = waste;
-  std::int32_t row = -1;
-  // The piece goes into the corner of the free area nearest the click.
-  const t_layout_insert_status status = insert_part_at_clicked_waste(
-      layout_transfer, *sheet, part, sheet_x(view_.mouse_down_x), sheet_y(view_.mouse_down_y), row);
-  // Counted once in the statistics, whatever the editor did.
-  return_sheet_to_statistics(layout_transfer);
-  // The scale chosen for the sheet with the new piece is the view's now.
-  view_.layout_edit_scale = layout_edit_view.layout_edit_scale;
-  view_.layout_edit_digits = layout_edit_view.layout_edit_digits;
-  view_.clicked_waste_index = -1;
-  switch (status) {
-  case t_layout_insert_status::done:
-    // The results differ from the run's now: they can no longer be
-    // accepted as a run's.
-    view_.results_state = no_results_shown;
-    update_accept_button();
-    host_.results_part_inserted(row);
-    host_.results_parts_modified();
-    results_drawing_panel->rebuild_drawing();
-    break;
-  case t_layout_insert_status::no_scale:
-    report_message("Scale out of range!", message_texts[msg_error], t_message_icon::error);
-    break;
-  case t_layout_insert_status::no_room:
-    // Nothing changed, so the results stay as acceptable as they were; the
-    // user is told why the sheet shows no new piece.
-    report_message(insert_piece_no_room_text(part.length, part.width, clicked.length, clicked.width),
-                   message_texts[msg_insert_piece], t_message_icon::warning);
-    break;
-  default:
-    report_message(message_texts[msg_the_sheet_cannot_be_edited], message_texts[msg_insert_piece],
-                   t_message_icon::warning);
-    break;
-  }
+void t_results_page::editing_piece_inserted(int position)
+{
+  // The results differ from the run's now: they can no longer be accepted
+  // as a run's.
+  view_.results_state = no_results_shown;
+  update_accept_button();
+  host_.results_part_inserted(position);
+  host_.results_parts_modified();
 }
 
-std::string t_results_page::insert_piece_no_room_text(const t_fraction& length, const t_fraction& width,
-                                                      const t_fraction& free_length, const t_fraction& free_width)
+void t_results_page::editing_sheet_edited()
 {
-  return std::string(message_texts[msg_the_piece_does_not_fit_into_the_free_area]) + " " +
-         fraction_to_narrow_text(length) + " x " + fraction_to_narrow_text(width) + "; " +
-         fraction_to_narrow_text(free_length) + " x " + fraction_to_narrow_text(free_width);
-}
-
-bool t_results_page::layout_shown() const
-{
-  return view_.shown_sheet_result != nullptr || view_.shown_shaped_sheet_result != nullptr ||
-         view_.shown_bar_result != nullptr;
+  host_.results_edited();
 }
 
 // ---- State of the controls ----------------------------------------------------------
@@ -1051,7 +692,7 @@ void t_results_page::update_results_buttons()
 
 void t_results_page::update_display_option_controls()
 {
-  const bool enabled = has_sheet_results();
+  const bool enabled = has_result_layouts(host_);
   for (const t_toolbar_command& row : toolbar_commands)
     if (row.member != &t_results_page::accept_button && row.member != &t_results_page::xy_button)
       (this->*row.member)->Enable(enabled);
@@ -1059,7 +700,7 @@ void t_results_page::update_display_option_controls()
   for (const t_display_control& row : display_controls)
     control_of(*this, row)->Enable(enabled);
   // Bars are never arranged by hand.
-  manual_arrange_check->Enable(enabled && view_.shown_bar_result == nullptr);
+  manual_arrange_check->Enable(enabled && view_.shown_layout.bar() == nullptr);
   const int engine = host_.results_project().technical_parameters.rectangular.which_optimization_engine;
   if (engine == 1 || engine == 2) {
     if (the_settings != nullptr)
@@ -1109,307 +750,8 @@ void t_results_page::set_results_view_texts()
       control->SetToolTip(row.tooltip.get());
   }
   display_options_sizer->Layout();
-  for (const t_popup_item& row : popup_items)
-    (this->*row.menu)->SetLabel(row.id, row.shown.get());
+  editing->set_texts();
   for (std::size_t i = 0; i < result_toggles.size(); ++i)
     if (result_toggles[i] != nullptr)
       result_toggles[i]->SetToolTip(wxString::FromUTF8(result_toggle_tooltip(result_quantities[i])));
-}
-
-// ---- Hand editing of the shown sheet --------------------------------------------------------
-
-bool t_results_page::results_exist()
-{
-  return has_sheet_results();
-}
-
-bool t_results_page::edge_to_edge_layouts() const
-{
-  return host_.results_project().technical_parameters.rectangular.which_optimization_engine == 0;
-}
-
-bool t_results_page::editing_allowed()
-{
-  return has_sheet_results() && options().move_pieces != 0 && !view_.results_from_file &&
-         view_.shown_bar_result == nullptr &&
-         (view_.shown_sheet_result == nullptr || view_.shown_sheet_result->accepted == 0);
-}
-
-t_layout_transfer& t_results_page::transfer()
-{
-  layout_transfer.project = &host_.results_project();
-  layout_edit_view.layout_edit_scale = view_.layout_edit_scale;
-  layout_edit_view.layout_edit_digits = view_.layout_edit_digits;
-  return layout_transfer;
-}
-
-double t_results_page::sheet_x(int x) const
-{
-  return screen_to_drawing_x(x, view_.view_offset_x, view_.view_zoom);
-}
-
-double t_results_page::sheet_y(int y) const
-{
-  return screen_to_drawing_y(y, view_.view_offset_y, results_drawing_panel->GetClientSize().y, options().mirror != 0,
-                             view_.view_zoom);
-}
-
-void t_results_page::edited()
-{
-  results_drawing_panel->rebuild_drawing();
-  host_.results_edited();
-}
-
-int t_results_page::shaped_piece_at(int x, int y, bool innermost) const
-{
-  const t_shaped_sheet_result* sheet = view_.shown_shaped_sheet_result;
-  if (sheet == nullptr)
-    return -1;
-  const int height = results_drawing_panel->GetClientSize().y;
-  const bool mirror = options().mirror != 0;
-  int found = -1;
-  for (int i = 0; i < sheet->num_pieces(); ++i) {
-    const t_shaped_piece& piece = sheet->pieces[static_cast<std::size_t>(i)];
-    if (!point_in_shaped_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom, mirror))
-      continue;
-    if (!innermost)
-      return i;
-    // A piece lying in another's hole is the one the user points at.
-    if (found < 0 || piece.inside_other_part > sheet->pieces[static_cast<std::size_t>(found)].inside_other_part)
-      found = i;
-  }
-  return found;
-}
-
-bool t_results_page::begin_shaped_piece_drag(int x, int y)
-{
-  const int index = shaped_piece_at(x, y, true);
-  if (index < 0)
-    return false;
-  const t_shaped_piece& piece = view_.shown_shaped_sheet_result->pieces[static_cast<std::size_t>(index)];
-  const int height = results_drawing_panel->GetClientSize().y;
-  const bool mirror = options().mirror != 0;
-  if (piece.main_shape.polygon)
-    make_screen_polygon(view_.dragged_piece_shape, *piece.main_shape.polygon, view_.view_offset_x, view_.view_offset_y,
-                        height, mirror, view_.view_zoom);
-  else if (piece.main_shape.circle)
-    make_screen_circle(view_.dragged_piece_shape, *piece.main_shape.circle, view_.view_offset_x, view_.view_offset_y,
-                       height, mirror, view_.view_zoom);
-  else
-    return false;
-  view_.dragged_piece_index = index;
-  return true;
-}
-
-void t_results_page::drop_shaped_piece()
-{
-  t_shaped_sheet_result* sheet = view_.shown_shaped_sheet_result;
-  const int index = view_.dragged_piece_index;
-  if (sheet == nullptr || view_.dragged_piece_shape == nullptr || index < 0 || index >= sheet->num_pieces() ||
-      !(view_.view_zoom > 0))
-    return;
-  const bool mirror = options().mirror != 0;
-  // The pointer's travel in sheet units, kept exact: in a metre or inch
-  // project a whole unit is far more than a pixel.
-  const double dx = (view_.mouse_last_x - view_.mouse_down_x) / view_.view_zoom;
-  const double travel_y = (view_.mouse_last_y - view_.mouse_down_y) / view_.view_zoom;
-  const double dy = mirror ? -travel_y : travel_y;
-  const double turned = view_.dragged_piece_shape->rotation;
-  const double angle = mirror ? turned : -turned;
-  if (dx == 0 && dy == 0 && std::fmod(angle, 360.0) == 0)
-    return;
-  const t_point centre{sheet_x(view_.mouse_down_x), sheet_y(view_.mouse_down_y)};
-  if (!move_shaped_piece(host_.results_project(), *sheet, index, centre, angle, dx, dy))
-    return;
-  // The view stays where it is, even when the piece went beyond the sheet.
-  const t_bounds kept = view_.drawing.bounds;
-  edited();
-  view_.drawing.bounds = kept;
-  // The piece stays where it was put, but it cannot be cut there.
-  if (!check_shaped_piece_on_sheet(*sheet, index).empty())
-    report_message(message_texts[msg_the_piece_overlaps_another_piece], "Message", t_message_icon::warning);
-}
-
-bool t_results_page::begin_piece_drag(int x, int y)
-{
-  view_.dragged_piece_index = -1;
-  view_.dragged_piece = nullptr;
-  if (view_.shown_shaped_sheet_result != nullptr)
-    return editing_allowed() && begin_shaped_piece_drag(x, y);
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (!editing_allowed() || sheet == nullptr || !edge_to_edge_layouts())
-    return false;
-  const int height = results_drawing_panel->GetClientSize().y;
-  const bool mirror = options().mirror != 0;
-  for (int i = 0; i < sheet->num_pieces(); ++i) {
-    const t_placed_piece& piece = sheet->pieces[static_cast<std::size_t>(i)];
-    if (!point_in_placed_piece(x, y, piece, view_.view_offset_x, view_.view_offset_y, height, view_.view_zoom, mirror))
-      continue;
-    // A sheet that does not load (a value beyond the editor's integers)
-    // cannot be edited.
-    if (!load_sheet_into_layout_editor(transfer(), *sheet))
-      return false;
-    view_.dragged_piece_index = i;
-    view_.dragged_piece = &sheet->pieces[static_cast<std::size_t>(i)];
-    view_.dragged_piece->manually_rotated = 0;
-    view_.dragged_piece_rectangle =
-        placed_piece_screen_rectangle(piece, view_.view_offset_x, view_.view_offset_y, height, mirror, view_.view_zoom);
-    return true;
-  }
-  return false;
-}
-
-void t_results_page::turn_dragged_piece()
-{
-  const t_shaped_sheet_result* shaped = view_.shown_shaped_sheet_result;
-  const int index = view_.dragged_piece_index;
-  if (shaped != nullptr && view_.dragged_piece_shape != nullptr && index >= 0 && index < shaped->num_pieces()) {
-    // Each click turns the outline once more by the part's step, about the
-    // point where the drag began.
-    const double step = shaped->pieces[static_cast<std::size_t>(index)].rotation_step;
-    view_.dragged_piece_shape->rotate(view_.mouse_down_x, view_.mouse_down_y, -step);
-    view_.dragged_piece_shape->rotation += step;
-    return;
-  }
-  t_placed_piece* piece = view_.dragged_piece;
-  if (piece != nullptr && piece->allow_rotation != 0)
-    piece->manually_rotated = piece->manually_rotated == 0 ? 1 : 0;
-}
-
-void t_results_page::drop_piece()
-{
-  if (view_.shown_shaped_sheet_result != nullptr) {
-    drop_shaped_piece();
-    return;
-  }
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  t_placed_piece* piece = view_.dragged_piece;
-  if (sheet == nullptr || piece == nullptr)
-    return;
-  // The dropped outline's upper-left screen corner picks the free area and
-  // the corner of it the piece goes into.
-  const int x = view_.dragged_piece_rectangle.x + view_.mouse_last_x - view_.mouse_down_x;
-  const int y = view_.dragged_piece_rectangle.y + view_.mouse_last_y - view_.mouse_down_y;
-  const bool turn = piece->manually_rotated != 0;
-  const bool moved = move_piece_to_point(transfer(), *sheet, view_.dragged_piece_index, sheet_x(x), sheet_y(y), turn);
-  piece->manually_rotated = 0;
-  if (moved)
-    edited();
-}
-
-bool t_results_page::context_click(int x, int y)
-{
-  if (!editing_allowed())
-    return true;
-  view_.clicked_piece_index = -1;
-  view_.clicked_waste_index = -1;
-  if (view_.shown_shaped_sheet_result != nullptr) {
-    // Nothing can be inserted into a nested sheet, so only a piece offers a
-    // command.
-    view_.clicked_piece_index = shaped_piece_at(x, y, false);
-    if (view_.clicked_piece_index >= 0) {
-      view_.mouse_down_x = x;
-      view_.mouse_down_y = y;
-      pop_up_menu(*delete_piece_menu);
-    }
-    return true;
-  }
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (sheet == nullptr)
-    return true;
-  const int height = results_drawing_panel->GetClientSize().y;
-  const bool mirror = options().mirror != 0;
-  if (edge_to_edge_layouts()) {
-    // One click, one menu: a piece deleted from its menu leaves a free area
-    // under the pointer, which must not offer a piece in its place.
-    switch (cut_or_piece_menu(*sheet, x, y, height, mirror)) {
-    case t_context_hit::cut: return false;
-    case t_context_hit::piece: return true;
-    case t_context_hit::nothing: break;
-    }
-  }
-  // A piece can be inserted into a waste whichever engine made the sheet.
-  for (int i = 0; i < sheet->num_wastes() && view_.clicked_waste_index < 0; ++i)
-    if (point_in_waste(x, y, sheet->wastes[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y,
-                       height, view_.view_zoom, mirror))
-      view_.clicked_waste_index = i;
-  if (view_.clicked_waste_index >= 0) {
-    view_.mouse_down_x = x;
-    view_.mouse_down_y = y;
-    pop_up_menu(*insert_piece_menu);
-  }
-  return true;
-}
-
-t_results_page::t_context_hit t_results_page::cut_or_piece_menu(t_sheet_result& sheet_result, int x, int y, int height,
-                                                                bool mirror)
-{
-  t_sheet_result* sheet = &sheet_result;
-  view_.clicked_cut_index = -1;
-  for (int i = 0; i < sheet->num_cuts() && view_.clicked_cut_index < 0; ++i)
-    if (point_near_cut(x, y, sheet->cuts[static_cast<std::size_t>(i)], view_.view_offset_x, view_.view_offset_y, height,
-                       view_.view_zoom, mirror))
-      view_.clicked_cut_index = i;
-  if (view_.clicked_cut_index >= 0) {
-    // A cut under the pointer wins over the piece beside it.
-    switch (cut_offer_at(transfer(), *sheet, view_.clicked_cut_index, sheet_x(x), sheet_y(y))) {
-    case t_cut_offer::delete_cut: pop_up_menu(*delete_cut_menu); break;
-    case t_cut_offer::change_direction:
-      view_.mouse_last_x = x;
-      view_.mouse_last_y = y;
-      pop_up_menu(*change_direction_menu);
-      break;
-    case t_cut_offer::none: view_.clicked_cut_index = -1; break;
-    }
-    return t_context_hit::cut;
-  }
-  for (int i = 0; i < sheet->num_pieces() && view_.clicked_piece_index < 0; ++i)
-    if (point_in_placed_piece(x, y, sheet->pieces[static_cast<std::size_t>(i)], view_.view_offset_x,
-                              view_.view_offset_y, height, view_.view_zoom, mirror))
-      view_.clicked_piece_index = i;
-  if (view_.clicked_piece_index < 0)
-    return t_context_hit::nothing;
-  view_.mouse_down_x = x;
-  view_.mouse_down_y = y;
-  pop_up_menu(*delete_piece_menu);
-  return t_context_hit::piece;
-}
-
-void t_results_page::on_delete_piece_clicked(wxCommandEvent&)
-{
-  const int index = view_.clicked_piece_index;
-  view_.clicked_piece_index = -1;
-  if (t_shaped_sheet_result* shaped = view_.shown_shaped_sheet_result; shaped != nullptr) {
-    if (editing_allowed() && !host_.results_run_in_progress() &&
-        remove_shaped_piece(host_.results_project(), *shaped, index))
-      edited();
-    return;
-  }
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
-    return;
-  if (remove_piece_at(transfer(), *sheet, index))
-    edited();
-}
-
-void t_results_page::on_delete_cut_clicked(wxCommandEvent&)
-{
-  const int cut = view_.clicked_cut_index;
-  view_.clicked_cut_index = -1;
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
-    return;
-  if (delete_cut_at(transfer(), *sheet, cut))
-    edited();
-}
-
-void t_results_page::on_change_cut_direction_clicked(wxCommandEvent&)
-{
-  const int cut = view_.clicked_cut_index;
-  view_.clicked_cut_index = -1;
-  t_sheet_result* sheet = view_.shown_sheet_result;
-  if (sheet == nullptr || !editing_allowed() || !edge_to_edge_layouts())
-    return;
-  if (change_cut_direction_at(transfer(), *sheet, cut, sheet_x(view_.mouse_last_x), sheet_y(view_.mouse_last_y)))
-    edited();
 }

@@ -103,7 +103,7 @@ protected:
       EXPECT_TRUE(read.pictures[i] == expected.pictures[i]) << "the picture of bar " << i << " differs";
     }
     EXPECT_EQ(read.toggles, expected.toggles);
-    EXPECT_EQ(view_drawing.shown_bar_result, &the_project->bar_results[0]);
+    EXPECT_EQ(view_drawing.shown_layout.bar(), &the_project->bar_results[0]);
     EXPECT_TRUE(view_drawing.results_from_file);
     // Read from a file: the bars can be printed and exported, not accepted.
     EXPECT_EQ(view_drawing.results_state, no_results_shown);

@@ -114,17 +114,17 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
     ASSERT_EQ(page.result_toggles.size(), the_project->bar_results.size());
     EXPECT_TRUE(page.result_toggles[0]->GetValue());
     EXPECT_EQ(view_drawing.results_state, run_results_shown);
-    EXPECT_EQ(view_drawing.shown_bar_result, &the_project->bar_results[0]);
+    EXPECT_EQ(view_drawing.shown_layout.bar(), &the_project->bar_results[0]);
     EXPECT_GT(entities_of(view_drawing.drawing), 0);
     for (wxButton* button : {page.accept_button, page.save_image_button, page.save_tabular_button, page.save_dxf_button,
                              page.print_results_button, page.statistics_button})
       EXPECT_TRUE(button->IsEnabled()) << button->GetLabel();
     // Bars are not arranged by hand.
     EXPECT_FALSE(page.manual_arrange_check->IsEnabled());
-    EXPECT_FALSE(page.editing_allowed());
+    EXPECT_FALSE(page.editing->editing_allowed());
     // Another toggle shows its bar.
     page.show_result_layout(static_cast<int>(page.result_toggles.size()) - 1);
-    EXPECT_EQ(view_drawing.shown_bar_result, &the_project->bar_results[the_project->bar_results.size() - 1]);
+    EXPECT_EQ(view_drawing.shown_layout.bar(), &the_project->bar_results[the_project->bar_results.size() - 1]);
     EXPECT_TRUE(page.result_toggles.back()->GetValue());
     page.show_result_layout(0);
 
@@ -151,14 +151,14 @@ TEST_P(ExampleProjects, StartFromTheWindowPlacesEveryPieceAndShowsTheResults)
     ASSERT_EQ(window->results_panel->result_toggles.size(), sheets);
     EXPECT_TRUE(window->results_panel->result_toggles[0]->GetValue());
     EXPECT_EQ(view_drawing.results_state, run_results_shown);
-    EXPECT_EQ(view_drawing.shown_result_index, 0);
+    EXPECT_EQ(view_drawing.shown_layout.position(), 0);
     EXPECT_GT(view_drawing.drawing.layer_count(), 0);
     EXPECT_GT(entities_of(view_drawing.drawing), 0);
     if (example.kind == t_example_kind::sheets) {
-      EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
+      EXPECT_EQ(view_drawing.shown_layout.sheet(), &the_project->sheet_results[0]);
       EXPECT_TRUE(the_project->shaped_sheet_results.empty());
     } else {
-      EXPECT_EQ(view_drawing.shown_shaped_sheet_result, &the_project->shaped_sheet_results[0]);
+      EXPECT_EQ(view_drawing.shown_layout.shaped_sheet(), &the_project->shaped_sheet_results[0]);
       EXPECT_TRUE(the_project->sheet_results.empty());
       // The small part was nested into a hole of another.
       int inside = 0;

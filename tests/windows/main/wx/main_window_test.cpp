@@ -170,7 +170,7 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
             text(msg_open) + "+" + text(msg_append_641));
   EXPECT_EQ(window->parts_page->parts_columns_menu->GetLabel(id_parts_grain).utf8_string(), text(msg_texture));
   EXPECT_EQ(window->stock_page->stock_columns_menu->GetLabel(id_stock_use_it).utf8_string(), text(msg_use_it));
-  EXPECT_EQ(window->results_panel->change_direction_menu->GetLabel(id_change_direction).utf8_string(),
+  EXPECT_EQ(window->results_panel->editing->change_direction_menu->GetLabel(id_change_direction).utf8_string(),
             text(msg_change_cut_direction));
   EXPECT_EQ(window->results_panel->save_image_button->GetToolTipText().utf8_string(), text(msg_image));
   // The same in every language.
@@ -178,7 +178,7 @@ TEST_F(MainWindow, SwitchingTheLanguageRelabelsTheWholeWindowAtOnce)
   EXPECT_EQ(label(window->start_page->language_button), "Language");
   EXPECT_EQ(label(window->results_panel->xy_button), "XY");
   EXPECT_EQ(window->results_panel->save_dxf_button->GetToolTipText(), "DXF");
-  EXPECT_EQ(window->results_panel->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
+  EXPECT_EQ(window->results_panel->editing->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
   // The Accept button keeps following the state after the relabelling.
   EXPECT_EQ(label(window->results_panel->accept_button), text(msg_undo_accept));
   EXPECT_EQ(window->parts_page->parts_grid->GetColLabelValue(the_settings->parts_columns.Quantity).utf8_string(),
@@ -604,7 +604,7 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   EXPECT_EQ(view_drawing.results_state, run_results_shown);
   EXPECT_TRUE(window->results_panel->accept_button->IsEnabled());
   EXPECT_TRUE(window->results_panel->statistics_button->IsEnabled());
-  EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
+  EXPECT_EQ(view_drawing.shown_layout.sheet(), &the_project->sheet_results[0]);
   EXPECT_GT(view_drawing.view_fit_zoom, 0);
 
   auto click = [&](std::size_t i) {
@@ -617,7 +617,7 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
   click(1);
   EXPECT_FALSE(window->results_panel->result_toggles[0]->GetValue());
   EXPECT_TRUE(window->results_panel->result_toggles[1]->GetValue());
-  EXPECT_EQ(view_drawing.shown_result_index, 1);
+  EXPECT_EQ(view_drawing.shown_layout.position(), 1);
   click(1);  // the pressed one stays pressed
   EXPECT_TRUE(window->results_panel->result_toggles[1]->GetValue());
   EXPECT_EQ(std::count_if(window->results_panel->result_toggles.begin(), window->results_panel->result_toggles.end(),
@@ -625,12 +625,12 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
             1);
 
   window->show_result_layout(static_cast<int>(sheets));
-  EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
-  EXPECT_EQ(view_drawing.shown_result_index, -1);
+  EXPECT_EQ(view_drawing.shown_layout.sheet(), nullptr);
+  EXPECT_EQ(view_drawing.shown_layout.position(), -1);
   EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
 
   click(0);
-  EXPECT_EQ(view_drawing.shown_result_index, 0);
+  EXPECT_EQ(view_drawing.shown_layout.position(), 0);
   load_screenshot_language();
   window->set_texts();
   window->show_result_layout(0);  // the drawing's texts in the pictures' language too
@@ -641,7 +641,7 @@ TEST_F(MainWindow, ResultsListHasOneToggleForEachSheetAndExactlyOnePressed)
 
   window->invalidate_results();
   EXPECT_TRUE(window->results_panel->result_toggles.empty());
-  EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+  EXPECT_EQ(view_drawing.shown_layout.sheet(), nullptr);
 }
 
 // The pressed toggle and the drawn sheet tell the same layout after the
@@ -671,7 +671,7 @@ TEST_F(MainWindow, ThePressedToggleAndTheDrawnSheetAgreeAcrossTheTwoLayouts)
                             [](wxToggleButton* t) { return t->GetValue(); }),
               1);
     EXPECT_EQ(page.shown_combined_index, 2);
-    EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[2]);
+    EXPECT_EQ(view_drawing.shown_layout.sheet(), &the_project->sheet_results[2]);
   };
   auto two_panels = [&](bool on) {
     window->start_page->two_panels_check->SetValue(on);
@@ -946,7 +946,7 @@ TEST_F(MainWindow, DrawingAreaAfterARunEachToggleDrawsItsSheetFittedIntoTheArea)
     wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
     event.SetEventObject(toggle);
     toggle->ProcessWindowEvent(event);
-    ASSERT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[shown]);
+    ASSERT_EQ(view_drawing.shown_layout.sheet(), &the_project->sheet_results[shown]);
     const t_recording_canvas canvas = drawing_area_paint();
     const auto boxes = canvas.of(t_canvas_call::rectangle);
     ASSERT_EQ(boxes.size(), boxes_of_sheet(the_project->sheet_results[shown]));
@@ -986,7 +986,7 @@ TEST_F(MainWindow, DrawingAreaAProjectOpenedWithResultsShowsItsFirstSheet)
   ASSERT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
   ASSERT_FALSE(the_project->sheet_results.empty());
   EXPECT_TRUE(view_drawing.results_from_file);
-  EXPECT_EQ(view_drawing.shown_sheet_result, &the_project->sheet_results[0]);
+  EXPECT_EQ(view_drawing.shown_layout.sheet(), &the_project->sheet_results[0]);
   EXPECT_EQ(drawing_area_paint().of(t_canvas_call::rectangle).size(), boxes_of_sheet(the_project->sheet_results[0]));
 }
 
@@ -1003,7 +1003,7 @@ TEST_F(MainWindow, DrawingAreaEveryDisplayOptionCheckBoxChangesThePicture)
   the_project->run_optimization([] {});
   window->show_run_outcome();
   pump_events();
-  ASSERT_NE(view_drawing.shown_sheet_result, nullptr);
+  ASSERT_NE(view_drawing.shown_layout.sheet(), nullptr);
   for (wxCheckBox* check : {window->results_panel->show_sizes_check, window->results_panel->show_waste_check,
                             window->results_panel->show_label_check, window->results_panel->show_customer_check,
                             window->results_panel->show_color_check}) {

@@ -6,6 +6,7 @@
 
 #include <wx/print.h>
 #include <wx/prntbase.h>
+#include <wx/tglbtn.h>
 
 #include "dialogs/wx/print_direction_selector_window.h"
 #include "drawing/sheet_print_pages.h"
@@ -138,10 +139,22 @@ TEST_F(PrintResults, CancelOrNoLayoutShownOpensNothing)
   EXPECT_TRUE(dialogs.titles().empty());
 
   run();
-  answer_direction(print_direction_turned, wxID_CANCEL);
+  // A tooltip the pointer raised on the way to the button would stay on
+  // top of the dialog: no window has one while the dialog is up, and each
+  // gets its own back after it.
+  wxToggleButton* toggle = window->results_panel->result_toggles[0];
+  ASSERT_NE(toggle, nullptr);
+  const wxString tip = toggle->GetToolTipText();
+  ASSERT_FALSE(tip.empty());
+  dialogs.then([toggle](wxDialog& dialog) {
+    EXPECT_NE(dynamic_cast<t_print_direction_selector_window*>(&dialog), nullptr);
+    EXPECT_EQ(toggle->GetToolTip(), nullptr);
+    return static_cast<int>(wxID_CANCEL);
+  });
   press(window->results_panel->print_results_button);
   pump_events();
   EXPECT_EQ(dialogs.unanswered(), 0u);
+  EXPECT_EQ(toggle->GetToolTipText(), tip);
   EXPECT_EQ(open_preview_frame(), nullptr);
   EXPECT_TRUE(reporter.messages.empty());
   EXPECT_TRUE(window->IsEnabled());

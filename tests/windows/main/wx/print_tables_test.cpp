@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/grid_print_pages.h"
 #include "drawing/wx/grid_printout.h"
 #include "project/project_document.h"
 #include "statistics/statistics_tables.h"
@@ -61,6 +62,7 @@ struct t_printer_stand_in {
     std::string title;
     int last_row = -1;
     int pages = 0;
+    wxImage first_page;
   };
   std::vector<t_job> jobs;
   t_print_outcome outcome = t_print_outcome::printed;
@@ -71,9 +73,9 @@ struct t_printer_stand_in {
       auto* grid_printout = dynamic_cast<t_printout_grid_window*>(&printout);
       EXPECT_NE(grid_printout, nullptr);
       if (grid_printout != nullptr) {
-        render_page(*grid_printout, 1);
-        jobs.push_back(
-            {grid_printout->GetTitle().utf8_string(), grid_printout->last_printed_row(), grid_printout->page_count()});
+        wxImage page = render_page(*grid_printout, 1);
+        jobs.push_back({grid_printout->GetTitle().utf8_string(), grid_printout->last_printed_row(),
+                        grid_printout->page_count(), page});
       }
       return outcome;
     });
@@ -286,7 +288,7 @@ TEST_F(StatisticsPrint, PrintPrintsTheShownTableAndNothingForAnEmptyOne)
     press(w.print_button);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].title, w.notebook->GetPageText(6).utf8_string());
-    EXPECT_EQ(printer.jobs[0].last_row, misc_rows - 1);
+    EXPECT_EQ(printer.jobs[0].last_row, w.misc_grid->GetNumberRows() - 1);
     EXPECT_EQ(printer.jobs[0].pages, 1);
 
     // The Cuts table, whatever its length.
@@ -309,6 +311,53 @@ TEST_F(StatisticsPrint, PrintPrintsTheShownTableAndNothingForAnEmptyOne)
     press(w.print_button);
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text, printing_problem_text);
+  });
+}
+
+// The Materials table printed: its long column titles each keep to their
+// own column, as the table shows them, instead of running into the next.
+TEST_F(StatisticsPrint, ColumnTitlesOfAPrintedTableKeepToTheirColumns)
+{
+  start_and_run();
+  with_statistics([&](t_statistics_ktro_window& w) {
+    t_printer_stand_in printer;
+    w.notebook->SetSelection(static_cast<std::size_t>(t_statistics_table::materials));
+    press(w.print_button);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const wxImage& page = printer.jobs[0].first_page;
+    save_screenshot(page, "statistics_printout_materials");
+
+    // Where the columns end on the page: the page is as wide as the screen
+    // at the screen's resolution, the table shrunk only when wider.
+    const wxGrid& grid = *w.materials_grid;
+    const t_grid_print_page a4{page.GetWidth(), page.GetHeight(), 1.0f};
+    int table_width = grid.GetRowLabelSize();
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+      table_width += grid.GetColSize(c);
+    std::vector<int> heights;
+    for (int r = 0; r < grid.GetNumberRows(); ++r)
+      heights.push_back(grid.GetRowSize(r));
+    const std::vector<t_grid_page_rows> pages = paginate_grid_rows(heights, grid.GetColLabelSize(), a4);
+    ASSERT_FALSE(pages.empty());
+    const double scale = fit_grid_page_scale(table_width, pages[0].content_height, a4);
+    const double margin = a4.margin();
+    const int top = static_cast<int>(margin);
+    const int bottom = static_cast<int>(margin + grid.GetColLabelSize() * scale);
+    double x = margin + grid.GetRowLabelSize() * scale;
+    int ink_in_title_row = 0;
+    for (int c = 0; c < grid.GetNumberCols(); ++c) {
+      x += grid.GetColSize(c) * scale;
+      const int end = static_cast<int>(x);
+      // No title's ink on the last pixel of its column or the first of the
+      // next one.
+      for (int px = end - 1; px <= end && px < page.GetWidth(); ++px)
+        for (int py = top; py < bottom; ++py)
+          EXPECT_GT(page.GetRed(px, py), 128) << "column " << c << " at " << px << ", " << py;
+      for (int px = static_cast<int>(x - grid.GetColSize(c) * scale); px < end - 1; ++px)
+        for (int py = top; py < bottom; ++py)
+          ink_in_title_row += page.GetRed(px, py) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(ink_in_title_row, 0) << "the titles are printed";
   });
 }
 

@@ -20,6 +20,8 @@
 #include "project/parts_stock_xml.h"
 #include "project/summary_lists.h"
 #include "settings/interface_settings.h"
+#include "statistics/statistics_tables.h"
+#include "statistics/wx/statistics_ktro_window.h"
 #include "support/layout_editor/layout_invariants.h"
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_fixture.h"
@@ -260,8 +262,8 @@ protected:
     start_and_run();
     // The first rectangular layout shown, a right click on its largest waste.
     window->show_result_layout(static_cast<int>(the_project->shaped_sheet_results.size()));
-    ASSERT_NE(view_drawing.shown_sheet_result, nullptr);
-    sheet = view_drawing.shown_sheet_result;
+    ASSERT_NE(view_drawing.shown_layout.sheet(), nullptr);
+    sheet = view_drawing.shown_layout.sheet();
     waste = largest_waste(*sheet);
     ASSERT_GE(waste, 0);
     aim_at_waste(waste, 0.2, 0.2);
@@ -296,15 +298,15 @@ protected:
     the_settings->interface_options.move_pieces = 1;
     t_results_page* page = window->results_panel;
     std::vector<wxMenu*> popped;
-    page->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
+    page->editing->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
     const wxPoint at = waste_pixel(index, at_x, at_y);
     wxMouseEvent event(wxEVT_RIGHT_UP);
     event.SetEventObject(page->results_drawing_panel);
     event.SetPosition(at);
     page->results_drawing_panel->ProcessWindowEvent(event);
-    page->pop_up_menu = [](wxMenu&) {};
+    page->editing->pop_up_menu = [](wxMenu&) {};
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], page->insert_piece_menu.get());
+    EXPECT_EQ(popped[0], page->editing->insert_piece_menu.get());
     EXPECT_EQ(view_drawing.clicked_waste_index, index);
   }
 
@@ -431,12 +433,12 @@ TEST_F(InsertPiece, ACancelOrAPieceThatDoesNotGoInLeavesTheSheet)
   const t_case cases[] = {
       {"cancelled", "10", "10", wxID_CANCEL, "", ""},
       {"longer than the free area", longer, wide, wxID_OK,
-       t_results_page::insert_piece_no_room_text(text_fraction(longer), text_fraction(wide), target.length,
-                                                 target.width),
+       t_results_editing::insert_piece_no_room_text(text_fraction(longer), text_fraction(wide), target.length,
+                                                    target.width),
        message_texts[msg_insert_piece]},
       {"larger than the sheet", "100000", "10", wxID_OK,
-       t_results_page::insert_piece_no_room_text(text_fraction("100000"), text_fraction("10"), target.length,
-                                                 target.width),
+       t_results_editing::insert_piece_no_room_text(text_fraction("100000"), text_fraction("10"), target.length,
+                                                    target.width),
        message_texts[msg_insert_piece]},
       {"too many decimals for a scale", "1.23456789", "10", wxID_OK, "Scale out of range!", message_texts[msg_error]},
   };
@@ -533,6 +535,86 @@ TEST_F(InsertPiece, NothingOnAcceptedSheetsOrResultsFromAFile)
   choose_insert_piece();
   EXPECT_EQ(sheet->num_pieces(), pieces);
   EXPECT_EQ(view_drawing.clicked_waste_index, -1);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+// After a piece is taken off and another put in by hand, the statistics
+// show the sheets as they are now, without a save and a reopening: the
+// parts used count the pieces placed (the inserted one among them), and
+// the reused remainders add up to their total.
+TEST_F(InsertPiece, TheStatisticsShowTheSheetsAsEditedByHand)
+{
+  the_settings->interface_options.move_pieces = 1;
+  t_results_page* page = window->results_panel;
+  // The right click on the first piece, and Delete piece from its menu.
+  const t_placed_piece& first = sheet->pieces[0];
+  const t_results_view& v = view_drawing;
+  const int height = page->results_drawing_panel->GetClientSize().y;
+  const bool mirror = the_settings->interface_options.mirror != 0;
+  const double x = (first.top_corner.x.to_double() + first.bottom_corner.x.to_double()) / 2;
+  const double y = (first.top_corner.y.to_double() + first.bottom_corner.y.to_double()) / 2;
+  wxMouseEvent click(wxEVT_RIGHT_UP);
+  click.SetEventObject(page->results_drawing_panel);
+  click.SetPosition({drawing_to_screen_x(x, v.view_zoom, v.view_offset_x),
+                     drawing_to_screen_y(y, v.view_zoom, v.view_offset_y, height, mirror)});
+  std::vector<wxMenu*> popped;
+  page->editing->pop_up_menu = [&popped](wxMenu& menu) { popped.push_back(&menu); };
+  page->results_drawing_panel->ProcessWindowEvent(click);
+  ASSERT_EQ(popped.size(), 1u);
+  ASSERT_EQ(popped[0], page->editing->delete_piece_menu.get());
+  const int pieces = sheet->num_pieces();
+  wxCommandEvent remove(wxEVT_MENU, id_delete_piece);
+  remove.SetEventObject(page);
+  page->ProcessWindowEvent(remove);
+  ASSERT_EQ(sheet->num_pieces(), pieces - 1);
+  // A small piece into the largest free area.
+  right_click_in_waste(largest_waste(*sheet), 0.2, 0.2);
+  answer("50", "40");
+  choose_insert_piece();
+  ASSERT_EQ(sheet->num_pieces(), pieces);
+  ASSERT_TRUE(sheet->pieces.back().label.equals_multibyte("Inserted"));
+
+  long long placed = 0;
+  for (const t_sheet_result& s : the_project->sheet_results)
+    placed += static_cast<long long>(s.num_pieces()) * s.quantity;
+  for (const t_shaped_sheet_result& s : the_project->shaped_sheet_results)
+    placed += static_cast<long long>(s.num_pieces()) * s.quantity;
+
+  dialogs.then([&](wxDialog& dialog) {
+    auto* statistics = dynamic_cast<t_statistics_ktro_window*>(&dialog);
+    EXPECT_NE(statistics, nullptr);
+    if (statistics == nullptr)
+      return static_cast<int>(wxID_CANCEL);
+    statistics->Show();
+    pump_events();
+    const wxGrid& parts = *statistics->utilized_parts_grid;
+    long long counted = 0;
+    bool inserted = false;
+    for (int r = 0; r < parts.GetNumberRows(); ++r) {
+      counted += std::stoll(parts.GetCellValue(r, parts_quantity).utf8_string());
+      inserted = inserted || parts.GetCellValue(r, parts_label) == "Inserted";
+    }
+    EXPECT_EQ(counted, placed);
+    EXPECT_TRUE(inserted);
+    const wxGrid& reused = *statistics->reused_waste_grid;
+    double remainders = 0;
+    for (int r = 0; r < reused.GetNumberRows(); ++r)
+      remainders += std::stod(reused.GetCellValue(r, waste_length).utf8_string()) *
+                    std::stod(reused.GetCellValue(r, waste_width).utf8_string()) *
+                    std::stoi(reused.GetCellValue(r, waste_quantity).utf8_string());
+    const wxGrid& misc = *statistics->misc_grid;
+    int total_row = -1;
+    for (int r = 0; r < misc.GetNumberRows(); ++r)
+      if (misc.GetRowLabelValue(r) == wxString::FromUTF8(message_texts[msg_all_reused_waste]))
+        total_row = r;
+    EXPECT_GE(total_row, 0);
+    if (total_row >= 0) {
+      EXPECT_NEAR(remainders, std::stod(misc.GetCellValue(total_row, 0).utf8_string()), 1e-3);
+    }
+    statistics->Hide();
+    return static_cast<int>(wxID_CANCEL);
+  });
+  press(page->statistics_button);
   EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 

@@ -61,9 +61,9 @@ protected:
     wxSizeEvent size(panel->GetSize(), panel->GetId());
     size.SetEventObject(panel);
     panel->ProcessWindowEvent(size);
-    sheet = view_drawing.shown_sheet_result;
+    sheet = view_drawing.shown_layout.sheet();
     ASSERT_NE(sheet, nullptr);
-    page->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
+    page->editing->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
   }
 
   void arrange_by_hand(bool on)
@@ -384,7 +384,7 @@ TEST_F(ResultsEditing, DeletePieceLeavesItsPartShort)
   const int quantity = the_project->parts.parts[static_cast<std::size_t>(gone.row_index)].quantity;
   const t_box box = piece_box(0);
   mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
-  ASSERT_EQ(popped, page->delete_piece_menu.get());
+  ASSERT_EQ(popped, page->editing->delete_piece_menu.get());
   EXPECT_EQ(view_drawing.clicked_piece_index, 0);
   command(id_delete_piece);
   EXPECT_EQ(view_drawing.clicked_piece_index, -1);
@@ -419,8 +419,8 @@ TEST_F(ResultsEditing, CutsAreDeletedOrTurnedFromTheirMenus)
       popped = nullptr;
       mouse(wxEVT_RIGHT_UP, b.left + static_cast<int>((b.right - b.left) * at),
             b.top + static_cast<int>((b.bottom - b.top) * at));
-      EXPECT_NE(popped, page->delete_piece_menu.get()) << "a cut under the pointer wins over a piece";
-      if (popped == page->change_direction_menu.get()) {
+      EXPECT_NE(popped, page->editing->delete_piece_menu.get()) << "a cut under the pointer wins over a piece";
+      if (popped == page->editing->change_direction_menu.get()) {
         const t_sheet_result before = *sheet;
         command(id_change_direction);
         EXPECT_EQ(view_drawing.clicked_cut_index, -1);
@@ -474,7 +474,7 @@ TEST_F(ResultsEditing, CutsAreDeletedOrTurnedFromTheirMenus)
   const t_box b = box_of({split.top_x, split.top_y}, {split.bottom_x, split.bottom_y});
   popped = nullptr;
   mouse(wxEVT_RIGHT_UP, b.left, b.center_y());
-  ASSERT_EQ(popped, page->delete_cut_menu.get());
+  ASSERT_EQ(popped, page->editing->delete_cut_menu.get());
   EXPECT_EQ(view_drawing.clicked_cut_index, cuts - 1);
   command(id_delete_cut);
   EXPECT_EQ(view_drawing.clicked_cut_index, -1);
@@ -492,7 +492,7 @@ TEST_F(ResultsEditing, DeletePieceIsOneCommandWithOneMenu)
   start_and_run();
   arrange_by_hand(true);
   std::vector<wxMenu*> menus;
-  page->pop_up_menu = [this, &menus](wxMenu& menu) {
+  page->editing->pop_up_menu = [this, &menus](wxMenu& menu) {
     menus.push_back(&menu);
     if (menus.size() == 1)
       command(menu.FindItemByPosition(0)->GetId());
@@ -501,7 +501,7 @@ TEST_F(ResultsEditing, DeletePieceIsOneCommandWithOneMenu)
   const t_box box = piece_box(0);
   mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
   ASSERT_EQ(menus.size(), 1u);
-  EXPECT_EQ(menus[0], page->delete_piece_menu.get());
+  EXPECT_EQ(menus[0], page->editing->delete_piece_menu.get());
   EXPECT_EQ(sheet->num_pieces(), pieces - 1);
   EXPECT_EQ(view_drawing.clicked_waste_index, -1);
   expect_sound("deleted");
@@ -546,7 +546,7 @@ TEST_F(ResultsEditing, TheEditedSheetIsSavedAndComesBack)
   arrange_by_hand(true);
   const t_box box = piece_box(0);
   mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
-  ASSERT_EQ(popped, page->delete_piece_menu.get());
+  ASSERT_EQ(popped, page->editing->delete_piece_menu.get());
   command(id_delete_piece);
   const t_sheet_result edited = *sheet;
   const std::string path = test_home() + "/edited.xml";
@@ -578,7 +578,7 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
   std::vector<int> expected;
   for (int layout = 0; layout < static_cast<int>(the_project->sheet_results.size()) && expected.size() < 2; ++layout) {
     window->show_result_layout(layout);
-    sheet = view_drawing.shown_sheet_result;
+    sheet = view_drawing.shown_layout.sheet();
     ASSERT_NE(sheet, nullptr);
     for (int i = 0; i < sheet->num_pieces(); ++i) {
       const int part = sheet->pieces[static_cast<std::size_t>(i)].row_index;
@@ -587,7 +587,7 @@ TEST_F(ResultsEditing, AReopenedEditedPlanMarksThePartsItLeavesShort)
       const t_box box = piece_box(i);
       popped = nullptr;
       mouse(wxEVT_RIGHT_UP, box.center_x(), box.center_y());
-      ASSERT_EQ(popped, page->delete_piece_menu.get());
+      ASSERT_EQ(popped, page->editing->delete_piece_menu.get());
       command(id_delete_piece);
       expected.push_back(part);
       break;

@@ -107,12 +107,12 @@ protected:
     EXPECT_EQ(pressed_count(), combined >= 0 ? 1 : 0);
     const int shaped = host.project.shaped_sheet_results.size();
     if (combined < 0) {
-      EXPECT_EQ(view.shown_sheet_result, nullptr);
-      EXPECT_EQ(view.shown_shaped_sheet_result, nullptr);
+      EXPECT_EQ(view.shown_layout.sheet(), nullptr);
+      EXPECT_EQ(view.shown_layout.shaped_sheet(), nullptr);
     } else if (combined < shaped) {
-      EXPECT_EQ(view.shown_shaped_sheet_result, &host.project.shaped_sheet_results[combined]);
+      EXPECT_EQ(view.shown_layout.shaped_sheet(), &host.project.shaped_sheet_results[combined]);
     } else {
-      EXPECT_EQ(view.shown_sheet_result, &host.project.sheet_results[combined - shaped]);
+      EXPECT_EQ(view.shown_layout.sheet(), &host.project.sheet_results[combined - shaped]);
     }
   }
 
@@ -157,7 +157,7 @@ TEST_F(ResultsPage, OneToggleForEachLayoutTrueShapeFirstTheFirstPressedAndShown)
   }
   EXPECT_EQ(page->result_toggles[1]->GetToolTipText(), "Quantity:3");
   expect_in_step(0);
-  EXPECT_EQ(view.shown_result_index, 0);
+  EXPECT_EQ(view.shown_layout.position(), 0);
   EXPECT_GT(view.view_fit_zoom, 0);
   // Nested sheets carry no sizes, wastes or customers.
   EXPECT_FALSE(page->show_sizes_check->IsShown());
@@ -167,12 +167,12 @@ TEST_F(ResultsPage, OneToggleForEachLayoutTrueShapeFirstTheFirstPressedAndShown)
 
   click(2);
   expect_in_step(2);
-  EXPECT_EQ(view.shown_result_index, 0) << "the index within the rectangular list";
+  EXPECT_EQ(view.shown_layout.position(), 0) << "the index within the rectangular list";
   EXPECT_TRUE(page->show_sizes_check->IsShown());
   EXPECT_TRUE(page->show_customer_check->IsShown());
   EXPECT_FALSE(paint().of(t_canvas_call::rectangle).empty());
   // The page works on the view it was handed, never on the program's.
-  EXPECT_EQ(view_drawing.shown_sheet_result, nullptr);
+  EXPECT_EQ(view_drawing.shown_layout.sheet(), nullptr);
   EXPECT_EQ(view_drawing.drawing.layer_count(), 0);
 }
 
@@ -189,22 +189,22 @@ TEST_F(ResultsPage, BarLayoutsFollowEverySheetInTheCombinedOrderAndAreDrawnAsStr
   for (std::size_t k = 0; k < 5; ++k)
     EXPECT_EQ(label(page->result_toggles[k]), labels[k]);
   expect_in_step(0);
-  EXPECT_EQ(view.shown_bar_result, nullptr);
+  EXPECT_EQ(view.shown_layout.bar(), nullptr);
 
   click(3);
   EXPECT_EQ(page->pressed_index(), 3);
   EXPECT_EQ(pressed_count(), 1);
-  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[0]);
-  EXPECT_EQ(view.shown_sheet_result, nullptr);
-  EXPECT_EQ(view.shown_shaped_sheet_result, nullptr);
-  EXPECT_EQ(view.shown_result_index, 0);
+  EXPECT_EQ(view.shown_layout.bar(), &host.project.bar_results[0]);
+  EXPECT_EQ(view.shown_layout.sheet(), nullptr);
+  EXPECT_EQ(view.shown_layout.shaped_sheet(), nullptr);
+  EXPECT_EQ(view.shown_layout.position(), 0);
   // Sizes, wastes and customers are written on bars.
   EXPECT_TRUE(page->show_sizes_check->IsShown());
   EXPECT_TRUE(page->show_waste_check->IsShown());
   EXPECT_TRUE(page->show_customer_check->IsShown());
   EXPECT_FALSE(page->manual_arrange_check->IsEnabled());
   settings.interface_options.move_pieces = 1;
-  EXPECT_FALSE(page->editing_allowed());
+  EXPECT_FALSE(page->editing->editing_allowed());
   settings.interface_options.move_pieces = 0;
   // Both bars of the layout drawn, each with its angled piece.
   const t_recording_canvas canvas = paint();
@@ -212,14 +212,14 @@ TEST_F(ResultsPage, BarLayoutsFollowEverySheetInTheCombinedOrderAndAreDrawnAsStr
   EXPECT_GT(view.view_fit_zoom, 0);
 
   click(4);
-  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[1]);
+  EXPECT_EQ(view.shown_layout.bar(), &host.project.bar_results[1]);
   EXPECT_EQ(paint().of(t_canvas_call::polygon).size(), 1u);
   // A sheet again: the bar is no longer named.
   click(2);
-  EXPECT_EQ(view.shown_bar_result, nullptr);
+  EXPECT_EQ(view.shown_layout.bar(), nullptr);
   EXPECT_TRUE(page->manual_arrange_check->IsEnabled());
   page->invalidate_results();
-  EXPECT_EQ(view.shown_bar_result, nullptr);
+  EXPECT_EQ(view.shown_layout.bar(), nullptr);
 }
 
 TEST_F(ResultsPage, BarResultsAloneEnableTheResultsCommands)
@@ -230,7 +230,7 @@ TEST_F(ResultsPage, BarResultsAloneEnableTheResultsCommands)
   EXPECT_TRUE(page->print_results_button->IsEnabled());
   page->build_results_list();
   ASSERT_EQ(page->result_toggles.size(), 1u);
-  EXPECT_EQ(view.shown_bar_result, &host.project.bar_results[0]);
+  EXPECT_EQ(view.shown_layout.bar(), &host.project.bar_results[0]);
   // A bar has a table to write.
   EXPECT_TRUE(page->save_tabular_button->IsEnabled());
 }
@@ -247,7 +247,7 @@ TEST_F(ResultsPage, NoSheetResultsOrARunGoingOnMakeNoToggleAndLeaveTheViewAlone)
   page->build_results_list();
   EXPECT_TRUE(page->result_toggles.empty());
   page->show_result_layout(0);
-  EXPECT_EQ(view.shown_shaped_sheet_result, nullptr);
+  EXPECT_EQ(view.shown_layout.shaped_sheet(), nullptr);
   page->update_results_buttons();
   EXPECT_FALSE(page->statistics_button->IsEnabled());
   host.running = false;
@@ -278,7 +278,7 @@ TEST_F(ResultsPage, ExactlyOneTogglePressedAndItIsAlwaysTheShownLayout)
   // Nothing shown, nothing pressed; a click brings both back.
   page->show_result_layout(3);
   expect_in_step(-1);
-  EXPECT_EQ(view.shown_result_index, -1);
+  EXPECT_EQ(view.shown_layout.position(), -1);
   EXPECT_EQ(view.drawing.layer_count(), 0);
   click(1);
   expect_in_step(1);
@@ -414,7 +414,7 @@ TEST_F(ResultsPage, InvalidateDropsTheTogglesAndTheViewButNotTheProjectsResults)
   EXPECT_TRUE(page->result_quantities.empty());
   EXPECT_EQ(page->results_list_sizer->GetItemCount(), 0u);
   expect_in_step(-1);
-  EXPECT_EQ(view.shown_result_index, -1);
+  EXPECT_EQ(view.shown_layout.position(), -1);
   EXPECT_EQ(view.drawing.layer_count(), 0);
   EXPECT_EQ(paint().calls.size(), 1u) << "a white area";
   EXPECT_EQ(host.project.sheet_results.size(), 1) << "the project's results are the window's to drop";
@@ -468,9 +468,9 @@ TEST_F(ResultsPage, RelabellingGivesTheTogglesTheirTooltipsInTheNewLanguage)
   EXPECT_EQ(page->result_toggles[1]->GetToolTipText().utf8_string(), result_toggle_tooltip(3));
   EXPECT_EQ(label(page->show_sizes_check), message_texts[msg_sizes]);
   EXPECT_EQ(label(page->centering_button), message_texts[msg_centering]);
-  EXPECT_EQ(page->change_direction_menu->GetLabel(id_change_direction).utf8_string(),
+  EXPECT_EQ(page->editing->change_direction_menu->GetLabel(id_change_direction).utf8_string(),
             message_texts[msg_change_cut_direction]);
-  EXPECT_EQ(page->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
+  EXPECT_EQ(page->editing->delete_cut_menu->GetLabel(id_delete_cut), "Delete cut");
   load_texts_english();
 }
 

@@ -174,8 +174,9 @@ TEST_F(ShownTexts, TheMainWindowItsMenusAndTheStartPageDialogs)
   check.check_menu(*window->stock_page->stock_context_menu, "stock pop-up menu");
   check.check_menu(*window->stock_page->stock_columns_menu, "stock Columns menu");
   for (wxMenu* menu :
-       {window->results_panel->delete_piece_menu.get(), window->results_panel->insert_piece_menu.get(),
-        window->results_panel->delete_cut_menu.get(), window->results_panel->change_direction_menu.get()})
+       {window->results_panel->editing->delete_piece_menu.get(),
+        window->results_panel->editing->insert_piece_menu.get(), window->results_panel->editing->delete_cut_menu.get(),
+        window->results_panel->editing->change_direction_menu.get()})
     check.check_menu(*menu, "results drawing pop-up menu");
 
   // The project selector, then through its About the sections and comment.

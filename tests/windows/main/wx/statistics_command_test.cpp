@@ -1,7 +1,9 @@
 // The results toolbar's Statistics command on the example project's
 // results: every tab filled as the headless tables give it, Save writing
 // the chosen tables to a CSV file, a file that cannot be written reported,
-// the column widths kept after OK only, and a picture of each tab.
+// the column widths kept after OK only, and a picture of each tab; on a job
+// of bars and a job of sheets and bars, every figure titled with what it
+// is.
 
 #include <wx/dcmemory.h>
 
@@ -9,11 +11,17 @@
 
 #include <wx/filedlg.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/wx/file_choice.h"
+#include "project/part.h"
 #include "project/project_document.h"
+#include "project/stock.h"
 #include "settings/interface_settings.h"
 #include "statistics/statistics_tables.h"
 #include "statistics/wx/print_statistics_options_window.h"
@@ -31,10 +39,51 @@ protected:
   void start_and_run()
   {
     start();
+    run();
+    ASSERT_FALSE(the_project->sheet_results.empty());
+  }
+
+  void run()
+  {
     the_project->technical_parameters.rectangular.optimization_level = 1;
     dialogs.then([](wxDialog&) { return static_cast<int>(wxID_NONE); });
     press(window->start_page->start_button);
-    ASSERT_FALSE(the_project->sheet_results.empty());
+  }
+
+  // The bar example, with sheets of wood to cut as well when asked, run
+  // from the window.
+  void start_and_run_bars(bool with_sheets)
+  {
+    start({KETRANO_BAR_EXAMPLE_PROJECT});
+    if (with_sheets) {
+      t_part part;
+      part.length.set_double(600);
+      part.width.set_double(400);
+      part.quantity = 5;
+      part.material.assign_multibyte("wood");
+      the_project->parts.parts.push_back(part);
+      t_stock sheet;
+      sheet.length.set_double(2800);
+      sheet.width.set_double(2070);
+      sheet.quantity = 2;
+      sheet.material.assign_multibyte("wood");
+      the_project->stock.stock.push_back(sheet);
+      window->fill_tables_from_project();
+    }
+    run();
+    ASSERT_FALSE(the_project->bar_results.empty());
+    ASSERT_EQ(the_project->sheet_results.empty(), !with_sheets);
+  }
+
+  // Every piece the results place.
+  long long placed_pieces() const
+  {
+    long long placed = 0;
+    for (const t_sheet_result& s : the_project->sheet_results)
+      placed += static_cast<long long>(s.num_pieces()) * s.quantity;
+    for (const t_bar_result& b : the_project->bar_results)
+      placed += static_cast<long long>(b.num_pieces()) * b.quantity;
+    return placed;
   }
 
   static void press(wxButton* button)
@@ -97,6 +146,56 @@ void expect_grid(const wxGrid& grid, const t_text_rows& rows, const char* name)
           << "row " << r << " column " << c;
 }
 
+std::vector<std::string> column_titles(const wxGrid& grid)
+{
+  std::vector<std::string> titles;
+  for (int c = 0; c < grid.GetNumberCols(); ++c)
+    titles.push_back(grid.GetColLabelValue(c).utf8_string());
+  return titles;
+}
+
+std::vector<std::string> texts_of(const std::array<t_statistics_title, materials_columns>& titles)
+{
+  std::vector<std::string> texts;
+  for (const t_statistics_title& title : titles)
+    texts.push_back(statistics_title_text(title));
+  return texts;
+}
+
+// The Other statistics table as shown: each row's title and value.
+std::vector<std::pair<std::string, std::string>> figures_of(const wxGrid& misc)
+{
+  std::vector<std::pair<std::string, std::string>> figures;
+  for (int r = 0; r < misc.GetNumberRows(); ++r)
+    figures.emplace_back(misc.GetRowLabelValue(r).utf8_string(), misc.GetCellValue(r, 0).utf8_string());
+  return figures;
+}
+
+std::vector<std::pair<std::string, std::string>> figures_of(const t_statistics_texts& texts)
+{
+  std::vector<std::pair<std::string, std::string>> figures;
+  for (const t_statistics_figure& f : texts.misc)
+    figures.emplace_back(statistics_title_text(f.title), f.value);
+  return figures;
+}
+
+// The Materials and Other statistics tabs pictured in the pictures'
+// language.
+void picture_figures(t_statistics_ktro_window& w, const std::string& job)
+{
+  load_screenshot_language();
+  w.rebuild();
+  for (const auto& [page, name] : {std::pair{5, "materials"}, std::pair{6, "other_statistics"}}) {
+    w.notebook->SetSelection(static_cast<std::size_t>(page));
+    const wxImage image = capture_window(w);
+    EXPECT_GE(distinct_colours(image), 3) << name;
+    save_screenshot(image, "statistics_" + job + "_" + name);
+  }
+  load_texts_english();
+  w.rebuild();
+  w.notebook->SetSelection(0);
+}
+
 TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
 {
   start_and_run();
@@ -118,10 +217,7 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
         expect_grid(*w.reused_waste_grid, expected.reused_waste, "reused waste");
         expect_grid(*w.garbage_waste_grid, expected.disposed_scrap, "disposed scrap");
         expect_grid(*w.materials_grid, expected.materials, "materials");
-        ASSERT_EQ(w.misc_grid->GetNumberRows(), misc_rows);
-        for (int row = 0; row < misc_rows; ++row)
-          EXPECT_EQ(w.misc_grid->GetCellValue(row, 0).utf8_string(), expected.misc[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(w.misc_grid->GetRowLabelValue(misc_running_time).utf8_string(), message_texts[msg_running_time]);
+        EXPECT_EQ(figures_of(*w.misc_grid), figures_of(expected));
 
         // Every shown column is wide enough for its title (the Materials
         // titles are long beside the stored widths).
@@ -167,7 +263,7 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
   EXPECT_NE(materials, std::string::npos);
   EXPECT_NE(misc, std::string::npos);
   EXPECT_LT(materials, misc);
-  EXPECT_NE(csv.find("Running time;" + expected.misc[misc_running_time] + ";\n"), std::string::npos);
+  EXPECT_NE(csv.find("Running time;" + expected.misc.back().value + ";\n"), std::string::npos);
   EXPECT_EQ(csv.back(), '\n');
   EXPECT_NE(csv.substr(csv.size() - 2), "\n\n");
   // The choices are kept, and the widths after OK.
@@ -205,9 +301,84 @@ TEST_F(StatisticsCommand, RowTitlesOfOtherStatisticsAreNeverCutByAStoredWidth)
       [&](t_statistics_ktro_window& w) {
         wxMemoryDC dc;
         dc.SetFont(w.misc_grid->GetLabelFont());
-        for (int row = 0; row < misc_rows; ++row)
+        for (int row = 0; row < w.misc_grid->GetNumberRows(); ++row)
           EXPECT_GT(w.misc_grid->GetRowLabelSize(), dc.GetTextExtent(w.misc_grid->GetRowLabelValue(row)).GetWidth())
               << w.misc_grid->GetRowLabelValue(row);
+      },
+      wxID_CANCEL);
+  press(window->results_panel->statistics_button);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+// A job of bars alone: the Materials table's columns and the overall
+// figures name lengths and the number of cuts, never areas.
+TEST_F(StatisticsCommand, ABarJobNamesItsFiguresAsLengthsAndCuts)
+{
+  start_and_run_bars(false);
+  const t_statistics_texts expected = build_statistics_texts(*the_project, '.');
+  answer_statistics(
+      [&](t_statistics_ktro_window& w) {
+        EXPECT_EQ(column_titles(*w.materials_grid), texts_of(bar_materials_titles()));
+        expect_grid(*w.materials_grid, expected.materials, "materials");
+        const auto figures = figures_of(*w.misc_grid);
+        EXPECT_EQ(figures, figures_of(expected));
+        const auto titled = [&figures](int message) {
+          return std::count_if(figures.begin(), figures.end(),
+                               [message](const auto& f) { return f.first == message_texts[message]; });
+        };
+        EXPECT_EQ(titled(msg_total_used_length), 1);
+        EXPECT_EQ(titled(msg_length_of_utilized_bars), 1);
+        EXPECT_EQ(titled(msg_number_of_cuts), 1);
+        EXPECT_EQ(titled(msg_total_used_area), 0);
+        EXPECT_EQ(titled(msg_area_of_utilized_sheets), 0);
+        EXPECT_EQ(titled(msg_the_length_of_the_cut), 0);
+        picture_figures(w, "bar_job");
+      },
+      wxID_CANCEL);
+  press(window->results_panel->statistics_button);
+  EXPECT_EQ(dialogs.unanswered(), 0u);
+}
+
+// Sheets and bars: the bars' rows of Materials stand under their own titles,
+// both kinds have their overall figures, and the pieces counted are every
+// piece cut, from sheets and from bars.
+TEST_F(StatisticsCommand, AMixedJobTitlesBothKindsAndCountsEveryPiece)
+{
+  start_and_run_bars(true);
+  const t_statistics_texts expected = build_statistics_texts(*the_project, '.');
+  ASSERT_GE(expected.materials_bar_titles_row, 1);
+  // The results page of the job, its first bar shown, in the pictures'
+  // language.
+  load_screenshot_language();
+  window->set_texts();
+  window->show_result_layout(static_cast<int>(the_project->sheet_results.size()));
+  pump_events();
+  save_screenshot(capture_window(*window), "results_page_mixed_job");
+  load_texts_english();
+  window->set_texts();
+  answer_statistics(
+      [&](t_statistics_ktro_window& w) {
+        EXPECT_EQ(column_titles(*w.materials_grid), texts_of(sheet_materials_titles()));
+        expect_grid(*w.materials_grid, expected.materials, "materials");
+        const int titles_row = expected.materials_bar_titles_row;
+        EXPECT_EQ(w.materials_grid->GetRowLabelValue(titles_row), "");
+        EXPECT_EQ(w.materials_grid->GetCellValue(titles_row, materials_cut_length).utf8_string(),
+                  message_texts[msg_number_of_cuts]);
+        // Every material's share of its stock is shown.
+        for (int r = 0; r < w.materials_grid->GetNumberRows(); ++r)
+          EXPECT_FALSE(w.materials_grid->GetCellValue(r, materials_used_percent).empty()) << "row " << r;
+        const auto figures = figures_of(*w.misc_grid);
+        EXPECT_EQ(figures, figures_of(expected));
+        const auto value = [&figures](int message) {
+          for (const auto& f : figures)
+            if (f.first == message_texts[message])
+              return f.second;
+          return std::string("none");
+        };
+        EXPECT_EQ(value(msg_number_of_utilized_parts), std::to_string(placed_pieces()));
+        EXPECT_NE(value(msg_all_reused_waste), "none");
+        EXPECT_NE(value(msg_all_reused_waste_of_the_bars), "none");
+        picture_figures(w, "mixed_job");
       },
       wxID_CANCEL);
   press(window->results_panel->statistics_button);

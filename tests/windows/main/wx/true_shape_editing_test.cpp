@@ -48,17 +48,17 @@ protected:
     wxSizeEvent size(panel->GetSize(), panel->GetId());
     size.SetEventObject(panel);
     panel->ProcessWindowEvent(size);
-    sheet = view_drawing.shown_shaped_sheet_result;
+    sheet = view_drawing.shown_layout.shaped_sheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_GE(sheet->num_pieces(), 2);
-    page->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
+    page->editing->pop_up_menu = [this](wxMenu& menu) { popped = &menu; };
     wxCheckBox* box = page->manual_arrange_check;
     box->SetValue(true);
     wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
     event.SetEventObject(box);
     event.SetInt(1);
     box->ProcessWindowEvent(event);
-    ASSERT_TRUE(page->editing_allowed());
+    ASSERT_TRUE(page->editing->editing_allowed());
   }
 
   void mouse(wxEventType type, int x, int y, bool left_down = false)
@@ -226,7 +226,7 @@ TEST_F(TrueShapeEditing, DeletePieceTakesItsAreaOffAndMarksThePartShort)
                                                       : M_PI * outline.circle->radius * outline.circle->radius);
 
   mouse(wxEVT_RIGHT_UP, at.x, at.y);
-  ASSERT_EQ(popped, page->delete_piece_menu.get());
+  ASSERT_EQ(popped, page->editing->delete_piece_menu.get());
   command(id_delete_piece);
 
   EXPECT_EQ(sheet->num_pieces(), pieces - 1);
