@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -139,6 +140,11 @@ void t_shown_text_check::check_menu(wxMenu& menu, const std::string& where)
 void t_shown_text_check::check_window(wxWindow& window, const std::string& where)
 {
   const std::string name = where + " > " + utf8(window.GetClassInfo()->GetClassName());
+  if (auto* files = dynamic_cast<wxFileDialog*>(&window)) {
+    // Its title is its message, whether or not the toolkit's chooser is up.
+    check(name + " title", utf8(files->GetMessage()));
+    return;
+  }
   if (window.IsTopLevel())
     check(name + " title", utf8(window.GetLabel()));
   if (!window.GetToolTipText().empty())
