@@ -75,6 +75,7 @@
 #include "controller/batch.h"
 #include "controller/run_controller.h"
 #include "engines/nesting_parameters/nesting_parameters.h"
+#include "project/value_ranges.h"
 #include "registry.h"
 
 namespace {
@@ -779,8 +780,9 @@ t_options parse_options(const std::vector<std::string>& args)
   return o;
 }
 
-// A level that never ends a run by itself: the budget does.
-constexpr int unbounded_level = 1000000000;
+// The highest level a project holds, at which the budget rather than the
+// level ends a run.
+constexpr int unbounded_level = static_cast<int>(max_optimization_level);
 
 // One way of ending the strip runs: a level run to its own end, or the
 // highest level stopped after the budget.
