@@ -13,6 +13,7 @@
 #include "project/import_fields.h"
 #include "project/technical_parameters.h"
 #include "settings/interface_settings.h"
+#include "texts/message_table.h"
 #include "windows/main/program_folders.h"
 #include "windows/main/settings_files.h"
 
@@ -252,6 +253,8 @@ TEST_F(SettingsFiles, ARoundTripKeepsTheSettingsAndRefillsEmptyImportTitles)
 
 TEST_F(SettingsFiles, AFileThatCannotBeWrittenIsReportedWithItsPath)
 {
+  // The refusal is told in the user's language; English here.
+  load_texts_english();
   fs::create_directories(folders.interface_settings_path() + "/");  // a folder where the file belongs
   const std::string problems = save_settings_at_exit(settings, true, parameters, true, folders);
   EXPECT_NE(problems.find("Cannot save interface settings!"), std::string::npos) << problems;

@@ -80,9 +80,11 @@ std::vector<t_fixed_text> font_names()
 class ShownTexts : public t_main_window_test<> {
 protected:
   // The example project in the check language, as after a change of language.
+  // The example's parts as from their own file, so that no question to
+  // save them comes between the dialogs looked at.
   void start_in_check_language()
   {
-    start();
+    start_with_parts_from_their_file();
     load_check_language();
     window->page_hosts->start_texts_changed();
     pump_events();
