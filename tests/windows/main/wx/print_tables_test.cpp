@@ -23,15 +23,9 @@
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_fixture.h"
 #include "windows/main/wx/results_page.h"
+#include "windows/main/wx/statistics_answers.h"
 
 namespace {
-
-void press(wxButton* button)
-{
-  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-  event.SetEventObject(button);
-  button->ProcessWindowEvent(event);
-}
 
 // Page `number` of the printout on a white A4 page at the screen's
 // resolution (794 x 1123 pixels at 96 per inch).
@@ -256,32 +250,13 @@ protected:
     ASSERT_FALSE(the_project->sheet_results.empty());
   }
 
-  // The statistics window shown (so that it fills itself) and handed to
-  // `use`, then left with Cancel.
-  void with_statistics(std::function<void(t_statistics_ktro_window&)> use)
-  {
-    dialogs.then([use](wxDialog& dialog) {
-      auto* statistics = dynamic_cast<t_statistics_ktro_window*>(&dialog);
-      EXPECT_NE(statistics, nullptr);
-      if (statistics == nullptr)
-        return static_cast<int>(wxID_CANCEL);
-      statistics->Show();
-      pump_events();
-      use(*statistics);
-      statistics->Hide();
-      return static_cast<int>(wxID_CANCEL);
-    });
-    press(window->results_panel->statistics_button);
-    EXPECT_EQ(dialogs.unanswered(), 0u);
-  }
-
   t_dialog_answers dialogs;
 };
 
 TEST_F(StatisticsPrint, PrintPrintsTheShownTableAndNothingForAnEmptyOne)
 {
   start_and_run();
-  with_statistics([&](t_statistics_ktro_window& w) {
+  open_statistics(*window, dialogs, [&](t_statistics_ktro_window& w) {
     t_printer_stand_in printer;
     // Other statistics: its nine rows, under the page's title, on one page.
     w.notebook->SetSelection(6);
@@ -319,7 +294,7 @@ TEST_F(StatisticsPrint, PrintPrintsTheShownTableAndNothingForAnEmptyOne)
 TEST_F(StatisticsPrint, ColumnTitlesOfAPrintedTableKeepToTheirColumns)
 {
   start_and_run();
-  with_statistics([&](t_statistics_ktro_window& w) {
+  open_statistics(*window, dialogs, [&](t_statistics_ktro_window& w) {
     t_printer_stand_in printer;
     w.notebook->SetSelection(static_cast<std::size_t>(t_statistics_table::materials));
     press(w.print_button);
@@ -387,7 +362,7 @@ TEST_F(StatisticsPrint, CopyPutsTheClickedCutsCellOnTheClipboard)
   start_and_run();
   const t_statistics_texts expected = build_statistics_texts(*the_project, '.');
   ASSERT_FALSE(expected.cuts.empty());
-  with_statistics([&](t_statistics_ktro_window& w) {
+  open_statistics(*window, dialogs, [&](t_statistics_ktro_window& w) {
     const auto copy = [&w] {
       wxCommandEvent event(wxEVT_MENU, id_statistics_copy);
       event.SetEventObject(&w);

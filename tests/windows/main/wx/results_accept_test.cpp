@@ -26,15 +26,9 @@
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_fixture.h"
 #include "windows/main/wx/results_page.h"
+#include "windows/main/wx/statistics_answers.h"
 
 namespace {
-
-void press(wxButton* button)
-{
-  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-  event.SetEventObject(button);
-  button->ProcessWindowEvent(event);
-}
 
 // Every cell of a table, row by row.
 std::vector<std::string> cells(const wxGrid& grid)
@@ -580,14 +574,8 @@ TEST_F(InsertPiece, TheStatisticsShowTheSheetsAsEditedByHand)
   for (const t_shaped_sheet_result& s : the_project->shaped_sheet_results)
     placed += static_cast<long long>(s.num_pieces()) * s.quantity;
 
-  dialogs.then([&](wxDialog& dialog) {
-    auto* statistics = dynamic_cast<t_statistics_ktro_window*>(&dialog);
-    EXPECT_NE(statistics, nullptr);
-    if (statistics == nullptr)
-      return static_cast<int>(wxID_CANCEL);
-    statistics->Show();
-    pump_events();
-    const wxGrid& parts = *statistics->utilized_parts_grid;
+  open_statistics(*window, dialogs, [&](t_statistics_ktro_window& statistics) {
+    const wxGrid& parts = *statistics.utilized_parts_grid;
     long long counted = 0;
     bool inserted = false;
     for (int r = 0; r < parts.GetNumberRows(); ++r) {
@@ -596,13 +584,13 @@ TEST_F(InsertPiece, TheStatisticsShowTheSheetsAsEditedByHand)
     }
     EXPECT_EQ(counted, placed);
     EXPECT_TRUE(inserted);
-    const wxGrid& reused = *statistics->reused_waste_grid;
+    const wxGrid& reused = *statistics.reused_waste_grid;
     double remainders = 0;
     for (int r = 0; r < reused.GetNumberRows(); ++r)
       remainders += std::stod(reused.GetCellValue(r, waste_length).utf8_string()) *
                     std::stod(reused.GetCellValue(r, waste_width).utf8_string()) *
                     std::stoi(reused.GetCellValue(r, waste_quantity).utf8_string());
-    const wxGrid& misc = *statistics->misc_grid;
+    const wxGrid& misc = *statistics.misc_grid;
     int total_row = -1;
     for (int r = 0; r < misc.GetNumberRows(); ++r)
       if (misc.GetRowLabelValue(r) == wxString::FromUTF8(message_texts[msg_all_reused_waste]))
@@ -611,11 +599,7 @@ TEST_F(InsertPiece, TheStatisticsShowTheSheetsAsEditedByHand)
     if (total_row >= 0) {
       EXPECT_NEAR(remainders, std::stod(misc.GetCellValue(total_row, 0).utf8_string()), 1e-3);
     }
-    statistics->Hide();
-    return static_cast<int>(wxID_CANCEL);
   });
-  press(page->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "texts/message_table.h"
 #include "windows/main/wx/main_window_fixture.h"
 #include "windows/main/wx/results_page.h"
+#include "windows/main/wx/statistics_answers.h"
 
 namespace {
 
@@ -84,30 +85,6 @@ protected:
     for (const t_bar_result& b : the_project->bar_results)
       placed += static_cast<long long>(b.num_pieces()) * b.quantity;
     return placed;
-  }
-
-  static void press(wxButton* button)
-  {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-  }
-
-  // Answers the statistics window: shown (so that it fills itself), handed
-  // to `use`, hidden again, ended with `result`.
-  void answer_statistics(std::function<void(t_statistics_ktro_window&)> use, int result)
-  {
-    dialogs.then([use, result](wxDialog& dialog) {
-      auto* statistics = dynamic_cast<t_statistics_ktro_window*>(&dialog);
-      EXPECT_NE(statistics, nullptr);
-      if (statistics == nullptr)
-        return static_cast<int>(wxID_CANCEL);
-      statistics->Show();
-      pump_events();
-      use(*statistics);
-      statistics->Hide();
-      return result;
-    });
   }
 
   // The CSV options: every table and the titles; then the file name.
@@ -206,7 +183,8 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
   // The parts table's hidden Customer column is hidden here too, and left
   // out of the file.
   the_settings->interface_layout->show_parts_customer = 0;
-  answer_statistics(
+  open_statistics(
+      *window, dialogs,
       [&](t_statistics_ktro_window& w) {
         EXPECT_EQ(w.GetTitle().utf8_string(), message_texts[msg_statistics]);
         EXPECT_FALSE(w.utilized_parts_grid->IsColShown(parts_customer));
@@ -250,8 +228,6 @@ TEST_F(StatisticsCommand, EachTabShowsTheResultsAndSaveWritesTheChosenTables)
         press(w.save_button);
       },
       wxID_OK);
-  press(window->results_panel->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
   EXPECT_TRUE(reporter.messages.empty());
 
   const std::string csv = read_text_file(path);
@@ -276,15 +252,14 @@ TEST_F(StatisticsCommand, AFileThatCannotBeWrittenIsReportedAndCancelKeepsTheWid
   start_and_run();
   const int width = the_settings->interface_layout->CutsColsWidth2D.widths[1 + cuts_cuts];
   const std::string path = test_documents_folder() + "/missing/statistics.csv";
-  answer_statistics(
+  open_statistics(
+      *window, dialogs,
       [&](t_statistics_ktro_window& w) {
         w.cuts_grid->SetColSize(cuts_cuts, width + 50);
         answer_save(path);
         press(w.save_button);
       },
       wxID_CANCEL);
-  press(window->results_panel->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_EQ(reporter.messages[0].text, message_texts[msg_cannot_save_the_file]);
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -297,7 +272,8 @@ TEST_F(StatisticsCommand, RowTitlesOfOtherStatisticsAreNeverCutByAStoredWidth)
   // A narrow width kept from an earlier session, or a language whose
   // titles are longer than the width was chosen for.
   the_settings->interface_layout->MiscelColsWidth2D.widths[0] = 20;
-  answer_statistics(
+  open_statistics(
+      *window, dialogs,
       [&](t_statistics_ktro_window& w) {
         wxMemoryDC dc;
         dc.SetFont(w.misc_grid->GetLabelFont());
@@ -306,8 +282,6 @@ TEST_F(StatisticsCommand, RowTitlesOfOtherStatisticsAreNeverCutByAStoredWidth)
               << w.misc_grid->GetRowLabelValue(row);
       },
       wxID_CANCEL);
-  press(window->results_panel->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
 // A job of bars alone: the Materials table's columns and the overall
@@ -316,7 +290,8 @@ TEST_F(StatisticsCommand, ABarJobNamesItsFiguresAsLengthsAndCuts)
 {
   start_and_run_bars(false);
   const t_statistics_texts expected = build_statistics_texts(*the_project, '.');
-  answer_statistics(
+  open_statistics(
+      *window, dialogs,
       [&](t_statistics_ktro_window& w) {
         EXPECT_EQ(column_titles(*w.materials_grid), texts_of(bar_materials_titles()));
         expect_grid(*w.materials_grid, expected.materials, "materials");
@@ -335,8 +310,6 @@ TEST_F(StatisticsCommand, ABarJobNamesItsFiguresAsLengthsAndCuts)
         picture_figures(w, "bar_job");
       },
       wxID_CANCEL);
-  press(window->results_panel->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
 // Sheets and bars: the bars' rows of Materials stand under their own titles,
@@ -356,7 +329,8 @@ TEST_F(StatisticsCommand, AMixedJobTitlesBothKindsAndCountsEveryPiece)
   save_screenshot(capture_window(*window), "results_page_mixed_job");
   load_texts_english();
   window->set_texts();
-  answer_statistics(
+  open_statistics(
+      *window, dialogs,
       [&](t_statistics_ktro_window& w) {
         EXPECT_EQ(column_titles(*w.materials_grid), texts_of(sheet_materials_titles()));
         expect_grid(*w.materials_grid, expected.materials, "materials");
@@ -381,8 +355,6 @@ TEST_F(StatisticsCommand, AMixedJobTitlesBothKindsAndCountsEveryPiece)
         picture_figures(w, "mixed_job");
       },
       wxID_CANCEL);
-  press(window->results_panel->statistics_button);
-  EXPECT_EQ(dialogs.unanswered(), 0u);
 }
 
 }  // namespace
