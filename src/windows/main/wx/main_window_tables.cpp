@@ -104,19 +104,19 @@ constexpr t_menu_row<P> additional_menu_table[] = {
      &P::on_append_more_rows_clicked},
 };
 
-// Shape opens the shape editor on the row's part. Copy and Paste are made
-// before a language is loaded and take the user's language with the rest.
+// Copy and Paste keep the captions they are created with. Shape opens the
+// shape editor on the row's part.
 constexpr t_menu_row<P> parts_context_menu_table[] = {
     {id_delete_parts_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &P::on_grid_menu},
-    {id_copy_parts, fixed_text("Copy"), no_text, message_text(msg_copy), &P::on_grid_menu},
-    {id_paste_parts, fixed_text("Paste"), no_text, message_text(msg_paste), &P::on_grid_menu},
+    {id_copy_parts, fixed_text("Copy"), no_text, no_text, &P::on_grid_menu},
+    {id_paste_parts, fixed_text("Paste"), no_text, no_text, &P::on_grid_menu},
     {id_shape_parts, fixed_text("Shape"), no_text, message_text(msg_shape), &P::on_grid_menu},
 };
 
 constexpr t_menu_row<S> stock_context_menu_table[] = {
     {id_delete_stock_row, fixed_text("Delete row"), no_text, message_text(msg_delete_row), &S::on_grid_menu},
-    {id_copy_stock, fixed_text("Copy"), no_text, message_text(msg_copy), &S::on_grid_menu},
-    {id_paste_stock, fixed_text("Paste"), no_text, message_text(msg_paste), &S::on_grid_menu},
+    {id_copy_stock, fixed_text("Copy"), no_text, no_text, &S::on_grid_menu},
+    {id_paste_stock, fixed_text("Paste"), no_text, no_text, &S::on_grid_menu},
 };
 
 // The Columns menus: id and created caption of item k, whose column, flag

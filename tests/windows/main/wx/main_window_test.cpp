@@ -78,7 +78,7 @@ TEST_F(MainWindow, OpensOnTheExampleProjectWithEveryTextFromTheMessageTable)
   EXPECT_EQ(window->parts_page->additional_menu->GetLabel(id_append_parts), "Open+Append");
   EXPECT_EQ(window->results_panel->xy_button->GetToolTipText(),
             "Set the origin and the direction of the axes of coordinates.");
-  EXPECT_EQ(window->parts_page->parts_context_menu->GetLabel(id_copy_parts), "Copy");
+  EXPECT_EQ(window->parts_page->parts_context_menu->GetLabel(id_copy_parts), "Copy") << "keeps its creation caption";
 
   // The project from the command line: its parts and stock listed, the
   // parts in no file of their own and not yet saved, no results.

@@ -57,6 +57,8 @@ std::vector<t_fixed_text> main_window_fixed_texts()
       {"xml", "the file type a button's tooltip names"},
       {"csv", "the file type a button's tooltip names"},
       {"DXF", "the file type a button's tooltip names"},
+      {"Copy", "the tables' pop-up items keep the captions they are made with, before a language is loaded"},
+      {"Paste", "the tables' pop-up items keep the captions they are made with, before a language is loaded"},
       {"Delete cut", "the drawing's pop-up item keeps the caption it was made with"},
       {"x", "a layout's button counts its sheets as \"(2x)\""},
   };
@@ -229,7 +231,6 @@ TEST_F(ShownTexts, TheDialogsOfTheTablesAndOfTheResults)
   std::vector<t_fixed_text> allowed = main_window_fixed_texts();
   for (const t_fixed_text& font : font_names())
     allowed.push_back(font);
-  allowed.push_back({"Copy", "the statistics window's pop-up item is a fixed text"});
   allowed.push_back({"Tab", "the tab as list separator is named so in every language"});
   allowed.push_back({"pixels", "the picture height's unit reads the same in every language"});
   for (const char* unit : t_export_dxf_options_window::unit_names)
