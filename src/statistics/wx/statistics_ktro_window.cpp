@@ -327,12 +327,13 @@ void t_statistics_ktro_window::rebuild()
   apply_stock_column_visibility();
   for (const t_table_kind& kind : table_kinds())
     fit_column_titles(*(this->*kind.grid));
-  // The bars' titles in the Materials table are shown whole as well.
-  if (materials_bar_titles_row_ >= 0) {
-    wxMemoryDC dc;
-    dc.SetFont(materials_grid->GetCellFont(materials_bar_titles_row_, 0));
+  // The Materials table has a row per material (and, in a job of sheets and
+  // bars, a bold row of the bars' titles): its cells are shown whole too.
+  wxMemoryDC dc;
+  for (int r = 0; r < materials_grid->GetNumberRows(); ++r) {
+    dc.SetFont(materials_grid->GetCellFont(r, 0));
     for (int c = 0; c < materials_grid->GetNumberCols(); ++c) {
-      const int needed = dc.GetTextExtent(materials_grid->GetCellValue(materials_bar_titles_row_, c)).GetWidth() + 12;
+      const int needed = dc.GetTextExtent(materials_grid->GetCellValue(r, c)).GetWidth() + 12;
       if (materials_grid->GetColSize(c) < needed)
         materials_grid->SetColSize(c, needed);
     }
